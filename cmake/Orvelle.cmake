@@ -1,0 +1,22 @@
+# orvelle_deliverable(<target> <file name without .so>)
+# Puts a shared library into the plug-in folder under the name the host and the
+# engine look for.
+function(orvelle_deliverable target file_name)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    OUTPUT_NAME ${file_name}
+    LIBRARY_OUTPUT_DIRECTORY ${ORVELLE_PLUGIN_DIR})
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+endfunction()
+
+# orvelle_gtest(<name> SOURCES ... LIBS ...)
+# One GoogleTest executable registered with CTest under <name>.
+function(orvelle_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    ORVELLE_PLUGIN_DIR="${ORVELLE_PLUGIN_DIR}"
+    ORVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+endfunction()
