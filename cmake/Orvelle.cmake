@@ -20,3 +20,13 @@ function(orvelle_gtest name)
     ORVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
 endfunction()
+
+# orvelle_ruby_test(<name> <script> [DEPENDS targets...])
+# A minitest script run by the real Ruby interpreter, registered with CTest.
+# The host stand-in's library folder is on the load path.
+function(orvelle_ruby_test name script)
+  cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
+  add_test(NAME ${name} COMMAND ${RUBY_EXECUTABLE} -I${PROJECT_SOURCE_DIR}/platform/host/lib ${script})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "ORVELLE_PLUGIN_DIR=${ORVELLE_PLUGIN_DIR};ORVELLE_BUILD_DIR=${CMAKE_BINARY_DIR};ORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
