@@ -1,0 +1,29 @@
+/*
+ * Test controls of the KerkytheaEcho engine library: an ordered log of the
+ * KSDK_ calls received, and failure injection. Nothing here changes how the
+ * engine behaves unless a test asks for it.
+ */
+#ifndef KERKYTHEA_ECHO_TEST_H
+#define KERKYTHEA_ECHO_TEST_H
+
+#include "KerkytheaEcho.h"
+
+/* Forgets the log and every injected failure. */
+KSDK_API void KSDKTest_Reset(void);
+/* Starts (true) or stops (false) logging; logging is off until asked for. */
+KSDK_API void KSDKTest_SetLogging(bool on);
+KSDK_API int KSDKTest_GetCallCount(void);
+/* One logged call as text: "KSDK_SetRealParameter(\"./a/b\", 1.5)". Null past the end.
+ * Release with KSDK_Free. */
+KSDK_API char* KSDKTest_GetCall(int call);
+/* The whole log, one call a line. Release with KSDK_Free. */
+KSDK_API char* KSDKTest_GetLog(void);
+/* Makes the nth (1-based, counted from now) call of that function fail with
+ * its failure answer (false, -1, null or 0). */
+KSDK_API void KSDKTest_FailCall(const char* functionName, int nth);
+/* KSDK_StartRendering answers true but the render never starts. */
+KSDK_API void KSDKTest_SetNeverStart(bool on);
+/* Every identifier function answers null. */
+KSDK_API void KSDKTest_SetNullIdentifiers(bool on);
+
+#endif
