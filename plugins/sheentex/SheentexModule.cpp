@@ -1,0 +1,14 @@
+// The library's four exports, the only symbols the engine sees.
+
+#include "IridescentTexture.h"
+#include "PluginExport.h"
+
+#include <new>
+
+THEA_PLUGIN_EXPORT TheaPlugin::Object* GetNewObject() { return new (std::nothrow) orvelle::textures::IridescentTexture(); }
+
+THEA_PLUGIN_EXPORT const char* GetModuleName() { return "Sheentex Texture"; }
+
+THEA_PLUGIN_EXPORT const char* GetModuleVersion() { return "1.0"; }
+
+THEA_PLUGIN_EXPORT const char* GetModuleTemplate() { return "Template Texture"; }
