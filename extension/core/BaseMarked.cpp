@@ -1,0 +1,3 @@
+#include "BaseMarked.h"
+
+BaseMarked::~BaseMarked() = default;

@@ -1,0 +1,83 @@
+#include "ObserverBinding.h"
+
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "RubyDictionary.h"
+#include "SmartRubyPointer.h"
+#include "ValueUtilityList.h"
+
+namespace orvelle::ruby {
+namespace {
+
+
+const rb_data_type_t kObserverType = {"OrvelleObserver", {nullptr, nullptr, nullptr, nullptr, {}}, nullptr, nullptr, 0};
+
+VALUE AllocateObserver(VALUE klass) { return TypedData_Wrap_Struct(klass, &kObserverType, nullptr); }
+
+VALUE ReturnSelf(VALUE self) { return self; }
+
+VALUE OnMaterialChanged(VALUE, VALUE, VALUE material) {
+    return EnterFromRuby([material] {
+        if (OrvelleApp* app = AppOfGlobal()) FlagMaterialChanged(*app, material);
+        return Qtrue;
+    });
+}
+
+VALUE OnQuit(VALUE, VALUE) {
+    // Closing the GUI arrives with the application's GUI binding.
+    return EnterFromRuby([] {
+        AppOfGlobal();
+        return Qtrue;
+    });
+}
+
+VALUE OnModel(VALUE, VALUE) {
+    // The model's context arrives with the model contexts.
+    return EnterFromRuby([] {
+        if (OrvelleApp* app = AppOfGlobal()) ArmMaterialObserver(*app);
+        return Qtrue;
+    });
+}
+
+} // namespace
+
+void FlagMaterialChanged(OrvelleApp& app, VALUE material) {
+    reference_pointer<ui::ValueUtilityList> list(new ui::ValueUtilityList(&app));
+    SmartRubyPointer held(list->Values(), material);
+    held.Call(RubyDictionary::Instance()->id_set_attribute, "Orvelle", "mat_changed", Qtrue);
+}
+
+void ArmMaterialObserver(OrvelleApp& app) {
+    if (RubyEval("Object.const_defined?(\"OrvelleMatObserver\")") != Qtrue) return;
+    RubyDictionary* d = RubyDictionary::Instance();
+    reference_pointer<ui::ValueUtilityList> list(new ui::ValueUtilityList(&app));
+    SmartRubyPointer materials(list->Values(), RubyEval("Sketchup.active_model.materials"));
+    SmartRubyPointer observer(list->Values(), RubyEval("OrvelleMatObserver.new"));
+    materials.Call(d->id_add_observer, observer);
+    SmartRubyPointer all(list->Values(), materials.Call(d->id_to_a));
+    if (!RB_TYPE_P(all.Value(), T_ARRAY)) return;
+    SmartRubyPointer material(list->Values());
+    for (long i = 0; i < RARRAY_LEN(all.Value()); ++i) {
+        material = RARRAY_AREF(all.Value(), i);
+        material.Call(d->id_set_attribute, "Orvelle", "mat_changed", Qtrue);
+    }
+}
+
+void DefineMatObserver() {
+    VALUE klass = rb_define_class("OrvelleMatObserver", rb_cObject);
+    rb_define_alloc_func(klass, AllocateObserver);
+    rb_define_method(klass, "initialize", ReturnSelf, 0);
+    rb_define_method(klass, "onMaterialAdd", OnMaterialChanged, 2);
+    rb_define_method(klass, "onMaterialChange", OnMaterialChanged, 2);
+}
+
+void DefineAppObserver() {
+    VALUE klass = rb_define_class("OrvelleAppObserver", rb_cObject);
+    rb_define_alloc_func(klass, AllocateObserver);
+    rb_define_method(klass, "initialize", ReturnSelf, 0);
+    rb_define_method(klass, "onQuit", OnQuit, 1);
+    rb_define_method(klass, "onNewModel", OnModel, 1);
+    rb_define_method(klass, "onOpenModel", OnModel, 1);
+}
+
+} // namespace orvelle::ruby

@@ -1,0 +1,22 @@
+#pragma once
+// The observer classes OrvelleMatObserver and OrvelleAppObserver: plain Ruby objects
+// that reach the application object through $orvelle_render.
+
+#include <ruby.h>
+
+namespace orvelle {
+class OrvelleApp;
+
+namespace ruby {
+
+void DefineMatObserver();
+void DefineAppObserver();
+
+// When OrvelleMatObserver is defined: a new one watches the active model's materials,
+// and every material of the active model is flagged as changed.
+void ArmMaterialObserver(OrvelleApp& app);
+// Sets "mat_changed" of the dictionary "Orvelle" to Ruby true on the material.
+void FlagMaterialChanged(OrvelleApp& app, VALUE material);
+
+} // namespace ruby
+} // namespace orvelle

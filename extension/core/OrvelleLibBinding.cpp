@@ -1,0 +1,103 @@
+#include "OrvelleLibBinding.h"
+
+#include "ObserverBinding.h"
+#include "OrvelleApp.h"
+#include "RubyDictionary.h"
+#include "SmartRubyPointer.h"
+#include "ValueUtilityList.h"
+
+namespace orvelle::ruby {
+namespace {
+
+void MarkApp(void* data) {
+    // Also runs between allocation and the end of `initialize`, with no application yet.
+    if (data) static_cast<OrvelleApp*>(data)->MarkAll();
+}
+
+void FreeApp(void* data) { delete static_cast<OrvelleApp*>(data); }
+
+size_t SizeOfApp(const void* data) { return data ? sizeof(OrvelleApp) : 0; }
+
+const rb_data_type_t kAppType = {
+    "OrvelleLib",
+    {MarkApp, FreeApp, SizeOfApp, nullptr, {}},
+    nullptr,
+    nullptr,
+    0, // not write-barrier protected: the collector marks it on every minor collection
+};
+
+VALUE Allocate(VALUE klass) { return TypedData_Wrap_Struct(klass, &kAppType, nullptr); }
+
+VALUE Initialize(VALUE self) {
+    return EnterFromRuby([self] {
+        // A second `initialize` keeps the running application.
+        if (!RTYPEDDATA_DATA(self)) RTYPEDDATA_DATA(self) = new OrvelleApp;
+        return self;
+    });
+}
+
+VALUE Init(VALUE) { return Qtrue; }
+
+// The leading part of `path` as long as `folder`; a shorter path never matches.
+bool PathIsInFolder(const std::string& path, const std::string& folder) {
+    return path.size() >= folder.size() && path.compare(0, folder.size(), folder) == 0;
+}
+
+bool HandshakeMatches(VALUE number) {
+    int given = 0;
+    if (!TryValueToInt(number, given)) {
+        // Not a plain number: the interpreter's own conversion decides, and a value that
+        // cannot be an int is simply not the handshake.
+        try {
+            given = ValueToInt(number);
+        } catch (const RubyError&) {
+            return false;
+        }
+    }
+    return given == kHandshakeNumber;
+}
+
+VALUE Term(VALUE self, VALUE pluginPath, VALUE handshake) {
+    return EnterFromRuby([=]() -> VALUE {
+        OrvelleApp* app = AppOfValue(self);
+        if (!app) return Qtrue;
+        RubyDictionary* d = RubyDictionary::Instance();
+        SmartRubyPointer folder(app->Values(), RubyEval("Sketchup.find_support_file(\"Plugins/Orvelle\")"));
+        if (!IsRubyString(folder.Value()) || !IsRubyString(pluginPath)) return Qtrue;
+        std::string folderText = RubyStringBytes(folder.Value());
+        if (!PathIsInFolder(RubyStringBytes(pluginPath), folderText)) return Qtrue;
+        if (!HandshakeMatches(handshake)) return Qtrue;
+        if (!app->Initialize(folderText)) {
+            SmartRubyPointer ui(app->Values(), d->cls_UI);
+            ui.Call(d->id_messagebox, "Orvelle Render System failed to initialize.", RubyEval("MB_OK"),
+                    "Orvelle Error...");
+            return Qfalse;
+        }
+        if (RubyEval("Object.const_defined?(\"OrvelleAppObserver\")") == Qtrue)
+            RubyEval("Sketchup.add_observer(OrvelleAppObserver.new)");
+        ArmMaterialObserver(*app);
+        return Qtrue;
+    });
+}
+
+} // namespace
+
+void DefineOrvelleLib() {
+    VALUE klass = rb_define_class("OrvelleLib", rb_cObject);
+    rb_define_alloc_func(klass, Allocate);
+    rb_define_method(klass, "initialize", Initialize, 0);
+    rb_define_method(klass, "term", Term, 2);
+    rb_define_method(klass, "init", Init, 0);
+}
+
+OrvelleApp* AppOfValue(VALUE value) {
+    if (!rb_typeddata_is_kind_of(value, &kAppType)) return nullptr;
+    return static_cast<OrvelleApp*>(RTYPEDDATA_DATA(value));
+}
+
+OrvelleApp* AppOfGlobal() {
+    VALUE global = Protect([] { return rb_gv_get("$orvelle_render"); });
+    return AppOfValue(global);
+}
+
+} // namespace orvelle::ruby

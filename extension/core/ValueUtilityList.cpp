@@ -1,0 +1,7 @@
+#include "ValueUtilityList.h"
+
+namespace ui {
+
+ValueUtilityList::~ValueUtilityList() = default;
+
+} // namespace ui
