@@ -1,0 +1,118 @@
+require "geom/transformation"
+
+module Geom
+  # Triangle meshes as faces hand them out. Points are 1-based; in a polygon a
+  # negative point number marks the edge that starts there as hidden. Storage
+  # is flat arrays so that reading a million triangles stays cheap.
+  class PolygonMesh
+    AUTO_SOFTEN = 4
+    HIDE_BASED_ON_INDEX = 8
+    NO_SMOOTH_OR_HIDE = 0
+    SMOOTH_SOFT_EDGES = 1
+    SOFTEN_BASED_ON_INDEX = 2
+
+    def initialize(_points_hint = 0, _polygons_hint = 0)
+      @xyz = []
+      @normals = []
+      @front_uvq = []
+      @back_uvq = []
+      @polygons = []
+    end
+
+    # Used by faces: fills the mesh from flat arrays without copying them again.
+    def self.from_arrays(xyz, polygons, normals, front_uvq, back_uvq)
+      mesh = allocate
+      mesh.instance_variable_set(:@xyz, xyz)
+      mesh.instance_variable_set(:@polygons, polygons)
+      mesh.instance_variable_set(:@normals, normals)
+      mesh.instance_variable_set(:@front_uvq, front_uvq)
+      mesh.instance_variable_set(:@back_uvq, back_uvq)
+      mesh
+    end
+
+    def count_points = @xyz.size / 3
+    def count_polygons = @polygons.size
+
+    def add_point(p)
+      idx = point_index(p)
+      return idx if idx.positive?
+      @xyz.push(*p.to_a.first(3).map(&:to_f))
+      count_points
+    end
+
+    def point_index(p)
+      a = p.to_a
+      (0...count_points).each do |i|
+        return i + 1 if (@xyz[i * 3] - a[0]).abs < 1e-9 && (@xyz[i * 3 + 1] - a[1]).abs < 1e-9 &&
+                        (@xyz[i * 3 + 2] - a[2]).abs < 1e-9
+      end
+      0
+    end
+
+    def add_polygon(*args)
+      items = args.flatten
+      raise ArgumentError, "a polygon needs at least 3 points" if items.size < 3
+      idx = items.map { |i| i.is_a?(Numeric) ? Integer(i) : add_point(i) }
+      idx.each { |i| raise ArgumentError, "point #{i} is not in the mesh" if i.zero? || i.abs > count_points }
+      @polygons << idx
+      @polygons.size
+    end
+
+    def point_at(i)
+      k = check(i) * 3
+      Point3d.new(@xyz[k], @xyz[k + 1], @xyz[k + 2])
+    end
+
+    def normal_at(i)
+      k = check(i) * 3
+      return nil if @normals.empty?
+      Vector3d.new(@normals[k], @normals[k + 1], @normals[k + 2])
+    end
+
+    # (u, v, q) of a point on the front or back side; nil when the mesh was
+    # made without that side's texture coordinates.
+    def uv_at(i, front = true)
+      k = check(i) * 3
+      uvq = front ? @front_uvq : @back_uvq
+      return nil if uvq.empty?
+      Point3d.new(uvq[k], uvq[k + 1], uvq[k + 2])
+    end
+
+    def polygon_at(i)
+      raise IndexError, "polygon #{i} outside 1..#{count_polygons}" unless i.is_a?(Integer) && i.between?(1, count_polygons)
+      @polygons[i - 1].dup
+    end
+
+    def polygon_points_at(i) = polygon_at(i).map { |k| point_at(k.abs) }
+    def points = (1..count_points).map { |i| point_at(i) }
+    def polygons = @polygons.map(&:dup)
+    def uvs(front = true) = (1..count_points).map { |i| uv_at(i, front) }
+    def normals = (1..count_points).map { |i| normal_at(i) }
+
+    def transform!(t)
+      t.apply_to_coordinates!(@xyz)
+      unless @normals.empty?
+        t.apply_to_coordinates!(@normals, false)
+        normalize_normals!
+      end
+      self
+    end
+
+    private
+
+    def check(i)
+      raise IndexError, "point #{i} outside 1..#{count_points}" unless i.is_a?(Integer) && i.between?(1, count_points)
+      i - 1
+    end
+
+    def normalize_normals!
+      (0...@normals.size).step(3) do |k|
+        l = Math.sqrt(@normals[k]**2 + @normals[k + 1]**2 + @normals[k + 2]**2)
+        next if l.zero?
+        @normals[k] /= l
+        @normals[k + 1] /= l
+        @normals[k + 2] /= l
+      end
+    end
+  end
+end

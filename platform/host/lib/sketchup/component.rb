@@ -1,0 +1,168 @@
+module Sketchup
+  class Behavior < Entity
+    attr_accessor :always_face_camera, :cuts_opening, :is2d, :no_scale_mask, :shadows_face_sun
+
+    def always_face_camera? = @always_face_camera ? true : false
+    def cuts_opening? = @cuts_opening ? true : false
+    def is2d? = @is2d ? true : false
+  end
+
+  # Geometry shared by its instances; a group is an instance of a definition
+  # of its own (`group?` true).
+  class ComponentDefinition < Entity
+    attr_reader :entities, :behavior
+    attr_accessor :description
+
+    def initialize(model, name, group: false)
+      super(model)
+      @name = name
+      @group = group
+      @entities = Entities.new(model, self)
+      @instances = []
+      @behavior = Behavior.new(model)
+      @description = ""
+    end
+
+    def name = @name
+
+    def name=(n)
+      old = @name
+      @name = @model.definitions.unique_name(n.to_s)
+      journal("Rename") { @name = old }
+    end
+
+    def group? = @group
+    def image? = false
+    def internal? = false
+    def hidden? = false
+    def instances = @instances.select(&:valid?)
+    def count_instances = instances.size
+    def insertion_point = Geom::Point3d.new
+    def bounds = Geom::BoundingBox.new.add(@entities.map(&:bounds))
+    def _add_instance(i) = @instances << i
+    def _group=(flag)
+      @group = flag
+    end
+  end
+
+  class DefinitionList < Entity
+    include Enumerable
+
+    def initialize(model)
+      super(model)
+      @defs = []
+    end
+
+    def each(&) = @defs.select(&:valid?).each(&)
+    def length = count
+    def size = count
+    def count(*args, &) = args.empty? && !block_given? ? each.count : super
+
+    def [](key)
+      key.is_a?(Integer) ? each.to_a[key] : each.find { |d| d.name == key.to_s }
+    end
+
+    def add(name)
+      defn = _new_definition(name.to_s)
+      journal("Add Component") { defn._mark_deleted }
+      defn
+    end
+
+    # "Chair", then "Chair#1", "Chair#2", as the modeller names copies.
+    def unique_name(base)
+      names = @defs.select(&:valid?).map(&:name)
+      return base unless names.include?(base)
+      stem = base.sub(/#\d+\z/, "")
+      (1..).each { |i| return "#{stem}##{i}" unless names.include?("#{stem}##{i}") }
+    end
+
+    def _new_definition(name, group: false)
+      d = ComponentDefinition.new(@model, unique_name(name), group: group)
+      @defs << d
+      d
+    end
+
+    def purge_unused
+      @defs.each { |d| d._mark_deleted if d.valid? && d.count_instances.zero? }
+      self
+    end
+  end
+
+  # What groups and component instances share: a definition and a placement.
+  module Placement
+    def definition = @definition
+    def transformation = @transformation.clone
+
+    def transformation=(t)
+      check_alive
+      t = Geom::Transformation.new(t) unless t.is_a?(Geom::Transformation)
+      set_recorded(:@transformation, t, "Move")
+    end
+
+    def transform!(t)
+      t = Geom::Transformation.new(t) unless t.is_a?(Geom::Transformation)
+      self.transformation = t * @transformation
+      true
+    end
+
+    def move!(t) = (self.transformation = t)
+    def name = @name
+    def name=(n)
+      set_recorded(:@name, n.to_s, "Rename")
+    end
+    def entities = @definition.entities
+
+    def bounds
+      box = Geom::BoundingBox.new
+      inner = @definition.bounds
+      (0..7).each { |i| box.add(@transformation * inner.corner(i)) } unless inner.empty?
+      box
+    end
+  end
+
+  class ComponentInstance < Drawingelement
+    include Placement
+
+    def initialize(model, entities, definition, transformation)
+      super(model, entities)
+      @definition = definition
+      @transformation = transformation
+      @name = ""
+      definition._add_instance(self)
+    end
+
+    def definition=(d)
+      raise ArgumentError, "not a component definition" unless d.is_a?(ComponentDefinition)
+      d._add_instance(self)
+      set_recorded(:@definition, d, "Change Definition")
+    end
+
+    def make_unique = self
+  end
+
+  class Group < Drawingelement
+    include Placement
+
+    def initialize(model, entities, definition, transformation = Geom::Transformation.new)
+      super(model, entities)
+      @definition = definition
+      @transformation = transformation
+      @name = ""
+      definition._add_instance(self)
+    end
+
+    def make_unique = self
+
+    # Turns the group into an instance of its (now ordinary) definition.
+    def to_component
+      check_alive
+      @definition._group = false
+      @definition.name = @model.definitions.unique_name("Component")
+      inst = @entities.add_instance(@definition, @transformation)
+      inst.material = @material
+      inst.layer = layer
+      erase!
+      inst
+    end
+  end
+end

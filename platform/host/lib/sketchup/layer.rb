@@ -1,0 +1,58 @@
+module Sketchup
+  class Layer < Entity
+    attr_reader :name
+
+    def initialize(model, name)
+      super(model)
+      @name = name
+      @visible = true
+      @color = Color.new(255, 255, 255)
+    end
+
+    def visible? = @visible
+    def color = @color
+    def color=(c)
+      @color = Color.new(c)
+    end
+
+    def visible=(v)
+      old = @visible
+      @visible = v ? true : false
+      journal("Layer Visibility") { @visible = old }
+    end
+
+    def name=(n)
+      old = @name
+      @name = n.to_s
+      journal("Rename Layer") { @name = old }
+    end
+  end
+
+  class Layers < Entity
+    include Enumerable
+
+    def initialize(model)
+      super(model)
+      @items = [Layer.new(model, "Layer0")]
+    end
+
+    def each(&) = @items.select(&:valid?).each(&)
+    def length = each.count
+    alias size length
+    def count(*args, &) = args.empty? && !block_given? ? length : super
+
+    def [](key)
+      key.is_a?(Integer) ? each.to_a[key] : each.find { |l| l.name == key.to_s }
+    end
+
+    # An existing layer of that name is answered instead of a new one.
+    def add(name)
+      self[name.to_s] || begin
+        l = Layer.new(@model, name.to_s)
+        @items << l
+        journal("Add Layer") { l._mark_deleted }
+        l
+      end
+    end
+  end
+end
