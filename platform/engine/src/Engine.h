@@ -1,0 +1,35 @@
+// The one engine of the process: its scene, open material libraries and
+// renderer, behind one mutex (the completion callback runs on another thread).
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "MaterialLibrary.h"
+#include "Renderer.h"
+#include "Scene.h"
+
+namespace kt {
+
+struct Engine {
+  static Engine& Instance();
+
+  // Reads "Kerkythea.ini" (format in platform/engine/FORMATS.md).
+  bool ReadInitFile(const std::string& path);
+  // Scene commands: "Save <file>".
+  bool SceneCommand(const std::string& message);
+  // A handle is valid only while it names a live scene or library model.
+  Model* FromHandle(KSDK_Handle handle) const;
+
+  std::recursive_mutex mutex;
+  bool initialised = false;
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>("Default");
+  std::vector<std::unique_ptr<MaterialLibrary>> libraries;
+  Renderer renderer;
+  int threads = 1;
+  int priority = 0;
+  std::string defaultSceneName = "Default";
+};
+
+}  // namespace kt

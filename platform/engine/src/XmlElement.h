@@ -1,0 +1,27 @@
+// A small element tree read through expat and written back with escaping:
+// the engine's scene, settings and library files are all XML.
+#pragma once
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kt {
+
+struct XmlElement {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> attributes;
+  std::vector<std::unique_ptr<XmlElement>> children;
+  std::string text;
+
+  const std::string* Attribute(const std::string& key) const;
+  std::string AttributeOr(const std::string& key, const std::string& fallback) const;
+  XmlElement& Add(std::string childName);
+  void Set(std::string key, std::string value);
+};
+
+// Parses a whole document; null on malformed XML.
+std::unique_ptr<XmlElement> ParseXml(const std::string& text);
+std::string WriteXml(const XmlElement& root);
+
+}  // namespace kt
