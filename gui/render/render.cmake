@@ -1,0 +1,5 @@
+# The image conversion must give the same bytes on every build: keep every
+# multiply and add apart (no fused multiply-add) and never relax IEEE rules.
+# Included by gui/ and by the tests and benchmarks that compile these sources.
+file(GLOB ORVELLE_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+set_source_files_properties(${ORVELLE_RENDER_SOURCES} PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-fno-fast-math")

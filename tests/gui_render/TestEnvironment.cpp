@@ -1,0 +1,52 @@
+#include "TestEnvironment.h"
+
+#include "FreeImageModule.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+std::string& Folder() {
+    static std::string folder;
+    return folder;
+}
+
+// Points HOME and XDG_DATA_HOME at a fresh temporary folder and sets FreeImage
+// up the way the GUI's helper object does.
+class RenderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        char pattern[] = "/tmp/orvelle-render-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        root = made;
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        Folder() = root + "/data/Orvelle";
+        GetFreeImageModule();
+        FreeImage_Initialise(FALSE);
+    }
+    void TearDown() override { std::filesystem::remove_all(root); }
+
+private:
+    std::string root;
+};
+
+const auto* registered = ::testing::AddGlobalTestEnvironment(new RenderEnvironment);
+
+} // namespace
+
+std::string TestDataFolder() {
+    return Folder();
+}
+
+std::vector<float> Uniform(int width, int height, float r, float g, float b) {
+    std::vector<float> pixels;
+    pixels.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), {r, g, b});
+    return pixels;
+}
