@@ -3,8 +3,25 @@
 #include "RubyDictionary.h"
 #include "Win32Strings.h"
 
+#include <cmath>
+
 using orvelle::ruby::TryValueToDouble;
 using orvelle::ruby::TryValueToInt;
+
+namespace {
+
+// A number usable as a float: NaN, infinities and values beyond the float range are
+// refused, so they never reach a size, a divisor or a colour byte.
+bool TryFiniteFloat(VALUE value, float& out) {
+    double number = 0;
+    if (!TryValueToDouble(value, number)) return false;
+    float narrowed = static_cast<float>(number);
+    if (!std::isfinite(narrowed)) return false;
+    out = narrowed;
+    return true;
+}
+
+} // namespace
 
 Dictionary::Dictionary(VALUE entity, const std::string& dictionaryName, orvelle::iface::IMarkList* owner)
     : BaseMarked(owner), entity_(std::make_unique<SmartRubyPointer>(Values(), entity)), name_(dictionaryName) {}
@@ -33,10 +50,7 @@ bool Dictionary::Write(const std::string& name, const std::string& key, VALUE va
 
 bool Dictionary::GetFloat(const std::string& name, const std::string& key, float& value) const {
     SmartRubyPointer stored(Values());
-    double number = 0;
-    if (!Read(name, key, stored) || !TryValueToDouble(stored.Value(), number)) return false;
-    value = static_cast<float>(number);
-    return true;
+    return Read(name, key, stored) && TryFiniteFloat(stored.Value(), value);
 }
 
 bool Dictionary::SetFloat(const std::string& name, const std::string& key, float value) const {
@@ -62,8 +76,8 @@ bool Dictionary::GetBool(const std::string& name, const std::string& key, bool& 
         value = v == Qtrue;
         return true;
     }
-    double number = 0;
-    if (!TryValueToDouble(v, number)) return false;
+    float number = 0;
+    if (!TryFiniteFloat(v, number)) return false;
     value = number > 0;
     return true;
 }

@@ -4,9 +4,9 @@
 // changes it only when a value of a readable kind is stored: a missing key, a nil or
 // deleted entity, or a value of another kind (left by a foreign model) keeps the
 // default and answers false. Readable kinds:
-//   GetFloat  - any Integer or Float;
+//   GetFloat  - any Integer or Float that is finite as a float;
 //   GetInt    - an Integer in the int range, or a finite Float (cut toward zero);
-//   GetBool   - an Integer or Float (true above 0), or Ruby true / false;
+//   GetBool   - an Integer or finite Float (true above 0), or Ruby true / false;
 //   GetString, GetWString - a String.
 
 #include "BaseMarked.h"

@@ -1,0 +1,171 @@
+// Value cells, holders and owners against the real collector (stress and compaction).
+#include "EmbeddedRuby.h"
+
+#include "BaseMarked.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "RubyCalls.h"
+#include "RubyTool.h"
+#include "SmartRubyPointer.h"
+#include "ToolBinding.h"
+#include "ToolValue.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+using testing_ruby::Eval;
+
+namespace {
+
+orvelle::OrvelleApp& TestApp() {
+    // Kept in a global: the owner's Ruby object is what the collector marks.
+    static orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$cells_owner = OrvelleLib.new"));
+    return *app;
+}
+
+std::string Inspect(VALUE value) {
+    return orvelle::ruby::RubyStringBytes(orvelle::ruby::RubyCall0(value, rb_intern("inspect")));
+}
+
+// Ruby texts whose values are made fresh on the heap (and immediates for contrast).
+const char* const kMakers[] = {
+    "'text ' + %d.to_s * 3", "[%d, 'in array', [:nested]]", "('dynamic_symbol_%d').to_sym",
+    "1.0e300 + %d",          "2 ** 80 + %d",                "{ key: 'v%d' }",
+    "nil",                   "%d",                          ":static_symbol",
+    "true",                  "0.5 + %d",
+};
+
+struct Held {
+    reference_pointer<ui::ToolValue> holder;
+    std::string expected;
+};
+
+// Made in its own frame so that no stack slot of the test body keeps the value alive.
+__attribute__((noinline)) Held MakeHeld(int index) {
+    char source[128];
+    std::snprintf(source, sizeof source, kMakers[index % std::size(kMakers)], index);
+    Held held{new ui::ToolValue(&TestApp()), {}};
+    held.holder->Set(Eval(source));
+    held.expected = Inspect(held.holder->Get());
+    return held;
+}
+
+void Churn(int rounds) {
+    Eval("GC.stress = true; " + std::to_string(rounds) +
+         ".times { |i| s = 'garbage' * 4; a = [s, i.to_s]; a.map(&:upcase) }; GC.stress = false");
+}
+
+} // namespace
+
+TEST(ValueCells, ValuesHeldOnlyInCellsSurviveStressAndCompaction) {
+    const std::size_t marksBefore = TestApp().MarkCount();
+    std::vector<Held> held;
+    for (int i = 0; i < 120; ++i) held.push_back(MakeHeld(i));
+
+    // A mixed workload: holders come and go while the collector runs on every allocation
+    // and objects are moved.
+    for (int round = 0; round < 4; ++round) {
+        Churn(30);
+        for (std::size_t i = round; i < held.size(); i += 5) held[i] = MakeHeld(static_cast<int>(i) + 1000 * round);
+        Eval("GC.verify_compaction_references(toward: :empty)");
+        Eval("GC.compact");
+    }
+    Eval("GC.start(full_mark: true, immediate_sweep: true)");
+
+    for (const Held& h : held) EXPECT_EQ(Inspect(h.holder->Get()), h.expected);
+    EXPECT_EQ(TestApp().MarkCount(), marksBefore + held.size());
+    held.clear();
+    EXPECT_EQ(TestApp().MarkCount(), marksBefore);
+}
+
+TEST(ValueCells, ReleasingTheLastReferenceUnregistersAndFreesCells) {
+    const std::size_t marksBefore = TestApp().MarkCount();
+    auto* value = new ui::ToolValue(&TestApp());
+    EXPECT_EQ(TestApp().MarkCount(), marksBefore + 1);
+    EXPECT_EQ(value->Values()->CellCount(), 1u);
+    {
+        SmartRubyPointer temporary(value->Values(), Eval("'temporary'"));
+        EXPECT_EQ(value->Values()->CellCount(), 2u);
+    }
+    EXPECT_EQ(value->Values()->CellCount(), 1u);
+
+    reference_pointer<ui::ToolValue> holder(value);
+    holder = value; // the same object again changes no count
+    EXPECT_EQ(value->ReferenceCount(), 1);
+    holder.Release();
+    EXPECT_EQ(TestApp().MarkCount(), marksBefore);
+}
+
+TEST(ValueCells, ReleasingACellOutsideTheSetLeavesTheSetAlone) {
+    RubyValueSet set;
+    RubyValueSet other;
+    VALUE* inSet = AcquireRubyCell(&set);
+    VALUE* elsewhere = AcquireRubyCell(&other);
+    EXPECT_EQ(*inSet, Qfalse);
+    ReleaseRubyCell(&set, elsewhere); // freed, and `set` keeps its own cell
+    EXPECT_EQ(set.CellCount(), 1u);
+    EXPECT_EQ(other.CellCount(), 1u); // the stale entry is never dereferenced again
+    ReleaseRubyCell(&set, inSet);
+    EXPECT_EQ(set.CellCount(), 0u);
+}
+
+TEST(ValueCells, IntegersCrossTheFixnumBoundaryUnchanged) {
+    for (int n : {0, 1, -1, 1073741823, -1073741824, 1073741824, -1073741825, INT_MAX, INT_MIN}) {
+        VALUE value = SmartRubyPointer::NewInteger(n);
+        EXPECT_TRUE(RB_INTEGER_TYPE_P(value)) << n;
+        EXPECT_EQ(orvelle::ruby::ValueToInt(value), n);
+        EXPECT_EQ(Inspect(value), std::to_string(n));
+    }
+}
+
+TEST(ValueCells, ValueToIntRefusesWhatIsNoInt) {
+    EXPECT_THROW(orvelle::ruby::ValueToInt(Eval("2 ** 40")), orvelle::ruby::RubyError);
+    EXPECT_THROW(orvelle::ruby::ValueToInt(Eval("'12'")), orvelle::ruby::RubyError);
+    EXPECT_EQ(orvelle::ruby::ValueToInt(Eval("-7.9")), -7);
+}
+
+namespace {
+
+int g_liveTools = 0;
+int g_liveValues = 0;
+
+class CountedValue : public ui::ToolValue {
+public:
+    explicit CountedValue(orvelle::iface::IMarkList* owner) : ToolValue(owner) { ++g_liveValues; }
+    ~CountedValue() override { --g_liveValues; }
+};
+
+// A tool holding two values, like the concrete tools do.
+class HoldingTool : public ui::RubyTool {
+public:
+    HoldingTool() : first_(new CountedValue(this)), second_(new CountedValue(this)) {
+        ++g_liveTools;
+        first_->Set(Eval("'first value'"));
+        second_->Set(Eval("['second', 'value']"));
+    }
+    ~HoldingTool() override { --g_liveTools; }
+
+private:
+    reference_pointer<ui::ToolValue> first_;
+    reference_pointer<ui::ToolValue> second_;
+};
+
+} // namespace
+
+TEST(ValueCells, AnOwnerFreedByTheCollectorReleasesWhatItHeld) {
+    orvelle::ruby::DefineToolClass("HoldingTestTool", [] { return static_cast<ui::RubyTool*>(new HoldingTool); });
+    Eval("200.times { HoldingTestTool.new }");
+    EXPECT_EQ(g_liveTools, 200);
+    Eval("GC.start(full_mark: true, immediate_sweep: true); GC.start");
+    EXPECT_LT(g_liveTools, 200);
+    EXPECT_EQ(g_liveValues, 2 * g_liveTools);
+}
+
+TEST(ValueCells, ACollectionDuringInitializeFindsNoApplicationToMark) {
+    // Under stress the collector runs inside `initialize` itself, before the data pointer is set.
+    VALUE apps = Eval("GC.stress = true; a = 3.times.map { OrvelleLib.new }; GC.stress = false; a");
+    for (long i = 0; i < RARRAY_LEN(apps); ++i) EXPECT_NE(orvelle::ruby::AppOfValue(RARRAY_AREF(apps, i)), nullptr);
+}
