@@ -9,10 +9,13 @@
 // given back to the same object's DeleteString / DeleteStringList; the object itself goes back through
 // DeleteObject. The module texts of the exports are static and never freed.
 //
-// The default implementations live in each plug-in (plugins/kit), so the engine needs only this header.
+// The default behaviour is defined inline below: each plug-in carries its own copy (so what an object allocates is
+// freed by the same library), and the engine needs nothing but this header.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 
 namespace TheaPlugin {
 
@@ -100,6 +103,86 @@ protected:
     Texture(const Texture&) = default;
     Texture& operator=(const Texture&) = default;
 };
+
+// ---- Default behaviour ----
+
+namespace detail {
+
+// Index of the first name equal (byte for byte) to `name`, or -1; every fetched name is given back.
+template <class Count, class NameOf>
+inline int FindByName(const Object& object, const char* name, Count count, NameOf name_of) {
+    if (name == nullptr) return -1;
+    const int n = (object.*count)();
+    for (int i = 0; i < n; ++i) {
+        PluginString fetched = (object.*name_of)(i);
+        const bool match = fetched.text != nullptr && std::strcmp(fetched.text, name) == 0;
+        object.DeleteString(fetched);
+        if (match) return i;
+    }
+    return -1;
+}
+
+} // namespace detail
+
+inline Object::~Object() = default;
+
+inline Object* Object::Clone() const noexcept { return new (std::nothrow) Object(); }
+inline PluginString Object::GetName() const noexcept { return {}; }
+inline PluginString Object::GetVersion() const noexcept { return {}; }
+inline PluginString Object::GetDescription() const noexcept { return {}; }
+inline int Object::GetEntryCount() const noexcept { return 0; }
+inline PluginString Object::GetEntryName(int) const noexcept { return {}; }
+inline int Object::GetParameterCount() const noexcept { return 0; }
+inline PluginString Object::GetParameterName(int) const noexcept { return {}; }
+inline PluginStringList Object::GetParameterOptions(int) const noexcept { return {}; }
+inline PluginString Object::GetParameterLabel(int) const noexcept { return {}; }
+inline int Object::GetParameterType(int) const noexcept { return kParameterNotOffered; }
+inline bool Object::GetParameterValueA(int, void*) const noexcept { return false; }
+inline bool Object::GetParameterValueB(int, void*) const noexcept { return false; }
+inline bool Object::GetRealParameter(int, float*) const noexcept { return false; }
+inline bool Object::GetIntegerParameter(int, int*) const noexcept { return false; }
+inline bool Object::GetParameterValueC(int, void*) const noexcept { return false; }
+inline bool Object::GetParameterValueD(int, void*) const noexcept { return false; }
+inline bool Object::GetParameterValueE(int, void*) const noexcept { return false; }
+inline bool Object::SetRealParameter(int, float) noexcept { return false; }
+inline bool Object::SetIntegerParameter(int, int) noexcept { return false; }
+inline bool Object::SetParameterValueF(int, const void*) noexcept { return false; }
+inline int Object::GetGroupCount() const noexcept { return 0; }
+inline PluginString Object::GetGroupName(int) const noexcept { return {}; }
+inline int Object::GetGroupParameterCount(int) const noexcept { return 0; }
+inline int Object::GetGroupParameterIndex(int, int) const noexcept { return -1; }
+
+inline void Object::DeleteObject(Object* object) const noexcept { delete object; }
+
+inline void Object::DeleteStringList(PluginStringList& list) const noexcept {
+    // Empty the caller's list first, so it never points at freed memory.
+    PluginString* items = list.items;
+    const std::int32_t count = list.count;
+    list.items = nullptr;
+    list.count = 0;
+    if (items == nullptr) return;
+    for (std::int32_t i = 0; i < count; ++i) DeleteString(items[i]);
+    delete[] items;
+}
+
+inline void Object::DeleteString(PluginString& string) const noexcept {
+    char* text = string.text;
+    string.text = nullptr;
+    delete[] text;
+}
+
+inline int Object::FindEntry(const char* name) const noexcept {
+    return detail::FindByName(*this, name, &Object::GetEntryCount, &Object::GetEntryName);
+}
+
+inline int Object::FindParameter(const char* name) const noexcept {
+    return detail::FindByName(*this, name, &Object::GetParameterCount, &Object::GetParameterName);
+}
+
+inline void Texture::Evaluate(const TextureEvaluationContext* context) const noexcept {
+    if (context == nullptr || context->colour == nullptr) return;
+    context->colour[0] = context->colour[1] = context->colour[2] = 0.0f;
+}
 
 } // namespace TheaPlugin
 

@@ -26,7 +26,8 @@ struct Axis {
 Axis SplitAxis(double x) noexcept {
     if (!std::isfinite(x)) return {};
     const double whole = std::trunc(x);
-    const auto cell = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::fmod(whole, 4294967296.0)));
+    const double wrapped = std::fabs(whole) < 2147483648.0 ? whole : std::fmod(whole, 4294967296.0);
+    const auto cell = static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped));
     return {cell, x - whole, x < 0.0 ? ~0u : 1u};
 }
 

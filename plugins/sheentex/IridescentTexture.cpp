@@ -28,6 +28,9 @@ float IncidenceCosine(const float* direction) noexcept {
     return std::clamp(direction[2] / length, -1.0f, 1.0f);
 }
 
+// sqrt(1 - v^2) for v in [-1, 1], factored so that v near 1 keeps its precision.
+float CosineToSine(float v) noexcept { return std::sqrt((1.0f - v) * (1.0f + v)); }
+
 } // namespace
 
 IridescentTexture::IridescentTexture() { SetVariation(2.0f); }
@@ -47,10 +50,11 @@ void IridescentTexture::Evaluate(const TheaPlugin::TextureEvaluationContext* con
     const float layer_ior = film_[kLayerIor];
     const float variance = film_[kVariance];
 
-    const float incidence = std::acos(IncidenceCosine(context->direction));
+    // sin(acos(c)) and cos(asin(s)) as square roots: the same values without four transcendental calls.
+    const float incidence_sine = CosineToSine(IncidenceCosine(context->direction));
     // Past the critical angle (a layer IOR below 1) there is no refracted ray; the grazing one is the limit.
-    const float refraction_sine = std::clamp(std::sin(incidence) / layer_ior, -1.0f, 1.0f);
-    const float refraction_cosine = std::cos(std::asin(refraction_sine));
+    const float refraction_sine = std::clamp(incidence_sine / layer_ior, -1.0f, 1.0f);
+    const float refraction_cosine = CosineToSine(refraction_sine);
 
     const float* p = context->point;
     const float noise = p != nullptr ? static_cast<float>(FractalNoise(p[0], p[1], p[2])) : 0.0f;
