@@ -4,8 +4,8 @@
 # written to the Ruby console; nothing here raises into the modeller.
 module OrvelleLoader
   # Shared with the extension module: term starts nothing unless it matches.
-  HANDSHAKE = 20140917
-  MODULE_FILE = "OrvelleLib2014.so"
+  HANDSHAKE = 20140917 unless const_defined?(:HANDSHAKE)
+  MODULE_FILE = "OrvelleLib2014.so" unless const_defined?(:MODULE_FILE)
 
   class << self
     attr_reader :result, :failure

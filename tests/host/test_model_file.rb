@@ -1,0 +1,116 @@
+require_relative "helper"
+
+class ModelFileTest < HostTest
+  def build_model
+    m = model
+    m.set_attribute("KT_Render", "preset", "RenderSettings/Express/1) Easy/02. Low.xml")
+    m.set_attribute("Orvelle", "IgnoreAllDefinitionVisibility", true)
+    layer = m.layers.add("Furniture")
+    layer.visible = false
+    wood = m.materials.add("Wood")
+    wood.texture = png_file
+    wood.texture.size = [24, 12]
+    wood.alpha = 0.5
+    wood.set_attribute("KT_mat", "ior", 1.5)
+    wood.set_attribute("KT_Mat_c2", "color", [0.1, 0.2, 0.3])
+    floor = square(m.entities)
+    floor.material = wood
+    floor.set_attribute("Kerkythea", "name", "Flöor ✓")
+    leg = m.definitions.add("Leg")
+    square(leg.entities, 0, 2)
+    table = m.definitions.add("Table")
+    table.set_attribute("Orvelle", "IgnoreDefinitionVisibility", true)
+    table.entities.add_instance(leg, Geom::Transformation.new([1, 1, 0]))
+    inst = m.entities.add_instance(table, Geom::Transformation.rotation([5, 5, 0], Z_AXIS, 0.3))
+    inst.layer = layer
+    inst.set_attribute("KT_Light", "power", 100)
+    group = m.entities.add_group
+    square(group.entities, 30).back_material = wood
+    group.entities.add_line([0, 0, 0], [1, 1, 1]).soft = true
+    m.entities.add_image(png_file("pic.png"), [3, 4, 5], 20)
+    page = m.pages.add("Front")
+    page.set_attribute("KT_Cam", "fov", 40.0)
+    page.set_attribute("KT_Cam", "when", Time.utc(2020, 1, 2, 3, 4, 5))
+    m.shadow_info["Latitude"] = -33.9
+    m.shadow_info["ShadowTime"] = Time.utc(2015, 12, 24, 18, 30, 0)
+    m
+  end
+
+  def snapshot(m)
+    walk = lambda do |ents|
+      ents.map do |e|
+        base = [e.typename, e.material&.name, e.layer.name, e.hidden?, dicts(e)]
+        base + case e
+               when Sketchup::Face then [e.points.map(&:to_a), e.back_material&.name]
+               when Sketchup::Edge then [e.start.position.to_a, e.end.position.to_a, e.soft?]
+               when Sketchup::Group, Sketchup::ComponentInstance then [e.definition.name, e.transformation.to_a.map { |v| v.round(12) }]
+               when Sketchup::Image then [e.origin.to_a, e.width, e.height, e.pixelwidth]
+               else []
+               end
+      end
+    end
+    {
+      model: dicts(m),
+      layers: m.layers.map { |l| [l.name, l.visible?] },
+      materials: m.materials.map { |x| [x.name, x.color.to_a, x.alpha, x.texture&.filename, x.texture&.width, dicts(x)] },
+      definitions: m.definitions.map { |d| [d.name, d.group?, dicts(d), walk.call(d.entities)] },
+      entities: walk.call(m.entities),
+      pages: m.pages.map { |p| [p.name, p.camera.eye.to_a, dicts(p)] },
+      shadow: %w[Latitude ShadowTime City].map { |k| m.shadow_info[k] }
+    }
+  end
+
+  def dicts(e) = (e.attribute_dictionaries&.map { |d| [d.name, d.to_h] } || [])
+
+  def test_save_and_reopen_keeps_everything
+    before = snapshot(build_model)
+    path = File.join(@tmp, "room.json")
+    Host.save_model(path)
+    Host.open_model(path)
+    after = snapshot(model)
+    before.each_key { |k| assert_equal before[k], after[k], "#{k} survived" }
+    assert_equal "room", model.title
+    out = File.join(@tmp, "out.png")
+    assert_equal FILE_WRITE_OK, Sketchup.create_texture_writer.write(model.materials["Wood"], out)
+    assert_equal File.binread(png_file), File.binread(out), "texture bytes travel inside the file"
+    assert_empty Host.undo_steps, "opening records no undo steps"
+  end
+
+  def test_bad_files_raise_and_leave_the_model_alone
+    build_model
+    current = model
+    good = File.join(@tmp, "good.json")
+    Host.save_model(good)
+    text = File.read(good)
+    cases = {
+      "truncated" => text[0, text.size / 2],
+      "foreign" => '{"format":"something-else","version":1}',
+      "newer" => text.sub('"version":1', '"version":99'),
+      "dangling definition" => text.sub(/"definition":\d+/, '"definition":999'),
+      "unknown entity" => text.sub('"type":"face"', '"type":"teapot"'),
+      "not json" => "\x00\x01binary"
+    }
+    cases.each do |name, body|
+      path = File.join(@tmp, "#{name}.json")
+      File.binwrite(path, body)
+      err = assert_raises(Sketchup::ModelFile::Error, name) { Host.open_model(path) }
+      assert_includes err.message, path, name
+      assert_same current, model, name
+      assert current.valid?, name
+    end
+    assert_raises(Sketchup::ModelFile::Error) { Host.open_model(File.join(@tmp, "absent.json")) }
+  end
+
+  def test_failed_save_keeps_the_old_file
+    path = File.join(@tmp, "keep.json")
+    square(model.entities)
+    Host.save_model(path)
+    old = File.binread(path)
+    model.set_attribute("Bad", "bytes", "\xFF\xFE".b)
+    Host.save_model(path)
+    assert_equal "\xFF\xFE".b, Sketchup::ModelFile.load(path).get_attribute("Bad", "bytes"), "binary text survives"
+    File.binwrite(path, old)
+    assert_raises(Sketchup::ModelFile::Error) { model.save(File.join(@tmp, "no", "such", "dir.json")) }
+    assert_equal old, File.binread(path)
+  end
+end

@@ -1,0 +1,44 @@
+require_relative "helper"
+require "open3"
+require "rbconfig"
+
+class NativePumpTest < HostTest
+  def probe_path = File.join(ENV.fetch("HOST_TEST_NATIVE_DIR"), "pump_probe.so")
+
+  def test_native_extension_is_called_inside_the_pump
+    require probe_path
+    seen = []
+    PumpProbe.schedule(10) { seen << Sketchup.active_model.title }
+    Host.pump(0.0)
+    assert_empty seen, "not due yet"
+    Host.pump(0.2)
+    assert_equal ["Untitled"], seen, "Ruby ran inside the GLib dispatch"
+    PumpProbe.schedule(0) { raise "handler error" }
+    Host.pump(0.05)
+    PumpProbe.schedule(0) { seen << :after_error }
+    Host.pump(0.05)
+    assert_equal :after_error, seen.last, "an error in a handler does not break the loop"
+  end
+
+  def test_main_window_title_follows_the_model
+    skip "no display" if ENV["DISPLAY"].to_s.empty?
+    assert Host.open_window
+    assert_equal "Untitled - SketchUp", OrvelleHostWindow.title
+    path = File.join(@tmp, "Kitchen.json")
+    Host.save_model(path)
+    Host.open_model(path)
+    Host.pump(0.0)
+    assert_equal "Kitchen - SketchUp", OrvelleHostWindow.title
+  ensure
+    Host::NativeWindow.close if defined?(OrvelleHostWindow)
+  end
+
+  def test_no_window_without_a_display
+    script = 'require "host"; print Host.open_window.inspect, " ", Host.pump(0.01).class'
+    env = { "DISPLAY" => nil, "WAYLAND_DISPLAY" => nil }
+    out, err, status = Open3.capture3(env, RbConfig.ruby, "-I", File.expand_path("../../platform/host/lib", __dir__),
+                                      "-e", script)
+    assert status.success?, err
+    assert_equal "false Integer", out
+  end
+end

@@ -1,0 +1,80 @@
+require_relative "helper"
+
+class UndoObserversTest < HostTest
+  class Recorder
+    attr_reader :calls
+
+    def initialize = @calls = []
+    %i[onNewModel onOpenModel onQuit onMaterialAdd onMaterialChange].each do |m|
+      define_method(m) { |*args| @calls << [m, *args] }
+    end
+  end
+
+  def test_nested_operations_make_one_step_named_after_the_outermost
+    m = model
+    3.times { |i| assert m.start_operation("(ov) Step #{i}", true) }
+    square(m.entities)
+    m.set_attribute("KT_Render", "a", 1)
+    2.times { m.commit_operation }
+    assert_empty Host.undo_steps, "nothing until the outermost commit"
+    m.commit_operation
+    refute m.commit_operation, "a commit without an open operation does nothing"
+    assert_equal ["(ov) Step 0"], Host.undo_steps
+    assert Host.undo
+    assert_equal 0, m.entities.length
+    assert_nil m.get_attribute("KT_Render", "a")
+    assert_empty Host.undo_steps
+  end
+
+  def test_undo_restores_previous_values_and_abort_discards
+    m = model
+    m.set_attribute("Orvelle", "IgnoreAllDefinitionVisibility", false)
+    face = square(m.entities)
+    m.start_operation("(ov) Component Layer Behavior")
+    m.set_attribute("Orvelle", "IgnoreAllDefinitionVisibility", true)
+    face.erase!
+    m.commit_operation
+    Host.undo
+    assert_equal false, m.get_attribute("Orvelle", "IgnoreAllDefinitionVisibility")
+    assert face.valid?
+    assert_same face, m.entities[0]
+    m.start_operation("(ov) Edit")
+    m.materials.add("Gone")
+    m.delete_attribute("Orvelle")
+    assert m.abort_operation
+    assert_nil m.materials["Gone"]
+    assert_equal false, m.get_attribute("Orvelle", "IgnoreAllDefinitionVisibility")
+    refute_includes Host.undo_steps, "(ov) Edit"
+  end
+
+  def test_app_observers_see_new_opened_models_and_quit
+    rec = Recorder.new
+    Sketchup.add_observer(rec)
+    first = model
+    second = Host.new_model
+    path = File.join(@tmp, "m.json")
+    Host.save_model(path)
+    third = Host.open_model(path)
+    Sketchup.quit
+    assert_equal [[:onNewModel, second], [:onOpenModel, third], [:onQuit, Sketchup]], rec.calls
+    refute first.valid?, "the replaced model is closed"
+    refute second.valid?
+    assert third.valid?
+  end
+
+  def test_material_observers_fire_on_changes_but_not_on_attributes
+    rec = Recorder.new
+    mats = model.materials
+    mats.add_observer(rec)
+    mat = mats.add("Glass")
+    mat.color = [10, 20, 30]
+    mat.alpha = 0.3
+    mat.texture = png_file
+    mat.set_attribute("Orvelle", "mat_changed", true)
+    assert_equal [:onMaterialAdd, :onMaterialChange, :onMaterialChange, :onMaterialChange], rec.calls.map(&:first)
+    assert(rec.calls.all? { |c| c[1].equal?(mats) && c[2].equal?(mat) })
+    mats.remove_observer(rec)
+    mat.name = "Other"
+    assert_equal 4, rec.calls.size
+  end
+end
