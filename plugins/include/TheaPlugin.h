@@ -5,6 +5,12 @@
 // with GetNewObject and from then on talks to it only through the virtual operations below, whose declaration
 // order is the vtable order both sides rely on: never reorder, insert or remove one.
 //
+// The engine's side, in order: dlopen the library (RTLD_NOW | RTLD_LOCAL) and dlsym the four exports, failing the
+// plug-in when one is missing; GetNewObject for a texture; list or look up parameters (GetParameterCount / Name /
+// Type, FindParameter) and set them with SetRealParameter / SetIntegerParameter; per shading sample fill a
+// TextureEvaluationContext and call Evaluate (const, so render threads may share one object while nobody sets
+// parameters); DeleteObject(object) on the object itself; dlclose only once every object of the library is gone.
+//
 // Ownership: every PluginString and PluginStringList an object hands out was allocated by its plug-in and must be
 // given back to the same object's DeleteString / DeleteStringList; the object itself goes back through
 // DeleteObject. The module texts of the exports are static and never freed.

@@ -24,7 +24,7 @@ float IncidenceCosine(const float* direction) noexcept {
     const float length =
         std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] + direction[2] * direction[2]);
     if (!(length > 0.0f) || !std::isfinite(length)) return 1.0f;
-    // Rounding may push the quotient just past 1, where acos has no answer.
+    // Rounding may push the quotient just past 1, beyond any real angle.
     return std::clamp(direction[2] / length, -1.0f, 1.0f);
 }
 
