@@ -1,1 +1,304 @@
+// The two image buffers: the fill protocol, super sampling, the raw copy file of
+// the render window and the HDR and EXR files.
+
+#include "AdvancedImageProcessor.h"
+#include "FreeImageModule.h"
 #include "TestEnvironment.h"
+#include "ToneMapSettings.h"
+#include "UltraLightImageProcessor.h"
+
+#include <gtest/gtest.h>
+#include <wx/image.h>
+// After the toolkit: FreeImage defines _WINDOWS_ off Windows.
+#include <FreeImage.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path CopyFile() {
+    return fs::path(TestDataFolder()) / "tmp_rnder.tmp";
+}
+
+std::vector<char> ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A 4 x 3 picture whose every value tells where it came from.
+std::vector<float> Labelled(int width, int height) {
+    std::vector<float> px;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) px.insert(px.end(), {0.25f * x, 0.5f * y, 2.0f + y});
+    return px;
+}
+
+ToneMapSettings None() {
+    return ToneMapSettings();
+}
+
+class ImageBuffer : public ::testing::Test {
+protected:
+    void SetUp() override { fs::remove(CopyFile()); }
+};
+
+} // namespace
+
+TEST_F(ImageBuffer, CaptureConvertsStraightFromTheEngineAndWritesTheRawCopy) {
+    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    UltraLightImageProcessor buffer(7);
+    wxImage image;
+    ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
+    EXPECT_EQ(image.GetWidth(), 4);
+    EXPECT_EQ(image.GetHeight(), 3);
+    // Top row first and not flipped: pixel (2, 0) is (0.5, 0, 2) -> 193, 0, 255.
+    EXPECT_EQ(image.GetRed(2, 0), 193);
+    EXPECT_EQ(image.GetGreen(2, 0), 0);
+    EXPECT_EQ(image.GetGreen(0, 1), 193);
+    EXPECT_EQ(image.GetBlue(3, 2), 255);
+
+    const auto bytes = ReadAll(CopyFile());
+    ASSERT_EQ(bytes.size(), 4u * 3u * 12u);
+    EXPECT_EQ(std::memcmp(bytes.data(), source.pixels.data(), bytes.size()), 0);
+    EXPECT_EQ(buffer.GetWidth(), 4);
+    EXPECT_EQ(buffer.GetHeight(), 3);
+}
+
+TEST_F(ImageBuffer, GetImageWritesNoCopy) {
+    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    UltraLightImageProcessor buffer(7);
+    wxImage image;
+    ASSERT_TRUE(buffer.GetImage(&source, image, None()));
+    EXPECT_FALSE(fs::exists(CopyFile()));
+}
+
+TEST_F(ImageBuffer, AFailedFillShowsTheLastCopy) {
+    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    UltraLightImageProcessor buffer(7);
+    wxImage captured, shown;
+    ASSERT_TRUE(buffer.CaptureImage(&source, captured, None()));
+    // The engine no longer has the picture; its array is gone too.
+    source.delivers = false;
+    std::fill(source.pixels.begin(), source.pixels.end(), -1.0f);
+    buffer.FreeBuffer();
+    ASSERT_TRUE(buffer.GetImage(&source, shown, None()));
+    ASSERT_EQ(shown.GetWidth(), 4);
+    EXPECT_EQ(std::memcmp(shown.GetData(), captured.GetData(), 4 * 3 * 3), 0);
+    // The reloaded floats stay: removing the file changes nothing for the next update.
+    fs::remove(CopyFile());
+    wxImage again;
+    EXPECT_TRUE(buffer.GetImage(&source, again, None()));
+}
+
+TEST_F(ImageBuffer, WithoutPictureOrCopyTheOutputIsLeftAlone) {
+    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    source.delivers = false;
+    UltraLightImageProcessor buffer(7);
+    wxImage image(2, 2);
+    image.SetRGB(0, 0, 9, 8, 7);
+    EXPECT_FALSE(buffer.GetImage(&source, image, None()));
+    EXPECT_FALSE(buffer.CaptureImage(&source, image, None()));
+    EXPECT_FALSE(buffer.GetImage(nullptr, image, None()));
+    ASSERT_EQ(image.GetWidth(), 2);
+    EXPECT_EQ(image.GetRed(0, 0), 9);
+}
+
+TEST_F(ImageBuffer, ACopyOfAnotherSizeIsNotUsed) {
+    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    UltraLightImageProcessor buffer(7);
+    wxImage image;
+    ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
+    // A write cut short, or a copy of another picture.
+    fs::resize_file(CopyFile(), 4 * 3 * 12 - 12);
+    source.delivers = false;
+    buffer.FreeBuffer();
+    wxImage kept(1, 1);
+    EXPECT_FALSE(buffer.GetImage(&source, kept, None()));
+    EXPECT_EQ(kept.GetWidth(), 1);
+}
+
+TEST_F(ImageBuffer, RenderKindsMustMatch) {
+    FakeRenderImage preview(13, 4, 3, Labelled(4, 3));
+    UltraLightImageProcessor window(7);
+    wxImage image;
+    EXPECT_FALSE(window.CaptureImage(&preview, image, None()));
+    FakeRenderImage final(7, 4, 3, Labelled(4, 3));
+    AdvancedImageProcessor buffer(13);
+    EXPECT_FALSE(buffer.UpdateFromRender(&final, image, None()));
+    EXPECT_EQ(window.GetRenderKind(), 7);
+    EXPECT_EQ(buffer.GetRenderKind(), 13);
+}
+
+TEST_F(ImageBuffer, SuperSamplingDividesTheDisplaySize) {
+    struct Case {
+        int width, height, factorX, factorY, shownWidth, shownHeight;
+    };
+    const Case cases[] = {
+        {1000, 600, 2, 2, 500, 300}, {1001, 601, 2, 2, 500, 300}, {1001, 600, 3, 1, 333, 600},
+        {40, 30, 0, 0, 40, 30}, // a factor read as 0 counts as 1
+        {40, 30, -2, 1, 40, 30},
+    };
+    for (const auto& c : cases) {
+        FakeRenderImage source(7, c.width, c.height, Uniform(c.width, c.height, 0.5f, 0.25f, 1.0f));
+        source.superSamplingX = c.factorX;
+        source.superSamplingY = c.factorY;
+        UltraLightImageProcessor buffer(7);
+        wxImage image;
+        ASSERT_TRUE(buffer.GetImage(&source, image, None())) << c.width << "x" << c.height;
+        EXPECT_EQ(image.GetWidth(), c.shownWidth);
+        EXPECT_EQ(image.GetHeight(), c.shownHeight);
+        // A uniform picture stays uniform through the padded rows and the rescale.
+        EXPECT_EQ(image.GetRed(c.shownWidth - 1, c.shownHeight - 1), 193);
+        EXPECT_EQ(image.GetGreen(c.shownWidth / 2, 0), 135);
+        EXPECT_EQ(image.GetBlue(0, c.shownHeight - 1), 255);
+    }
+}
+
+TEST_F(ImageBuffer, SuperSampledPicturesKeepTheirRowsAndTheVignette) {
+    // Left half black, right half white, top rows red: the rescale keeps the layout.
+    const int w = 202, h = 102;
+    std::vector<float> px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) px.insert(px.end(), {y < 50 ? 1.0f : 0.0f, x < 101 ? 0.0f : 1.0f, 0.0f});
+    FakeRenderImage source(7, w, h, px);
+    source.superSamplingX = source.superSamplingY = 2;
+    UltraLightImageProcessor buffer(7);
+    wxImage image;
+    ToneMapSettings s;
+    ASSERT_TRUE(buffer.GetImage(&source, image, s));
+    EXPECT_EQ(image.GetRed(10, 5), 255);
+    EXPECT_EQ(image.GetRed(10, 45), 0);
+    EXPECT_EQ(image.GetGreen(10, 5), 0);
+    EXPECT_EQ(image.GetGreen(90, 5), 255);
+    // Filter Simple with a black vignette darkens the corners of the padded picture too.
+    s.filter = 1;
+    s.vignette = true;
+    s.vig_alpha = 1.0f;
+    source.pixels = Uniform(w + 1, h + 1, 1.0f, 1.0f, 1.0f);
+    source.width = w + 1; // 203 x 3 bytes: rows need padding
+    source.height = h + 1;
+    ASSERT_TRUE(buffer.GetImage(&source, image, s));
+    EXPECT_EQ(image.GetWidth(), 101);
+    EXPECT_EQ(image.GetRed(50, 25), 250);
+    EXPECT_LT(image.GetRed(0, 0), 30);
+}
+
+TEST_F(ImageBuffer, APictureSmallerThanItsSuperSamplingGivesAnInvalidImage) {
+    FakeRenderImage source(7, 1, 1, Uniform(1, 1, 0.5f, 0.5f, 0.5f));
+    source.superSamplingX = 2;
+    UltraLightImageProcessor buffer(7);
+    wxImage image(3, 3);
+    EXPECT_FALSE(buffer.GetImage(&source, image, None()));
+    EXPECT_FALSE(image.IsOk());
+}
+
+TEST_F(ImageBuffer, OnePixelPicturesConvert) {
+    ToneMapSettings all;
+    all.filter = 1;
+    all.bloom = all.kelvin = all.vignette = true;
+    FakeRenderImage source(7, 1, 1, Uniform(1, 1, 0.5f, 0.5f, 0.5f));
+    UltraLightImageProcessor window(7);
+    wxImage image;
+    ASSERT_TRUE(window.GetImage(&source, image, all));
+    EXPECT_EQ(image.GetWidth(), 1);
+    AdvancedImageProcessor preview(13);
+    source.kind = 13;
+    ASSERT_TRUE(preview.UpdateFromRender(&source, image, None()));
+    EXPECT_EQ(image.GetRed(0, 0), 186);
+}
+
+TEST_F(ImageBuffer, PreviewCopiesThePixelsAndReusesItsBitmap) {
+    FakeRenderImage source(13, 4, 3, Labelled(4, 3));
+    AdvancedImageProcessor buffer(13);
+    wxImage image;
+    ASSERT_TRUE(buffer.UpdateFromRender(&source, image, None()));
+    EXPECT_EQ(image.GetRed(2, 0), 186); // exact power: 0.5 -> 186
+    wxImage none(1, 1);
+    EXPECT_FALSE(buffer.ConvertToImage(none, nullptr, None()));
+
+    float* first = buffer.Allocate(4, 3);
+    EXPECT_EQ(buffer.Allocate(4, 3), first);
+    float* resized = buffer.Allocate(5, 3);
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(buffer.GetWidth(), 5);
+    EXPECT_EQ(buffer.Allocate(0, 3), nullptr);
+}
+
+TEST_F(ImageBuffer, PreviewDropsItsBitmapWhenAFillFails) {
+    FakeRenderImage source(13, 4, 3, Labelled(4, 3));
+    AdvancedImageProcessor buffer(13);
+    wxImage image;
+    ASSERT_TRUE(buffer.UpdateFromRender(&source, image, None()));
+    source.delivers = false;
+    wxImage kept(1, 1);
+    EXPECT_FALSE(buffer.UpdateFromRender(&source, kept, None()));
+    EXPECT_EQ(kept.GetWidth(), 1);
+    // A zero-sized delivery is refused too.
+    source.delivers = true;
+    source.width = 0;
+    EXPECT_FALSE(buffer.UpdateFromRender(&source, kept, None()));
+}
+
+namespace {
+
+struct SavedFile {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+};
+
+} // namespace
+
+TEST_F(ImageBuffer, FloatFilesAreWrittenUprightWithUnscaledValues) {
+    // Values exact in half floats and in RGBE.
+    const int w = 3, h = 2;
+    const std::vector<float> px = {0.5f, 0.25f, 2.0f, 1.0f, 1.0f, 1.0f, 4.0f, 2.0f, 1.0f,
+                                   8.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 16.0f};
+    FakeRenderImage source(7, w, h, px);
+    source.scale = 4.0f; // never applied to saved values
+    const SavedFile files[] = {
+        {"image.exr", FIF_EXR}, {"image.EXR", FIF_EXR}, {"image.Exr", FIF_EXR},
+        {"image.hdr", FIF_HDR}, {"image.png", FIF_HDR}, {"image", FIF_HDR},
+    };
+    for (const auto& f : files) {
+        const fs::path path = fs::path(TestDataFolder()).parent_path() / f.name;
+        UltraLightImageProcessor buffer(7);
+        ASSERT_TRUE(buffer.SaveFloatImage(&source, path.string())) << f.name;
+        GetFreeImageModule();
+        EXPECT_EQ(FreeImage_GetFileType(path.c_str(), 0), f.format) << f.name;
+        FIBITMAP* loaded = FreeImage_Load(f.format, path.c_str(), 0);
+        ASSERT_NE(loaded, nullptr) << f.name;
+        ASSERT_EQ(FreeImage_GetImageType(loaded), FIT_RGBF) << f.name;
+        ASSERT_EQ(FreeImage_GetWidth(loaded), unsigned(w));
+        // FreeImage's scan line h - 1 - y is the picture's row y.
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const float*>(FreeImage_GetScanLine(loaded, h - 1 - y));
+            for (int n = 0; n < w * 3; ++n) EXPECT_FLOAT_EQ(line[n], px[y * w * 3 + n]) << f.name << " row " << y;
+        }
+        FreeImage_Unload(loaded);
+        fs::remove(path);
+    }
+}
+
+TEST_F(ImageBuffer, SavingFallsBackToTheOwnFloatsAndFailsWithoutAny) {
+    FakeRenderImage source(7, 2, 2, Uniform(2, 2, 1.0f, 2.0f, 4.0f));
+    UltraLightImageProcessor buffer(7);
+    const std::string path = (fs::path(TestDataFolder()).parent_path() / "fallback.hdr").string();
+    source.delivers = false;
+    EXPECT_FALSE(buffer.SaveFloatImage(&source, path));
+    // Once the copy was reloaded into the buffer's own floats, those are saved.
+    source.delivers = true;
+    wxImage image;
+    ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
+    source.delivers = false;
+    ASSERT_TRUE(buffer.GetImage(&source, image, None()));
+    EXPECT_TRUE(buffer.SaveFloatImage(&source, path));
+    EXPECT_TRUE(fs::exists(path));
+    // A folder that does not exist is a failed save, not a success.
+    source.delivers = true;
+    EXPECT_FALSE(buffer.SaveFloatImage(&source, (fs::path(TestDataFolder()) / "no" / "such.exr").string()));
+}
