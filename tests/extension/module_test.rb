@@ -4,7 +4,8 @@ require "minitest/autorun"
 require "sketchup"
 
 PLUGIN_DIR = ENV.fetch("ORVELLE_PLUGIN_DIR")
-require File.join(PLUGIN_DIR, "OrvelleLib2014.so")
+# The Ruby 1.8 build is the same module with its own entry; both run these tests.
+require File.join(PLUGIN_DIR, ENV.fetch("ORVELLE_MODULE", "OrvelleLib2014.so"))
 
 class ExtensionModuleTest < Minitest::Test
   TOOL_CLASSES = %w[OrvellePointLightTool OrvelleSpotLightTool OrvelleLightTargetTool

@@ -1,0 +1,67 @@
+// The per-call costs every model-side object pays: argument cells, protected calls and
+// typed dictionary access, and the marking the collector runs on every collection.
+#include "Dictionary.h"
+#include "ModuleClasses.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "RubyCalls.h"
+#include "ToolValue.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+orvelle::OrvelleApp* g_app = nullptr;
+
+void BM_AcquireReleaseCell(benchmark::State& state) {
+    RubyValueSet set;
+    std::vector<VALUE*> held;
+    for (int i = 0; i < state.range(0); ++i) held.push_back(AcquireRubyCell(&set));
+    for (auto _ : state) ReleaseRubyCell(&set, AcquireRubyCell(&set));
+    for (VALUE* cell : held) ReleaseRubyCell(&set, cell);
+}
+BENCHMARK(BM_AcquireReleaseCell)->Arg(0)->Arg(1000);
+
+void BM_DictionarySetGetInt(benchmark::State& state) {
+    reference_pointer<Dictionary> dictionary(
+        new Dictionary(orvelle::ruby::RubyEval("Sketchup.active_model.entities.add_group"), "KT_bench", g_app));
+    int value = 0;
+    for (auto _ : state) {
+        dictionary->SetInt("KT_bench", "key", 42);
+        dictionary->GetInt("KT_bench", "key", value);
+    }
+    benchmark::DoNotOptimize(value);
+}
+BENCHMARK(BM_DictionarySetGetInt);
+
+// A full collection with many holders registered with the application.
+void BM_FullCollectionWithHolders(benchmark::State& state) {
+    std::vector<reference_pointer<ui::ToolValue>> holders;
+    for (int i = 0; i < state.range(0); ++i) {
+        holders.emplace_back(new ui::ToolValue(g_app));
+        holders.back()->Set(orvelle::ruby::RubyEval("'held string'"));
+    }
+    for (auto _ : state) orvelle::ruby::RubyEval("GC.start");
+}
+BENCHMARK(BM_FullCollectionWithHolders)->Arg(0)->Arg(10000);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ruby_sysinit(&argc, &argv);
+    RUBY_INIT_STACK;
+    ruby_init();
+    char program[] = "ruby", noGems[] = "--disable-gems", script[] = "-e", empty[] = "";
+    char* options[] = {program, noGems, script, empty};
+    ruby_options(4, options);
+    orvelle::ruby::RubyEval("$LOAD_PATH.unshift('" ORVELLE_SOURCE_DIR "/platform/host/lib'); require 'sketchup'");
+    orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
+    g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ruby_cleanup(0);
+    return 0;
+}
