@@ -139,10 +139,20 @@ void EvaluateLoop(benchmark::State& state, const TheaPlugin::Texture& texture) {
     }
 }
 
+// One thin-film texture per octave count, made before any benchmark runs: setting a parameter while other
+// threads evaluate the same object would race.
+std::map<int, const TheaPlugin::Texture*> thin_film_by_octaves;
+
+void MakeThinFilmTextures() {
+    for (int octaves : {1, 4, 8}) {
+        auto* texture = static_cast<TheaPlugin::Texture*>(ThinFilm().texture->Clone());
+        if (texture == nullptr || !texture->SetIntegerParameter(1, octaves)) std::exit(1);
+        thin_film_by_octaves[octaves] = texture;
+    }
+}
+
 void BM_ThinFilmEvaluate(benchmark::State& state) {
-    TheaPlugin::Texture& texture = *ThinFilm().texture;
-    if (state.thread_index() == 0) texture.SetIntegerParameter(1, static_cast<int>(state.range(0)));
-    EvaluateLoop(state, texture);
+    EvaluateLoop(state, *thin_film_by_octaves.at(static_cast<int>(state.range(0))));
 }
 
 void BM_StbFbmNoise(benchmark::State& state) {
@@ -205,11 +215,13 @@ private:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ThinFilm();
+    MakeThinFilmTextures();
     Section();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    for (const auto& entry : thin_film_by_octaves)
+        entry.second->DeleteObject(const_cast<TheaPlugin::Texture*>(entry.second));
     benchmark::Shutdown();
     return 0;
 }
