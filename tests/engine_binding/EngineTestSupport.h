@@ -1,0 +1,24 @@
+#pragma once
+// Starts the engine stand-in once per test process through the binding and
+// reaches its test controls (call log, failure injection).
+
+#include <string>
+#include <vector>
+
+namespace engine_test {
+
+// A folder of its own holding a valid initialisation file; made once.
+const std::string& InitFolder();
+std::string WriteInitFile(const std::string& name, const std::string& text);
+
+// Loads and starts the engine from the plug-in folder (once); false on failure.
+bool StartEngine();
+
+// Forgets the log and injected failures, then logs every call from here on.
+void StartLog();
+std::vector<std::string> LoggedCalls();
+// The nth call (1-based, counted from now) of `function` fails.
+void FailCall(const std::string& function, int nth);
+void SetNullIdentifiers(bool on);
+
+} // namespace engine_test
