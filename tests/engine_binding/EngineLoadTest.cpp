@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,11 +13,20 @@ namespace {
 
 using namespace orvelle::thea;
 
-std::string TemporaryFolder() {
-    std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/ov_load_XXXXXX";
-    EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-    return pattern;
-}
+class TemporaryFolder {
+public:
+    TemporaryFolder() : path_(std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/ov_load_XXXXXX") {
+        EXPECT_NE(mkdtemp(path_.data()), nullptr);
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 std::string ValidInitFile(const std::string& folder) {
     const std::string path = folder + "/Kerkythea.ini";
@@ -26,9 +36,9 @@ std::string ValidInitFile(const std::string& folder) {
 
 // Runs first: once a library of that file name is loaded, a bare name would find it.
 TEST(EngineLoad, AbsentLibraryPrintsBothLines) {
-    const std::string empty = TemporaryFolder();
+    const TemporaryFolder empty;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(InitEngine(empty, ValidInitFile(empty)));
+    EXPECT_FALSE(InitEngine(empty.path(), ValidInitFile(empty.path())));
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "Error loading library \"TheaSDK.dll\" (error code: 126)\nError loading Thea SDK plugin dll!\n");
     EXPECT_EQ(Engine().Init, nullptr);
@@ -36,9 +46,9 @@ TEST(EngineLoad, AbsentLibraryPrintsBothLines) {
 
 // The library lacks KSDK_ShowImage, which the system never calls; it is refused all the same.
 TEST(EngineLoad, LibraryLackingOneFunctionIsRefused) {
-    const std::string folder = TemporaryFolder();
+    const TemporaryFolder folder;
     testing::internal::CaptureStdout();
-    EXPECT_FALSE(InitEngine(LACKING_ENGINE_DIR, ValidInitFile(folder)));
+    EXPECT_FALSE(InitEngine(LACKING_ENGINE_DIR, ValidInitFile(folder.path())));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error loading Thea SDK plugin dll!\n");
     EXPECT_EQ(Engine().Init, nullptr) << "a refused library leaves no function behind";
     EXPECT_EQ(Engine().CopyShape, nullptr);

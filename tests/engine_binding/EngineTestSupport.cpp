@@ -5,6 +5,7 @@
 #include "Win32Library.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -24,12 +25,19 @@ Function Control(const char* name) {
 } // namespace
 
 const std::string& InitFolder() {
-    static const std::string folder = [] {
-        std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/ov_engine_XXXXXX";
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-        return pattern;
-    }();
-    return folder;
+    struct Folder {
+        std::string path;
+        Folder() {
+            path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/ov_engine_XXXXXX";
+            if (!mkdtemp(path.data())) throw std::runtime_error("cannot make a temporary folder");
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 std::string WriteInitFile(const std::string& name, const std::string& text) {
