@@ -22,18 +22,17 @@ inline double FastPow(float a, float b) {
     const auto high = static_cast<std::int32_t>(std::bit_cast<std::uint64_t>(wide) >> 32);
     const float product = static_cast<float>(high - kOne) * b;
     const double sum = product + 1072632447.0;
-    std::int32_t t = 0;
-    if (sum >= kLargestHigh)
-        t = static_cast<std::int32_t>(kLargestHigh);
-    else if (sum > 0.0) // also turns NaN into 0
-        t = static_cast<std::int32_t>(sum);
+    // Written as selects rather than branches so that loops over pixels vectorise.
+    double bounded = sum > 0.0 ? sum : 0.0; // also turns NaN into 0
+    bounded = bounded < kLargestHigh ? bounded : kLargestHigh;
+    const auto t = static_cast<std::int32_t>(bounded);
     return std::bit_cast<double>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(t)) << 32);
 }
 
 // 0 at or below 0 (and for NaN), 1 at or above 1.
 inline float Clamp01(float x) {
-    if (!(x > 0.0f)) return 0.0f;
-    return x < 1.0f ? x : 1.0f;
+    const float low = x > 0.0f ? x : 0.0f;
+    return low < 1.0f ? low : 1.0f;
 }
 
 // Truncates, never rounds: 255 x 0.7569 is 193.

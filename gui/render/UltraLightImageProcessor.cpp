@@ -65,6 +65,8 @@ template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
 void MapWithEffects(const WindowPass& pass) {
     const ToneMapSettings& s = pass.settings;
     const float exponent = Filter == 1 ? SimpleExponent(s.gamma) : kInverseGamma;
+    // Locals: the byte stores may alias anything, which would reload these per pixel.
+    const float scale = pass.scale, exposure = s.exposure, light = s.light, dark = s.dark;
     const float* in = pass.pixels;
     std::uint8_t* out = pass.output;
     std::size_t i = 0;
@@ -72,15 +74,16 @@ void MapWithEffects(const WindowPass& pass) {
         for (std::size_t x = 0; x < pass.width; ++x, ++i, in += 3, out += 3) {
             float c[3];
             for (int ch = 0; ch < 3; ++ch) {
-                const float v = in[ch] * pass.scale;
-                const float power = v > 0.0f ? static_cast<float>(FastPow(v, exponent)) : 0.0f;
-                c[ch] = Filter == 1 ? (v > 0.0f ? s.exposure * power : 0.0f) : power;
+                const float v = in[ch] * scale;
+                const float power = static_cast<float>(FastPow(v, exponent));
+                const float curve = Filter == 1 ? exposure * power : power;
+                c[ch] = v > 0.0f ? curve : 0.0f;
             }
             if constexpr (Filter == 2) {
                 const float m = (c[0] + c[1] + c[2]) * kThird;
-                float rest = 1.0f - m;
-                if (!(rest > 0.0f)) rest = 0.0f;
-                const float f = s.light * m + s.dark * rest;
+                const float difference = 1.0f - m;
+                const float rest = difference > 0.0f ? difference : 0.0f;
+                const float f = light * m + dark * rest;
                 for (float& value : c) value = value * f;
             }
             if constexpr (Bloom) {

@@ -1,0 +1,149 @@
+// The render window converts the engine's float picture on every display
+// update. Each conversion is reported as "x_floor": its time over that of a
+// plain float-to-byte clamp loop over the same frame, measured in the same run
+// (the memory floor). Without effects the conversion should stay within 3x.
+
+#include "AdvancedImageProcessor.h"
+#include "PostEffects.h"
+#include "ToneMapSettings.h"
+#include "UltraLightImageProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Frame {
+    int width;
+    int height;
+    std::vector<float> pixels;
+    std::vector<std::uint8_t> bytes;
+};
+
+Frame& FrameOf(int width, int height) {
+    static std::map<std::pair<int, int>, Frame> frames;
+    Frame& frame = frames[{width, height}];
+    if (frame.pixels.empty()) {
+        frame = {width, height, std::vector<float>(std::size_t(width) * height * 3),
+                 std::vector<std::uint8_t>(std::size_t(width) * height * 3)};
+        // A render-like spread: mostly below 1, some highlights, a few blacks.
+        std::uint32_t seed = 12345;
+        for (float& v : frame.pixels) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) / 16777216.0f * 1.4f - 0.05f;
+        }
+    }
+    return frame;
+}
+
+std::map<std::pair<int, int>, double>& FloorSeconds() {
+    static std::map<std::pair<int, int>, double> floors;
+    return floors;
+}
+
+template <class Body>
+double SecondsPerIteration(benchmark::State& state, Body body) {
+    double total = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    return state.iterations() ? total / static_cast<double>(state.iterations()) : 0.0;
+}
+
+void ReportAgainstFloor(benchmark::State& state, int width, int height, double seconds) {
+    const auto it = FloorSeconds().find({width, height});
+    if (it != FloorSeconds().end() && it->second > 0.0) state.counters["x_floor"] = seconds / it->second;
+    state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
+}
+
+void Floor(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Frame& frame = FrameOf(width, height);
+    const double seconds = SecondsPerIteration(state, [&] {
+        const float* in = frame.pixels.data();
+        std::uint8_t* out = frame.bytes.data();
+        const std::size_t n = frame.pixels.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            float v = in[i];
+            v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+            out[i] = static_cast<std::uint8_t>(static_cast<int>(255.0f * v));
+        }
+        benchmark::DoNotOptimize(out);
+        benchmark::ClobberMemory();
+    });
+    FloorSeconds()[{width, height}] = seconds;
+    state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
+}
+
+ToneMapSettings Settings(int filter, bool effects) {
+    ToneMapSettings s;
+    s.filter = filter;
+    s.light = 1.2f;
+    s.dark = 0.8f;
+    s.bloom = s.kelvin = s.vignette = effects;
+    s.new_tmp = 4500.0f;
+    return s;
+}
+
+void Window(benchmark::State& state, int filter, bool effects) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Frame& frame = FrameOf(width, height);
+    UltraLightImageProcessor buffer(7);
+    buffer.SetWidth(width);
+    buffer.SetHeight(height);
+    const ToneMapSettings settings = Settings(filter, effects);
+    const double seconds = SecondsPerIteration(state, [&] {
+        buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
+        benchmark::ClobberMemory();
+    });
+    ReportAgainstFloor(state, width, height, seconds);
+}
+
+void Preview(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Frame& frame = FrameOf(width, height);
+    AdvancedImageProcessor buffer(13);
+    buffer.SetWidth(width);
+    buffer.SetHeight(height);
+    const ToneMapSettings settings;
+    const double seconds = SecondsPerIteration(state, [&] {
+        buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
+        benchmark::ClobberMemory();
+    });
+    ReportAgainstFloor(state, width, height, seconds);
+}
+
+// The bloom's blur over a 1920 x 1080 mask as a function of its kernel radius.
+void Blur(benchmark::State& state) {
+    const float size = static_cast<float>(state.range(0));
+    std::vector<float> mask(1920 * 1080, 0.25f);
+    for (auto _ : state) {
+        GaussianBlur(mask.data(), 1920, 1080, size);
+        benchmark::ClobberMemory();
+    }
+    state.counters["radius"] = static_cast<double>(static_cast<int>(size * 0.8408964f * 3.0f));
+    state.SetItemsProcessed(state.iterations() * 1920 * 1080);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(Floor)->Apply(Sizes);
+BENCHMARK_CAPTURE(Window, None, 0, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(Window, Simple, 1, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(Window, Linear, 2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(Window, SimpleAllEffects, 1, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(Window, LinearAllEffects, 2, true)->Apply(Sizes);
+BENCHMARK(Preview)->Apply(Sizes);
+BENCHMARK(Blur)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
