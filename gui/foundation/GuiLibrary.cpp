@@ -1,0 +1,90 @@
+#include "GuiLibrary.h"
+
+#include "SketchyWindow.h"
+#include "ovController.h"
+
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <string>
+
+namespace {
+
+ovController* controller = nullptr;
+SketchyWindow* hostWindow = nullptr;
+
+using EnumWindowsProc = win32::BOOL (*)(GtkWindow* window, void* user);
+
+// The process's top-level windows, in the toolkit's order, until the callback stops.
+void EnumWindows(EnumWindowsProc proc, void* user) {
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* item = windows; item; item = item->next)
+        if (!proc(GTK_WINDOW(item->data), user)) break;
+    g_list_free(windows);
+}
+
+win32::BOOL FindHostWindowProc(GtkWindow* window, void*) {
+    const char* title = gtk_window_get_title(window);
+    if (!title || !TitleNamesHost(title)) return 1;
+    GtkWidget* widget = GTK_WIDGET(window);
+    if (!gtk_widget_get_realized(widget)) gtk_widget_realize(widget);
+    hostWindow = new SketchyWindow(gtk_widget_get_window(widget));
+    controller = new ovController(hostWindow);
+    wxTheApp->SetTopWindow(controller);
+    controller->Show(false);
+    return 0;
+}
+
+bool Start() {
+    int argc = 0;
+    wxChar* argv[] = {nullptr};
+    if (!wxEntryStart(argc, argv)) return false;
+    if (wxTheApp && wxTheApp->CallOnInit()) return true;
+    wxEntryCleanup();
+    return false;
+}
+
+void Stop() {
+    if (controller) controller->Close(false);
+    // Deletes the remaining top-level windows: the controller's destructor
+    // writes the options and the layouts.
+    wxEntryCleanup();
+}
+
+} // namespace
+
+win32::BOOL DllMain(win32::HMODULE instance, win32::DWORD reason, void*) {
+    return ProcessDllNotification(instance, reason) ? 1 : 0;
+}
+
+bool ProcessDllNotification(win32::HMODULE, win32::DWORD reason) {
+    if (reason == win32::DLL_PROCESS_ATTACH) return Start();
+    if (reason == win32::DLL_PROCESS_DETACH) Stop();
+    return true;
+}
+
+ovController* GetController() {
+    if (controller || !wxTheApp) return controller;
+    EnumWindows(FindHostWindowProc, nullptr);
+    if (controller) return controller;
+    controller = new ovController(nullptr);
+    controller->Show(false);
+    return controller;
+}
+
+SketchyWindow* GetHostWindow() { return hostWindow; }
+
+bool TitleNamesHost(std::string_view title) {
+    // The search covers what a 1024-character title buffer holds.
+    const wxString text = wxString::FromUTF8(title.data(), title.size()).Left(1023);
+    return text.Find("SketchUp") != wxNOT_FOUND;
+}
+
+void ForgetController(ovController* gone) {
+    if (controller == gone) controller = nullptr;
+}
+
+void ForgetHostWindow(SketchyWindow* gone) {
+    if (hostWindow == gone) hostWindow = nullptr;
+}

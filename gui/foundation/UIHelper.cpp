@@ -1,0 +1,334 @@
+#include "UIHelper.h"
+
+#include "DataFolders.h"
+#include "FreeImageModule.h"
+#include "LayoutManager.h"
+#include "OptionsManager.h"
+#include "PathsManager.h"
+#include "ILibrary.h"
+#include "ovLanguages.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/textfile.h>
+#include <wx/xml/xml.h>
+
+// After the toolkit: FreeImage declares Windows types of its own.
+#include <FreeImage.h>
+
+#include <clocale>
+#include <string>
+
+namespace {
+
+const wxString kInProgressImage = "tmp_inprogress_image.png";
+
+// At most capacity - 1 characters, then zeros up to the capacity.
+void CopyToBuffer(const wxString& text, wchar_t* buffer, int capacity) {
+    if (!buffer || capacity <= 0) return;
+    const std::wstring wide = text.ToStdWstring();
+    const size_t limit = static_cast<size_t>(capacity) - 1;
+    const size_t length = std::min(wide.size(), limit);
+    std::copy_n(wide.data(), length, buffer);
+    std::fill(buffer + length, buffer + capacity, L'\0');
+}
+
+wxString FromWide(const wchar_t* text) { return text ? wxString(text) : wxString(); }
+
+wxString WithTrailingSeparator(const wxString& folder) {
+    if (folder.empty() || wxFileName::IsPathSeparator(folder.Last())) return folder;
+    return folder + wxFileName::GetPathSeparator();
+}
+
+wxString InFolder(const wxString& folder, const wxString& name) { return wxFileName(folder, name).GetFullPath(); }
+
+// The last component of a path, whichever separator the path was stored with.
+wxString BareFileName(const wxString& path) { return path.AfterLast('/').AfterLast('\\'); }
+
+// The file name in the folder of the base file (the model beside its textures).
+wxString FindBeside(const wxString& base_file, const wxString& file_name) {
+    if (base_file.empty() || file_name.empty()) return {};
+    wxFileName beside(base_file);
+    beside.SetFullName(file_name);
+    return beside.FileExists() ? beside.GetFullPath() : wxString();
+}
+
+// Makes the folder with any missing parents; on failure tells the user when
+// asked to and answers empty.
+wxString MakeDataFolder(const wxString& path, bool tell_user) {
+    if (wxFileName::DirExists(path) || wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return path;
+    const wxString message = wxString(_("Unable to create directory at:")) + "\r\n" + path;
+    wxLogMessage("%s", message);
+    if (tell_user) wxMessageBox(message, _("Directory Error"), wxOK);
+    return {};
+}
+
+// The all-users folder is optional here: most users cannot create it.
+wxString MakeCommonFolder() {
+    const wxString path = DataFolders::CommonDataFolder();
+    if (!wxFileName::DirExists(path) && !wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+        wxLogMessage("No all-users folder at %s; only the per-user folder is used.", path);
+        return {};
+    }
+    if (!wxFileName::IsDirReadable(path)) {
+        wxLogMessage("The all-users folder %s cannot be read; only the per-user folder is used.", path);
+        return {};
+    }
+    return path;
+}
+
+void OnFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
+    wxString text(message ? message : "", *wxConvCurrent);
+    if (format != FIF_UNKNOWN) text << " (for type: " << static_cast<int>(format) << ")";
+    wxLogError("%s", text);
+}
+
+void LoadOptions(const wxString& user_folder, const wxString& plugin_folder, const wxString& common_folder) {
+    OptionsManager& options = OptionsManager::Get();
+    const wxString xml = InFolder(user_folder, "options.xml");
+    const wxString txt = InFolder(user_folder, "options.txt");
+    if (wxFileName::FileExists(xml)) {
+        options.Load(xml, plugin_folder, common_folder);
+    } else if (wxFileName::FileExists(txt)) {
+        options.LoadLegacy(txt, plugin_folder, common_folder);
+        options.Save(xml);
+    } else {
+        options.SetDefaults(plugin_folder, common_folder);
+        options.Save(xml);
+    }
+}
+
+void LoadLayouts(const wxString& user_folder) {
+    const wxString file = InFolder(user_folder, "layouts.dat");
+    if (!LayoutManager::Get().Load(file)) LayoutManager::Get().Save(file);
+}
+
+void StartFreeImage() {
+    GetFreeImageModule();
+    FreeImage_Initialise(FALSE);
+    GetFreeImageModule();
+    FreeImage_SetOutputMessage(OnFreeImageMessage);
+}
+
+// Calls back for each non-empty line of a text file in any byte-order mark.
+template <class Use>
+void ForEachLine(const wxString& file, Use use) {
+    wxTextFile text;
+    if (!wxFileName::FileExists(file) || !text.Open(file)) return;
+    for (size_t line = 0; line < text.GetLineCount(); ++line)
+        if (!text[line].empty()) use(text[line]);
+}
+
+} // namespace
+
+UIHelper::UIHelper() = default;
+UIHelper::~UIHelper() = default;
+
+void UIHelper::Initialise(const wchar_t* plugin_folder, wchar_t* buffer, int capacity) {
+    wxString plugin = FromWide(plugin_folder);
+    wxString user = MakeDataFolder(DataFolders::UserDataFolder(), true);
+    wxString common = MakeCommonFolder();
+    if (user.empty()) {
+        wxLogError("Unable to create data configuration folders");
+        return;
+    }
+    LoadOptions(user, plugin, common);
+    SetLanguage(OptionsManager::Get().Language, plugin);
+
+    wxString temp = MakeDataFolder(InFolder(user, "temp"), true);
+    if (temp.empty())
+        wxLogError("Unable to create temp data folder");
+    else
+        CleanTempFolder(temp);
+
+    user = WithTrailingSeparator(user);
+    temp = WithTrailingSeparator(temp);
+    CopyToBuffer(temp, buffer, capacity);
+    plugin = WithTrailingSeparator(plugin);
+    common = WithTrailingSeparator(common);
+    PathsManager::Create(plugin, user, common, temp);
+    LoadLayouts(user);
+    StartFreeImage();
+}
+
+void UIHelper::CleanTempFolder(const wxString& folder) {
+    wxArrayString files;
+    // Links are not followed: nothing outside the folder may be deleted.
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN | wxDIR_NO_FOLLOW);
+    for (const wxString& file : files)
+        if (!file.EndsWith(kInProgressImage)) wxRemoveFile(file);
+}
+
+bool UIHelper::SetLanguage(int index, const wxString& plugin_folder) {
+    // The numbers the user reads and types follow the user's regional settings;
+    // data files use their own classic-locale conversions.
+    const char* chosen = std::setlocale(LC_NUMERIC, "");
+    const std::string numeric = chosen ? chosen : "C";
+    wxLocale::AddCatalogLookupPathPrefix(InFolder(plugin_folder, "Languages"));
+    if (index < 1) return true;
+    if (ovLanguages::ToolkitLanguage(index) == wxLANGUAGE_ENGLISH) {
+        wxLogMessage("Language %d is not known; English is used.", index);
+        return false;
+    }
+    locale = std::make_unique<wxLocale>();
+    if (!locale->Init(ovLanguages::ToolkitLanguage(index), wxLOCALE_DONT_LOAD_DEFAULT)) {
+        wxLogError(_("This language is not supported by the system."));
+        locale.reset();
+        std::setlocale(LC_NUMERIC, numeric.c_str());
+        return false;
+    }
+    const bool found = locale->AddCatalog("orvelle");
+    std::setlocale(LC_NUMERIC, numeric.c_str());
+    return found;
+}
+
+void UIHelper::ScanLibraries(orvelle::iface::ILibrary* library) {
+    const OptionsManager& options = OptionsManager::Get();
+    ScanLibraryFolder(library, options.GetDefaultLibraryDirectory());
+    ScanLibraryFolder(library, options.GetCommonLibraryDirectory());
+    for (const wxString& folder : options.libraries) ScanLibraryFolder(library, folder);
+}
+
+void UIHelper::ScanLibrary(orvelle::iface::ILibrary* library, const wchar_t* folder) {
+    ScanLibraryFolder(library, FromWide(folder));
+}
+
+// A library Metal is the file Metal.xml (any letter case of the name, but the
+// extension exactly "xml") in a folder of the same name.
+void UIHelper::ScanLibraryFolder(orvelle::iface::ILibrary* library, const wxString& folder) {
+    if (!library || folder.empty() || !wxFileName::DirExists(folder)) return;
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN | wxDIR_NO_FOLLOW);
+    // Sorted, so that library indices do not depend on the order of the disk.
+    files.Sort();
+    for (const wxString& file : files) {
+        const wxFileName name(file);
+        if (name.GetExt() != "xml" || name.GetDirCount() == 0) continue;
+        if (!name.GetName().IsSameAs(name.GetDirs().Last(), false)) continue;
+        ReportLibrary(library, file);
+    }
+}
+
+void UIHelper::ReportLibrary(orvelle::iface::ILibrary* library, const wxString& file) {
+    const wxFileName path(file);
+    const wxString name = path.GetName();
+    const int index = library->AddLibrary(file.wc_str(), name.wc_str());
+    if (index < 0) return;
+    ForEachLine(InFolder(path.GetPath(), name + ".names"),
+                [&](const wxString& line) { library->AddMaterialName(index, line.wc_str()); });
+    bool first = true;
+    ForEachLine(InFolder(path.GetPath(), name + ".desc"), [&](const wxString& line) {
+        if (first)
+            library->SetLibraryDescription(index, line.wc_str());
+        else
+            library->AddMaterialDescription(index, line.wc_str());
+        first = false;
+    });
+}
+
+bool UIHelper::LoadObjectDescription(const wchar_t* file, const wchar_t* identifier) {
+    const wxString path = FromWide(file);
+    if (path.empty() || !wxFileName::FileExists(path)) return false;
+    descriptionDocument = std::make_unique<wxXmlDocument>();
+    if (!descriptionDocument->Load(path) || !descriptionDocument->GetRoot()) return false;
+    collectedFiles.Clear();
+    wxXmlNode* model = FindObjectMaterial(descriptionDocument->GetRoot(), FromWide(identifier));
+    if (!model) return false;
+    wxFileName base = wxFileName::DirName(wxFileName(path).GetPath());
+    base.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    CollectObjectFiles(model, base.GetPath());
+    return true;
+}
+
+namespace {
+
+bool IsObjectOfType(const wxXmlNode* node, const wxString& type) {
+    return node->GetType() == wxXML_ELEMENT_NODE && node->GetName() == "Object" &&
+           node->GetAttribute("Type", wxEmptyString) == type;
+}
+
+} // namespace
+
+// A Model decides by its first Material child alone; other nodes search
+// their children in document order.
+wxXmlNode* UIHelper::FindObjectMaterial(wxXmlNode* node, const wxString& identifier) {
+    if (IsObjectOfType(node, "Model")) {
+        for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+            if (IsObjectOfType(child, "Material"))
+                return child->GetAttribute("Identifier", wxEmptyString) == identifier ? node : nullptr;
+    }
+    for (wxXmlNode* child = node->GetChildren(); child; child = child->GetNext())
+        if (wxXmlNode* found = FindObjectMaterial(child, identifier)) return found;
+    return nullptr;
+}
+
+void UIHelper::CollectObjectFiles(const wxXmlNode* node, const wxString& base_folder) {
+    for (const wxXmlNode* child = node->GetChildren(); child; child = child->GetNext()) {
+        const wxString value = child->GetAttribute("Value", wxEmptyString);
+        const bool names_file = child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == "Parameter" &&
+                                child->GetAttribute("Name", wxEmptyString) == "Filename" && !value.empty();
+        if (names_file) {
+            wxString found;
+            if (wxFileName::FileExists(value))
+                found = value;
+            else if (wxFileName::FileExists(InFolder(base_folder, BareFileName(value))))
+                found = InFolder(base_folder, BareFileName(value));
+            if (!found.empty() && collectedFiles.Index(found) == wxNOT_FOUND) collectedFiles.Add(found);
+        }
+        CollectObjectFiles(child, base_folder);
+    }
+}
+
+int UIHelper::GetFileCount() { return static_cast<int>(collectedFiles.size()); }
+
+void UIHelper::GetFileName(int index, wchar_t* buffer, int capacity) {
+    if (index < 0 || index >= GetFileCount()) {
+        wxLogMessage("No collected file number %d (there are %d).", index, GetFileCount());
+        CopyToBuffer(wxEmptyString, buffer, capacity);
+        return;
+    }
+    CopyToBuffer(collectedFiles[static_cast<size_t>(index)], buffer, capacity);
+}
+
+void UIHelper::AddSearchPath(const wchar_t* folder) {
+    const wxString path = FromWide(folder);
+    if (!path.empty()) searchPaths.Add(path);
+}
+
+bool UIHelper::FindFile(const wchar_t* name, const wchar_t* base_file, wchar_t* buffer, int capacity,
+                        bool search_paths) {
+    const wxString wanted = FromWide(name);
+    if (wanted.empty()) return false;
+    const wxString file_name = BareFileName(wanted);
+    wxString found = wxFileName::FileExists(wanted) ? wxFileName(wanted).GetFullPath() : wxString();
+    if (found.empty()) found = FindBeside(FromWide(base_file), file_name);
+    if (found.empty() && !file_name.empty()) found = searchPaths.FindAbsoluteValidPath(file_name);
+    if (found.empty() && search_paths && !file_name.empty()) FindInSearchFolders(file_name, found);
+    if (found.empty()) return false;
+    CopyToBuffer(found, buffer, capacity);
+    return true;
+}
+
+// Names made on a case-blind file system may differ in case from the file on
+// disk; the search folders are listed for such a file.
+bool UIHelper::FindInSearchFolders(const wxString& file_name, wxString& found) const {
+    for (const wxString& folder : searchPaths) {
+        wxDir listing;
+        if (!wxFileName::DirExists(folder) || !listing.Open(folder)) continue;
+        wxString entry;
+        for (bool more = listing.GetFirst(&entry, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN); more;
+             more = listing.GetNext(&entry)) {
+            if (!entry.IsSameAs(file_name, false)) continue;
+            found = InFolder(folder, entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool UIHelper::CopyFile(const wchar_t* source, const wchar_t* destination) {
+    if (!source || !destination) return false;
+    return wxCopyFile(wxString(source), wxString(destination), true);
+}

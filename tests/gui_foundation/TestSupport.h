@@ -1,0 +1,106 @@
+#pragma once
+// Temporary folders, a fresh HOME and a log recorder for the GUI foundation's tests.
+
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/string.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+// A folder removed with everything in it when the test ends.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "orvelle-gui-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+    wxString wx() const { return wxString(path_.string()); }
+    wxString operator/(const std::string& name) const { return wxString((path_ / name).string()); }
+
+private:
+    fs::path path_;
+};
+
+// HOME and the XDG folders point into a temporary folder while it lives.
+class FreshHome {
+public:
+    FreshHome() {
+        Save("HOME");
+        Save("XDG_DATA_HOME");
+        Save("XDG_CONFIG_DIRS");
+        setenv("HOME", home_.path().c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        setenv("XDG_CONFIG_DIRS", (home_.path() / "etc-xdg").c_str(), 1);
+    }
+    ~FreshHome() {
+        for (const auto& [name, value] : saved_)
+            if (value.has_value) setenv(name.c_str(), value.text.c_str(), 1); else unsetenv(name.c_str());
+    }
+
+    fs::path UserFolder() const { return home_.path() / ".local" / "share" / "Orvelle"; }
+    fs::path CommonFolder() const { return home_.path() / "etc-xdg" / "Orvelle"; }
+    const fs::path& Home() const { return home_.path(); }
+
+private:
+    struct Value {
+        bool has_value;
+        std::string text;
+    };
+    void Save(const std::string& name) {
+        const char* value = std::getenv(name.c_str());
+        saved_.push_back({name, {value != nullptr, value ? value : ""}});
+    }
+
+    TempFolder home_;
+    std::vector<std::pair<std::string, Value>> saved_;
+};
+
+// Records every log message while it is the active target.
+class LogRecorder : public wxLog {
+public:
+    LogRecorder() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~LogRecorder() override { wxLog::SetActiveTarget(previous_); }
+
+    std::vector<wxString> messages;
+    bool Contains(const wxString& text) const {
+        for (const wxString& message : messages)
+            if (message.Contains(text)) return true;
+        return false;
+    }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { messages.push_back(text); }
+
+private:
+    wxLog* previous_;
+};
+
+inline void WriteBytes(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+inline std::string ReadBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace testing_support

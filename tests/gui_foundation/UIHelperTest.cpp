@@ -1,0 +1,330 @@
+#include "GuiLibrary.h"
+#include "LayoutManager.h"
+#include "OptionsManager.h"
+#include "PathsManager.h"
+#include "RecordingLibrary.h"
+#include "UIHelper.h"
+#include "ovEvents.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/timer.h>
+
+#include <set>
+
+namespace {
+
+using namespace testing_support;
+
+std::string Utf8(const std::u32string& text) { return wxString(std::wstring(text.begin(), text.end())).utf8_string(); }
+
+// The text with a byte-order mark, in UTF-16 or UTF-32 of either byte order.
+std::string Encoded(const std::u32string& text, int unit, bool big_endian) {
+    std::string bytes;
+    auto put = [&](char32_t value) {
+        for (int i = 0; i < unit; ++i) {
+            const int shift = 8 * (big_endian ? unit - 1 - i : i);
+            bytes += static_cast<char>((value >> shift) & 0xff);
+        }
+    };
+    put(0xfeff);
+    for (char32_t c : text) {
+        if (unit == 2 && c > 0xffff) {
+            put(0xd800 + ((c - 0x10000) >> 10));
+            put(0xdc00 + ((c - 0x10000) & 0x3ff));
+        } else {
+            put(c);
+        }
+    }
+    return bytes;
+}
+
+std::wstring Wide(const fs::path& path) { return wxString(path.string()).ToStdWstring(); }
+
+class UIHelperInitialise : public testing::Test {
+protected:
+    std::wstring Start() {
+        wchar_t buffer[1024];
+        std::fill(std::begin(buffer), std::end(buffer), L'#');
+        helper.Initialise(Wide(plugin.path()).c_str(), buffer, 1024);
+        return buffer;
+    }
+    fs::path User(const std::string& name) const { return home.UserFolder() / name; }
+
+    FreshHome home;
+    TempFolder plugin;
+    UIHelper helper;
+};
+
+TEST_F(UIHelperInitialise, FreshHomeGetsItsFoldersAndFiles) {
+    const std::wstring temp = Start();
+    EXPECT_TRUE(fs::is_directory(home.CommonFolder()));
+    EXPECT_TRUE(fs::is_regular_file(User("options.xml")));
+    EXPECT_TRUE(fs::is_regular_file(User("layouts.dat")));
+    EXPECT_EQ(temp, Wide(User("temp")) + L"/");
+    const PathsManager* paths = PathsManager::Get();
+    ASSERT_NE(paths, nullptr);
+    EXPECT_EQ(paths->GetUserDataDir(), Wide(home.UserFolder()) + L"/");
+    EXPECT_EQ(paths->GetPluginDir(), Wide(plugin.path()) + L"/");
+    EXPECT_EQ(paths->GetConfigDir(), Wide(home.CommonFolder()) + L"/");
+    EXPECT_EQ(paths->GetTempDir(), temp);
+    EXPECT_NE(ReadBytes(User("options.xml")).find("<ForceMaxThreads value=\"true\"/>"), std::string::npos);
+    EXPECT_NE(ReadBytes(User("layouts.dat")).find("<Layouts"), std::string::npos);
+}
+
+TEST_F(UIHelperInitialise, MissingAllUsersFolderIsNotFatal) {
+    setenv("XDG_CONFIG_DIRS", "/proc/no-such-place", 1);
+    LogRecorder log;
+    const std::wstring temp = Start();
+    EXPECT_EQ(temp, Wide(User("temp")) + L"/");
+    EXPECT_TRUE(log.Contains("all-users"));
+    EXPECT_TRUE(PathsManager::Get()->GetConfigDir().empty());
+    EXPECT_TRUE(OptionsManager::Get().GetCommonLibraryDirectory().empty());
+}
+
+TEST_F(UIHelperInitialise, TempFolderKeepsOnlyTheInProgressImage) {
+    WriteBytes(User("temp/tmp_inprogress_image.png"), "keep");
+    WriteBytes(User("temp/sub/deeper/tmp_inprogress_image.png"), "keep");
+    WriteBytes(User("temp/old_render.tmp"), "drop");
+    WriteBytes(User("temp/.hidden"), "drop");
+    WriteBytes(User("temp/sub/tmp_inprogress_image.png.bak"), "drop");
+    // A link inside the folder must not lead the clean-up out of it.
+    WriteBytes(home.Home() / "outside" / "precious.txt", "mine");
+    fs::create_directory_symlink(home.Home() / "outside", User("temp/link"));
+    Start();
+    EXPECT_TRUE(fs::exists(User("temp/tmp_inprogress_image.png")));
+    EXPECT_TRUE(fs::exists(User("temp/sub/deeper/tmp_inprogress_image.png")));
+    EXPECT_FALSE(fs::exists(User("temp/old_render.tmp")));
+    EXPECT_FALSE(fs::exists(User("temp/.hidden")));
+    EXPECT_FALSE(fs::exists(User("temp/sub/tmp_inprogress_image.png.bak")));
+    EXPECT_TRUE(fs::is_directory(User("temp/sub/deeper")));
+    EXPECT_TRUE(fs::exists(home.Home() / "outside" / "precious.txt"));
+}
+
+TEST_F(UIHelperInitialise, OldTextOptionsAreConvertedOnce) {
+    WriteBytes(User("options.txt"), "UserThreads=6\nForceMaxThreads=false\n");
+    Start();
+    EXPECT_NE(ReadBytes(User("options.xml")).find("<UserThreads value=\"6\"/>"), std::string::npos);
+    EXPECT_EQ(OptionsManager::Get().UserThreads, 6);
+    // Once options.xml exists the text file is never read again.
+    WriteBytes(User("options.txt"), "UserThreads=9\n");
+    Start();
+    EXPECT_EQ(OptionsManager::Get().UserThreads, 6);
+    EXPECT_TRUE(fs::exists(User("options.txt")));
+}
+
+TEST_F(UIHelperInitialise, DamagedFilesGiveDefaultsAndALogLine) {
+    WriteBytes(User("options.xml"), "<?xml version=\"1.0\"?><Options><UserThreads value=\"7\"/>");
+    WriteBytes(User("layouts.dat"), "<?xml version=\"1.0\"?><Layouts><a description=\"x\"");
+    LogRecorder log;
+    Start();
+    EXPECT_FALSE(log.messages.empty());
+    EXPECT_EQ(OptionsManager::Get().UserThreads, 1);
+    EXPECT_NE(ReadBytes(User("options.xml")).find("value=\"7\""), std::string::npos)
+        << "left for the next save to replace";
+    EXPECT_NE(ReadBytes(User("layouts.dat")).find("<Layouts"), std::string::npos);
+    EXPECT_TRUE(LayoutManager::Get().Load(wxString(User("layouts.dat").string()))) << "rewritten readable at once";
+}
+
+class ScanFixture : public testing::Test {
+protected:
+    void Library(const std::string& folder, const std::string& file) { WriteBytes(root.path() / folder / file, "<Root/>"); }
+
+    TempFolder root;
+    RecordingLibrary library;
+    UIHelper helper;
+};
+
+TEST_F(ScanFixture, FindsLibrariesNamedLikeTheirFolder) {
+    Library("Metal", "Metal.xml");
+    Library("Wood", "wood.xml");
+    Library("Stone", "Stone.XML");
+    Library("Stone", "Other.xml");
+    Library(".Hidden/Glass", "Glass.xml");
+    Library("Metal", "Metal.xml.bak");
+    helper.ScanLibraryFolder(&library, root.wx());
+    ASSERT_EQ(library.entries.size(), 3u);
+    EXPECT_EQ(library.entries[0].path, Wide(root.path() / ".Hidden/Glass/Glass.xml"));
+    EXPECT_EQ(library.entries[0].name, L"Glass");
+    EXPECT_EQ(library.entries[1].name, L"Metal");
+    EXPECT_EQ(library.entries[2].name, L"wood");
+}
+
+TEST_F(ScanFixture, ReadsNamesAndDescriptionsInEveryByteOrderMark) {
+    const std::u32string names = U"Chrome\r\n\r\nGold \u00e9\u6f22\U0001F600\nSilver";
+    struct Case {
+        const char* folder;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"Plain", Utf8(names)}, Case{"Utf8", "\xef\xbb\xbf" + Utf8(names)},
+                          Case{"Le16", Encoded(names, 2, false)}, Case{"Be16", Encoded(names, 2, true)},
+                          Case{"Le32", Encoded(names, 4, false)}, Case{"Be32", Encoded(names, 4, true)}}) {
+        Library(c.folder, std::string(c.folder) + ".xml");
+        WriteBytes(root.path() / c.folder / (std::string(c.folder) + ".names"), c.bytes);
+    }
+    WriteBytes(root.path() / "Plain" / "Plain.desc", "\n\nMetals of all kinds\nShiny\n\nWarm\n");
+    helper.ScanLibraryFolder(&library, root.wx());
+    ASSERT_EQ(library.entries.size(), 6u);
+    const std::vector<std::wstring> expected = {L"Chrome", L"Gold \u00e9\u6f22\U0001F600", L"Silver"};
+    for (const auto& entry : library.entries) EXPECT_EQ(entry.materials, expected) << wxString(entry.name);
+    const auto* plain = library.Find(L"Plain");
+    EXPECT_EQ(plain->description, L"Metals of all kinds");
+    EXPECT_EQ(plain->descriptions, (std::vector<std::wstring>{L"Shiny", L"Warm"}));
+}
+
+TEST_F(ScanFixture, ALibraryScannedTwiceIsReportedOnce) {
+    Library("Metal", "Metal.xml");
+    WriteBytes(root.path() / "Metal" / "Metal.names", "Chrome\n");
+    WriteBytes(root.path() / "Metal" / "Metal.desc", "All metals\n");
+    helper.ScanLibrary(&library, Wide(root.path()).c_str());
+    helper.ScanLibrary(&library, Wide(root.path()).c_str());
+    EXPECT_EQ(library.calls,
+              (std::vector<std::string>{"AddLibrary", "AddMaterialName", "SetLibraryDescription", "AddLibrary"}));
+    helper.ScanLibrary(&library, nullptr);
+    helper.ScanLibrary(&library, L"/no/such/folder");
+    helper.ScanLibrary(nullptr, Wide(root.path()).c_str());
+    EXPECT_EQ(library.calls.size(), 4u);
+}
+
+TEST_F(ScanFixture, ScanLibrariesCoversDefaultCommonAndUserFolders) {
+    FreshHome home;
+    TempFolder plugin;
+    WriteBytes(plugin.path() / "Materials" / "Metal" / "Metal.xml", "<Root/>");
+    WriteBytes(home.CommonFolder() / "Materials" / "Shared" / "Shared.xml", "<Root/>");
+    Library("Mine", "Mine.xml");
+    WriteBytes(home.UserFolder() / "options.xml",
+               "<?xml version=\"1.0\"?><Options><Library value=\"" + root.path().string() + "\"/></Options>");
+    wchar_t buffer[1024];
+    helper.Initialise(Wide(plugin.path()).c_str(), buffer, 1024);
+    helper.ScanLibraries(&library);
+    ASSERT_EQ(library.entries.size(), 3u);
+    EXPECT_EQ(library.entries[0].name, L"Metal");
+    EXPECT_EQ(library.entries[1].name, L"Shared");
+    EXPECT_EQ(library.entries[2].name, L"Mine");
+}
+
+TEST_F(ScanFixture, SampleLibrariesOfTheResourcesAreFound) {
+    const fs::path materials = fs::path(ORVELLE_SOURCE_DIR) / "resources" / "Materials";
+    if (!fs::is_directory(materials)) GTEST_SKIP() << "no sample libraries in resources/Materials yet";
+    helper.ScanLibraryFolder(&library, wxString(materials.string()));
+    ASSERT_FALSE(library.entries.empty());
+    for (const auto& entry : library.entries) {
+        EXPECT_TRUE(fs::is_regular_file(fs::path(entry.path))) << wxString(entry.path);
+        EXPECT_FALSE(entry.materials.empty()) << wxString(entry.name) << " has no material names";
+    }
+}
+
+TEST_F(ScanFixture, FindFileLooksBesideTheModelThenInTheSearchFolders) {
+    WriteBytes(root.path() / "model" / "wood.jpg", "jpg");
+    WriteBytes(root.path() / "textures" / "Stone.PNG", "png");
+    WriteBytes(root.path() / "textures" / "brick.png", "png");
+    helper.AddSearchPath(Wide(root.path() / "textures").c_str());
+    helper.AddSearchPath(Wide(root.path() / "textures").c_str());
+    const std::wstring model = Wide(root.path() / "model" / "house.skp");
+    struct Case {
+        std::wstring name;
+        bool search;
+        std::wstring found;
+    };
+    for (const Case& c : {Case{Wide(root.path() / "model" / "wood.jpg"), false, Wide(root.path() / "model/wood.jpg")},
+                          Case{L"C:\\Users\\someone\\wood.jpg", false, Wide(root.path() / "model/wood.jpg")},
+                          Case{L"/gone/brick.png", false, Wide(root.path() / "textures/brick.png")},
+                          Case{L"stone.png", false, L""},
+                          Case{L"stone.png", true, Wide(root.path() / "textures/Stone.PNG")},
+                          Case{L"missing.png", true, L""}}) {
+        wchar_t buffer[512] = L"untouched";
+        const bool found = helper.FindFile(c.name.c_str(), model.c_str(), buffer, 512, c.search);
+        EXPECT_EQ(found, !c.found.empty()) << wxString(c.name);
+        EXPECT_EQ(std::wstring(buffer), c.found.empty() ? L"untouched" : c.found) << wxString(c.name);
+    }
+    wchar_t buffer[8] = L"keep";
+    EXPECT_FALSE(helper.FindFile(L"", model.c_str(), buffer, 8, true));
+    EXPECT_FALSE(helper.FindFile(nullptr, nullptr, buffer, 8, true));
+    EXPECT_STREQ(buffer, L"keep");
+    // A path longer than the buffer is cut and still terminated.
+    wchar_t small[6];
+    std::fill(std::begin(small), std::end(small), L'#');
+    EXPECT_TRUE(helper.FindFile(Wide(root.path() / "model" / "wood.jpg").c_str(), nullptr, small, 6, false));
+    EXPECT_EQ(std::wstring(small), Wide(root.path()).substr(0, 5));
+}
+
+TEST_F(ScanFixture, CopyFileOverwritesAndReportsFailure) {
+    WriteBytes(root.path() / "a.txt", "new");
+    WriteBytes(root.path() / "b.txt", "old");
+    EXPECT_TRUE(helper.CopyFile(Wide(root.path() / "a.txt").c_str(), Wide(root.path() / "b.txt").c_str()));
+    EXPECT_EQ(ReadBytes(root.path() / "b.txt"), "new");
+    LogRecorder log;
+    EXPECT_FALSE(helper.CopyFile(Wide(root.path() / "none.txt").c_str(), Wide(root.path() / "c.txt").c_str()));
+    EXPECT_FALSE(helper.CopyFile(nullptr, Wide(root.path() / "c.txt").c_str()));
+}
+
+TEST_F(ScanFixture, ObjectDescriptionCollectsTheFilesOfOneMaterial) {
+    WriteBytes(root.path() / "lib" / "wood.jpg", "jpg");
+    WriteBytes(root.path() / "lib" / "bump.png", "png");
+    WriteBytes(root.path() / "elsewhere" / "abs.png", "png");
+    const std::string absolute = (root.path() / "elsewhere" / "abs.png").string();
+    WriteBytes(root.path() / "lib" / "lib.xml",
+               "<?xml version=\"1.0\"?><Root>"
+               "<Object Type=\"Model\"><Object Type=\"Material\" Identifier=\"Oak\"/>"
+               "<Object Type=\"Material\" Identifier=\"Pine\"/></Object>"
+               "<Group><Object Type=\"Model\"><Object Type=\"Material\" Identifier=\"Pine\">"
+               "<Parameter Name=\"Filename\" Value=\"C:\\old\\wood.jpg\"/>"
+               "<Deep><Parameter Name=\"Filename\" Value=\"" + absolute + "\"/></Deep>"
+               "<Parameter Name=\"Filename\" Value=\"wood.jpg\"/>"
+               "<Parameter Name=\"Filename\" Value=\"bump.png\"/>"
+               "<Parameter Name=\"Filename\" Value=\"nowhere.png\"/>"
+               "<Parameter Name=\"Other\" Value=\"bump.png\"/>"
+               "</Object></Object></Group></Root>");
+    const std::wstring file = Wide(root.path() / "lib" / "lib.xml");
+    ASSERT_TRUE(helper.LoadObjectDescription(file.c_str(), L"Pine"));
+    ASSERT_EQ(helper.GetFileCount(), 3);
+    wchar_t buffer[1024];
+    std::vector<std::wstring> files;
+    for (int i = 0; i < helper.GetFileCount(); ++i) {
+        helper.GetFileName(i, buffer, 1024);
+        files.push_back(buffer);
+    }
+    EXPECT_EQ(files, (std::vector<std::wstring>{Wide(root.path() / "lib/wood.jpg"), wxString(absolute).ToStdWstring(),
+                                                Wide(root.path() / "lib/bump.png")}));
+    helper.GetFileName(3, buffer, 1024);
+    EXPECT_STREQ(buffer, L"") << "an index past the list gives empty text";
+
+    EXPECT_TRUE(helper.LoadObjectDescription(file.c_str(), L"Oak"));
+    EXPECT_EQ(helper.GetFileCount(), 0) << "the first Model is Oak's; it names no files";
+    EXPECT_FALSE(helper.LoadObjectDescription(file.c_str(), L"Fir"));
+    EXPECT_EQ(helper.GetFileCount(), 0);
+    EXPECT_FALSE(helper.LoadObjectDescription(L"/no/such/file.xml", L"Pine"));
+    EXPECT_FALSE(helper.LoadObjectDescription(nullptr, L"Pine"));
+}
+
+TEST(GuiEvents, EveryTypeIsDistinctAndNoneIsTheToolkits) {
+    const std::vector<wxEventType> ours = {
+        ovEVT_ONYX_COMMAND, ovEVT_RENDER_STATE, ovEVT_RENDER_STATUS, ovEVT_RENDER_ENDED, ovEVT_RENDER_FRAME,
+        ovEVT_OPEN_RENDER_DIALOG, ovEVT_OPEN_MATERIAL_DIALOG, ovEVT_OPEN_OPTIONS_DIALOG, ovEVT_OPEN_LIGHT_DIALOG,
+        ovEVT_FOCUS_HOST, ovEVT_RENDER_MESSAGE, ovEVT_RENDER_QUESTION, ovEVT_FILE_PICKED, ovEVT_IMAGE_LIST_SELECTED,
+        ovEVT_VALUE_CHANGED, ovEVT_TONEMAP_CHANGED, ovEVT_MATERIAL_EDITED, ovEVT_LIBRARY_MATERIAL_APPLIED,
+        ovEVT_CHANNEL_LOCK_CHANGED, ovEVT_CHANNEL_STYLE_CHANGED, ovEVT_CHANNEL_COLOR_CHANGED,
+        ovEVT_CHANNEL_TEXTURE_CHANGED, ovEVT_BUMP_SIZE_CHANGED, ovEVT_BUMP_INVERT_CHANGED,
+        ovEVT_EMITTER_STYLE_CHANGED, ovEVT_EMITTER_POWER_CHANGED, ovEVT_EMITTER_IES_CHANGED, ovEVT_ALPHA_CHANGED,
+        ovEVT_MATERIAL_PROPERTY_CHANGED};
+    EXPECT_EQ(std::set<wxEventType>(ours.begin(), ours.end()).size(), ours.size());
+    for (wxEventType toolkit : std::initializer_list<wxEventType>{wxEVT_BUTTON, wxEVT_TIMER, wxEVT_CLOSE_WINDOW, wxEVT_IDLE, wxEVT_MOTION, wxEVT_NULL})
+        EXPECT_EQ(std::count(ours.begin(), ours.end(), toolkit), 0);
+}
+
+TEST(HostWindow, TitleMustHoldSketchUpWithItsLetterCase) {
+    struct Case {
+        std::string title;
+        bool host;
+    };
+    for (const Case& c : {Case{"SketchUp", true}, Case{"house.skp - SketchUp Pro 2014", true},
+                          Case{"sketchup", false}, Case{"SKETCHUP - house", false}, Case{"Sketch Up", false},
+                          Case{"", false}, Case{std::string(1015, 'x') + "SketchUp", true},
+                          Case{std::string(1016, 'x') + "SketchUp", false},
+                          Case{std::string(1015, 'x') + "SketchUp and more", true},
+                          Case{"\u00e9\u00e9\u00e9 SketchUp", true}})
+        EXPECT_EQ(TitleNamesHost(c.title), c.host) << c.title.substr(0, 40) << " (" << c.title.size() << ")";
+}
+
+} // namespace
