@@ -1,0 +1,62 @@
+#include "GuiExports.h"
+
+#include "GuiLibrary.h"
+#include "UIHelper.h"
+#include "ovController.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
+namespace {
+
+// The controller when one exists, never making one: after KillGui the next
+// KillGui (the extension sends two when the host quits) must not build and
+// later save a fresh controller.
+ovController* ExistingController() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* controller = dynamic_cast<ovController*>(window)) return controller;
+    return nullptr;
+}
+
+} // namespace
+
+void OpenRenderDialog(orvelle::iface::ISketchupContext* context) {
+    if (ovController* controller = GetController()) controller->SendOpenRenderDialog(context);
+}
+
+void OpenMaterialDialog(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context) {
+    if (ovController* controller = GetController()) controller->SendOpenMaterialDialog(material, context);
+}
+
+void OpenOptionsDialog(void* value) {
+    if (ovController* controller = GetController()) controller->SendOpenOptionsDialog(value);
+}
+
+void OpenLightDialog(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context) {
+    if (ovController* controller = GetController()) controller->SendOpenLightDialog(light, context);
+}
+
+void KillGui() {
+    ovController* controller = ExistingController();
+    if (!controller || wxTheApp->IsScheduledForDestruction(controller)) return;
+    controller->ResetWindows(nullptr);
+    controller->Destroy();
+}
+
+void ResetDialogs(orvelle::iface::ISketchupContext* context) {
+    if (ovController* controller = GetController()) controller->ResetWindows(context);
+}
+
+orvelle::iface::IUIHelper* GetUIHelperObject() {
+    ovController* controller = GetController();
+    return controller ? controller->GetUIHelper() : nullptr;
+}
+
+void SendRenderMessage(const wchar_t* text, int kind) {
+    if (ovController* controller = GetController()) controller->PostRenderMessage(text, kind);
+}
+
+bool SendRenderQuestion(const wchar_t* text) {
+    ovController* controller = GetController();
+    return controller && controller->AskRenderQuestion(text);
+}

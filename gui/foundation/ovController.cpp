@@ -1,0 +1,339 @@
+#include "ovController.h"
+
+#include "ControllerWindows.h"
+#include "GuiLibrary.h"
+#include "ISketchupContext.h"
+#include "LayoutManager.h"
+#include "OptionsManager.h"
+#include "PathsManager.h"
+#include "UIHelper.h"
+#include "ovEvents.h"
+#include "ovFrame.h"
+#include "ovMessageDialog.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/tooltip.h>
+
+wxBEGIN_EVENT_TABLE(ovController, wxFrame)
+    EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_RENDER_DIALOG, ovController::OnOpenRenderDialog)
+    EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_MATERIAL_DIALOG, ovController::OnOpenMaterialDialog)
+    EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_OPTIONS_DIALOG, ovController::OnOpenOptionsDialog)
+    EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_LIGHT_DIALOG, ovController::OnOpenLightDialog)
+    EVT_TIMER(ovController::kIdleTimerId, ovController::OnIdleTimer)
+    EVT_COMMAND(ovController::kWindowId, ovEVT_FOCUS_HOST, ovController::OnFocusHost)
+    EVT_COMMAND(ovController::kWindowId, ovEVT_RENDER_MESSAGE, ovController::OnRenderMessage)
+    EVT_COMMAND(ovController::kWindowId, ovEVT_RENDER_QUESTION, ovController::OnRenderQuestion)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+enum MessageKind { kStatusMessage = 1, kLogMessage = 2, kErrorMessage = 3 };
+
+wxString TextOf(const wchar_t* text) { return text ? wxString(text) : wxString(); }
+
+orvelle::iface::IRender* RenderOf(orvelle::iface::ISketchupContext* context) {
+    return context ? context->GetRender() : nullptr;
+}
+
+// Asked for a window whose code is not part of the library: said in the log,
+// and nothing pretends to have opened.
+void ReportUnavailable(const wxString& message) { wxLogWarning("%s", message); }
+
+// The log window chains itself in front of the previous target, which it
+// keeps and puts back when it goes; nothing is handed back to delete here.
+void MakeLogWindowTheLog() {
+    wxLog::SetActiveTarget(new wxLogWindow(nullptr, _("Log Window"), false, false));
+    wxLogMessage(_("Log Started."));
+}
+
+} // namespace
+
+ovController::ovController(wxWindow* parent)
+    : wxFrame(parent, kWindowId, "Orvelle", wxPoint(9999, 9999), wxSize(5, 5), wxFRAME_FLOAT_ON_PARENT, "frame") {
+    MakeLogWindowTheLog();
+    SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
+    Bind(wxEVT_CLOSE_WINDOW, &ovController::OnClose, this);
+    uiHelper = new UIHelper;
+    idleTimer = new wxTimer(this, kIdleTimerId);
+    idleTimer->Start(100);
+    wxToolTip::Enable(true);
+    wxInitAllImageHandlers();
+}
+
+ovController::~ovController() {
+    if (renderWindow) ShutdownRenderWindow(renderWindow);
+    delete idleTimer;
+    idleTimer = nullptr;
+    SaveStores();
+    Unbind(wxEVT_CLOSE_WINDOW, &ovController::OnClose, this);
+    uiHelper.Release();
+    ForgetController(this);
+}
+
+// Before the helper's Initialise there is no user data folder to write to.
+void ovController::SaveStores() const {
+    const PathsManager* paths = PathsManager::Get();
+    if (!paths) return;
+    if (!OptionsManager::Get().Save(wxFileName(paths->GetUserDataDir(), "options.xml").GetFullPath()))
+        wxLogError(_("The options could not be saved."));
+    if (!LayoutManager::Get().Save(wxFileName(paths->GetUserDataDir(), "layouts.dat").GetFullPath()))
+        wxLogError(_("The window layouts could not be saved."));
+}
+
+wxCommandEvent ovController::MakeEvent(wxEventType type) const {
+    wxCommandEvent event(type, GetId());
+    event.SetEventObject(const_cast<ovController*>(this));
+    return event;
+}
+
+void ovController::SendOpenRenderDialog(orvelle::iface::ISketchupContext* context) {
+    wxCommandEvent event = MakeEvent(ovEVT_OPEN_RENDER_DIALOG);
+    event.SetClientData(context);
+    ProcessEvent(event);
+}
+
+// The request is handled before ProcessEvent returns, so it lives on the
+// sender's stack and nothing can leak when no handler takes it.
+void ovController::SendOpenMaterialDialog(orvelle::iface::ITemplateMaterial* material,
+                                          orvelle::iface::ISketchupContext* context) {
+    DialogRequest request{material, context};
+    wxCommandEvent event = MakeEvent(ovEVT_OPEN_MATERIAL_DIALOG);
+    event.SetClientData(&request);
+    ProcessEvent(event);
+}
+
+void ovController::SendOpenOptionsDialog(void* value) {
+    wxCommandEvent event = MakeEvent(ovEVT_OPEN_OPTIONS_DIALOG);
+    event.SetClientData(value);
+    ProcessEvent(event);
+}
+
+void ovController::SendOpenLightDialog(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context) {
+    DialogRequest request{light, context};
+    wxCommandEvent event = MakeEvent(ovEVT_OPEN_LIGHT_DIALOG);
+    event.SetClientData(&request);
+    ProcessEvent(event);
+}
+
+void ovController::PostRenderMessage(const wchar_t* text, int kind) {
+    wxCommandEvent event = MakeEvent(ovEVT_RENDER_MESSAGE);
+    event.SetString(TextOf(text));
+    event.SetInt(kind);
+    AddPendingEvent(event);
+}
+
+// The answer's address travels as client data: an int would cut a 64-bit pointer.
+bool ovController::AskRenderQuestion(const wchar_t* text) {
+    bool answer = false;
+    wxCommandEvent event = MakeEvent(ovEVT_RENDER_QUESTION);
+    event.SetString(TextOf(text));
+    event.SetClientData(&answer);
+    ProcessEvent(event);
+    return answer;
+}
+
+void ovController::ShowNew(ovFrame* window) {
+    SetWindowIcon();
+    if (windowIcon.IsOk()) window->SetIcon(windowIcon);
+    window->Show(true);
+}
+
+void ovController::OnOpenRenderDialog(wxCommandEvent& event) {
+    auto* context = static_cast<orvelle::iface::ISketchupContext*>(event.GetClientData());
+    if (renderWindow) {
+        SetRenderWindowRender(renderWindow, RenderOf(context), context);
+        renderWindow->Show(true);
+        ActivateWindow(renderWindow);
+        renderWindow->Reveal();
+        return;
+    }
+    renderWindow = CreateRenderWindow(this, renderWindowPos, wxSize(800, 500));
+    if (!renderWindow) return ReportUnavailable(_("The render window is not available."));
+    renderWindow->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnRenderWindowClose, this);
+    SetRenderWindowRender(renderWindow, RenderOf(context), context);
+    ShowNew(renderWindow);
+}
+
+void ovController::OnOpenMaterialDialog(wxCommandEvent& event) {
+    const auto* request = static_cast<const DialogRequest*>(event.GetClientData());
+    auto* material = static_cast<orvelle::iface::ITemplateMaterial*>(request->object);
+    if (materialEditor) {
+        // A request without a material keeps what a shown editor is editing.
+        if (material || !materialEditor->IsShown()) SetEditorMaterial(materialEditor, material, request->context);
+        materialEditor->Show(true);
+        ActivateWindow(materialEditor);
+        return;
+    }
+    materialEditor = CreateMaterialEditor(this, materialEditorPos, wxSize(400, 675));
+    if (!materialEditor) return ReportUnavailable(_("The material editor is not available."));
+    SetEditorMaterial(materialEditor, material, request->context);
+    materialEditor->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnMaterialEditorClose, this);
+    ShowNew(materialEditor);
+}
+
+void ovController::OnOpenOptionsDialog(wxCommandEvent&) {
+    if (optionsWindow) {
+        RefreshOptionsWindow(optionsWindow);
+        optionsWindow->Show(true);
+        ActivateWindow(optionsWindow);
+        optionsWindow->Reveal();
+        return;
+    }
+    optionsWindow = CreateOptionsWindow(this, optionsWindowPos, wxSize(650, 350));
+    if (!optionsWindow) return ReportUnavailable(_("The options window is not available."));
+    optionsWindow->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnOptionsClose, this);
+    RefreshOptionsWindow(optionsWindow);
+    ShowNew(optionsWindow);
+}
+
+void ovController::OnOpenLightDialog(wxCommandEvent& event) {
+    const auto* request = static_cast<const DialogRequest*>(event.GetClientData());
+    auto* light = static_cast<orvelle::iface::ILight*>(request->object);
+    if (lightEditor) {
+        SetEditorLight(lightEditor, light, request->context);
+        lightEditor->Show(true);
+        ActivateWindow(lightEditor);
+        return;
+    }
+    lightEditor = CreateLightEditor(this, lightEditorPos, wxSize(500, 400));
+    if (!lightEditor) return ReportUnavailable(_("The light editor is not available."));
+    lightEditor->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnLightEditorClose, this);
+    SetEditorLight(lightEditor, light, request->context);
+    ShowNew(lightEditor);
+}
+
+void ovController::ActivateWindow(wxFrame* frame) {
+    frame->SetFocus();
+    frame->Raise();
+    if (!GetParent()) return;
+    frame->Show(true);
+    frame->Raise();
+    frame->SetFocus();
+}
+
+void ovController::QueueFocusHost() {
+    wxCommandEvent event = MakeEvent(ovEVT_FOCUS_HOST);
+    event.SetClientData(this);
+    AddPendingEvent(event);
+}
+
+// The render window is kept: hidden, it still takes status texts and renders.
+void ovController::OnRenderWindowClose(wxCloseEvent&) {
+    wxCommandEvent focus = MakeEvent(ovEVT_FOCUS_HOST);
+    focus.SetClientData(this);
+    ProcessEvent(focus);
+    renderWindowPos = renderWindow->GetPosition();
+    renderWindow->Show(false);
+    QueueFocusHost();
+}
+
+void ovController::OnMaterialEditorClose(wxCloseEvent&) {
+    materialEditorPos = materialEditor->GetPosition();
+    materialEditor->Show(false);
+    SetEditorMaterial(materialEditor, nullptr, nullptr);
+    QueueFocusHost();
+}
+
+void ovController::OnOptionsClose(wxCloseEvent&) {
+    ovFrame* window = optionsWindow;
+    optionsWindowPos = window->GetPosition();
+    RemoveChild(window);
+    optionsWindow = nullptr;
+    window->Destroy();
+    QueueFocusHost();
+}
+
+void ovController::OnLightEditorClose(wxCloseEvent&) {
+    ovFrame* window = lightEditor;
+    lightEditorPos = window->GetPosition();
+    RemoveChild(window);
+    SetEditorLight(window, nullptr, nullptr);
+    lightEditor = nullptr;
+    window->Destroy();
+    QueueFocusHost();
+}
+
+void ovController::OnFocusHost(wxCommandEvent&) {
+    wxWindow* host = GetParent();
+    if (!host) return;
+    host->SetFocus();
+    host->Raise();
+    host->Show(true);
+    host->Raise();
+    host->SetFocus();
+}
+
+void ovController::OnRenderMessage(wxCommandEvent& event) {
+    const wxString text = event.GetString();
+    switch (event.GetInt()) {
+    case kStatusMessage:
+        // Status texts belong to the render window; without one they still
+        // reach the user through the log.
+        if (renderWindow)
+            ShowRenderWindowStatus(renderWindow, text);
+        else
+            wxLogMessage("%s", text);
+        break;
+    case kLogMessage:
+        wxLogMessage("%s", text);
+        break;
+    case kErrorMessage: {
+        wxLogMessage("%s", text);
+        ovMessageDialog dialog(this, wxID_ANY, _("Error..."), text, wxOK);
+        dialog.ShowModal();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ovController::OnRenderQuestion(wxCommandEvent& event) {
+    auto* answer = static_cast<bool*>(event.GetClientData());
+    const wxString text = event.GetString();
+    wxLogMessage("%s", text);
+    ovMessageDialog dialog(this, wxID_ANY, _("Question..."), text, wxYES_NO);
+    const bool yes = dialog.ShowModal() == wxID_YES;
+    if (answer) *answer = yes;
+}
+
+void ovController::ResetWindows(orvelle::iface::ISketchupContext* context) {
+    if (materialEditor) {
+        SetEditorMaterial(materialEditor, nullptr, nullptr);
+        materialEditor->Close(false);
+    }
+    if (renderWindow) SetRenderWindowRender(renderWindow, RenderOf(context), context);
+    if (lightEditor) {
+        SetEditorLight(lightEditor, nullptr, nullptr);
+        lightEditor->Close(false);
+    }
+    if (optionsWindow) optionsWindow->Close(false);
+}
+
+void ovController::SetWindowIcon() {
+    if (windowIcon.IsOk()) return;
+    const PathsManager* paths = PathsManager::Get();
+    if (!paths) return;
+    const wxString file = wxFileName(paths->GetPluginDir() + "/Images/orvelle.ico").GetFullPath();
+    // A missing icon is no error: the windows go without one.
+    if (wxFileName::FileExists(file)) windowIcon.LoadFile(file, wxBITMAP_TYPE_ICO);
+}
+
+// A close that may be vetoed (the library unloading) leaves the controller to
+// the toolkit's clean-up; only a forced close destroys it here.
+void ovController::OnClose(wxCloseEvent& event) {
+    if (idleTimer) idleTimer->Stop();
+    if (renderWindow) ShutdownRenderWindow(renderWindow);
+    if (!event.CanVeto()) Destroy();
+}
+
+void ovController::OnIdleTimer(wxTimerEvent&) { ProcessIdle(); }
+
+void ovController::ProcessIdle() {
+    if (!wxTheApp) return;
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}

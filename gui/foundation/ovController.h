@@ -1,0 +1,91 @@
+#pragma once
+// The hidden frame every export reaches: it owns the GUI's windows and the
+// helper lent to the extension, shows the extension's messages and questions,
+// drives the toolkit's idle processing (the host owns the message loop) and
+// writes the options and layouts when it goes.
+
+#include "reference_data.h"
+
+#include <wx/frame.h>
+#include <wx/icon.h>
+#include <wx/timer.h>
+
+class UIHelper;
+class ovFrame;
+
+namespace orvelle::iface {
+class ILight;
+class ISketchupContext;
+class ITemplateMaterial;
+}
+
+class ovController : public wxFrame {
+public:
+    static constexpr int kWindowId = 16637;
+    static constexpr int kIdleTimerId = 16854;
+
+    // Parent: the host's main window, or null when none was found.
+    explicit ovController(wxWindow* parent);
+    ~ovController() override;
+
+    // Runs the toolkit's queued events and idle processing once.
+    virtual void ProcessIdle();
+
+    // Requests of the exports: the opening ones and the question are handled
+    // before they return; a message waits for the next idle pass.
+    void SendOpenRenderDialog(orvelle::iface::ISketchupContext* context);
+    void SendOpenMaterialDialog(orvelle::iface::ITemplateMaterial* material,
+                                orvelle::iface::ISketchupContext* context);
+    void SendOpenOptionsDialog(void* value);
+    void SendOpenLightDialog(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context);
+    void PostRenderMessage(const wchar_t* text, int kind);
+    bool AskRenderQuestion(const wchar_t* text);
+
+    // Lent without a reference; the controller holds one until it goes.
+    UIHelper* GetUIHelper() const { return uiHelper.get(); }
+    // Clears the editors and retargets the render window to the context (or to
+    // nothing for null); the options window and the light editor close.
+    void ResetWindows(orvelle::iface::ISketchupContext* context);
+    void ActivateWindow(wxFrame* frame);
+    void SetWindowIcon();
+
+private:
+    // What an open request of an editor carries; lives for the call.
+    struct DialogRequest {
+        void* object;
+        orvelle::iface::ISketchupContext* context;
+    };
+
+    void OnOpenRenderDialog(wxCommandEvent& event);
+    void OnOpenMaterialDialog(wxCommandEvent& event);
+    void OnOpenOptionsDialog(wxCommandEvent& event);
+    void OnOpenLightDialog(wxCommandEvent& event);
+    void OnIdleTimer(wxTimerEvent& event);
+    void OnFocusHost(wxCommandEvent& event);
+    void OnRenderMessage(wxCommandEvent& event);
+    void OnRenderQuestion(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnRenderWindowClose(wxCloseEvent& event);
+    void OnMaterialEditorClose(wxCloseEvent& event);
+    void OnOptionsClose(wxCloseEvent& event);
+    void OnLightEditorClose(wxCloseEvent& event);
+
+    wxCommandEvent MakeEvent(wxEventType type) const;
+    void ShowNew(ovFrame* window);
+    void QueueFocusHost();
+    void SaveStores() const;
+
+    wxTimer* idleTimer = nullptr;
+    ovFrame* renderWindow = nullptr;
+    ovFrame* materialEditor = nullptr;
+    wxPoint renderWindowPos{200, 200};
+    wxPoint materialEditorPos{100, 100};
+    ovFrame* optionsWindow = nullptr;
+    wxPoint optionsWindowPos{50, 50};
+    ovFrame* lightEditor = nullptr;
+    wxPoint lightEditorPos{150, 150};
+    reference_pointer<UIHelper> uiHelper;
+    wxIcon windowIcon;
+
+    wxDECLARE_EVENT_TABLE();
+};

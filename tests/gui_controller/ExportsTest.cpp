@@ -1,0 +1,208 @@
+// The GUI library as the extension sees it: loaded by full path through the
+// portable layer, its nine exports bound by name, messages and questions shown
+// while the test pumps the main loop as the host does, and KillGui before the
+// unload saving the options and layouts exactly once.
+//
+// The library starts the toolkit once per process, so the tests run in the
+// order written and the last one unloads it.
+
+#include "IUIHelper.h"
+#include "RecordingContext.h"
+#include "ScriptedAnswers.h"
+#include "Win32Library.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using OpenRenderDialogProc = void (*)(orvelle::iface::ISketchupContext*);
+using OpenMaterialDialogProc = void (*)(void*, orvelle::iface::ISketchupContext*);
+using OpenOptionsDialogProc = void (*)(void*);
+using OpenLightDialogProc = void (*)(void*, orvelle::iface::ISketchupContext*);
+using KillGuiProc = void (*)();
+using ResetDialogsProc = void (*)(orvelle::iface::ISketchupContext*);
+using GetUIHelperObjectProc = orvelle::iface::IUIHelper* (*)();
+using SendRenderMessageProc = void (*)(const wchar_t*, int);
+using SendRenderQuestionProc = bool (*)(const wchar_t*);
+
+const char* const kExports[] = {"OpenRenderDialog",  "OpenMaterialDialog", "OpenOptionsDialog",
+                                "OpenLightDialog",   "KillGui",            "ResetDialogs",
+                                "GetUIHelperObject", "SendRenderMessage",  "SendRenderQuestion"};
+
+// A fresh per-user data folder: the real one is never touched.
+struct TemporaryHome {
+    wxString root;
+    TemporaryHome() {
+        root = wxFileName::CreateTempFileName("orvelle-home");
+        wxRemoveFile(root);
+        wxFileName::Mkdir(root);
+        setenv("HOME", root.utf8_str(), 1);
+        setenv("XDG_DATA_HOME", (root + "/data").utf8_str(), 1);
+        setenv("XDG_CONFIG_HOME", (root + "/config").utf8_str(), 1);
+        wxFileName::Mkdir(root + "/data");
+    }
+    ~TemporaryHome() { wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE); }
+    wxString DataFile(const wxString& name) const { return root + "/data/Orvelle/" + name; }
+};
+
+class GuiLibrary {
+public:
+    win32::HMODULE module = nullptr;
+
+    template <class Proc>
+    Proc Get(const char* name) const {
+        return reinterpret_cast<Proc>(win32::GetProcAddress(module, name));
+    }
+};
+
+TemporaryHome* home = nullptr;
+GuiLibrary* library = nullptr;
+
+// One turn of the host's loop, which is where the controller's timer fires.
+void PumpFor(std::chrono::milliseconds span, const std::function<bool()>& done = [] { return false; }) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end && !done()) {
+        if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);
+    }
+}
+
+wxString LogText() {
+    auto* log = dynamic_cast<wxLogWindow*>(wxLog::GetActiveTarget());
+    if (!log || !log->GetFrame()) return wxString();
+    for (wxWindow* child : log->GetFrame()->GetChildren())
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child)) return text->GetValue();
+    return wxString();
+}
+
+class LibraryEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        home = new TemporaryHome;
+        library = new GuiLibrary;
+        library->module = win32::LoadLibraryExA(ORVELLE_PLUGIN_DIR "/OrvelleWidgets.so", nullptr,
+                                                win32::LOAD_WITH_ALTERED_SEARCH_PATH);
+        ASSERT_NE(library->module, nullptr) << win32::GetLastErrorText();
+    }
+    void TearDown() override {
+        if (library->module) win32::FreeLibrary(library->module);
+        delete library;
+        delete home;
+    }
+};
+
+auto* const environment = ::testing::AddGlobalTestEnvironment(new LibraryEnvironment);
+
+} // namespace
+
+TEST(GuiExports, AllNineResolveByName) {
+    for (const char* name : kExports) EXPECT_NE(win32::GetProcAddress(library->module, name), nullptr) << name;
+}
+
+TEST(GuiExports, TheHelperIsLentWithTheControllersOneReference) {
+    auto getHelper = library->Get<GetUIHelperObjectProc>("GetUIHelperObject");
+    orvelle::iface::IUIHelper* helper = getHelper();
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper, getHelper());
+    EXPECT_EQ(helper->ReferenceCount(), 1);
+    // As the extension's start-up does: the GUI's folders, so the controller
+    // has somewhere to save.
+    wchar_t temp[1024] = {};
+    helper->Initialise(wxString(ORVELLE_PLUGIN_DIR).wc_str(), temp, 1024);
+    EXPECT_NE(temp[0], L'\0');
+    EXPECT_TRUE(LogText().Contains("Log Started."));
+}
+
+TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
+    auto send = library->Get<SendRenderMessageProc>("SendRenderMessage");
+    ScriptedAnswers answers;
+    answers.Then(ScriptedAnswers::Answer(wxID_OK));
+
+    send(L"Geometry Processing Time: 1.25 s", 1);
+    send(L"Scene 100% built, %s %d", 2);
+    send(L"Dropped zero", 0);
+    send(L"Dropped four", 4);
+    send(L"Engine failed to start", 3);
+    EXPECT_FALSE(LogText().Contains("Geometry Processing Time")) << "handled before the idle pass";
+
+    PumpFor(std::chrono::seconds(5), [&] { return !answers.shown.empty(); });
+    const wxString log = LogText();
+    EXPECT_TRUE(log.Contains("Geometry Processing Time: 1.25 s"));
+    EXPECT_TRUE(log.Contains("Scene 100% built, %s %d"));
+    EXPECT_TRUE(log.Contains("Engine failed to start"));
+    EXPECT_FALSE(log.Contains("Dropped"));
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].caption, "Error...");
+    EXPECT_EQ(answers.shown[0].message, "Engine failed to start");
+    EXPECT_FALSE(answers.shown[0].checkEnabled);
+}
+
+TEST(GuiExports, QuestionsAnswerYesOnlyForYes) {
+    auto ask = library->Get<SendRenderQuestionProc>("SendRenderQuestion");
+    ScriptedAnswers answers;
+    answers.Then(ScriptedAnswers::Answer(wxID_YES));
+    answers.Then(ScriptedAnswers::Answer(wxID_NO));
+    answers.Then([](wxDialog* dialog) { dialog->Close(false); });
+    answers.Then(ScriptedAnswers::Answer(wxID_YES));
+
+    EXPECT_TRUE(ask(L"Render Timeout. Continue to wait?"));
+    EXPECT_FALSE(ask(L"Render Timeout. Continue to wait?"));
+    EXPECT_FALSE(ask(L"Closed without an answer?"));
+    EXPECT_TRUE(ask(nullptr));
+
+    ASSERT_EQ(answers.shown.size(), 4u);
+    EXPECT_EQ(answers.shown[0].caption, "Question...");
+    EXPECT_EQ(answers.shown[0].message, "Render Timeout. Continue to wait?");
+    EXPECT_EQ(answers.shown[3].message, "");
+    EXPECT_TRUE(LogText().Contains("Closed without an answer?"));
+}
+
+TEST(GuiExports, WindowsNotInTheLibraryAreReportedNotOpened) {
+    RecordingContext context;
+    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(nullptr);
+    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
+    library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
+    library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
+    library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
+    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+
+    const wxString log = LogText();
+    for (const char* message : {"The render window is not available.", "The material editor is not available.",
+                                "The light editor is not available.", "The options window is not available."})
+        EXPECT_TRUE(log.Contains(message)) << message;
+    // No window was made: the only shown top-level window would be one of ours.
+    for (wxWindow* window : wxTopLevelWindows) EXPECT_FALSE(window->IsShown()) << window->GetLabel();
+    EXPECT_TRUE(context.log.empty()) << "nothing of the model was touched";
+}
+
+// Last: the extension's quit sequence, KillGui twice and then the unload.
+TEST(GuiExports, KillGuiThenUnloadSavesOptionsAndLayoutsOnce) {
+    const wxString options = home->DataFile("options.xml");
+    const wxString layouts = home->DataFile("layouts.dat");
+    wxRemoveFile(options);
+    wxRemoveFile(layouts);
+
+    library->Get<KillGuiProc>("KillGui")();
+    PumpFor(std::chrono::seconds(5), [&] { return wxFileExists(options) && wxFileExists(layouts); });
+    EXPECT_TRUE(wxFileExists(options));
+    EXPECT_TRUE(wxFileExists(layouts));
+
+    // Whatever is written from here on would be a second save.
+    wxRemoveFile(options);
+    wxRemoveFile(layouts);
+    library->Get<KillGuiProc>("KillGui")();
+    PumpFor(std::chrono::milliseconds(300));
+    ASSERT_TRUE(win32::FreeLibrary(library->module));
+    library->module = nullptr;
+    EXPECT_FALSE(wxFileExists(options));
+    EXPECT_FALSE(wxFileExists(layouts));
+}
