@@ -6,7 +6,16 @@ module Geom
   module Triple
     attr_reader :x, :y, :z
 
-    def initialize(*args)
+    # Three Floats take the short way: meshes hand out millions of points.
+    def initialize(a = nil, b = nil, c = nil)
+      if Float === c && Float === b && Float === a
+        @x = a
+        @y = b
+        @z = c
+        return
+      end
+      args = [a, b, c]
+      args.pop while !args.empty? && args.last.nil?
       args = args.first.to_a if args.size == 1
       raise ArgumentError, "expected 0, 2 or 3 coordinates, got #{args.size}" unless [0, 2, 3].include?(args.size)
       @x, @y, @z = (args + [0, 0, 0]).first(3).map { |v| Float(v) }

@@ -21,13 +21,16 @@ module Geom
 
     # Used by faces: fills the mesh from flat arrays without copying them again.
     def self.from_arrays(xyz, polygons, normals, front_uvq, back_uvq)
-      mesh = allocate
-      mesh.instance_variable_set(:@xyz, xyz)
-      mesh.instance_variable_set(:@polygons, polygons)
-      mesh.instance_variable_set(:@normals, normals)
-      mesh.instance_variable_set(:@front_uvq, front_uvq)
-      mesh.instance_variable_set(:@back_uvq, back_uvq)
-      mesh
+      allocate._fill(xyz, polygons, normals, front_uvq, back_uvq)
+    end
+
+    def _fill(xyz, polygons, normals, front_uvq, back_uvq)
+      @xyz = xyz
+      @polygons = polygons
+      @normals = normals
+      @front_uvq = front_uvq
+      @back_uvq = back_uvq
+      self
     end
 
     def count_points = @xyz.size / 3
@@ -79,8 +82,8 @@ module Geom
     end
 
     def polygon_at(i)
-      raise IndexError, "polygon #{i} outside 1..#{count_polygons}" unless i.is_a?(Integer) && i.between?(1, count_polygons)
-      @polygons[i - 1].dup
+      return @polygons[i - 1].dup if Integer === i && i >= 1 && i <= @polygons.size
+      raise IndexError, "polygon #{i} outside 1..#{count_polygons}"
     end
 
     def polygon_points_at(i) = polygon_at(i).map { |k| point_at(k.abs) }
@@ -93,7 +96,7 @@ module Geom
       t.apply_to_coordinates!(@xyz)
       unless @normals.empty?
         t.apply_to_coordinates!(@normals, false)
-        normalize_normals!
+        normalize_normals! unless t.rigid?
       end
       self
     end
@@ -101,17 +104,21 @@ module Geom
     private
 
     def check(i)
-      raise IndexError, "point #{i} outside 1..#{count_points}" unless i.is_a?(Integer) && i.between?(1, count_points)
-      i - 1
+      return i - 1 if Integer === i && i >= 1 && i * 3 <= @xyz.size
+      raise IndexError, "point #{i} outside 1..#{count_points}"
     end
 
     def normalize_normals!
-      (0...@normals.size).step(3) do |k|
-        l = Math.sqrt(@normals[k]**2 + @normals[k + 1]**2 + @normals[k + 2]**2)
-        next if l.zero?
-        @normals[k] /= l
-        @normals[k + 1] /= l
-        @normals[k + 2] /= l
+      n = @normals
+      k = 0
+      while k < n.size
+        l = Math.sqrt(n[k] * n[k] + n[k + 1] * n[k + 1] + n[k + 2] * n[k + 2])
+        if l.positive?
+          n[k] /= l
+          n[k + 1] /= l
+          n[k + 2] /= l
+        end
+        k += 3
       end
     end
   end

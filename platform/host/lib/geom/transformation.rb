@@ -9,6 +9,7 @@ module Geom
     # (): identity; (point): translation; (16 numbers); (origin, zaxis);
     # (xaxis, yaxis, zaxis, origin); (another transformation).
     def initialize(*args)
+      @rigid = nil
       @m = case args
            in [] then IDENTITY.dup
            in [Transformation => t] then t.to_a
@@ -30,10 +31,13 @@ module Geom
     def self.translation(v) = new(Point3d.new(v))
     def self.axes(o, x, y, z) = new(x, y, z, o)
 
+    # (scale), (sx, sy, sz), (point, scale) or (point, sx, sy, sz).
     def self.scaling(*args)
-      o, (sx, sy, sz) = args.size == 2 ? [args[0], [args[1]] * 3] : [ORIGIN, args.size == 1 ? [args[0]] * 3 : args]
+      o = args.first.is_a?(Numeric) ? ORIGIN : Point3d.new(args.shift.to_a)
+      sx, sy, sz = args.size == 1 ? [args[0]] * 3 : args
+      raise ArgumentError, "scaling needs 1 or 3 factors" unless [1, 3].include?(args.size)
       t = new([sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, sz, 0, 0, 0, 0, 1])
-      translation(Point3d.new(o).to_a) * t * translation(Point3d.new(o).to_a.map(&:-@))
+      translation(o.to_a) * t * translation(o.to_a.map(&:-@))
     end
 
     # Rotation by angle (radians) about the axis through point.
@@ -61,20 +65,29 @@ module Geom
 
     # Applies this transformation to a flat array of x, y, z triples in place.
     def apply_to_coordinates!(flat, translate = true)
-      m = @m
-      tx, ty, tz = translate ? [m[12], m[13], m[14]] : [0.0, 0.0, 0.0]
+      m0, m1, m2, _, m4, m5, m6, _, m8, m9, m10, _, tx, ty, tz = @m
+      tx = ty = tz = 0.0 unless translate
       i = 0
       n = flat.size
       while i < n
         x = flat[i]
         y = flat[i + 1]
         z = flat[i + 2]
-        flat[i] = m[0] * x + m[4] * y + m[8] * z + tx
-        flat[i + 1] = m[1] * x + m[5] * y + m[9] * z + ty
-        flat[i + 2] = m[2] * x + m[6] * y + m[10] * z + tz
+        flat[i] = m0 * x + m4 * y + m8 * z + tx
+        flat[i + 1] = m1 * x + m5 * y + m9 * z + ty
+        flat[i + 2] = m2 * x + m6 * y + m10 * z + tz
         i += 3
       end
       flat
+    end
+
+    # Rotation and translation only: lengths and angles are kept.
+    def rigid?
+      return @rigid unless @rigid.nil?
+      x, y, z = xaxis, yaxis, zaxis
+      unit = [x, y, z].all? { |v| (v.length - 1).abs < 1e-9 }
+      @rigid = unit && x.dot(y).abs < 1e-9 && y.dot(z).abs < 1e-9 && x.dot(z).abs < 1e-9 &&
+               @m[3].zero? && @m[7].zero? && @m[11].zero? && @m[15] == 1.0
     end
 
     def *(o)

@@ -97,11 +97,11 @@ module Sketchup
       old = @xyz
       @xyz = (0...@xyz.size / 3).to_a.reverse.flat_map { |i| @xyz[i * 3, 3] }
       @normal = @normal.reverse
-      @triangles = nil
+      @triangles = @texture_axes = @normal_list = nil
       journal("Reverse Faces") do
         @xyz = old
         @normal = @normal.reverse
-        @triangles = nil
+        @triangles = @texture_axes = @normal_list = nil
       end
       self
     end
@@ -113,9 +113,9 @@ module Sketchup
     def mesh(flags = 0)
       check_alive
       n = @xyz.size / 3
-      normals = flags & MESH_NORMALS != 0 ? @normal.to_a * n : []
-      front = flags & MESH_UVQ_FRONT != 0 ? uvq_for(@material) : []
-      back = flags & MESH_UVQ_BACK != 0 ? uvq_for(@back_material) : []
+      normals = flags & MESH_NORMALS != 0 ? (@normal_list ||= @normal.to_a * n).dup : []
+      front = flags & MESH_UVQ_FRONT != 0 ? cached_uvq(@material) : []
+      back = flags & MESH_UVQ_BACK != 0 ? cached_uvq(@back_material) : []
       Geom::PolygonMesh.from_arrays(@xyz.dup, triangles.dup, normals, front, back)
     end
 
@@ -124,12 +124,15 @@ module Sketchup
     # Planar texture coordinates in the face's own axes, scaled by the texture
     # size of the side's material (1 inch when it has none).
     def uvq_at(point, material)
-      x, y, = @normal.axes
+      x, y = texture_axes
       tex = material&.texture
       w = tex ? tex.width : 1.0
       h = tex ? tex.height : 1.0
       [x.dot(point) / w, y.dot(point) / h, 1.0]
     end
+
+    # The face's own texture axes, fixed by its normal.
+    def texture_axes = (@texture_axes ||= @normal.axes.first(2))
 
     private
 
@@ -139,8 +142,34 @@ module Sketchup
       (0...@xyz.size / 3).all? { |i| (@normal.dot(@xyz[i * 3, 3]) + d).abs < 1e-6 * [1.0, bounds.diagonal].max }
     end
 
+    # Meshes never change their coordinate arrays, so one array per texture
+    # size is shared until the outline or the size changes.
+    def cached_uvq(material)
+      tex = material&.texture
+      key = tex ? [tex.width, tex.height] : nil
+      @uvq_cache = nil if @uvq_cache && @uvq_cache[2] != @xyz.object_id
+      @uvq_cache = [key, uvq_for(material), @xyz.object_id] unless @uvq_cache && @uvq_cache[0] == key
+      @uvq_cache[1]
+    end
+
     def uvq_for(material)
-      (0...@xyz.size / 3).flat_map { |i| uvq_at(@xyz[i * 3, 3], material) }
+      x, y = texture_axes
+      tex = material&.texture
+      fu = 1.0 / (tex ? tex.width : 1.0)
+      fv = 1.0 / (tex ? tex.height : 1.0)
+      xyz = @xyz
+      uvq = Array.new(xyz.size)
+      i = 0
+      while i < xyz.size
+        px = xyz[i]
+        py = xyz[i + 1]
+        pz = xyz[i + 2]
+        uvq[i] = (x.x * px + x.y * py + x.z * pz) * fu
+        uvq[i + 1] = (y.x * px + y.y * py + y.z * pz) * fv
+        uvq[i + 2] = 1.0
+        i += 3
+      end
+      uvq
     end
 
     def triangles
