@@ -1,0 +1,55 @@
+#pragma once
+#include "IPublicInterface.h"
+#include "IRenderImage.h"
+
+#include <cwchar>
+
+namespace orvelle::iface {
+
+class IRenderProcess;
+class ICamera;
+class IFrameManager;
+class IPreviewRender;
+class ISceneIterator;
+
+// The render object of one model context: builds the engine scene, starts and
+// steers the final render and keeps the model's render settings. Both libraries
+// call it through this vtable: keep the slot order. Buffers are filled with at
+// most length characters including the terminator.
+class IRender : public IPublicInterface, public IRenderImage {
+public:
+    // listener is borrowed until the render ends; mode bit 1: the selection only.
+    virtual bool Start(int mode, IRenderProcess* listener, int threads) = 0;
+    virtual bool Stop() = 0;
+    virtual bool Pause() = 0;
+    virtual bool Resume() = 0;
+    virtual bool StopTracingNextPass() = 0;
+    virtual bool ResetIrradianceCache() = 0;
+    // Also forgets the listener.
+    virtual void LockIrradianceCache() = 0;
+    virtual bool IsActive() = 0;
+    // A fraction: 1 is done.
+    virtual float GetProgress() = 0;
+    virtual void GetProgressText(wchar_t* buffer, int length) = 0;
+    virtual void GetPreset(wchar_t* buffer, int length) = 0;
+    virtual void SetPreset(const wchar_t* path) = 0;
+    virtual int GetExport() = 0;
+    virtual void SetExport(int method) = 0;
+    virtual int GetContent() = 0;
+    virtual void SetContent(int method) = 0;
+    // mode bit 1: the selection only; bit 2: copy the textures beside the file.
+    virtual bool ExportScene(const wchar_t* path, int mode, int threads) = 0;
+    // A snapshot of the host's view.
+    virtual bool SaveImage(const wchar_t* path) = 0;
+    virtual bool HasSelection() = 0;
+    // 7 after a final render started, 13 after a material preview.
+    virtual int GetRenderKind() = 0;
+    virtual void SetAnimationType(int type) = 0;
+    virtual int GetAnimationType() = 0;
+    virtual ICamera* CreateCamera() = 0;               // new, count 0
+    virtual IFrameManager* GetFrameManager() = 0;      // borrowed
+    virtual IPreviewRender* GetPreviewRender() = 0;    // borrowed
+    virtual ISceneIterator* GetSceneIterator() = 0;    // borrowed
+};
+
+} // namespace orvelle::iface
