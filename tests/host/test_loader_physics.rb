@@ -1,4 +1,5 @@
 require_relative "helper"
+require "rbconfig"
 
 class LoaderPhysicsTest < HostTest
   LOADER = File.expand_path("../../platform/host/plugins/orvelle_loader.rb", __dir__)
@@ -40,7 +41,6 @@ class LoaderPhysicsTest < HostTest
   def test_physics_clients_step_stop_and_reset
     require "sketchy_physics/client"
     require "sketchy_physics/version3"
-    refute Object.const_defined?("SketchyReplay"), "each form loads on its own"
     box = falling_box
     eval("class SketchyPhysicsHack < SketchyPhysicsClient\r\ndef special_pause_reset\r\n@@bPause=false\r\nend\r\nend\r\n")
     SketchyPhysicsClient.pause(true)
@@ -56,6 +56,15 @@ class LoaderPhysicsTest < HostTest
     v3 = MSketchyPhysics3::SketchyPhysicsClient.new
     200.times { v3.nextFrame(nil) }
     assert_in_delta 0.0, box.bounds.min.z, 1e-9, "bodies come to rest on the ground"
+  end
+
+  def test_each_physics_form_loads_on_its_own
+    lib = File.expand_path("../../platform/host/lib", __dir__)
+    probe = 'print %w[SketchyPhysicsClient MSketchyPhysics3 SketchyReplay].select { |c| Object.const_defined?(c) }.join(",")'
+    { "client" => "SketchyPhysicsClient", "version3" => "MSketchyPhysics3", "replay" => "SketchyReplay" }.each do |file, const|
+      out = IO.popen([RbConfig.ruby, "-I", lib, "-r", "sketchy_physics/#{file}", "-e", probe], &:read)
+      assert_equal const, out, file
+    end
   end
 
   def test_replay_plays_and_rewinds

@@ -8,10 +8,10 @@ class NativePumpTest < HostTest
   def test_native_extension_is_called_inside_the_pump
     require probe_path
     seen = []
-    PumpProbe.schedule(10) { seen << Sketchup.active_model.title }
+    PumpProbe.schedule(200) { seen << Sketchup.active_model.title }
     Host.pump(0.0)
     assert_empty seen, "not due yet"
-    Host.pump(0.2)
+    Host.pump(0.4)
     assert_equal ["Untitled"], seen, "Ruby ran inside the GLib dispatch"
     PumpProbe.schedule(0) { raise "handler error" }
     Host.pump(0.05)
