@@ -1,0 +1,415 @@
+#include "RenderManager.h"
+
+#include "ICamera.h"
+#include "IFrameManager.h"
+#include "IImageProcessing.h"
+#include "IRender.h"
+#include "OptionsManager.h"
+#include "RenderImageFiles.h"
+#include "ToneMapSettings.h"
+#include "UltraLightImageProcessor.h"
+#include "ovEvents.h"
+#include "ovOperation.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cmath>
+
+using orvelle::iface::ICamera;
+using orvelle::iface::IFrameManager;
+using orvelle::iface::IImageProcessing;
+
+namespace {
+
+constexpr int kPollMilliseconds = 500;
+constexpr int kProgressTextLength = 512;
+constexpr int kFileNameLength = 1024;
+constexpr int kFramedCapability = 0x20;
+constexpr int kFinalRenderKind = 7;
+
+// The engine's fraction as a whole percentage; nothing unreasonable reaches the cast.
+int Percent(float progress) {
+    if (!std::isfinite(progress)) return 0;
+    return static_cast<int>(std::clamp(progress * 100.0f, 0.0f, 100.0f));
+}
+
+// The one-pixel border takes its colours from a scaled copy's edge.
+wxImage Framed(const wxImage& image) {
+    wxImage framed = image.Scale(image.GetWidth() + 2, image.GetHeight() + 2, wxIMAGE_QUALITY_NORMAL);
+    framed.Paste(image, 1, 1);
+    return framed;
+}
+
+} // namespace
+
+RenderManager::RenderManager(Clock clock)
+    : clock(std::move(clock)), imageBuffer(std::make_unique<UltraLightImageProcessor>(kFinalRenderKind)),
+      pollTimer(this, wxID_ANY) {
+    Bind(wxEVT_TIMER, &RenderManager::OnTimerEvent, this);
+    Bind(ovEVT_RENDER_FRAME, &RenderManager::OnFrameReady, this);
+}
+
+// An undo step still open is committed with the scope object.
+RenderManager::~RenderManager() {
+    pollTimer.Stop();
+}
+
+void RenderManager::OnTimerEvent(wxTimerEvent& event) {
+    if (event.GetId() == pollTimer.GetId())
+        OnTimer();
+    else
+        event.Skip();
+}
+
+void RenderManager::SetRenderObject(orvelle::iface::IRender* newRender, orvelle::iface::ISketchupContext* newContext) {
+    if (!newRender) pollTimer.Stop();
+    if (newRender == render) return;
+    {
+        std::lock_guard lock(mutex);
+        render = newRender;
+    }
+    context = newContext;
+    if (state == Idle) imageBuffer->FreeBuffer();
+}
+
+bool RenderManager::Start(int mode) {
+    if (!render || state != Idle) return false;
+    renderOperation.reset();
+    imageValid = false;
+    renderOperation = std::make_unique<ovOperation>("Orvelle Render", context);
+    imageBuffer->FreeBuffer();
+    {
+        reference_pointer<IFrameManager> frames(render->GetFrameManager());
+        if (frames && frames->IsAnimated()) {
+            frames->BeginAnimation(frames->GetStart());
+            wxSafeYield();
+        }
+    }
+    renderStart = clock();
+    renderEnd = wxInvalidDateTime;
+    lastTimedSave = wxTimeSpan();
+    refreshCounter = refreshInterval - 1;
+    renderMode = mode;
+    render->ResetIrradianceCache();
+    if (StartRender(mode)) return true;
+    // Nothing of a start that never reached the engine stays open.
+    EndAnimation();
+    renderOperation.reset();
+    return false;
+}
+
+void RenderManager::ChangeState(RenderState next) {
+    int previous;
+    {
+        std::lock_guard lock(mutex);
+        previous = state.exchange(next);
+    }
+    if (previous != next) NotifyStateChanged();
+}
+
+bool RenderManager::StartRender(int mode) {
+    {
+        std::lock_guard lock(mutex);
+        stopRequested = false;
+    }
+    ChangeState(Processing);
+    SetStatusText(_("Processing..."));
+    bool started = false;
+    {
+        // Announcements wait until the lock is gone: a handler may call back.
+        std::lock_guard lock(mutex);
+        started = render && render->Start(mode, this, OptionsManager::Get().GetThreadCount());
+        state = started ? Rendering : Idle;
+    }
+    NotifyStateChanged();
+    SetStatusText(started ? _("Render starting...") : _("Render failed to start..."));
+    if (started) pollTimer.StartOnce(kPollMilliseconds);
+    return started;
+}
+
+void RenderManager::Stop() {
+    {
+        std::lock_guard lock(mutex);
+        if ((state == Rendering || state == Paused) && render) {
+            render->Stop();
+            stopRequested = true;
+        }
+    }
+    pollTimer.Stop();
+}
+
+bool RenderManager::Pause() {
+    {
+        std::lock_guard lock(mutex);
+        if (state != Rendering || !render || !render->Pause()) return false;
+        state = Paused;
+    }
+    pollTimer.Stop();
+    NotifyStateChanged();
+    SetStatusText(_("Paused..."));
+    return true;
+}
+
+bool RenderManager::Resume() {
+    {
+        std::lock_guard lock(mutex);
+        if (state != Paused || !render || !render->Resume()) return false;
+        state = Rendering;
+    }
+    NotifyStateChanged();
+    SetStatusText(_("Resuming..."));
+    pollTimer.StartOnce(kPollMilliseconds);
+    return true;
+}
+
+void RenderManager::NotifyFinished() {
+    {
+        std::lock_guard lock(mutex);
+        if (state == Finished) return;
+        state = Finished;
+    }
+    // No toolkit object may be touched on the engine's thread.
+    CallAfter([this] {
+        pollTimer.Stop();
+        NotifyStateChanged();
+    });
+}
+
+void RenderManager::NotifyFrameReady() {
+    auto* event = new wxCommandEvent(ovEVT_RENDER_FRAME, wxID_ANY);
+    event->SetEventObject(this);
+    {
+        std::lock_guard lock(mutex);
+        event->SetClientData(render);
+    }
+    wxQueueEvent(this, event);
+}
+
+bool RenderManager::IsActive() {
+    return state != Idle;
+}
+
+void RenderManager::OnTimer() {
+    pollTimer.Stop();
+    if (!render) return;
+    SetStatusText(GetProgressText());
+    if (state == Rendering) {
+        const int size = std::max(imageBuffer->GetWidth(), imageBuffer->GetHeight());
+        if (refreshCounter >= refreshInterval * (size / 1000 + 1) || (!imageValid && refreshCounter > 1)) {
+            refreshCounter = 0;
+            NotifyRenderEnded();
+        }
+        ++refreshCounter;
+        MakeTimedSave();
+    } else {
+        NotifyRenderEnded();
+    }
+    if (state == Rendering) pollTimer.StartOnce(kPollMilliseconds);
+}
+
+namespace {
+
+void SendNow(wxEvtHandler& handler, wxEventType type) {
+    wxCommandEvent event(type, 0);
+    event.SetEventObject(&handler);
+    event.SetClientData(&handler);
+    handler.ProcessEvent(event);
+}
+
+} // namespace
+
+void RenderManager::NotifyRenderEnded() {
+    SendNow(*this, ovEVT_RENDER_ENDED);
+}
+
+void RenderManager::NotifyStatusChanged() {
+    SendNow(*this, ovEVT_RENDER_STATUS);
+}
+
+void RenderManager::NotifyStateChanged() {
+    SendNow(*this, ovEVT_RENDER_STATE);
+}
+
+void RenderManager::SetStatusText(const wxString& text) {
+    if (text == statusText) return;
+    statusText = text;
+    NotifyStatusChanged();
+}
+
+ToneMapSettings RenderManager::CurrentToneMap() {
+    reference_pointer<ICamera> camera(render->CreateCamera());
+    reference_pointer<IImageProcessing> processing(camera ? camera->GetImageProcessing() : nullptr);
+    return ToneMapSettings(processing.get());
+}
+
+wxImage RenderManager::GetImage() {
+    refreshCounter = 0;
+    if (!render) return wxImage();
+    const ToneMapSettings settings = CurrentToneMap();
+    wxImage image;
+    const bool converted = state == Rendering ? imageBuffer->CaptureImage(render, image, settings)
+                                              : imageBuffer->GetImage(render, image, settings);
+    imageValid = converted && image.IsOk();
+    return image;
+}
+
+// Up to now while the render runs; zero before the first start.
+wxTimeSpan RenderManager::Elapsed() {
+    if (!renderStart.IsValid()) return wxTimeSpan();
+    const wxDateTime end = renderEnd.IsValid() ? renderEnd : clock();
+    return end.Subtract(renderStart);
+}
+
+wxString RenderManager::GetProgressText() {
+    if (!render) return wxString();
+    if (state != Rendering) return _("Complete!  [Elapsed: ") + Elapsed().Format("%Hh %Mm %Ss") + "]";
+    wchar_t buffer[kProgressTextLength] = {};
+    render->GetProgressText(buffer, kProgressTextLength);
+    buffer[kProgressTextLength - 1] = L'\0';
+    wxString text = wxString::Format("%s %d %%", wxString(buffer), Percent(render->GetProgress()));
+    reference_pointer<IFrameManager> frames(render->GetFrameManager());
+    if (frames && frames->IsAnimated())
+        text = _("Frame [") + wxString::Format("%d", frames->GetFrameCount() + 1) + "] " + text;
+    return text + Elapsed().Format("  <%Hh %Mm %Ss>");
+}
+
+void RenderManager::OnFrameReady(wxCommandEvent&) {
+    pollTimer.Stop();
+    if (!render) {
+        OnRenderStopped();
+        return;
+    }
+    render->LockIrradianceCache();
+    wxImage image;
+    const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
+    SaveFinishedImage(image, converted);
+    if (stopRequested) {
+        OnRenderStopped();
+    } else if (!AdvanceFrame()) {
+        OnRenderComplete();
+    } else {
+        wxSafeYield();
+        NotifyRenderEnded();
+        if (!StartRender(renderMode)) OnRenderStopped();
+    }
+}
+
+bool RenderManager::AdvanceFrame() {
+    if (!render) return false;
+    reference_pointer<IFrameManager> frames(render->GetFrameManager());
+    return frames && frames->IsAnimated() && frames->NextFrame(frames->GetEnd());
+}
+
+void RenderManager::OnRenderComplete() {
+    EndRender(true);
+}
+
+void RenderManager::OnRenderStopped() {
+    EndRender(false);
+}
+
+void RenderManager::EndAnimation() {
+    if (!render) return;
+    reference_pointer<IFrameManager> frames(render->GetFrameManager());
+    if (frames) frames->EndAnimation();
+}
+
+void RenderManager::EndRender(bool completed) {
+    EndAnimation();
+    renderEnd = clock();
+    if (state != Idle) ChangeState(Idle);
+    SetStatusText(GetProgressText());
+    NotifyRenderEnded();
+    renderOperation.reset();
+    const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");
+    wxLogMessage("%s%s]", completed ? _("Render Complete  [Elapsed: ") : _("Render Stopped  [Elapsed: "), elapsed);
+    if (completed) wxBell();
+}
+
+// ---- Files written without the user ----
+
+bool RenderManager::SaveRenderImage(const wxString& file, const wxImage& image) {
+    if (IsFloatImageFile(file)) return SaveHdrImage(file);
+    return SaveImage(file, image, wxString(), false);
+}
+
+bool RenderManager::SaveImage(const wxString& file, const wxImage& image, const wxString&, bool frame) {
+    if (!image.IsOk()) return false;
+    wxImage output = frame ? Framed(image) : image;
+    output.SetOption(wxIMAGE_OPTION_QUALITY, 100);
+    output.SetOption("Software", "Orvelle Render");
+    // The callers report a failure with the file's name; the toolkit's own
+    // message would come on top of theirs.
+    wxLogNull quiet;
+    return output.SaveFile(file);
+}
+
+bool RenderManager::SaveHdrImage(const wxString& file) {
+    if (!render) return false;
+    return imageBuffer->SaveFloatImage(render, file);
+}
+
+void RenderManager::MakeTimedSave() {
+    const OptionsManager& options = OptionsManager::Get();
+    const wxString path = options.GetSaveFileName();
+    if (path.empty()) return;
+    const wxTimeSpan elapsed = clock().Subtract(renderStart);
+    if (!TimedSaveDue(options.SaveMethod, elapsed, lastTimedSave)) return;
+    lastTimedSave = elapsed;
+    wxString file = WithDefaultExtension(path);
+    if (options.SaveMethod == 4) file = FirstFreeNumberedName(file);
+    const wxImage image = GetImage();
+    if (!SaveRenderImage(file, image)) wxLogError(_("The timed save to %s failed."), file);
+}
+
+void RenderManager::SaveFinishedImage(const wxImage& image, bool converted) {
+    reference_pointer<IFrameManager> frames(render->GetFrameManager());
+    if (frames && frames->IsAnimated()) {
+        if (converted) SaveFrame(*frames, image);
+    } else {
+        SaveSingleImage(image, converted);
+    }
+}
+
+void RenderManager::SaveSingleImage(const wxImage& image, bool converted) {
+    const OptionsManager& options = OptionsManager::Get();
+    const wxString path = options.GetSaveFileName();
+    if (options.SaveMethod == 0 || path.empty()) return;
+    wxString file = WithDefaultExtension(path);
+    if (options.SaveMethod == 4) file = FirstFreeNumberedName(file);
+    bool saved = false;
+    if (IsFloatImageFile(file))
+        saved = SaveHdrImage(file);
+    else if (converted)
+        saved = SaveImage(file, image, wxString(), false);
+    else
+        return;
+    if (saved) {
+        SetStatusText(_("Saved to:") + path);
+    } else {
+        SetStatusText(_("Save failed:") + file);
+        wxLogError(_("The render image could not be saved to %s."), file);
+    }
+}
+
+void RenderManager::SaveFrame(IFrameManager& frames, const wxImage& image) {
+    wchar_t buffer[kFileNameLength] = {};
+    frames.GetFilename(buffer, kFileNameLength);
+    buffer[kFileNameLength - 1] = L'\0';
+    const wxString baseName(buffer);
+    if (baseName.empty()) {
+        wxLogError(_("The animation has no base file name; the frame was not saved."));
+        return;
+    }
+    const wxString file = FrameFileName(baseName, frames.GetFrameCount() + frames.GetFramePreset());
+    const bool saved = IsFloatImageFile(file)
+                           ? SaveHdrImage(file)
+                           : SaveImage(file, image, wxString(), (frames.GetCapabilities() & kFramedCapability) != 0);
+    if (saved)
+        frames.OnFrameSaved(file.wc_str());
+    else
+        wxLogError(_("The animation frame could not be saved to %s."), file);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The GUI side of a final render: the listener the render object reports to,
+// the render state, the progress poll, the image refresh schedule, the files a
+// render saves by itself and the undo step around the whole render. Owned by
+// the render window, which connects to the ovEVT_RENDER_STATE,
+// ovEVT_RENDER_STATUS and ovEVT_RENDER_ENDED events sent on this handler.
+
+#include "IRenderProcess.h"
+
+#include <wx/datetime.h>
+#include <wx/event.h>
+#include <wx/image.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace orvelle::iface {
+class IFrameManager;
+class IRender;
+class ISketchupContext;
+} // namespace orvelle::iface
+class ovOperation;
+class UltraLightImageProcessor;
+struct ToneMapSettings;
+
+class RenderManager : public wxEvtHandler, public orvelle::iface::IRenderProcess {
+public:
+    enum RenderState { Idle = 0, Processing = 1, Rendering = 2, Finished = 3, Paused = 4 };
+    // Where the render times come from; the wall clock unless replaced.
+    using Clock = std::function<wxDateTime()>;
+
+    explicit RenderManager(Clock clock = &wxDateTime::UNow);
+    ~RenderManager() override;
+    RenderManager(const RenderManager&) = delete;
+    RenderManager& operator=(const RenderManager&) = delete;
+
+    bool Start(int mode) override;
+    // Also stops a paused render.
+    void Stop() override;
+    bool Pause() override;
+    bool Resume() override;
+    // Engine's thread: sets the state here, announces it on the UI thread.
+    void NotifyFinished() override;
+    void NotifyFrameReady() override;
+    bool IsActive() override;
+
+    virtual void OnTimer();
+    virtual void NotifyRenderEnded();
+    virtual void NotifyStatusChanged();
+    virtual void NotifyStateChanged();
+    virtual bool AdvanceFrame();
+    virtual bool StartRender(int mode);
+    virtual void OnFrameReady(wxCommandEvent& event);
+    virtual void OnRenderComplete();
+    virtual void OnRenderStopped();
+
+    // Neither is counted. A null render stops the poll; the current render
+    // keeps its context.
+    void SetRenderObject(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context);
+    // Poll ticks between image refreshes for images up to 999 pixels.
+    void SetUpdateInterval(int ticks) { refreshInterval = ticks; }
+    int GetState() const { return state; }
+    wxString GetStatusText() const { return statusText; }
+    // Announces only a changed text.
+    void SetStatusText(const wxString& text);
+    // The current image, tone-mapped; empty without a render object.
+    wxImage GetImage();
+    wxString GetProgressText();
+
+    // HDR and EXR get the float image, the rest the 8-bit one.
+    bool SaveRenderImage(const wxString& file, const wxImage& image);
+    // The text is not used. With frame set, a one-pixel border is added.
+    bool SaveImage(const wxString& file, const wxImage& image, const wxString& text, bool frame);
+    bool SaveHdrImage(const wxString& file);
+
+protected:
+    bool IsPolling() const { return pollTimer.IsRunning(); }
+
+private:
+    void OnTimerEvent(wxTimerEvent& event);
+    void ChangeState(RenderState next);
+    ToneMapSettings CurrentToneMap();
+    wxTimeSpan Elapsed();
+    void MakeTimedSave();
+    void SaveFinishedImage(const wxImage& image, bool converted);
+    void SaveSingleImage(const wxImage& image, bool converted);
+    void SaveFrame(orvelle::iface::IFrameManager& frames, const wxImage& image);
+    void EndRender(bool completed);
+    void EndAnimation();
+
+    Clock clock;
+    orvelle::iface::IRender* render = nullptr;
+    std::unique_ptr<UltraLightImageProcessor> imageBuffer;
+    std::unique_ptr<ovOperation> renderOperation;
+    orvelle::iface::ISketchupContext* context = nullptr;
+    wxString statusText;
+    std::atomic<int> state{Idle};
+    bool stopRequested = false;
+    int renderMode = 0;
+    int refreshCounter = 0;
+    int refreshInterval = 10;
+    wxTimer pollTimer;
+    wxDateTime renderStart;
+    wxDateTime renderEnd;
+    wxTimeSpan lastTimedSave;
+    // Held across the render object's start, so that an end reported by the
+    // engine meanwhile is applied after the start, never overwritten by it.
+    std::mutex mutex;
+    bool imageValid = false;
+};
