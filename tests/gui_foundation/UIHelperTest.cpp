@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <wx/timer.h>
 
+#include <fstream>
 #include <set>
 
 namespace {
@@ -204,15 +205,37 @@ TEST_F(ScanFixture, ScanLibrariesCoversDefaultCommonAndUserFolders) {
     EXPECT_EQ(library.entries[2].name, L"Mine");
 }
 
+// Non-empty lines of a sample text file, read without the code under test.
+std::vector<std::wstring> SampleLines(const fs::path& file) {
+    std::vector<std::wstring> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) lines.push_back(wxString::FromUTF8(line).ToStdWstring());
+    }
+    return lines;
+}
+
 TEST_F(ScanFixture, SampleLibrariesOfTheResourcesAreFound) {
     const fs::path materials = fs::path(ORVELLE_SOURCE_DIR) / "resources" / "Materials";
-    if (!fs::is_directory(materials)) GTEST_SKIP() << "no sample libraries in resources/Materials yet";
+    ASSERT_TRUE(fs::is_directory(materials));
+    std::set<std::wstring> expected;
+    for (const auto& folder : fs::directory_iterator(materials))
+        if (fs::is_regular_file(folder.path() / (folder.path().filename().string() + ".xml")))
+            expected.insert(folder.path().filename().wstring());
+    ASSERT_FALSE(expected.empty());
     helper.ScanLibraryFolder(&library, wxString(materials.string()));
-    ASSERT_FALSE(library.entries.empty());
+    std::set<std::wstring> found;
     for (const auto& entry : library.entries) {
-        EXPECT_TRUE(fs::is_regular_file(fs::path(entry.path))) << wxString(entry.path);
-        EXPECT_FALSE(entry.materials.empty()) << wxString(entry.name) << " has no material names";
+        found.insert(entry.name);
+        const fs::path folder = materials / fs::path(entry.name);
+        EXPECT_EQ(entry.materials, SampleLines(folder / (fs::path(entry.name).string() + ".names")));
+        const std::vector<std::wstring> desc = SampleLines(folder / (fs::path(entry.name).string() + ".desc"));
+        ASSERT_FALSE(desc.empty()) << wxString(entry.name);
+        EXPECT_EQ(entry.description, desc.front());
+        EXPECT_EQ(entry.descriptions, std::vector<std::wstring>(desc.begin() + 1, desc.end()));
     }
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(ScanFixture, FindFileLooksBesideTheModelThenInTheSearchFolders) {
