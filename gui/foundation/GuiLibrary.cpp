@@ -29,7 +29,9 @@ win32::BOOL FindHostWindowProc(GtkWindow* window, void*) {
     if (!title || !TitleNamesHost(title)) return 1;
     GtkWidget* widget = GTK_WIDGET(window);
     if (!gtk_widget_get_realized(widget)) gtk_widget_realize(widget);
-    hostWindow = new SketchyWindow(gtk_widget_get_window(widget));
+    // A controller made again after KillGui keeps the wrapper it had.
+    GdkWindow* native = gtk_widget_get_window(widget);
+    if (!hostWindow || hostWindow->GetHostHandle() != native) hostWindow = new SketchyWindow(native);
     controller = new ovController(hostWindow);
     wxTheApp->SetTopWindow(controller);
     controller->Show(false);

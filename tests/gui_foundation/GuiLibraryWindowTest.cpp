@@ -103,11 +103,23 @@ TEST(GuiLibraryEntry, AttachFindsTheHostAndDetachSavesOnce) {
         EXPECT_FALSE(child->IsShown());
     }
 
+    {
+        SCOPED_TRACE("a controller made again keeps the host's wrapper");
+        SketchyWindow* wrapper = GetHostWindow();
+        child->Destroy();
+        RunIdle();
+        child = GetController();
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(GetHostWindow(), wrapper);
+        EXPECT_EQ(child->GetParent(), wrapper);
+        EXPECT_EQ(counter.Writes("options.xml"), 2);
+    }
+
     ASSERT_TRUE(DllMain(nullptr, win32::DLL_PROCESS_DETACH, nullptr));
     EXPECT_EQ(wxTheApp, nullptr);
     EXPECT_EQ(GetHostWindow(), nullptr);
-    EXPECT_EQ(counter.Writes("options.xml"), 2) << "unloading writes options.xml exactly once";
-    EXPECT_EQ(counter.Writes("layouts.dat"), 2) << "unloading writes layouts.dat exactly once";
+    EXPECT_EQ(counter.Writes("options.xml"), 3) << "unloading writes options.xml exactly once";
+    EXPECT_EQ(counter.Writes("layouts.dat"), 3) << "unloading writes layouts.dat exactly once";
     EXPECT_TRUE(gtk_widget_get_realized(host)) << "the host's window outlives the library";
     EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(host)), "house.skp - SketchUp Pro 2014");
     gtk_widget_destroy(host);

@@ -9,10 +9,14 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 
 #include <fstream>
 #include <set>
+
+// After the toolkit: FreeImage declares Windows types of its own.
+#include <FreeImage.h>
 
 namespace {
 
@@ -126,6 +130,26 @@ TEST_F(UIHelperInitialise, DamagedFilesGiveDefaultsAndALogLine) {
         << "left for the next save to replace";
     EXPECT_NE(ReadBytes(User("layouts.dat")).find("<Layouts"), std::string::npos);
     EXPECT_TRUE(LayoutManager::Get().Load(wxString(User("layouts.dat").string()))) << "rewritten readable at once";
+}
+
+TEST_F(UIHelperInitialise, ImageLibraryMessagesReachTheLog) {
+    Start();
+    LogRecorder log;
+    FreeImage_OutputMessageProc(FIF_PNG, "bad %s", "header");
+    FreeImage_OutputMessageProc(FIF_UNKNOWN, "no format");
+    ASSERT_EQ(log.messages.size(), 2u);
+    EXPECT_TRUE(log.messages[0].EndsWith(wxString::Format("bad header (for type: %d)", int(FIF_PNG))));
+    EXPECT_TRUE(log.messages[1].EndsWith("no format"));
+}
+
+TEST(UIHelperLanguage, EnglishNeedsNoLocaleAndUnknownIndicesFallBackToIt) {
+    UIHelper helper;
+    LogRecorder log;
+    EXPECT_TRUE(helper.SetLanguage(0, "/plugins"));
+    EXPECT_TRUE(helper.SetLanguage(-3, "/plugins"));
+    EXPECT_TRUE(log.messages.empty());
+    EXPECT_FALSE(helper.SetLanguage(9, "/plugins"));
+    EXPECT_TRUE(log.Contains("Language 9 is not known"));
 }
 
 class ScanFixture : public testing::Test {
