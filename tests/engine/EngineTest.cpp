@@ -350,7 +350,7 @@ TEST_F(Engine, ShippedPresetsAndPreviewScenesOpen) {
   EXPECT_EQ(Take(KSDK_GetStringParameter("./Ray Tracers/Active")), "Threaded Ray Tracer");
   EXPECT_TRUE(KSDK_SetStringParameter("./Ray Tracers/#1/Super Sampling", "3x3"));
   EXPECT_FALSE(KSDK_SetStringParameter("./Ray Tracers/#2/Super Sampling", "3x3"));
-  for (const char* scene : {"Preview/Sphere.xml", "Preview/Plane.xml"}) {
+  for (const char* scene : {"Preview/Studio - Basic/Studio - Basic.xml", "Preview/Studio - Plane/Studio - Plane.xml"}) {
     ASSERT_TRUE(KSDK_OpenScene((kPlugins + "/" + scene).c_str())) << scene;
     int m = KSDK_FindModel("@Material@");
     ASSERT_GE(m, 0);
