@@ -80,6 +80,7 @@
     X(position, "position") \
     X(rotation, "rotation") \
     X(add_group, "add_group") \
+    X(active_entities, "active_entities") \
     X(erase_entities, "erase_entities") \
     X(soft_set, "soft=") \
     X(add, "add") \
@@ -152,11 +153,33 @@
     X(commit_operation, "commit_operation") \
     X(attribute_dictionaries, "attribute_dictionaries") \
     X(delete_key, "delete_key") \
+    X(delete, "delete") \
     X(select_tool, "select_tool") \
     X(active_model, "active_model") \
     X(add_observer, "add_observer") \
     X(version, "version") \
     X(puts, "puts") \
+    X(call, "call") \
+    X(menu, "menu") \
+    X(add_item, "add_item") \
+    X(add_submenu, "add_submenu") \
+    X(add_separator, "add_separator") \
+    X(add_context_menu_handler, "add_context_menu_handler") \
+    X(large_icon_set, "large_icon=") \
+    X(small_icon_set, "small_icon=") \
+    X(status_bar_text_set, "status_bar_text=") \
+    X(get_last_state, "get_last_state") \
+    X(show, "show") \
+    X(restore, "restore") \
+    X(height_set, "height=") \
+    X(utc, "utc") \
+    X(hour, "hour") \
+    X(min, "min") \
+    X(sec, "sec") \
+    X(day, "day") \
+    X(month, "month") \
+    X(year, "year") \
+    X(isdst, "isdst") \
     X(x, "x") \
     X(y, "y") \
     X(z, "z")

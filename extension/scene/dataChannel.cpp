@@ -1,0 +1,31 @@
+#include "dataChannel.h"
+
+#include "MaterialNumbering.h"
+
+namespace orvelle::data {
+
+bool dataChannel::HasOwnValue() {
+    switch (id_) {
+    case ChannelDiffuse:
+    case ChannelRefraction:
+    case ChannelTranslucent:
+    case ChannelTransmittance:
+        return !IsLinked();
+    default:
+        return false;
+    }
+}
+
+void dataChannel::CopyTo(iface::IChannel* target) {
+    if (!target || target == this) return;
+    // A source with no colour to give leaves the target's own colour in place.
+    float red = 0, green = 0, blue = 0;
+    target->GetColor(&red, &green, &blue);
+    GetColor(&red, &green, &blue);
+    target->SetColor(red, green, blue);
+    target->SetAlpha(GetAlpha());
+    target->SetTexture(GetTextureString().c_str());
+    target->SetDataType(GetDataType());
+}
+
+} // namespace orvelle::data

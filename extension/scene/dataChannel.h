@@ -1,0 +1,27 @@
+#pragma once
+// The operations every channel implementation shares: the id and what follows from
+// the data-type bits.
+
+#include "IChannel.h"
+#include "MaterialNumbering.h"
+
+namespace orvelle::data {
+
+class dataChannel : public iface::IChannel {
+public:
+    explicit dataChannel(int id) : id_(id) {}
+
+    int GetChannelId() override { return id_; }
+    // Only diffuse, refraction, translucent and transmittance carry a value of their
+    // own, and only while they do not follow the host material.
+    bool HasOwnValue() override;
+    bool IsTextured() override { return (GetDataType() & DataTextured) != 0; }
+    bool IsLinked() override { return (GetDataType() & DataLinked) != 0; }
+    void CopyTo(iface::IChannel* target) override;
+    std::wstring GetTextureString() override { return {}; }
+
+private:
+    int id_;
+};
+
+} // namespace orvelle::data

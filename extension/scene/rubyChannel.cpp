@@ -1,0 +1,265 @@
+#include "rubyChannel.h"
+
+#include "RubyDictionary.h"
+#include "SmartRubyPointer.h"
+#include "StringUtils.h"
+#include "WideBuffer.h"
+#include "Win32Strings.h"
+#include "rubyMaterial.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvelle::ruby {
+
+namespace {
+
+constexpr int KnownBits = data::DataTextured | data::DataLinked;
+
+float DefaultComponent(int id) {
+    if (id == data::ChannelDiffuse) return 0.9f;
+    if (id == data::ChannelSpecular) return 1.f;
+    return 0.f;
+}
+
+bool AllFinite(std::initializer_list<float> values) {
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+// The host's colour components are bytes; a float component is cut to its byte.
+int ToByte(float component) { return static_cast<int>(std::clamp(component, 0.f, 1.f) * 255.f); }
+
+std::wstring WithForwardSlashes(std::wstring path) {
+    std::replace(path.begin(), path.end(), L'\\', L'/');
+    return path;
+}
+
+} // namespace
+
+// ---- stored channel ----
+
+rubyChannel::rubyChannel(rubyMaterial* material, int id, iface::IMarkList* owner)
+    : dataChannel(id), Markable(owner), material_(material), name_(DictionaryName(id)) {}
+
+bool rubyChannel::IsLive() const { return material_ && material_->IsLive(); }
+
+iface::IChannel* rubyChannel::HostChannel() const {
+    return material_ ? material_->GetChannel(data::ChannelSketchup) : nullptr;
+}
+
+int rubyChannel::StoredDataType() const {
+    int bits = 0;
+    if (!IsLive() || !material_->Settings().GetInt(name_, "datatype", bits)) return 0;
+    return bits & KnownBits;
+}
+
+int rubyChannel::GetDataType() {
+    int bits = StoredDataType();
+    iface::IChannel* host = HostChannel();
+    return (bits & data::DataLinked) && host ? host->GetDataType() : bits;
+}
+
+void rubyChannel::SetDataType(int bits) {
+    if ((bits & ~KnownBits) != 0 || !IsLive() || bits == StoredDataType()) return;
+    material_->Settings().SetInt(name_, "datatype", bits);
+}
+
+void rubyChannel::ConvertPackedColor(const std::string& packed, float& red, float& green, float& blue,
+                                     float& alpha) {
+    float values[4] = {0.f, 0.f, 0.f, 1.f};
+    const std::vector<std::string> pieces = SplitString(packed, "|");
+    for (std::size_t i = 0; i < 4 && i < pieces.size(); ++i) {
+        float value = 0;
+        if (ParseFloat(pieces[i], value) && std::isfinite(value)) values[i] = value;
+    }
+    red = values[0];
+    green = values[1];
+    blue = values[2];
+    alpha = values[3];
+    const Dictionary& settings = material_->Settings();
+    settings.DeleteKey(name_, "color");
+    settings.SetFloat(name_, "red", red);
+    settings.SetFloat(name_, "green", green);
+    settings.SetFloat(name_, "blue", blue);
+    settings.SetFloat(name_, "alpha", alpha);
+}
+
+bool rubyChannel::StoredColor(float& red, float& green, float& blue, float& alpha) {
+    if (!IsLive()) return false;
+    const Dictionary& settings = material_->Settings();
+    std::string packed;
+    if (settings.GetString(name_, "color", packed)) {
+        ConvertPackedColor(packed, red, green, blue, alpha);
+        return true;
+    }
+    red = green = blue = DefaultComponent(GetChannelId());
+    alpha = 1.f;
+    settings.GetFloat(name_, "red", red);
+    settings.GetFloat(name_, "green", green);
+    settings.GetFloat(name_, "blue", blue);
+    settings.GetFloat(name_, "alpha", alpha);
+    return true;
+}
+
+void rubyChannel::GetColor(float* red, float* green, float* blue) {
+    iface::IChannel* host = HostChannel();
+    if ((StoredDataType() & data::DataLinked) && host) return host->GetColor(red, green, blue);
+    float r = 0, g = 0, b = 0, a = 1;
+    if (!StoredColor(r, g, b, a)) return;
+    if (red) *red = r;
+    if (green) *green = g;
+    if (blue) *blue = b;
+}
+
+void rubyChannel::SetColor(float red, float green, float blue) {
+    float r = 0, g = 0, b = 0, a = 1;
+    if (!AllFinite({red, green, blue}) || !StoredColor(r, g, b, a)) return;
+    if (r == red && g == green && b == blue) return;
+    const Dictionary& settings = material_->Settings();
+    settings.DeleteKey(name_, "color");
+    settings.SetFloat(name_, "red", red);
+    settings.SetFloat(name_, "green", green);
+    settings.SetFloat(name_, "blue", blue);
+}
+
+float rubyChannel::GetAlpha() {
+    iface::IChannel* host = HostChannel();
+    if ((StoredDataType() & data::DataLinked) && host) return host->GetAlpha();
+    float r = 0, g = 0, b = 0, a = 1;
+    StoredColor(r, g, b, a);
+    return a;
+}
+
+void rubyChannel::SetAlpha(float alpha) {
+    float r = 0, g = 0, b = 0, a = 1;
+    if (!std::isfinite(alpha) || !StoredColor(r, g, b, a) || a == alpha) return;
+    material_->Settings().SetFloat(name_, "alpha", alpha);
+}
+
+std::wstring rubyChannel::StoredTexture() const {
+    std::wstring texture;
+    if (IsLive()) material_->Settings().GetWString(name_, "texture", texture);
+    return texture;
+}
+
+std::wstring rubyChannel::GetTextureString() {
+    iface::IChannel* host = HostChannel();
+    if ((StoredDataType() & data::DataLinked) && host) return host->GetTextureString();
+    return StoredTexture();
+}
+
+void rubyChannel::GetTexture(wchar_t* buffer, int length) {
+    data::CopyToWideBuffer(GetTextureString(), buffer, length);
+}
+
+void rubyChannel::SetTexture(const wchar_t* path) {
+    const std::wstring texture = path ? path : L"";
+    if (!IsLive() || texture == StoredTexture()) return;
+    material_->Settings().SetWString(name_, "texture", texture);
+}
+
+void rubyChannel::DeleteAttributes() {
+    if (material_) material_->DeleteDictionary(name_.c_str());
+}
+
+// ---- channel 8: the host material ----
+
+rubySUChannel::rubySUChannel(rubyMaterial* material, iface::IMarkList* owner)
+    : rubyChannel(material, data::ChannelSketchup, owner) {}
+
+VALUE rubySUChannel::Texture() const {
+    if (!IsLive()) return Qnil;
+    return RubyCall0(material_->HostMaterial(), dictionary_->id_texture);
+}
+
+int rubySUChannel::GetDataType() {
+    return NIL_P(Texture()) ? data::DataLinked : data::DataLinked | data::DataTextured;
+}
+
+void rubySUChannel::SetDataType(int bits) {
+    // Only taking the texture away is a change the host material can make.
+    if (!IsLive() || (bits & data::DataTextured) || bits == GetDataType()) return;
+    SmartRubyPointer host(Values(), material_->HostMaterial());
+    host.Call(dictionary_->id_texture_set, Qnil);
+}
+
+void rubySUChannel::GetColor(float* red, float* green, float* blue) {
+    if (!IsLive()) return;
+    SmartRubyPointer color(Values(), RubyCall0(material_->HostMaterial(), dictionary_->id_color));
+    if (NIL_P(color.Value())) return;
+    double r = 0, g = 0, b = 0;
+    if (!TryValueToDouble(color.Call(dictionary_->id_red), r) || !TryValueToDouble(color.Call(dictionary_->id_green), g) ||
+        !TryValueToDouble(color.Call(dictionary_->id_blue), b))
+        return;
+    if (red) *red = static_cast<float>(r / 255.0);
+    if (green) *green = static_cast<float>(g / 255.0);
+    if (blue) *blue = static_cast<float>(b / 255.0);
+}
+
+void rubySUChannel::SetColor(float red, float green, float blue) {
+    if (!IsLive() || !AllFinite({red, green, blue})) return;
+    float r = -1, g = -1, b = -1;
+    GetColor(&r, &g, &b);
+    // Compared as the bytes the host keeps, so an unchanged colour is not written again.
+    if (r >= 0 && ToByte(r) == ToByte(red) && ToByte(g) == ToByte(green) && ToByte(b) == ToByte(blue)) return;
+    SmartRubyPointer colorClass(Values(), dictionary_->cls_Sketchup_Color);
+    SmartRubyPointer color(Values(), colorClass.Call(dictionary_->id_new, ToByte(red), ToByte(green), ToByte(blue)));
+    SmartRubyPointer host(Values(), material_->HostMaterial());
+    host.Call(dictionary_->id_color_set, color);
+}
+
+float rubySUChannel::GetAlpha() {
+    if (!IsLive()) return 1.f;
+    double alpha = 1;
+    if (!TryValueToDouble(RubyCall0(material_->HostMaterial(), dictionary_->id_alpha), alpha) || !std::isfinite(alpha))
+        return 1.f;
+    return static_cast<float>(alpha);
+}
+
+void rubySUChannel::SetAlpha(float alpha) {
+    if (!IsLive() || !std::isfinite(alpha) || alpha == GetAlpha()) return;
+    SmartRubyPointer host(Values(), material_->HostMaterial());
+    host.Call(dictionary_->id_alpha_set, alpha);
+}
+
+std::wstring rubySUChannel::GetTextureString() {
+    SmartRubyPointer texture(Values(), Texture());
+    if (NIL_P(texture.Value())) return {};
+    SmartRubyPointer file(Values(), texture.Call(dictionary_->id_filename));
+    if (!IsRubyString(file.Value())) return {};
+    material_->SetMatChanged(false);
+    return win32::Utf8ToWideChar(RubyStringBytes(file.Value()));
+}
+
+void rubySUChannel::GetTexture(wchar_t* buffer, int length) {
+    data::CopyToWideBuffer(GetTextureString(), buffer, length);
+}
+
+void rubySUChannel::SetTexture(const wchar_t* path) {
+    if (!IsLive()) return;
+    const std::wstring wanted = WithForwardSlashes(path ? path : L"");
+    if (wanted == WithForwardSlashes(GetTextureString())) return;
+    SmartRubyPointer host(Values(), material_->HostMaterial());
+    // The new image keeps the old one's size in the model.
+    double width = 10, height = 10;
+    SmartRubyPointer texture(Values(), Texture());
+    if (!NIL_P(texture.Value())) {
+        TryValueToDouble(texture.Call(dictionary_->id_width), width);
+        TryValueToDouble(texture.Call(dictionary_->id_height), height);
+    }
+    // An empty path takes the texture away rather than naming no file.
+    if (wanted.empty())
+        host.Call(dictionary_->id_texture_set, Qnil);
+    else
+        host.Call(dictionary_->id_texture_set, win32::WideCharToUtf8(wanted));
+    texture = Texture();
+    if (!NIL_P(texture.Value())) {
+        SmartRubyPointer size(Values(), Protect([width, height] {
+                                  return rb_ary_new_from_args(2, DBL2NUM(width), DBL2NUM(height));
+                              }));
+        texture.Call(dictionary_->id_size_set, size);
+    }
+    material_->SetMatChanged(true);
+}
+
+} // namespace orvelle::ruby

@@ -1,0 +1,78 @@
+#pragma once
+// The channels of a host material adapter. A stored channel keeps its settings in
+// the host material's "KT_Mat_c<id>"; a linked one answers with channel 8, which is
+// the host material's own colour, alpha and texture. A channel whose material
+// adapter is gone answers as one over a missing material and writes nothing.
+
+#include "Markable.h"
+#include "dataChannel.h"
+
+#include <ruby.h>
+
+#include <string>
+
+namespace orvelle::ruby {
+
+class rubyMaterial;
+
+class rubyChannel : public data::dataChannel, public Markable {
+public:
+    // Count 0; `material` is not counted: the material holds its channels.
+    rubyChannel(rubyMaterial* material, int id, iface::IMarkList* owner);
+
+    static std::string DictionaryName(int id) { return "KT_Mat_c" + std::to_string(id); }
+
+    int GetDataType() override;
+    void SetDataType(int bits) override;
+    void GetColor(float* red, float* green, float* blue) override;
+    void SetColor(float red, float green, float blue) override;
+    float GetAlpha() override;
+    void SetAlpha(float alpha) override;
+    void GetTexture(wchar_t* buffer, int length) override;
+    void SetTexture(const wchar_t* path) override;
+    std::wstring GetTextureString() override;
+
+    virtual void DeleteAttributes();
+    // The material adapter is going away.
+    void Detach() { material_ = nullptr; }
+
+protected:
+    bool IsLive() const;
+    // Channel 8 of the same material, or null once detached.
+    iface::IChannel* HostChannel() const;
+
+    rubyMaterial* material_;
+
+private:
+    int StoredDataType() const;
+    // False when there is nothing to read (the outputs are left as they were).
+    bool StoredColor(float& red, float& green, float& blue, float& alpha);
+    // Turns the older "color" text ("r|g|b|a") into the separate keys.
+    void ConvertPackedColor(const std::string& packed, float& red, float& green, float& blue, float& alpha);
+    std::wstring StoredTexture() const;
+
+    std::string name_;
+};
+
+// Channel 8: the host material itself.
+class rubySUChannel : public rubyChannel {
+public:
+    rubySUChannel(rubyMaterial* material, iface::IMarkList* owner);
+
+    int GetDataType() override;
+    void SetDataType(int bits) override;
+    void GetColor(float* red, float* green, float* blue) override;
+    void SetColor(float red, float green, float blue) override;
+    float GetAlpha() override;
+    void SetAlpha(float alpha) override;
+    bool HasOwnValue() override { return false; }
+    void GetTexture(wchar_t* buffer, int length) override;
+    void SetTexture(const wchar_t* path) override;
+    std::wstring GetTextureString() override;
+    void DeleteAttributes() override {}
+
+private:
+    VALUE Texture() const; // nil when there is none; not held by a cell
+};
+
+} // namespace orvelle::ruby

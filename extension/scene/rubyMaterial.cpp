@@ -1,0 +1,241 @@
+#include "rubyMaterial.h"
+
+#include "MaterialNumbering.h"
+#include "RubyDictionary.h"
+#include "WideBuffer.h"
+#include "Win32Strings.h"
+#include "rubyAttributeDictionary.h"
+#include "rubyChannel.h"
+
+#include <cmath>
+
+namespace orvelle::ruby {
+
+namespace {
+
+constexpr const char* MaterialDictionary = "KT_mat";
+constexpr const char* ProductDictionary = "Orvelle";
+constexpr const char* ChangedKey = "mat_changed";
+constexpr float UntexturedSize = 39.37f; // one metre in inches
+
+bool IsTextParameter(int parameter) {
+    return data::IsMaterialParameter(parameter) &&
+           data::MaterialParameterKinds[static_cast<std::size_t>(parameter)] == data::ParameterKind::Text;
+}
+
+bool IsKnownType(int type) { return type >= data::TypeLibrary && type <= data::TypeSubsurfaceScattering; }
+
+const char* KeyOf(int parameter) { return data::MaterialParameterKeys[static_cast<std::size_t>(parameter)]; }
+
+} // namespace
+
+rubyMaterial::rubyMaterial(VALUE hostMaterial, iface::ILibrary* library, iface::IMarkList* owner)
+    : Markable(owner), host_(Values(), hostMaterial),
+      settings_(new Dictionary(hostMaterial, MaterialDictionary, owner)) {
+    CreateChannels();
+    AttachLibrary(library);
+    FollowHostMaterialWhenNeverEdited();
+    TakeEmitterPowerFromShine();
+}
+
+rubyMaterial::~rubyMaterial() {
+    // A channel the GUI still holds must not reach back into this object.
+    for (auto& channel : channels_)
+        if (auto* own = dynamic_cast<rubyChannel*>(channel.get())) own->Detach();
+}
+
+bool rubyMaterial::IsLive() const {
+    if (NIL_P(host_.Value())) return false;
+    return host_.Call(dictionary_->id_deleted_p) != Qtrue;
+}
+
+void rubyMaterial::FollowHostMaterialWhenNeverEdited() {
+    // A material never edited before shows the host material's own colour and texture.
+    if (!IsLive()) return;
+    int stored = 0;
+    if (settings_->GetInt(rubyChannel::DictionaryName(data::ChannelDiffuse), "datatype", stored)) return;
+    GetChannel(data::ChannelDiffuse)->SetDataType(GetChannel(data::ChannelSketchup)->GetDataType());
+}
+
+void rubyMaterial::TakeEmitterPowerFromShine() {
+    // Emitters stored before "emitter_power" existed kept their power in "shine".
+    if (GetType() != data::TypeEmitter) return;
+    float stored = 0;
+    if (settings_->GetFloat(MaterialDictionary, KeyOf(data::ParamEmitterPower), stored)) return;
+    SetFloatParameter(data::ParamEmitterPower, GetFloatParameter(data::ParamShine));
+}
+
+void rubyMaterial::GetName(wchar_t* buffer, int length) {
+    std::wstring name = L"Default";
+    if (IsLive()) {
+        SmartRubyPointer stored(Values(), host_.Call(dictionary_->id_name));
+        if (IsRubyString(stored.Value())) name = win32::Utf8ToWideChar(RubyStringBytes(stored.Value()));
+    }
+    data::CopyToWideBuffer(name, buffer, length);
+}
+
+int rubyMaterial::GetType() {
+    if (!IsLive()) return data::TypeMatte;
+    SmartRubyPointer stored(Values(), GetAttribute(Values(), host_.Value(), MaterialDictionary, "type"));
+    VALUE value = stored.Value();
+    int type = data::TypeMatte;
+    if (RB_INTEGER_TYPE_P(value)) {
+        // A type this build does not know (a foreign model's) reads as Matte.
+        if (!TryValueToInt(value, type) || !IsKnownType(type)) type = data::TypeMatte;
+    } else if (IsRubyString(value)) {
+        type = data::MaterialTypeFromName(win32::Utf8ToWideChar(RubyStringBytes(value)));
+    }
+    return type;
+}
+
+void rubyMaterial::SetType(int type) {
+    if (!IsKnownType(type) || !IsLive() || type == GetType()) return;
+    modified_ = true;
+    settings_->SetInt(MaterialDictionary, "type", type);
+}
+
+void rubyMaterial::Reset() {
+    for (auto& channel : channels_)
+        if (auto* own = dynamic_cast<rubyChannel*>(channel.get())) own->DeleteAttributes();
+    DeleteDictionary(MaterialDictionary);
+}
+
+bool rubyMaterial::DeleteDictionary(const char* name) {
+    if (!IsLive()) return false;
+    SmartRubyPointer dictionaries(Values(), host_.Call(dictionary_->id_attribute_dictionaries));
+    if (NIL_P(dictionaries.Value())) return false;
+    dictionaries.Call(dictionary_->id_delete, name);
+    return true;
+}
+
+float rubyMaterial::GetFloatParameter(int parameter) {
+    if (!data::IsMaterialParameter(parameter)) return 0.f;
+    float value = data::MaterialParameterDefaults[static_cast<std::size_t>(parameter)];
+    settings_->GetFloat(MaterialDictionary, KeyOf(parameter), value);
+    return value;
+}
+
+void rubyMaterial::SetFloatParameter(int parameter, float value) {
+    if (!data::IsMaterialParameter(parameter) || !std::isfinite(value)) return;
+    if (value == GetFloatParameter(parameter)) return;
+    settings_->SetFloat(MaterialDictionary, KeyOf(parameter), value);
+}
+
+bool rubyMaterial::GetBoolParameter(int parameter) {
+    if (!data::IsMaterialParameter(parameter)) return false;
+    bool value = data::MaterialFlagDefaults[static_cast<std::size_t>(parameter)];
+    settings_->GetBool(MaterialDictionary, KeyOf(parameter), value);
+    return value;
+}
+
+void rubyMaterial::SetBoolParameter(int parameter, bool value) {
+    if (!data::IsMaterialParameter(parameter) || value == GetBoolParameter(parameter)) return;
+    settings_->SetBool(MaterialDictionary, KeyOf(parameter), value);
+}
+
+std::wstring rubyMaterial::GetStringParameter(int parameter) {
+    if (!IsTextParameter(parameter) || !IsLive()) return {};
+    std::wstring value;
+    if (parameter == data::ParamDescription) value = L"Generic";
+    if (parameter == data::ParamTemplate) value = L"Custom";
+    settings_->GetWString(MaterialDictionary, KeyOf(parameter), value);
+    return value;
+}
+
+void rubyMaterial::SetStringParameter(int parameter, const wchar_t* value) {
+    if (!IsTextParameter(parameter) || !IsLive()) return;
+    const std::wstring text = value ? value : L"";
+    if (text == GetStringParameter(parameter)) return;
+    // The template texts name what the engine material is built from.
+    if (parameter != data::ParamIesFile) modified_ = true;
+    settings_->SetWString(MaterialDictionary, KeyOf(parameter), text);
+}
+
+bool rubyMaterial::GetMatChanged() {
+    if (!IsLive()) return false;
+    // Only a mark stored as false says unchanged; an absent one may hide a change.
+    return GetAttribute(Values(), host_.Value(), ProductDictionary, ChangedKey) != Qfalse;
+}
+
+void rubyMaterial::SetMatChanged(bool changed) {
+    if (!IsLive()) return;
+    if (changed)
+        host_.Call(dictionary_->id_set_attribute, ProductDictionary, ChangedKey, true);
+    else
+        settings_->DeleteKey(ProductDictionary, ChangedKey);
+}
+
+iface::IDictionary* rubyMaterial::GetAttributeDictionary() {
+    if (!IsLive()) return nullptr;
+    return new rubyAttributeDictionary(host_.Value(), Owner());
+}
+
+bool rubyMaterial::IsSameMaterial(iface::ITemplateMaterial* other) {
+    auto* material = dynamic_cast<rubyMaterial*>(other);
+    return material && material->host_.Value() == host_.Value();
+}
+
+iface::IChannel* rubyMaterial::CreateChannel(int id) {
+    if (!data::IsChannelId(id)) return nullptr;
+    if (id == data::ChannelSketchup) return new rubySUChannel(this, Owner());
+    return new rubyChannel(this, id, Owner());
+}
+
+void rubyMaterial::SetLibraryNames(std::wstring library, std::wstring material) {
+    settings_->SetWString(MaterialDictionary, "lib", library);
+    settings_->SetWString(MaterialDictionary, "lib_mat", material);
+}
+
+void rubyMaterial::StoredLibraryIndex(int& library, int& material) const {
+    library = -1;
+    material = -1;
+    if (!settings_->GetInt(MaterialDictionary, "lib_index", library)) return;
+    settings_->GetInt(MaterialDictionary, "lib_mat_index", material);
+}
+
+void rubyMaterial::GetLibraryIndex(int* library, int* material) {
+    int storedLibrary = -1, storedMaterial = -1;
+    StoredLibraryIndex(storedLibrary, storedMaterial);
+    // Indices a foreign model stored beyond this machine's library list link nothing.
+    if (!library_ || storedLibrary < 0 || storedLibrary >= library_->GetLibraryCount() || storedMaterial < -1 ||
+        (storedMaterial >= 0 && library_->IsLibraryOpen(storedLibrary) &&
+         storedMaterial >= library_->GetMaterialCount(storedLibrary)))
+        storedLibrary = storedMaterial = -1;
+    if (library) *library = storedLibrary;
+    if (material) *material = storedMaterial;
+}
+
+void rubyMaterial::SetLibraryIndex(int library, int material) {
+    int storedLibrary = -1, storedMaterial = -1;
+    StoredLibraryIndex(storedLibrary, storedMaterial);
+    if (library == storedLibrary && material == storedMaterial) return;
+    settings_->SetInt(MaterialDictionary, "lib_index", library);
+    settings_->SetInt(MaterialDictionary, "lib_mat_index", material);
+}
+
+std::wstring rubyMaterial::ReadText(const char* key) const {
+    std::wstring value;
+    settings_->GetWString(MaterialDictionary, key, value);
+    return value;
+}
+
+void rubyMaterial::GetTextureSize(float* width, float* height) {
+    float w = UntexturedSize, h = UntexturedSize;
+    if (IsLive()) {
+        SmartRubyPointer texture(Values(), host_.Call(dictionary_->id_texture));
+        double tw = 0, th = 0;
+        if (!NIL_P(texture.Value()) && TryValueToDouble(texture.Call(dictionary_->id_width), tw) &&
+            TryValueToDouble(texture.Call(dictionary_->id_height), th) && std::isfinite(tw) && std::isfinite(th)) {
+            w = static_cast<float>(tw);
+            h = static_cast<float>(th);
+        }
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+}
+
+iface::ITemplateMaterial* rubyMaterial::CreateBlank() { return new rubyMaterial(Qnil, library_.get(), Owner()); }
+
+std::wstring rubyMaterial::ResolvePath(std::wstring file) { return file; }
+
+} // namespace orvelle::ruby

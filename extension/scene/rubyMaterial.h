@@ -1,0 +1,70 @@
+#pragma once
+// A render material kept in the attribute dictionaries of a host material: "KT_mat"
+// for the type, parameters and library link, one "KT_Mat_c<id>" per stored channel,
+// and "mat_changed" in "Orvelle". The adapter keeps nothing of its own beyond the
+// modified flag and the library it was given, so any number of adapters over one
+// host material see the same settings. Over nil it is the host's default material;
+// over nil or a deleted material every read answers its default and nothing is written.
+
+#include "Dictionary.h"
+#include "Markable.h"
+#include "SmartRubyPointer.h"
+#include "theaMaterial.h"
+
+#include <string>
+
+namespace orvelle::ruby {
+
+class rubyChannel;
+
+class rubyMaterial : public thea::theaMaterial, public Markable {
+public:
+    // Count 0. The owner keeps the host material from the collector while the adapter lives.
+    rubyMaterial(VALUE hostMaterial, iface::ILibrary* library, iface::IMarkList* owner);
+    ~rubyMaterial() override;
+
+    void GetName(wchar_t* buffer, int length) override;
+    bool IsDefault() override { return NIL_P(host_.Value()); }
+    void SetType(int type) override;
+    int GetType() override;
+    void Reset() override;
+    float GetFloatParameter(int parameter) override;
+    void SetFloatParameter(int parameter, float value) override;
+    bool GetBoolParameter(int parameter) override;
+    void SetBoolParameter(int parameter, bool value) override;
+    std::wstring GetStringParameter(int parameter) override;
+    void SetStringParameter(int parameter, const wchar_t* value) override;
+    bool GetMatChanged() override;
+    void SetMatChanged(bool changed) override;
+    iface::IDictionary* GetAttributeDictionary() override;
+    std::wstring GetLibraryName() override { return ReadText("lib"); }
+    std::wstring GetLibraryMaterialName() override { return ReadText("lib_mat"); }
+    bool IsSameMaterial(iface::ITemplateMaterial* other) override;
+    iface::IChannel* CreateChannel(int id) override;
+    void SetLibraryNames(std::wstring library, std::wstring material) override;
+    void GetLibraryIndex(int* library, int* material) override;
+    void SetLibraryIndex(int library, int material) override;
+
+    void GetTextureSize(float* width, float* height) override;
+    iface::ITemplateMaterial* CreateBlank() override;
+    std::wstring ResolvePath(std::wstring file) override;
+
+    // Host side, for the channels.
+    VALUE HostMaterial() const { return host_.Value(); }
+    bool IsLive() const;
+    const Dictionary& Settings() const { return *settings_; }
+    // Removes one attribute dictionary of the host material; false when there was none.
+    bool DeleteDictionary(const char* name);
+
+private:
+    std::wstring ReadText(const char* key) const;
+    // "lib_index" and "lib_mat_index" as stored, -1 for each absent or unreadable one.
+    void StoredLibraryIndex(int& library, int& material) const;
+    void FollowHostMaterialWhenNeverEdited();
+    void TakeEmitterPowerFromShine();
+
+    SmartRubyPointer host_;
+    reference_pointer<Dictionary> settings_;
+};
+
+} // namespace orvelle::ruby
