@@ -1,0 +1,242 @@
+#pragma once
+// Scripted stand-ins of the extension's render object, frame manager, camera
+// and model context. Every call is recorded in order; a call that arrives off
+// the main thread is flagged.
+
+#include "ICamera.h"
+#include "IFrameManager.h"
+#include "IOperation.h"
+#include "IRender.h"
+#include "IRenderProcess.h"
+#include "ISketchupContext.h"
+#include "RenderData.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CallRecorder {
+public:
+    void Record(const std::string& call) {
+        if (std::this_thread::get_id() != mainThread) offMainThread = true;
+        else calls.push_back(call);
+    }
+    bool Called(const std::string& call) const {
+        for (const auto& c : calls)
+            if (c == call) return true;
+        return false;
+    }
+    int Count(const std::string& call) const {
+        int n = 0;
+        for (const auto& c : calls) n += c == call;
+        return n;
+    }
+    std::vector<std::string> calls;
+    std::atomic<bool> offMainThread{false};
+    std::thread::id mainThread = std::this_thread::get_id();
+};
+
+class FakeFrameManager : public orvelle::iface::IFrameManager {
+public:
+    explicit FakeFrameManager(CallRecorder& log) : log(log) {}
+
+    float GetSlideshowTime() override { return 0; }
+    bool SetTime(float) override { return true; }
+    float GetRate() override { return 30; }
+    void SetRate(float) override {}
+    void SetStart(float) override {}
+    float GetStart() override { return start; }
+    void SetEnd(float) override {}
+    float GetEnd() override { return end; }
+    void GetFilename(wchar_t* buffer, int length) override {
+        const std::wstring text = filename.substr(0, static_cast<std::size_t>(length));
+        std::copy(text.begin(), text.end(), buffer);
+        if (static_cast<int>(text.size()) < length) buffer[text.size()] = L'\0';
+    }
+    void SetFilename(const wchar_t* name) override { filename = name; }
+    bool BeginAnimation(float at) override {
+        log.Record("begin animation " + std::to_string(static_cast<int>(at)));
+        frameCount = 0;
+        return true;
+    }
+    bool NextFrame(float until) override {
+        log.Record("next frame " + std::to_string(static_cast<int>(until)));
+        ++frameCount;
+        return frameCount < frames;
+    }
+    void EndAnimation() override { log.Record("end animation"); }
+    int GetFrameCount() override { return frameCount; }
+    int GetFramePreset() override { return preset; }
+    void SetFramePreset(int value) override { preset = value; }
+    bool GetLightCache() override { return false; }
+    void SetLightCache(bool) override {}
+    int GetContent() override { return content; }
+    void SetContent(int value) override { content = value; }
+    bool IsAnimated() override { return content != 0; }
+    bool GetPhysics() override { return false; }
+    void SetPhysics(bool) override {}
+    void SetSpRoll(int) override {}
+    int GetSpRoll() override { return 0; }
+    void SetPhysicsReplay(bool) override {}
+    bool GetPhysicsReplay() override { return false; }
+    void OnFrameSaved(const wchar_t* path) override { saved.emplace_back(path); }
+    int GetCapabilities() override { return capabilities; }
+    void ReservedSlot30() override {}
+
+    CallRecorder& log;
+    int content = 0;
+    int frames = 1; // frames rendered in all
+    int frameCount = 0;
+    int preset = 0;
+    int capabilities = 15;
+    float start = 2;
+    float end = 5;
+    std::wstring filename;
+    std::vector<std::wstring> saved;
+};
+
+// A camera whose tone-map object is the neutral one; counts live objects so
+// that a camera the manager forgot to release shows.
+class FakeCamera : public orvelle::iface::ICamera {
+public:
+    explicit FakeCamera(std::atomic<int>& alive) : alive(alive) { ++alive; }
+    ~FakeCamera() override { --alive; }
+    bool GetFixedAspect() override { return true; }
+    void SetFixedAspect(bool) override {}
+    int GetRenderWidth() override { return 500; }
+    void SetRenderWidth(int) override {}
+    int GetRenderHeight() override { return 500; }
+    void SetRenderHeight(int) override {}
+    int GetViewportWidth() override { return 500; }
+    int GetViewportHeight() override { return 500; }
+    int GetProjection() override { return 0; }
+    void SetProjection(int) override {}
+    int GetFNumber() override { return 0; }
+    void SetFNumber(int) override {}
+    float GetFocalLength() override { return 35; }
+    void SetFocalLength(float) override {}
+    int GetAltIndex() override { return -1; }
+    void SetAltIndex(int) override {}
+    orvelle::iface::IImageProcessing* GetImageProcessing() override { return nullptr; }
+
+    std::atomic<int>& alive;
+};
+
+class FakeRender : public orvelle::iface::IRender {
+public:
+    FakeRender() {
+        // The render object holds its frame manager, as the real one does.
+        frameManager.AddReference();
+        pixels.assign(static_cast<std::size_t>(width) * height * 3, 0.5f);
+    }
+
+    bool Start(int mode, orvelle::iface::IRenderProcess* process, int threads) override {
+        log.Record("start " + std::to_string(mode) + " " + std::to_string(threads));
+        listener = process;
+        if (onStart) onStart();
+        return startResult;
+    }
+    bool Stop() override {
+        log.Record("stop");
+        return true;
+    }
+    bool Pause() override {
+        log.Record("pause");
+        return pauseResult;
+    }
+    bool Resume() override {
+        log.Record("resume");
+        return resumeResult;
+    }
+    bool StopTracingNextPass() override { return true; }
+    bool ResetIrradianceCache() override {
+        log.Record("reset cache");
+        return true;
+    }
+    void LockIrradianceCache() override {
+        log.Record("lock cache");
+        listener = nullptr;
+    }
+    bool IsActive() override { return listener && listener->IsActive(); }
+    float GetProgress() override { return progress; }
+    void GetProgressText(wchar_t* buffer, int length) override {
+        const std::wstring text = progressText.substr(0, static_cast<std::size_t>(length));
+        std::copy(text.begin(), text.end(), buffer);
+        if (static_cast<int>(text.size()) < length) buffer[text.size()] = L'\0';
+    }
+    void GetPreset(wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    void SetPreset(const wchar_t*) override {}
+    int GetExport() override { return 1; }
+    void SetExport(int) override {}
+    int GetContent() override { return 0; }
+    void SetContent(int) override {}
+    bool ExportScene(const wchar_t*, int, int) override { return false; }
+    bool SaveImage(const wchar_t*) override { return false; }
+    bool HasSelection() override { return false; }
+    int GetRenderKind() override { return 7; }
+    void SetAnimationType(int) override {}
+    int GetAnimationType() override { return 0; }
+    orvelle::iface::ICamera* CreateCamera() override { return new FakeCamera(camerasAlive); }
+    orvelle::iface::IFrameManager* GetFrameManager() override { return &frameManager; }
+    orvelle::iface::IPreviewRender* GetPreviewRender() override { return nullptr; }
+    orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
+
+    bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
+        ++fills;
+        if (!delivers || !callback || target->GetRenderKind() != 7) return false;
+        target->SetIntensityScale(1.0f);
+        target->SetSuperSamplingX(1);
+        target->SetSuperSamplingY(1);
+        return callback(target, pixels.data(), width, height);
+    }
+    bool IsMainRender() override { return true; }
+
+    // A picture of the given size, one colour.
+    void SetPicture(int w, int h, float value = 0.5f) {
+        width = w;
+        height = h;
+        pixels.assign(static_cast<std::size_t>(w) * h * 3, value);
+    }
+
+    CallRecorder log;
+    FakeFrameManager frameManager{log};
+    std::atomic<int> camerasAlive{0};
+    orvelle::iface::IRenderProcess* listener = nullptr;
+    std::function<void()> onStart;
+    bool startResult = true;
+    bool pauseResult = true;
+    bool resumeResult = true;
+    bool delivers = true;
+    float progress = 0.5f;
+    std::wstring progressText = L"Rendering";
+    int width = 8;
+    int height = 6;
+    std::vector<float> pixels;
+    int fills = 0;
+};
+
+class FakeOperation : public orvelle::iface::IOperation {
+public:
+    explicit FakeOperation(std::vector<std::string>& log) : log(log) {}
+    void StartOperation(const char* name) override { log.push_back(std::string("start ") + name); }
+    void CommitOperation() override { log.push_back("commit"); }
+    std::vector<std::string>& log;
+};
+
+class FakeContext : public orvelle::iface::ISketchupContext {
+public:
+    orvelle::iface::IRender* GetRender() override { return nullptr; }
+    orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
+    orvelle::iface::ICamera* CreateCamera() override { return nullptr; }
+    orvelle::iface::IEnvironment* CreateEnvironment() override { return nullptr; }
+    orvelle::iface::ILibrary* GetLibrary() override { return nullptr; }
+    bool SelectMaterialTool() override { return false; }
+    bool SelectLightTool() override { return false; }
+    orvelle::iface::IOperation* GetOperation() override { return &operation; }
+    bool IsModelValid() override { return true; }
+
+    std::vector<std::string> undo;
+    FakeOperation operation{undo};
+};

@@ -1,0 +1,339 @@
+// The files a render writes by itself: names, formats, frames and timed saves.
+
+#include "ManagerFixture.h"
+#include "RenderImageFiles.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+// After the toolkit: FreeImage defines _WINDOWS_ off Windows.
+#include <FreeImage.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test under the run's temporary folder.
+class FilesTest : public ManagerTest {
+protected:
+    void SetUp() override {
+        ManagerTest::SetUp();
+        folder = fs::path(TestFolder()) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    wxString In(const std::string& name) const { return wxString((folder / name).string()); }
+    void Touch(const std::string& name) const { wxFFile(In(name), "w").Write("x"); }
+    void UseSaveMethod(int method, const wxString& path) {
+        OptionsManager::Get().SaveMethod = method;
+        OptionsManager::Get().SetSaveFileName(path);
+    }
+    void RenderOnce() {
+        ASSERT_TRUE(manager.Start(0));
+        FinishFrame();
+        ASSERT_EQ(manager.GetState(), RenderManager::Idle);
+    }
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The status texts announced, in order.
+    std::vector<std::string> Statuses() const { return EventsStartingWith("status "); }
+
+    fs::path folder;
+};
+
+// ---- Names ----
+
+TEST(RenderFileNames, DefaultExtensionAndFrameNumbers) {
+    struct Case {
+        wxString in;
+        int frame;
+        wxString withExtension;
+        wxString frameName;
+    };
+    const Case cases[] = {
+        {"/out/render", 0, "/out/render.jpg", "/out/render0000.jpg"},
+        {"/out/render.png", 7, "/out/render.png", "/out/render0007.png"},
+        {"/out/shot.png", 100, "/out/shot.png", "/out/shot0100.png"},
+        {"/out/shot.png", 12345, "/out/shot.png", "/out/shot12345.png"},
+        {"/out/my.scene.tif", 1, "/out/my.scene.tif", "/out/my.scene0001.tif"},
+        {"/out/frames/walk", 3, "/out/frames/walk.jpg", "/out/frames/walk0003.jpg"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WithDefaultExtension(c.in), c.withExtension) << c.in;
+        EXPECT_EQ(FrameFileName(c.in, c.frame), c.frameName) << c.in;
+    }
+}
+
+TEST(RenderFileNames, FloatFormatsByExtensionInAnyCase) {
+    for (const char* name : {"a.hdr", "a.HDR", "a.exr", "a.Exr"}) EXPECT_TRUE(IsFloatImageFile(name)) << name;
+    for (const char* name : {"a.png", "a.jpg", "hdr", "a.hdr.png", "a"}) EXPECT_FALSE(IsFloatImageFile(name)) << name;
+}
+
+TEST_F(FilesTest, FirstFreeNumberedNameSkipsTakenNumbers) {
+    EXPECT_EQ(FirstFreeNumberedName(In("render.png")), In("render.png"));
+    Touch("render.png");
+    EXPECT_EQ(FirstFreeNumberedName(In("render.png")), In("render0001.png"));
+    Touch("render0001.png");
+    Touch("render0003.png");
+    EXPECT_EQ(FirstFreeNumberedName(In("render.png")), In("render0002.png"));
+}
+
+TEST(TimedSaveSchedule, DueTimes) {
+    struct Case {
+        int method;
+        int elapsedSeconds;
+        int lastSeconds;
+        bool due;
+    };
+    const Case cases[] = {
+        {0, 7200, 0, false},   {1, 7200, 0, false},   {2, 599, 0, false},     {2, 600, 0, true},
+        {2, 1199, 600, false}, {2, 1200, 600, true},  {2, 1259, 660, false},  {3, 3599, 0, false},
+        {3, 3600, 0, true},    {3, 7199, 3600, false}, {3, 7200, 3600, true}, {4, 3600, 0, true},
+        {4, 7000, 3600, false}, {5, 99999, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimedSaveDue(c.method, wxTimeSpan::Seconds(c.elapsedSeconds), wxTimeSpan::Seconds(c.lastSeconds)),
+                  c.due)
+            << "method " << c.method << " at " << c.elapsedSeconds << "s, last " << c.lastSeconds << "s";
+}
+
+// ---- The end of a single render ----
+
+TEST_F(FilesTest, EachFormatIsWrittenWhenTheRenderEnds) {
+    struct Case {
+        const char* name;
+        wxBitmapType type;
+        FREE_IMAGE_FORMAT floatFormat;
+    };
+    const Case cases[] = {
+        {"render.jpg", wxBITMAP_TYPE_JPEG, FIF_UNKNOWN}, {"render.png", wxBITMAP_TYPE_PNG, FIF_UNKNOWN},
+        {"render.bmp", wxBITMAP_TYPE_BMP, FIF_UNKNOWN},  {"render.tif", wxBITMAP_TYPE_TIFF, FIF_UNKNOWN},
+        {"render.tiff", wxBITMAP_TYPE_TIFF, FIF_UNKNOWN}, {"render.hdr", wxBITMAP_TYPE_INVALID, FIF_HDR},
+        {"render.exr", wxBITMAP_TYPE_INVALID, FIF_EXR},
+    };
+    render.SetPicture(12, 9);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseSaveMethod(1, In(c.name));
+        events.clear();
+        RenderOnce();
+        ASSERT_TRUE(wxFileExists(In(c.name)));
+        EXPECT_EQ(Statuses().at(Statuses().size() - 2), "status Saved to:" + In(c.name).ToStdString());
+        if (c.floatFormat != FIF_UNKNOWN) {
+            EXPECT_EQ(FreeImage_GetFileType(In(c.name).utf8_str(), 0), c.floatFormat);
+            FIBITMAP* bitmap = FreeImage_Load(c.floatFormat, In(c.name).utf8_str(), 0);
+            ASSERT_NE(bitmap, nullptr);
+            EXPECT_EQ(FreeImage_GetWidth(bitmap), 12u);
+            EXPECT_EQ(FreeImage_GetHeight(bitmap), 9u);
+            FreeImage_Unload(bitmap);
+        } else {
+            wxImage written;
+            ASSERT_TRUE(written.LoadFile(In(c.name), c.type));
+            EXPECT_EQ(written.GetSize(), wxSize(12, 9));
+        }
+    }
+}
+
+TEST_F(FilesTest, PathWithoutExtensionGetsJpg) {
+    UseSaveMethod(1, In("render"));
+    RenderOnce();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"render.jpg"}));
+}
+
+TEST_F(FilesTest, NoOverwriteMethodWritesTheNextNumberAndNamesThePathAsSet) {
+    Touch("render.png");
+    Touch("render0001.png");
+    UseSaveMethod(4, In("render.png"));
+    RenderOnce();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"render.png", "render0001.png", "render0002.png"}));
+    EXPECT_TRUE(wxImage(In("render0002.png")).IsOk());
+    EXPECT_EQ(Statuses().at(Statuses().size() - 2), "status Saved to:" + In("render.png").ToStdString());
+}
+
+TEST_F(FilesTest, ManualMethodOrEmptyPathSavesNothing) {
+    UseSaveMethod(0, In("render.png"));
+    RenderOnce();
+    UseSaveMethod(1, wxString());
+    RenderOnce();
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(FilesTest, FailedSaveIsReportedAsFailed) {
+    for (const char* target : {"missing/render.png", "render.xyz", "missing/render.hdr"}) {
+        SCOPED_TRACE(target);
+        UseSaveMethod(1, In(target));
+        events.clear();
+        LogLines().clear();
+        RenderOnce();
+        EXPECT_FALSE(wxFileExists(In(target)));
+        for (const auto& status : Statuses()) EXPECT_EQ(status.find("Saved to:"), std::string::npos) << status;
+        EXPECT_EQ(Statuses().at(Statuses().size() - 2), "status Save failed:" + In(target).ToStdString());
+        bool reported = false;
+        for (const auto& line : LogLines()) reported |= line.Contains(In(target));
+        EXPECT_TRUE(reported);
+    }
+}
+
+TEST_F(FilesTest, FailedConversionSkipsTheEightBitSave) {
+    // A picture reaches the buffer while rendering; at the end the engine has none.
+    UseSaveMethod(1, In("render.png"));
+    ASSERT_TRUE(manager.Start(0));
+    manager.OnTimer();
+    render.delivers = false;
+    FinishFrame();
+    EXPECT_TRUE(Files().empty());
+    EXPECT_EQ(manager.GetState(), RenderManager::Idle);
+}
+
+TEST_F(FilesTest, FramedImageHasAOnePixelBorder) {
+    wxImage image(4, 3);
+    image.SetRGB(wxRect(0, 0, 4, 3), 200, 10, 10);
+    image.SetRGB(1, 1, 0, 0, 255);
+    ASSERT_TRUE(manager.SaveImage(In("framed.png"), image, "ignored", true));
+    ASSERT_TRUE(manager.SaveImage(In("plain.png"), image, "ignored", false));
+    const wxImage framed(In("framed.png"));
+    const wxImage plain(In("plain.png"));
+    ASSERT_EQ(framed.GetSize(), wxSize(6, 5));
+    ASSERT_EQ(plain.GetSize(), wxSize(4, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(framed.GetRed(x + 1, y + 1), image.GetRed(x, y));
+            EXPECT_EQ(framed.GetBlue(x + 1, y + 1), image.GetBlue(x, y));
+        }
+    EXPECT_EQ(framed.GetRed(0, 0), 200);
+    EXPECT_FALSE(manager.SaveImage(In("empty.png"), wxImage(), "", false));
+}
+
+TEST_F(FilesTest, HdrSaveNeedsARenderObject) {
+    TestManager unbound([this] { return now; });
+    EXPECT_FALSE(unbound.SaveHdrImage(In("render.hdr")));
+    EXPECT_FALSE(wxFileExists(In("render.hdr")));
+}
+
+// ---- Animation frames ----
+
+TEST_F(FilesTest, FramesAreNumberedFromTheFirstFrameNumber) {
+    render.frameManager.content = 1;
+    render.frameManager.frames = 3;
+    render.frameManager.preset = 100;
+    render.frameManager.filename = In("shot.png").ToStdWstring();
+    UseSaveMethod(0, wxString()); // frames are saved whatever the method
+    ASSERT_TRUE(manager.Start(0));
+    for (int i = 0; i < 3; ++i) FinishFrame();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"shot0100.png", "shot0101.png", "shot0102.png"}));
+    EXPECT_EQ(render.frameManager.saved,
+              (std::vector<std::wstring>{In("shot0100.png").ToStdWstring(), In("shot0101.png").ToStdWstring(),
+                                         In("shot0102.png").ToStdWstring()}));
+    EXPECT_EQ(wxImage(In("shot0101.png")).GetSize(), wxSize(render.width, render.height));
+}
+
+TEST_F(FilesTest, FrameFormatsAndTheBorderCapability) {
+    render.frameManager.content = 3;
+    render.frameManager.frames = 1;
+    render.frameManager.capabilities = 15 | 0x20;
+    render.frameManager.filename = In("walk").ToStdWstring();
+    RenderOnce();
+    EXPECT_EQ(wxImage(In("walk0000.jpg")).GetSize(), wxSize(render.width + 2, render.height + 2));
+
+    render.frameManager.filename = In("walk.exr").ToStdWstring();
+    RenderOnce();
+    EXPECT_EQ(FreeImage_GetFileType(In("walk0000.exr").utf8_str(), 0), FIF_EXR);
+    EXPECT_EQ(render.frameManager.saved.size(), 2u);
+}
+
+TEST_F(FilesTest, FrameThatCannotBeWrittenIsReportedAndNotAnnounced) {
+    render.frameManager.content = 1;
+    render.frameManager.frames = 2;
+    render.frameManager.filename = In("missing/shot.png").ToStdWstring();
+    ASSERT_TRUE(manager.Start(0));
+    FinishFrame();
+    FinishFrame();
+    EXPECT_TRUE(render.frameManager.saved.empty());
+    int reported = 0;
+    for (const auto& line : LogLines()) reported += line.Contains("missing");
+    EXPECT_EQ(reported, 2);
+    EXPECT_EQ(manager.GetState(), RenderManager::Idle);
+}
+
+// ---- Timed saves on the poll ticks ----
+
+struct TimedCase {
+    const char* name;
+    int method;
+    const char* path;
+    std::vector<int> tickMinutes;  // render time at each tick
+    std::vector<int> savedAtTicks; // ticks (1-based) that wrote a file
+    std::vector<std::string> files;
+};
+
+class TimedSaveTest : public FilesTest, public ::testing::WithParamInterface<TimedCase> {};
+
+TEST_P(TimedSaveTest, SavesWhenDue) {
+    const TimedCase& c = GetParam();
+    UseSaveMethod(c.method, In(c.path));
+    const wxDateTime start = now;
+    ASSERT_TRUE(manager.Start(0));
+    std::vector<int> saved;
+    for (std::size_t i = 0; i < c.tickMinutes.size(); ++i) {
+        now = start + wxTimeSpan::Minutes(c.tickMinutes[i]);
+        // An overwritten file shows as written anew; numbered files stay, for
+        // the next "first free" name.
+        std::vector<std::string> before;
+        if (c.method == 4)
+            before = Files();
+        else
+            for (const auto& name : Files()) fs::remove(folder / name);
+        manager.OnTimer();
+        if (Files() != before) saved.push_back(static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(saved, c.savedAtTicks);
+    EXPECT_EQ(Files(), c.files);
+    EXPECT_FALSE(Logged("The timed save"));
+}
+
+const TimedCase kTimedCases[] = {
+    {"EveryTenMinutes", 2, "render.png", {1, 9, 10, 11, 19, 20, 29, 30}, {3, 6, 8}, {"render.png"}},
+    {"EveryHour", 3, "render.png", {30, 59, 60, 61, 119, 120}, {3, 6}, {"render.png"}},
+    {"EveryHourNumbered", 4, "render.png", {60, 90, 120, 180}, {1, 3, 4},
+     {"render.png", "render0001.png", "render0002.png"}},
+    {"FloatFile", 2, "render.hdr", {10}, {1}, {"render.hdr"}},
+    {"DefaultExtension", 3, "render", {60}, {1}, {"render.jpg"}},
+    {"NotATimedMethod", 1, "render.png", {10, 60, 600}, {}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ticks, TimedSaveTest, ::testing::ValuesIn(kTimedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FilesTest, TimedSaveCountsPausedTimeAndNeedsAPath) {
+    UseSaveMethod(2, wxString());
+    const wxDateTime start = now;
+    ASSERT_TRUE(manager.Start(0));
+    now = start + wxTimeSpan::Minutes(10);
+    manager.OnTimer();
+    EXPECT_TRUE(Files().empty());
+
+    OptionsManager::Get().SetSaveFileName(In("render.png"));
+    ASSERT_TRUE(manager.Pause());
+    now = start + wxTimeSpan::Minutes(25);
+    ASSERT_TRUE(manager.Resume());
+    manager.OnTimer();
+    EXPECT_EQ(Files(), (std::vector<std::string>{"render.png"}));
+}
+
+TEST_F(FilesTest, FailedTimedSaveIsLogged) {
+    UseSaveMethod(2, In("missing/render.png"));
+    ASSERT_TRUE(manager.Start(0));
+    now += wxTimeSpan::Minutes(10);
+    manager.OnTimer();
+    EXPECT_TRUE(manager.IsPolling());
+    bool reported = false;
+    for (const auto& line : LogLines()) reported |= line.Contains("The timed save to") && line.Contains("missing");
+    EXPECT_TRUE(reported);
+}
+
+} // namespace
