@@ -1,0 +1,67 @@
+#pragma once
+// The tone-map and post-effect settings of a model, kept in its "KT_Cam" dictionary beside
+// the camera settings. The render window edits them; the camera reads the simple tone
+// mapping's values when it writes the engine's filter.
+
+#include "Dictionary.h"
+#include "IImageProcessing.h"
+#include "Markable.h"
+
+#include <string>
+
+namespace orvelle {
+
+class Tonemap : public iface::IImageProcessing, public Markable {
+public:
+    Tonemap(VALUE entity, iface::IMarkList* owner);
+    ~Tonemap() override;
+
+    int GetFilter() override;
+    void SetFilter(int filter) override;
+    float GetGamma() override;
+    void SetGamma(float gamma) override;
+    float GetExposure() override;
+    void SetExposure(float exposure) override;
+    float GetLight() override;
+    void SetLight(float light) override;
+    float GetDark() override;
+    void SetDark(float dark) override;
+    bool GetBloom() override;
+    void SetBloom(bool bloom) override;
+    float GetBloomBright() override;
+    void SetBloomBright(float brightness) override;
+    float GetBloomSharp() override;
+    void SetBloomSharp(float sharpness) override;
+    float GetBloomSize() override;
+    void SetBloomSize(float size) override;
+    bool GetKelvin() override;
+    void SetKelvin(bool kelvin) override;
+    float GetOrigTemp() override;
+    void SetOrigTemp(float kelvin) override;
+    float GetNewTemp() override;
+    void SetNewTemp(float kelvin) override;
+    bool GetVignette() override;
+    void SetVignette(bool vignette) override;
+    float GetVignetteHotspot() override;
+    void SetVignetteHotspot(float hotspot) override;
+    float GetVignetteFalloff() override;
+    void SetVignetteFalloff(float falloff) override;
+    float GetVignetteAlpha() override;
+    void SetVignetteAlpha(float alpha) override;
+    void GetVignetteColor(float* red, float* green, float* blue) override;
+    void SetVignetteColor(float red, float green, float blue) override;
+
+private:
+    float Float(const char* key, float fallback) const;
+    int Int(const char* key, int fallback) const;
+    bool Bool(const char* key, bool fallback) const;
+    // Each writes only a value that differs from what the key reads now (its default
+    // while absent), so an unchanged setting adds no step to the host's undo history.
+    void ChangeFloat(const char* key, float fallback, float value);
+    void ChangeInt(const char* key, int fallback, int value);
+    void ChangeBool(const char* key, bool fallback, bool value);
+
+    reference_pointer<Dictionary> settings_;
+};
+
+} // namespace orvelle

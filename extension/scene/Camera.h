@@ -1,0 +1,72 @@
+#pragma once
+// The render camera settings of a model ("KT_Cam" on the model) and the engine camera of
+// the host's current view. A new object serves every use; the caller takes the reference.
+
+#include "Dictionary.h"
+#include "ICamera.h"
+#include "Markable.h"
+#include "ToolValue.h"
+
+#include <string>
+
+namespace orvelle {
+
+class Camera : public iface::ICamera, public Markable {
+public:
+    Camera(VALUE model, iface::IMarkList* owner);
+    ~Camera() override;
+
+    bool GetFixedAspect() override;
+    void SetFixedAspect(bool fixed) override;
+    int GetRenderWidth() override;
+    void SetRenderWidth(int width) override;
+    int GetRenderHeight() override;
+    void SetRenderHeight(int height) override;
+    int GetViewportWidth() override;
+    int GetViewportHeight() override;
+    int GetProjection() override;
+    void SetProjection(int projection) override;
+    int GetFNumber() override;
+    void SetFNumber(int index) override;
+    float GetFocalLength() override;
+    void SetFocalLength(float millimetres) override;
+    int GetAltIndex() override;
+    void SetAltIndex(int index) override;
+    iface::IImageProcessing* GetImageProcessing() override;
+
+    // Adds the engine camera of the host's current view; its index, or -1.
+    int Export(int width, int height);
+    // Writes the engine's simple tone mapping from the tone-map settings; it leaves the
+    // filter's "Enabled" to the caller. True when every write succeeded.
+    bool ExportToneMapping();
+
+private:
+    int Int(const char* key, int fallback) const;
+    void ChangeInt(const char* key, int fallback, int value);
+    // The host's current camera, held in `out`.
+    void HostCamera(SmartRubyPointer& out) const;
+    VALUE Model() const { return model_->Get(); }
+    void RedrawWhenFree();
+
+    reference_pointer<ui::ToolValue> model_;
+    reference_pointer<Dictionary> settings_;
+};
+
+// Engine names; any value outside a table gets its first entry ("Simple" for the
+// tone-map method).
+const wchar_t* ProjectionName(int projection);
+const wchar_t* FNumberName(int index);
+const wchar_t* ToneMappingMethodName(int method);
+
+// `base`, or `base` with the smallest number from 2 up appended that no engine camera
+// is named yet.
+std::string UniqueCameraName(const std::string& base);
+
+// The focal length that keeps the view's framing when the render's aspect differs from
+// the viewport's; unchanged with a fixed aspect or a size of 0.
+float AspectCorrectedFocalLength(iface::ICamera& settings, int width, int height, float focalLength);
+
+// Writes "Projection" under the engine camera and, for a parallel one, its film height.
+bool WriteProjection(int camera, int projection, float focalLength);
+
+} // namespace orvelle

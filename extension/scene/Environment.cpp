@@ -1,0 +1,213 @@
+#include "Environment.h"
+
+#include "EngineLibrary.h"
+#include "StringUtils.h"
+#include "TheaHelper.h"
+#include "WideBuffer.h"
+#include "Win32Strings.h"
+
+#include <cmath>
+
+namespace orvelle {
+namespace {
+
+const char* const kDictionary = "KT_Environment";
+// The angle conversion the engine's sky placement has always used.
+constexpr float kHalfTurn = 3.1415963f;
+// Numbered ray tracers are tried up to this many; the engine never runs more.
+constexpr int kMaxNumberedTracers = 256;
+
+bool EndsWithHdr(const std::wstring& path) {
+    if (path.size() < 3) return false;
+    const std::wstring tail = path.substr(path.size() - 3);
+    return tail == L"hdr" || tail == L"Hdr" || tail == L"HDR";
+}
+
+} // namespace
+
+const char* BackgroundName(int background) {
+    static const char* const names[] = {"Background Color",  "Background Centered Image", "Background Tiled Image",
+                                        "Background Fit Image", "Sky Color",             "Hemispherical Sky",
+                                        "Spherical Sky",     "Physical Sky",              "Sky Probe"};
+    return background >= 0 && background < 9 ? names[background] : "Physical Sky";
+}
+
+bool BackgroundUsesImage(int background) {
+    switch (background) {
+    case 1: case 2: case 3: case 5: case 6: case 8: return true;
+    default: return false;
+    }
+}
+
+Environment::Environment(VALUE model, iface::IMarkList* owner)
+    : Markable(owner), model_(new ui::ToolValue(owner)), settings_(new Dictionary(model, kDictionary, owner)),
+      sun_(new ruby::rubySunLight(model, owner)) {
+    model_->Set(model);
+    ConvertOldColour();
+}
+
+Environment::~Environment() {
+    model_.Release();
+    settings_.Release();
+    sun_.Release();
+}
+
+void Environment::ConvertOldColour() {
+    std::string text;
+    if (!settings_->GetString(kDictionary, "color", text) || text.empty()) return;
+    const std::vector<std::string> pieces = SplitString(text, "|");
+    float rgb[3] = {0, 0, 0};
+    for (std::size_t i = 0; i < 3 && i < pieces.size(); ++i)
+        if (!ParseFloat(pieces[i], rgb[i])) rgb[i] = 0;
+    SetColor(rgb[0], rgb[1], rgb[2], 1.0f);
+    settings_->DeleteKey(kDictionary, "color");
+}
+
+float Environment::Float(const char* key, float fallback) const {
+    float value = fallback;
+    settings_->GetFloat(kDictionary, key, value);
+    return value;
+}
+
+int Environment::Int(const char* key, int fallback) const {
+    int value = fallback;
+    settings_->GetInt(kDictionary, key, value);
+    return value;
+}
+
+void Environment::ChangeFloat(const char* key, float fallback, float value) {
+    if (!std::isfinite(value) || Float(key, fallback) == value) return;
+    settings_->SetFloat(kDictionary, key, value);
+}
+
+void Environment::ChangeInt(const char* key, int fallback, int value) {
+    if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+}
+
+void Environment::SetBackground(int background) { ChangeInt("background", 7, background); }
+int Environment::GetBackground() { return Int("background", 7); }
+
+std::wstring Environment::Image() const {
+    std::wstring image;
+    settings_->GetWString(kDictionary, "image", image);
+    return image;
+}
+
+void Environment::SetImage(const wchar_t* file) {
+    const std::wstring image = file ? file : L"";
+    if (Image() != image) settings_->SetWString(kDictionary, "image", image);
+}
+
+void Environment::GetImage(wchar_t* buffer, int length) { data::CopyToWideBuffer(Image(), buffer, length); }
+
+void Environment::SetColor(float red, float green, float blue, float) {
+    if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) return;
+    float r = 0, g = 0, b = 0;
+    const bool stored = settings_->GetFloat(kDictionary, "red", r) & settings_->GetFloat(kDictionary, "green", g) &
+                        settings_->GetFloat(kDictionary, "blue", b);
+    if (stored && r == red && g == green && b == blue) return;
+    settings_->SetFloat(kDictionary, "red", red);
+    settings_->SetFloat(kDictionary, "green", green);
+    settings_->SetFloat(kDictionary, "blue", blue);
+}
+
+void Environment::GetColor(float* red, float* green, float* blue, float*) {
+    if (red) settings_->GetFloat(kDictionary, "red", *red);
+    if (green) settings_->GetFloat(kDictionary, "green", *green);
+    if (blue) settings_->GetFloat(kDictionary, "blue", *blue);
+}
+
+iface::ILight* Environment::GetSunLight() { return sun_.get(); }
+float Environment::GetTurbidity() { return Float("turbidity", 2.0f); }
+void Environment::SetTurbidity(float turbidity) { ChangeFloat("turbidity", 2.0f, turbidity); }
+float Environment::GetSkyIntensity() { return Float("sky_intensity", 1.0f); }
+void Environment::SetSkyIntensity(float intensity) { ChangeFloat("sky_intensity", 1.0f, intensity); }
+void Environment::SetSunFactor(int factor) { ChangeInt("sun_factor", 50, factor); }
+int Environment::GetSunFactor() { return Int("sun_factor", 50); }
+int Environment::GetSkyRotation() { return Int("sky_rotation", 0); }
+void Environment::SetSkyRotation(int degrees) { ChangeInt("sky_rotation", 0, degrees); }
+
+SunInfo Environment::GetSunInfo() const { return SunInfo::Read(Values(), model_->Get()); }
+
+bool Environment::SetLinearLightflow(bool on) {
+    bool ok = true;
+    const std::string active = thea::EngineString(thea::Engine().GetStringParameter("./Ray Tracers/Active"));
+    if (!active.empty()) {
+        if (active.compare(0, 8, "Threaded") != 0) {
+            ok &= thea::ConstantHelper("./Ray Tracers/" + active).SetBooleanParameter("Linear Lightflow", on);
+        } else {
+            // Every numbered tracer until the engine knows no more of them.
+            for (int i = 0; i < kMaxNumberedTracers; ++i)
+                if (!thea::ConstantHelper("./Ray Tracers/#" + std::to_string(i))
+                         .SetBooleanParameter("Linear Lightflow", on))
+                    break;
+        }
+    }
+    ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Linear Lightflow", on);
+    return ok;
+}
+
+bool Environment::ExportBackgroundImage() {
+    const std::wstring image = Image();
+    if (image.empty() || !BackgroundUsesImage(GetBackground())) return SetLinearLightflow(true);
+    const thea::KTSDKHelper global = thea::MakeGlobalSettingsHelper();
+    bool ok = global.SetStringParameter("Background Image/Filename", win32::WideCharToUtf8(image));
+    // A high dynamic range image lights the scene by itself.
+    ok &= SetLinearLightflow(!EndsWithHdr(image));
+    return ok;
+}
+
+bool Environment::ExportSun(const SunInfo& sun) {
+    const thea::KTSDKHelper scene = thea::MakeSceneHelper();
+    bool ok = scene.ParseMessage(sun.GenerateSunMessage());
+    ok &= scene.ParseMessage("UpdateSky");
+    const int index = thea::Engine().FindLight("sun");
+    if (index < 0) return false;
+    const thea::KTSDKHelper light = thea::MakeLightHelper(index);
+    float radius = 1.0f;
+    if (!light.GetRealParameter("Radius", radius)) radius = 1.0f;
+    ok &= light.SetDoubleParameter("Radius", radius * 2.0f * static_cast<float>(GetSunFactor()) / 100.0f);
+    ok &= light.SetDoubleParameter("Multiplier", sun_->GetMultiplier());
+    ok &= light.SetBooleanParameter("Soft Shadow", sun_->GetSoftShadow());
+    ok &= light.SetBooleanParameter("Shadow", sun_->GetShadow());
+    float r = 1, g = 1, b = 1;
+    sun_->GetColor(&r, &g, &b);
+    ok &= light.SetRGBParameter("Omni Light/Radiance/Constant Texture/Color", r, g, b);
+    if (sun.northAngle != 0) {
+        Frame frame = IdentityFrame();
+        if (!light.GetTransformParameter("Frame", frame.data())) frame = IdentityFrame();
+        const Frame turned = MultiplyFrames(ZRotationFrame(sun.northAngle * kHalfTurn / 180.0f), frame);
+        ok &= light.SetTransformParameter("Frame", turned.data());
+    }
+    return ok;
+}
+
+bool Environment::Export() {
+    const thea::KTSDKHelper global = thea::MakeGlobalSettingsHelper();
+    const Frame identity = IdentityFrame();
+    bool ok = global.SetTransformParameter("Sky Frame", identity.data());
+    const SunInfo sun = GetSunInfo();
+    const int background = GetBackground();
+    ok &= global.SetStringParameter("Background Type", BackgroundName(background));
+    ok &= global.SetDoubleParameter("Sky Turbidity", GetTurbidity());
+    ok &= global.SetDoubleParameter("Sky Intensity", background >= 0 && background <= 3 ? 1.0f : GetSkyIntensity());
+    float r = 0, g = 0, b = 0;
+    GetColor(&r, &g, &b, nullptr);
+    ok &= global.SetRGBParameter("Background Color", r, g, b);
+    ok &= ExportBackgroundImage();
+    ok &= global.SetStringParameter("Sun Direction", sun.DirectionText());
+    if (sun_->GetEnabled()) ok &= ExportSun(sun);
+
+    const Frame sky = ZRotationFrame(static_cast<float>(GetSkyRotation()) * kHalfTurn / 180.0f);
+    ok &= global.SetTransformParameter("Sky Frame", sky.data());
+
+    const thea::KTSDKHelper location = global.GetChild("Location");
+    ok &= location.SetDoubleParameter("Latitude", sun.latitude);
+    ok &= location.SetDoubleParameter("Longitude", sun.longitude);
+    ok &= location.SetDoubleParameter("Timezone", static_cast<float>(sun.timeZone));
+    ok &= location.SetStringParameter("Time", sun.TimeText());
+    ok &= location.SetStringParameter("Date", sun.LocationDate());
+    return ok;
+}
+
+} // namespace orvelle
