@@ -124,6 +124,7 @@ bool KSDK_Init(const char* initFile, const char* token) {
 }
 void KSDK_Shutdown(void) {
   if (CallLog::Instance().Enter(__func__)) return;
+  E().renderer.Stop();
   E().renderer.Join();
   std::lock_guard lock(E().mutex);
   E().libraries.clear();
@@ -200,7 +201,7 @@ bool KSDK_SetActiveNthCamera(int camera, const char* resolution) {
 bool KSDK_StartRendering(KSDK_RenderCallback onFinished, void* user, int flags) {
   ENTER(false, reinterpret_cast<void*>(onFinished), user, flags);
   if (CallLog::Instance().neverStart) return true;
-  return E().renderer.Start(S(), onFinished, user);
+  return E().renderer.Start(S(), E().threads, E().priority, onFinished, user);
 }
 float KSDK_GetProgress(char* text, int length) {
   if (CallLog::Instance().Enter(__func__, ArrayArg{text, length})) return 0.0f;
@@ -237,21 +238,7 @@ bool KSDK_ShowImage(void) {
 }
 bool KSDK_SaveImage(const char* imageFile) {
   ENTER(false, imageFile);
-  int w, h;
-  float* pixels;
-  if (!imageFile || !E().renderer.Image(w, h, pixels)) return false;
-  // A binary PPM of the clamped image: enough for a check by eye.
-  FILE* f = std::fopen(imageFile, "wb");
-  if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", w, h);
-  std::vector<unsigned char> row;
-  bool ok = true;
-  for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h * 3; ++i) {
-    float v = pixels[i];
-    row.push_back(static_cast<unsigned char>(v > 1 ? 255 : v > 0 ? v * 255 + 0.5f : 0));
-  }
-  ok = std::fwrite(row.data(), 1, row.size(), f) == row.size();
-  return (std::fclose(f) == 0) && ok;
+  return imageFile && E().renderer.SaveImage(imageFile);
 }
 bool KSDK_GetImage(int* width, int* height, float** pixels, float* intensityScale) {
   ENTER(false, width, height, pixels, intensityScale);
@@ -345,7 +332,10 @@ bool KSDK_ParseMessage(const char* message) {
   ENTER(false, message);
   if (!message) return false;
   std::string text(message);
-  return text.starts_with("./") ? S().Message(text) : E().SceneCommand(text);
+  if (!text.starts_with("./")) return E().SceneCommand(text);
+  if (!S().Message(text)) return false;
+  if (text.ends_with("/Stop Tracing Next Pass")) E().renderer.StopAfterPass();
+  return true;
 }
 bool KSDK_RenameObject(const char* path, const char* newName) {
   ENTER(false, path, newName);
