@@ -9,7 +9,6 @@
 namespace orvelle::ruby {
 namespace {
 
-
 const rb_data_type_t kObserverType = {"OrvelleObserver", {nullptr, nullptr, nullptr, nullptr, {}}, nullptr, nullptr, 0};
 
 VALUE AllocateObserver(VALUE klass) { return TypedData_Wrap_Struct(klass, &kObserverType, nullptr); }
@@ -24,17 +23,18 @@ VALUE OnMaterialChanged(VALUE, VALUE, VALUE material) {
 }
 
 VALUE OnQuit(VALUE, VALUE) {
-    // Closing the GUI arrives with the application's GUI binding.
     return EnterFromRuby([] {
-        AppOfGlobal();
+        if (OrvelleApp* app = AppOfGlobal()) app->QuitGui();
         return Qtrue;
     });
 }
 
-VALUE OnModel(VALUE, VALUE) {
-    // The model's context arrives with the model contexts.
-    return EnterFromRuby([] {
-        if (OrvelleApp* app = AppOfGlobal()) ArmMaterialObserver(*app);
+VALUE OnModel(VALUE, VALUE model) {
+    return EnterFromRuby([model] {
+        OrvelleApp* app = AppOfGlobal();
+        if (!app) return Qtrue;
+        app->CreateContext(model);
+        ArmMaterialObserver(*app);
         return Qtrue;
     });
 }

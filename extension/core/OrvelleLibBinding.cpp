@@ -76,6 +76,7 @@ VALUE Term(VALUE self, VALUE pluginPath, VALUE handshake) {
         if (RubyEval("Object.const_defined?(\"OrvelleAppObserver\")") == Qtrue)
             RubyEval("Sketchup.add_observer(OrvelleAppObserver.new)");
         ArmMaterialObserver(*app);
+        app->BuildMenus();
         return Qtrue;
     });
 }

@@ -4,7 +4,7 @@
 # written to the Ruby console; nothing here raises into the modeller.
 module OrvelleLoader
   # Shared with the extension module: term starts nothing unless it matches.
-  HANDSHAKE = 20140917 unless const_defined?(:HANDSHAKE)
+  HANDSHAKE = 20140517 unless const_defined?(:HANDSHAKE)
   MODULE_FILE = "OrvelleLib2014.so" unless const_defined?(:MODULE_FILE)
 
   class << self

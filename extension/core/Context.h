@@ -1,0 +1,60 @@
+#pragma once
+// The extension's handle on one open host model: what the GUI receives with every
+// window it opens. Registered with the application's mark list, like everything it
+// makes, so the model stays marked while the context lives.
+
+#include "ISketchupContext.h"
+#include "Markable.h"
+#include "ToolValue.h"
+
+#include <ruby.h>
+
+namespace orvelle {
+class GuiInterop;
+class OrvelleApp;
+
+class Context : public iface::ISketchupContext, public Markable {
+public:
+    Context(OrvelleApp* app, VALUE model, int contextId, iface::IMarkList* owner);
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+    ~Context() override;
+
+    iface::IRender* GetRender() override;
+    iface::ISceneIterator* GetSceneIterator() override;
+    iface::ICamera* CreateCamera() override;
+    iface::IEnvironment* CreateEnvironment() override;
+    iface::ILibrary* GetLibrary() override;
+    bool SelectMaterialTool() override;
+    bool SelectLightTool() override;
+    iface::IOperation* GetOperation() override;
+    bool IsModelValid() override;
+
+    VALUE GetModel() const { return model_->Get(); }
+    GuiInterop* GetGuiInterop() const;
+    int GetContextId() const { return contextId_; }
+
+    // Opens the material editor on the host material, or empty for nil.
+    void OpenMaterialEditor(VALUE material);
+    // Opens the light editor on the light (nil: the selected entity); a non-light
+    // opens it empty. Always true.
+    bool OpenLightEditor(VALUE light);
+
+private:
+    // The entity whose "Kerkythea" dictionary names a light's kind: a component
+    // instance's definition, any other entity itself.
+    VALUE LightCarrierOf(SmartRubyPointer& entity) const;
+    VALUE SelectedEntity() const;
+
+    reference_pointer<ui::ToolValue> model_;
+    reference_pointer<reference_data> renderHolder_;
+    iface::IRender* render_ = nullptr;
+    reference_pointer<reference_data> sceneIteratorHolder_;
+    iface::ISceneIterator* sceneIterator_ = nullptr;
+    reference_pointer<iface::IOperation> operation_;
+    OrvelleApp* app_;
+    iface::IMarkList* markOwner_;
+    int contextId_;
+};
+
+} // namespace orvelle

@@ -1,0 +1,8 @@
+// The camera settings over a context's model; not part of this build yet.
+#include "ContextParts.h"
+
+namespace orvelle {
+
+iface::ICamera* MakeContextCamera(Context&, iface::IMarkList*) { return nullptr; }
+
+} // namespace orvelle

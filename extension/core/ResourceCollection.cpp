@@ -1,0 +1,224 @@
+#include "ResourceCollection.h"
+
+#include "EngineLibrary.h"
+#include "IUIHelper.h"
+#include "RubyDictionary.h"
+#include "SmartRubyPointer.h"
+#include "StringUtils.h"
+
+#include <filesystem>
+
+namespace orvelle {
+namespace {
+
+constexpr int kPathLength = 1024;
+
+bool EndsWithSeparator(const std::wstring& folder) {
+    return !folder.empty() && (folder.back() == L'/' || folder.back() == L'\\');
+}
+
+std::wstring WideOf(VALUE text) {
+    return ruby::IsRubyString(text) ? ToWide(ruby::RubyStringBytes(text)) : std::wstring();
+}
+
+// Stem and extension of a file name; "psd" is written as "png" (the writer cannot
+// write the former).
+void TextureNameParts(const std::wstring& file, std::wstring& stem, std::wstring& extension) {
+    stem.clear();
+    extension.clear();
+    SplitExtension(FileNameOf(file), stem, extension);
+    if (extension == L"psd") extension = L"png";
+}
+
+// Whether copying `source` to `destination` would copy a file onto itself, which
+// would empty it.
+bool IsSameFile(const std::wstring& source, const std::wstring& destination) {
+    if (ToForwardSlashes(source) == ToForwardSlashes(destination)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(ToNarrow(source), ToNarrow(destination), error) && !error;
+}
+
+} // namespace
+
+std::unique_ptr<ResourceCollection>& ResourceCollection::Slot() {
+    static std::unique_ptr<ResourceCollection> collection;
+    return collection;
+}
+
+ResourceCollection* ResourceCollection::Instance() {
+    std::unique_ptr<ResourceCollection>& slot = Slot();
+    if (!slot) slot.reset(new ResourceCollection);
+    return slot.get();
+}
+
+ResourceCollection* ResourceCollection::Existing() { return Slot().get(); }
+
+ResourceCollection::ResourceCollection()
+    : dictionary_(ruby::RubyDictionary::Instance()), values_(std::make_unique<RubyValueSet>()) {}
+
+ResourceCollection::~ResourceCollection() = default;
+
+void ResourceCollection::Clear() {
+    sources_.clear();
+    outputNames_.clear();
+    references_.clear();
+    nameMap_.clear();
+}
+
+void ResourceCollection::SetUIHelper(iface::IUIHelper* helper) {
+    helper_ = helper;
+    if (!helper_) return;
+    SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
+    SmartRubyPointer components(values_.get(), sketchup.Call(dictionary_->id_find_support_file, "Components"));
+    if (ruby::IsRubyString(components.Value())) helper_->AddSearchPath(WideOf(components.Value()).c_str());
+}
+
+int ResourceCollection::IndexOf(const std::wstring& path) const {
+    for (std::size_t i = 0; i < sources_.size(); ++i)
+        if (sources_[i] == path) return static_cast<int>(i);
+    return -1;
+}
+
+bool ResourceCollection::HasTexture(const std::wstring& path) const { return IndexOf(ToForwardSlashes(path)) >= 0; }
+
+bool ResourceCollection::HasOutputName(const std::wstring& name) const {
+    const std::wstring wanted = ToForwardSlashes(name);
+    for (const std::wstring& output : outputNames_)
+        if (output == wanted) return true;
+    return false;
+}
+
+int ResourceCollection::AddTexture(const std::wstring& path) {
+    const int known = IndexOf(path);
+    if (known >= 0) return known;
+    sources_.push_back(path);
+    const std::wstring fileName = FileNameOf(path);
+    std::wstring name = fileName;
+    for (int n = 1; HasOutputName(name); ++n) {
+        std::wstring stem, extension;
+        SplitExtension(fileName, stem, extension);
+        name = stem + std::to_wstring(n) + (extension.empty() ? L"" : L"." + extension);
+    }
+    outputNames_.push_back(name);
+    return static_cast<int>(sources_.size()) - 1;
+}
+
+void ResourceCollection::AddTextureReference(int index, const std::string& parameterPath) {
+    references_.push_back({index, parameterPath, std::string()});
+}
+
+void ResourceCollection::AddTextureReference2(int index, const std::string& parameterPath,
+                                              const std::string& switchPath) {
+    references_.push_back({index, parameterPath, switchPath});
+}
+
+std::wstring ResourceCollection::GetUniqueTextureName(const std::wstring& key, const std::wstring& baseName,
+                                                      const std::wstring& extension) {
+    auto known = nameMap_.find(key);
+    if (known != nameMap_.end()) return known->second;
+    std::wstring base = SanitizeFileName(SanitizeXmlTextW(baseName));
+    if (base.empty()) base = L"tex";
+    const std::wstring ext = extension.empty() ? L"jpg" : extension;
+    auto taken = [this](const std::wstring& name) {
+        for (const auto& entry : nameMap_)
+            if (entry.second == name) return true;
+        return false;
+    };
+    std::wstring candidate = base + L"." + ext;
+    for (int n = 1; taken(candidate); ++n) candidate = base + std::to_wstring(n) + L"." + ext;
+    nameMap_[key] = candidate;
+    return candidate;
+}
+
+std::wstring ResourceCollection::WrittenPath(const std::wstring& folder, const std::wstring& name) const {
+    return ToForwardSlashes(EndsWithSeparator(folder) ? folder + name : folder + L"/" + name);
+}
+
+std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE texture, const std::wstring& folder,
+                                                       VALUE model) {
+    SmartRubyPointer heldMaterial(values_.get(), material);
+    SmartRubyPointer heldTexture(values_.get(), texture);
+    SmartRubyPointer heldModel(values_.get(), model);
+    SmartRubyPointer file(values_.get(), heldTexture.Call(dictionary_->id_filename));
+    SmartRubyPointer name(values_.get(), heldMaterial.Call(dictionary_->id_name));
+    std::wstring stem, extension;
+    TextureNameParts(WideOf(file.Value()), stem, extension);
+    const std::wstring full = WrittenPath(folder, GetUniqueTextureName(WideOf(name.Value()), stem, extension));
+    if (HasTexture(full)) return full;
+
+    // The writer writes an entity's texture: a throw-away group carries the material.
+    SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
+    SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
+    SmartRubyPointer entities(values_.get(), heldModel.Call(dictionary_->id_active_entities));
+    SmartRubyPointer group(values_.get(), entities.Call(dictionary_->id_add_group));
+    group.Call(dictionary_->id_material_set, heldMaterial);
+    writer.Call(dictionary_->id_load, group);
+    writer.Call(dictionary_->id_write, group, full);
+    entities.Call(dictionary_->id_erase_entities, group);
+    heldMaterial.Call(dictionary_->id_delete_attribute, "Orvelle", "mat_changed");
+    AddTexture(full);
+    return full;
+}
+
+std::wstring ResourceCollection::ExportTexture(VALUE image, const std::wstring& folder) {
+    SmartRubyPointer heldImage(values_.get(), image);
+    const std::wstring file = WideOf(heldImage.Call(dictionary_->id_path));
+    std::wstring stem, extension;
+    TextureNameParts(file, stem, extension);
+    const std::wstring full = WrittenPath(folder, GetUniqueTextureName(file + L"<img>", stem, extension));
+    if (HasTexture(full)) return full;
+    SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
+    SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
+    writer.Call(dictionary_->id_load, heldImage);
+    writer.Call(dictionary_->id_write, heldImage, full);
+    AddTexture(full);
+    return full;
+}
+
+void ResourceCollection::ExportTexture(std::wstring& out, VALUE entity, const std::wstring& folder) {
+    SmartRubyPointer held(values_.get(), entity);
+    if (held.IsKindOf(dictionary_->cls_Sketchup_Image)) {
+        out = ExportTexture(entity, folder);
+        return;
+    }
+    // A face: its material's texture, under the material's own name.
+    SmartRubyPointer material(values_.get(), held.Call(dictionary_->id_material));
+    SmartRubyPointer texture(values_.get(), NIL_P(material.Value()) ? Qnil : material.Call(dictionary_->id_texture));
+    if (NIL_P(texture.Value())) {
+        out.clear();
+        return;
+    }
+    SmartRubyPointer model(values_.get(), held.Call(dictionary_->id_model));
+    out = ExportMaterialTexture(material.Value(), texture.Value(), folder, model.Value());
+}
+
+std::wstring ResourceCollection::ResolveFile(const std::wstring& fileName, VALUE model) {
+    if (fileName.empty() || !helper_) return fileName;
+    SmartRubyPointer heldModel(values_.get(), model);
+    const std::wstring base = NIL_P(model) ? std::wstring() : WideOf(heldModel.Call(dictionary_->id_path));
+    wchar_t found[kPathLength] = {};
+    if (!helper_->FindFile(fileName.c_str(), base.c_str(), found, kPathLength, true)) return fileName;
+    found[kPathLength - 1] = L'\0';
+    return found;
+}
+
+void ResourceCollection::CopyTextures(const std::wstring& sceneFile, iface::IUIHelper* helper) {
+    if (!helper) return;
+    std::wstring folder = DirectoryOf(sceneFile);
+    if (!EndsWithSeparator(folder)) folder += L"/";
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+        const std::wstring destination = folder + outputNames_[i];
+        // A scene saved into the folder its files already live in needs no copy.
+        if (IsSameFile(sources_[i], destination)) continue;
+        helper->CopyFile(sources_[i].c_str(), destination.c_str());
+    }
+    const thea::EngineTable& engine = thea::Engine();
+    if (!engine.SetStringParameter || !engine.SetBooleanParameter) return;
+    for (const TextureReference& reference : references_) {
+        if (reference.index < 0 || reference.index >= static_cast<int>(outputNames_.size())) continue;
+        engine.SetStringParameter(reference.parameterPath.c_str(), ToNarrow(outputNames_[reference.index]).c_str());
+        if (!reference.switchPath.empty()) engine.SetBooleanParameter(reference.switchPath.c_str(), true);
+    }
+}
+
+} // namespace orvelle
