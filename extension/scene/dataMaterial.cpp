@@ -2,6 +2,7 @@
 
 #include "MaterialNumbering.h"
 #include "WideBuffer.h"
+#include "theaLibrary.h"
 
 namespace orvelle::data {
 
@@ -9,9 +10,10 @@ namespace {
 
 constexpr int NameBufferLength = 1024;
 
+// A log line of the GUI, through the message channel of the extension's own library
+// object; any other library has none.
 void ReportLibraryMessage(iface::ILibrary* library, const std::wstring& text) {
-    (void)library;
-    (void)text;
+    if (auto* own = dynamic_cast<thea::theaLibrary*>(library)) own->ReportMessage(text.c_str(), 2);
 }
 
 } // namespace

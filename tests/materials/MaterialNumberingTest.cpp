@@ -1,0 +1,69 @@
+// The shared numbering of material parameters and types.
+#include "MaterialNumbering.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace orvelle::data;
+
+TEST(MaterialNumberingTest, EveryParameterHasItsKeyKindAndDefault) {
+    using K = ParameterKind;
+    struct Row {
+        int id;
+        const char* key;
+        K kind;
+        float number; // the float default
+        bool flag;    // the flag default
+    } rows[] = {
+        {ParamIor, "ior", K::Float, 1.f, false},
+        {ParamShine, "shine", K::Float, 128.f, false},
+        {ParamBump, "bump", K::Float, 1.f, false},
+        {ParamSmooth, "smooth", K::Float, 0.f, false},
+        {ParamWeld, "weld", K::Flag, 0.f, false},
+        {ParamInvertBump, "invert_bump", K::Flag, 0.f, false},
+        {ParamShadow, "shadow", K::Flag, 0.f, true},
+        {ParamVisibleEmitter, "visible_emitter", K::Flag, 0.f, true},
+        {ParamUseWireframe, "use_wireframe", K::Flag, 0.f, false},
+        {ParamWireframeThickness, "wireframe_thickness", K::Float, 0.001f, false},
+        {ParamSssOpacity, "sss_opacity", K::Float, 1.f, false},
+        {ParamUseIes, "use_ies", K::Flag, 0.f, false},
+        {ParamIesFile, "ies_file", K::Text, 0.f, false},
+        {ParamEmitterPower, "emitter_power", K::Float, 60.f, false},
+        {ParamFakeEmitter, "fake_emitter", K::Flag, 0.f, false},
+        {ParamDescription, "description", K::Text, 0.f, false},
+        {ParamTemplate, "template", K::Text, 0.f, false},
+        {ParamAlias, "alias", K::Text, 0.f, false},
+        {ParamCustom, "custom", K::Flag, 0.f, false},
+    };
+    ASSERT_EQ(std::size(rows), static_cast<std::size_t>(MaterialParameterCount));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& row = rows[i];
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(row.id, static_cast<int>(i));
+        EXPECT_STREQ(MaterialParameterKeys[i], row.key);
+        EXPECT_EQ(MaterialParameterKinds[i], row.kind);
+        EXPECT_FLOAT_EQ(MaterialParameterDefaults[i], row.number);
+        EXPECT_EQ(MaterialFlagDefaults[i], row.flag);
+    }
+    EXPECT_FALSE(IsMaterialParameter(-1));
+    EXPECT_FALSE(IsMaterialParameter(MaterialParameterCount));
+    EXPECT_TRUE(IsMaterialParameter(ParamCustom));
+}
+
+TEST(MaterialNumberingTest, TypeNamesMapExactlyAndEverythingElseIsMatte) {
+    struct Case {
+        const wchar_t* name;
+        int type;
+    } cases[] = {
+        {L"Matte", 0},          {L"Plastic", 1},         {L"Dielectric Glass", 2},       {L"Frosted Glass", 3},
+        {L"Thin Glass", 4},     {L"Matte Metal", 5},     {L"Ashikhmin Metal", 6},        {L"Emitter", 7},
+        {L"Fake Emitter", 8},   {L"Fast Plastic", 9},    {L"Fast Metal", 10},            {L"Subsurface Scattering", 11},
+        {L"Library", -1},       {L"matte", 0},           {L"", 0},                       {L"Fast Metal ", 0},
+        {L"library", 0},        {L"Emitter\u00e9", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::wstring(c.name).size());
+        EXPECT_EQ(MaterialTypeFromName(c.name), c.type);
+    }
+}

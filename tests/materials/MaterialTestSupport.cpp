@@ -1,0 +1,83 @@
+#include "MaterialTestSupport.h"
+
+#include "OrvelleLibBinding.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+using testing_ruby::Eval;
+
+namespace material_test {
+
+namespace {
+
+std::string Inspect(const std::string& expression) {
+    VALUE text = Eval("(" + expression + ").inspect");
+    return std::string(RSTRING_PTR(text), RSTRING_LEN(text));
+}
+
+std::filesystem::path TestFolder() {
+    namespace fs = std::filesystem;
+    static const struct Folder {
+        fs::path path = fs::temp_directory_path() / ("orvelle-materials-" + std::to_string(getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } folder;
+    return folder.path;
+}
+
+void BigEndian32(std::string& out, int value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xff));
+}
+
+} // namespace
+
+void HostMaterialTest::SetUp() {
+    app_ = orvelle::ruby::AppOfValue(Eval("$material_owner ||= OrvelleLib.new"));
+    ASSERT_NE(app_, nullptr);
+    Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
+         "$m.color = Sketchup::Color.new(51, 102, 153)");
+}
+
+reference_pointer<orvelle::ruby::rubyMaterial> HostMaterialTest::Adapter(const std::string& material,
+                                                                        orvelle::iface::ILibrary* library) {
+    return new orvelle::ruby::rubyMaterial(Eval(material), library, app_);
+}
+
+std::string HostMaterialTest::Stored(const std::string& dictionary, const std::string& key,
+                                     const std::string& material) {
+    return Inspect(material + ".get_attribute('" + dictionary + "', '" + key + "')");
+}
+
+void HostMaterialTest::Store(const std::string& dictionary, const std::string& key, const std::string& rubyValue,
+                             const std::string& material) {
+    Eval(material + ".set_attribute('" + dictionary + "', '" + key + "', " + rubyValue + ")");
+}
+
+std::string HostMaterialTest::Snapshot(const std::string& material) {
+    return Inspect("(" + material + ".attribute_dictionaries || []).map { |d| [d.name, d.to_h] }");
+}
+
+std::string HostMaterialTest::TestPath(const std::string& name) {
+    std::filesystem::create_directories(TestFolder());
+    return (TestFolder() / name).string();
+}
+
+std::string HostMaterialTest::PictureFile(const std::string& name, int width, int height) {
+    const std::string file = TestPath(name);
+    // The host reads a PNG's size from its header; the pixels are never decoded.
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    BigEndian32(bytes, 13);
+    bytes += "IHDR";
+    BigEndian32(bytes, width);
+    BigEndian32(bytes, height);
+    bytes += std::string("\x08\x02\x00\x00\x00", 5);
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+}
+
+} // namespace material_test
