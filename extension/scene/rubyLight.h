@@ -1,0 +1,111 @@
+#pragma once
+// A render light of the model: a component instance whose definition carries
+// the light's kind ("Light_GUID" in "Kerkythea") and its settings ("KT_Light").
+// The settings live in the model, so any number of these objects may stand for
+// one light at once. Lengths are metres; geometry is drawn in inches.
+
+#include "Dictionary.h"
+#include "Markable.h"
+#include "SmartRubyPointer.h"
+#include "theaLight.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orvelle::ruby {
+
+class LightProxy;
+
+class rubyLight : public thea::theaLight, public Markable {
+public:
+    // Light kinds as "Light_GUID" stores them.
+    static constexpr int kPointLight = 6, kSpotLight = 7, kProjectorLight = 8;
+
+    rubyLight(VALUE instance, iface::IMarkList* owner);
+    ~rubyLight() override;
+
+    void GetName(wchar_t* buffer, int length) override;
+    void SetName(const wchar_t* name) override;
+    bool GetShadow() override;
+    void SetShadow(bool shadow) override;
+    bool GetSoftShadow() override;
+    void SetSoftShadow(bool soft) override;
+    float GetFocusDist() override;
+    void SetFocusDist(float metres) override;
+    float GetRadiusInModelUnits() override;
+    float GetRadiusInMetres() override;
+    void SetRadiusInModelUnits(float radius) override;
+    void SetRadiusInMetres(float metres) override;
+    void GetColor(float* red, float* green, float* blue) override;
+    void SetColor(float red, float green, float blue) override;
+    int GetAttenuation() override;
+    void SetAttenuation(int attenuation) override;
+    float GetMultiplier() override;
+    void SetMultiplier(float multiplier) override;
+    void GetIES(wchar_t* buffer, int length) override;
+    void SetIES(const wchar_t* path) override;
+    bool HasIESData() override;
+    bool IsIESPathStale() override;
+    bool GetEnabled() override;
+    void SetEnabled(bool enabled) override;
+    iface::ISpotLight* GetSpotLight() override;
+    iface::IProjectorLight* GetProjectorLight() override;
+    iface::ILight* ConvertToPointLight() override;
+    iface::ILight* ConvertToSpotLight() override;
+    iface::ILight* ConvertToProjectorLight() override;
+
+    virtual float GetRadius();
+    virtual void SetRadius(float metres);
+    // The light's origin in the world, in metres; (0, 0, 0) for a light that is gone.
+    virtual void GetWorldPosition(float out[3], VALUE parentTransformation);
+    // The light's world frame, row-major 3 x 4, translation in metres; `out`
+    // is left as it is for a light that is gone.
+    virtual void GetWorldFrame(VALUE parentTransformation, float out[12]);
+    // Redraws the shape that shows the light in the model.
+    virtual void BuildProxyGeometry();
+
+    // (Re)loads the profile that "ies" names.
+    void LoadIES();
+
+    VALUE Instance() const { return instance_->Value(); }
+    VALUE Definition() const { return definition_->Value(); }
+    // Length of one model unit in inches.
+    float UnitLength() const { return unitLength_; }
+
+protected:
+    bool IsLive() const;
+    // Stores the kind unless the definition has it already.
+    void MarkKind(int kind);
+    // Clears the definition's entities, lets `shape` draw into them, then
+    // colours every instance of the definition with the light's colour.
+    void DrawProxy(const std::function<void(LightProxy&)>& shape);
+    // The radius in inches, never below 0.1.
+    double ProxyRadius();
+
+    // Readers answer `fallback` when nothing readable is stored. Writers
+    // store `value` only when it differs from `current` (the setting as its
+    // getter reads it) and answer whether they did; non-finite numbers are
+    // never stored.
+    float ReadFloat(const char* key, float fallback) const;
+    bool WriteFloat(const char* key, float current, float value);
+    bool ReadBool(const char* key, bool fallback) const;
+    bool WriteBool(const char* key, bool current, bool value);
+    std::wstring ReadText(const char* key, const std::wstring& fallback = {}) const;
+    bool WriteText(const char* key, const std::wstring& value);
+
+private:
+    bool WriteColor(float red, float green, float blue);
+    void ConvertOldColor();
+    VALUE AppliedMaterial();
+    template <class Kind>
+    iface::ILight* ConvertTo(int kind);
+
+    std::unique_ptr<SmartRubyPointer> instance_;
+    std::unique_ptr<SmartRubyPointer> definition_;
+    float unitLength_ = 1;
+    bool iesPathStale_ = false;
+    reference_pointer<Dictionary> settings_;
+};
+
+} // namespace orvelle::ruby
