@@ -1,5 +1,6 @@
 #include "rubyChannel.h"
 
+#include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
 #include "StringUtils.h"
@@ -225,10 +226,15 @@ void rubySUChannel::SetAlpha(float alpha) {
 std::wstring rubySUChannel::GetTextureString() {
     SmartRubyPointer texture(Values(), Texture());
     if (NIL_P(texture.Value())) return {};
-    SmartRubyPointer file(Values(), texture.Call(dictionary_->id_filename));
-    if (!IsRubyString(file.Value())) return {};
+    // The engine reads the picture the host keeps inside the model, written out once
+    // per scene build into the GUI's temporary folder.
+    SmartRubyPointer host(Values(), material_->HostMaterial());
+    SmartRubyPointer model(Values(), host.Call(dictionary_->id_model));
+    ResourceCollection* files = ResourceCollection::Instance();
+    const std::wstring path =
+        files->ExportMaterialTexture(host.Value(), texture.Value(), files->GetTempFolder(), model.Value());
     material_->SetMatChanged(false);
-    return win32::Utf8ToWideChar(RubyStringBytes(file.Value()));
+    return path;
 }
 
 void rubySUChannel::GetTexture(wchar_t* buffer, int length) {

@@ -1,6 +1,7 @@
 #include "rubyMaterial.h"
 
 #include "MaterialNumbering.h"
+#include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "WideBuffer.h"
 #include "Win32Strings.h"
@@ -236,6 +237,10 @@ void rubyMaterial::GetTextureSize(float* width, float* height) {
 
 iface::ITemplateMaterial* rubyMaterial::CreateBlank() { return new rubyMaterial(Qnil, library_.get(), Owner()); }
 
-std::wstring rubyMaterial::ResolvePath(std::wstring file) { return file; }
+std::wstring rubyMaterial::ResolvePath(std::wstring file) {
+    if (!IsLive()) return file;
+    SmartRubyPointer model(Values(), host_.Call(dictionary_->id_model));
+    return ResourceCollection::Instance()->ResolveFile(file, model.Value());
+}
 
 } // namespace orvelle::ruby

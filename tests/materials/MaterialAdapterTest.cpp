@@ -290,11 +290,17 @@ TEST_F(MaterialAdapterTest, ChannelEightTexturesKeepTheirSizeAndMarkTheMaterialC
     EXPECT_EQ(width, 30.f);
     EXPECT_EQ(height, 40.f);
 
-    EXPECT_EQ(host->GetTextureString(), std::wstring(first.begin(), first.end()));
+    // The engine gets the picture the model keeps, written out; that clears the change mark.
+    material->SetMatChanged(true);
+    const std::wstring exported = host->GetTextureString();
+    const std::string written = TestPath("export/first.png");
+    EXPECT_EQ(exported, std::wstring(written.begin(), written.end()));
+    EXPECT_EQ(Eval("File.binread('" + written + "') == File.binread('" + first + "')"),
+              Qtrue);
     EXPECT_EQ(Stored("Orvelle", "mat_changed"), "nil");
     Eval("$changes = 0; o = Object.new; def o.onMaterialChange(*) = $changes += 1; "
          "Sketchup.active_model.materials.add_observer(o)");
-    host->SetTexture(std::wstring(first.begin(), first.end()).c_str());
+    host->SetTexture(exported.c_str());
     EXPECT_EQ(Eval("$changes"), INT2FIX(0));
 
     host->SetTexture(std::wstring(second.begin(), second.end()).c_str());

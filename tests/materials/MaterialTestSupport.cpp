@@ -1,6 +1,9 @@
 #include "MaterialTestSupport.h"
 
 #include "OrvelleLibBinding.h"
+#include "ResourceCollection.h"
+
+#include "Win32Strings.h"
 
 #include <unistd.h>
 
@@ -39,6 +42,10 @@ void BigEndian32(std::string& out, int value) {
 void HostMaterialTest::SetUp() {
     app_ = orvelle::ruby::AppOfValue(Eval("$material_owner ||= OrvelleLib.new"));
     ASSERT_NE(app_, nullptr);
+    // Host textures are written out here, as into the GUI's temporary folder.
+    std::filesystem::create_directories(TestPath("export"));
+    orvelle::ResourceCollection::Instance()->SetTempFolder(win32::Utf8ToWideChar(TestPath("export")));
+    orvelle::ResourceCollection::Instance()->Clear();
     Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
          "$m.color = Sketchup::Color.new(51, 102, 153)");
 }
