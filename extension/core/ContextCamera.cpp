@@ -1,8 +1,12 @@
-// The camera settings over a context's model; not part of this build yet.
+// The camera settings over a context's model.
+#include "Camera.h"
+#include "Context.h"
 #include "ContextParts.h"
 
 namespace orvelle {
 
-iface::ICamera* MakeContextCamera(Context&, iface::IMarkList*) { return nullptr; }
+iface::ICamera* MakeContextCamera(Context& context, iface::IMarkList* owner) {
+    return new Camera(context.GetModel(), owner);
+}
 
 } // namespace orvelle

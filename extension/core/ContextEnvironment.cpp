@@ -1,8 +1,12 @@
-// The environment settings over a context's model; not part of this build yet.
+// The environment settings over a context's model.
+#include "Context.h"
 #include "ContextParts.h"
+#include "Environment.h"
 
 namespace orvelle {
 
-iface::IEnvironment* MakeContextEnvironment(Context&, iface::IMarkList*) { return nullptr; }
+iface::IEnvironment* MakeContextEnvironment(Context& context, iface::IMarkList* owner) {
+    return new Environment(context.GetModel(), owner);
+}
 
 } // namespace orvelle

@@ -1,0 +1,168 @@
+// The resource collection with the host stand-in's texture writer, and the copies
+// made beside an exported scene.
+#include "EmbeddedRuby.h"
+#include "EngineTestSupport.h"
+#include "IUIHelper.h"
+#include "ResourceCollection.h"
+#include "StringUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using orvelle::ResourceCollection;
+using testing_ruby::Eval;
+
+// Copies files as the GUI's helper does, and remembers what it was asked.
+class CopyingHelper : public orvelle::iface::IUIHelper {
+public:
+    std::vector<std::wstring> copied;
+
+    void Initialise(const wchar_t*, wchar_t*, int) override {}
+    void ScanLibraries(orvelle::iface::ILibrary*) override {}
+    void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override {}
+    bool LoadObjectDescription(const wchar_t*, const wchar_t*) override { return false; }
+    int GetFileCount() override { return 0; }
+    void GetFileName(int, wchar_t*, int) override {}
+    void AddSearchPath(const wchar_t*) override {}
+    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
+    bool CopyFile(const wchar_t* source, const wchar_t* destination) override {
+        copied.push_back(destination);
+        std::error_code error;
+        return fs::copy_file(ToNarrow(source), ToNarrow(destination), fs::copy_options::overwrite_existing, error);
+    }
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class ResourceCollectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("resources-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "temp");
+        Eval("Sketchup._reset!('" + root.string() + "')");
+        collection->Clear();
+    }
+    void TearDown() override {
+        collection->Clear();
+        fs::remove_all(root);
+    }
+
+    // A host material textured from a small picture saved under `fileName`.
+    std::string TexturedMaterial(const std::string& name, const std::string& fileName) {
+        const fs::path picture = root / "pictures" / name / fileName;
+        fs::create_directories(picture.parent_path());
+        Eval("File.binwrite('" + picture.string() + "', Sketchup::ImageWriter.png(2, 1))");
+        Eval("m = Sketchup.active_model.materials.add('" + name + "'); m.texture = '" + picture.string() +
+             "'; m.set_attribute('Orvelle', 'mat_changed', true)");
+        return name;
+    }
+
+    // Exports the texture of the named material, held in a global while it runs.
+    std::wstring Export(const std::string& name) {
+        Eval("$material = Sketchup.active_model.materials['" + name + "']");
+        return collection->ExportMaterialTexture(Eval("$material"), Eval("$material.texture"),
+                                                 ToWide((root / "temp").string()), Eval("Sketchup.active_model"));
+    }
+
+    fs::path root;
+    ResourceCollection* collection = ResourceCollection::Instance();
+};
+
+TEST_F(ResourceCollectionTest, TextureNamesAreUniquePerBuildAndSanitised) {
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* base;
+        const wchar_t* extension;
+        const wchar_t* expected;
+    } cases[] = {
+        {L"Wood", L"wood", L"jpg", L"wood.jpg"},      {L"Oak", L"wood", L"jpg", L"wood1.jpg"},
+        {L"Pine", L"wood", L"jpg", L"wood2.jpg"},     {L"Wood", L"other", L"png", L"wood.jpg"},
+        {L"Blank", L"", L"", L"tex.jpg"},              {L"Odd", L"a<b>&'\"c:d|e*f?", L"png", L"a_b____c_d_e_f_.png"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(collection->GetUniqueTextureName(c.key, c.base, c.extension), c.expected);
+    collection->Clear();
+    EXPECT_EQ(collection->GetUniqueTextureName(L"Oak", L"wood", L"jpg"), L"wood.jpg") << "names start again";
+}
+
+TEST_F(ResourceCollectionTest, FilesOfOneNameGetNumberedOutputNames) {
+    EXPECT_EQ(collection->AddTexture(L"/one/x.png"), 0);
+    EXPECT_EQ(collection->AddTexture(L"/two/x.png"), 1);
+    EXPECT_EQ(collection->AddTexture(L"/one/x.png"), 0);
+    EXPECT_EQ(collection->OutputNames(), (std::vector<std::wstring>{L"x.png", L"x1.png"}));
+    EXPECT_TRUE(collection->HasTexture(L"\\one\\x.png")) << "looked up in the slash form";
+    collection->AddTexture(L"C:\\three\\y.png");
+    EXPECT_FALSE(collection->HasTexture(L"C:\\three\\y.png")) << "registered with backslashes, never found";
+    collection->Clear();
+    EXPECT_FALSE(collection->HasTexture(L"/one/x.png"));
+    EXPECT_EQ(collection->AddTexture(L"/two/x.png"), 0);
+    EXPECT_EQ(collection->OutputNames(), (std::vector<std::wstring>{L"x.png"}));
+}
+
+TEST_F(ResourceCollectionTest, MaterialTexturesAreWrittenOncePerBuild) {
+    const std::wstring first = Export(TexturedMaterial("Wood", "wood.jpg"));
+    const std::wstring second = Export(TexturedMaterial("Oak", "wood.jpg"));
+    EXPECT_EQ(first, ToWide((root / "temp" / "wood.jpg").string()));
+    EXPECT_EQ(second, ToWide((root / "temp" / "wood1.jpg").string()));
+    EXPECT_TRUE(fs::exists(ToNarrow(second)));
+    EXPECT_EQ(Eval("Sketchup.active_model.materials['Wood'].get_attribute('Orvelle', 'mat_changed')"), Qnil);
+    EXPECT_EQ(Eval("Sketchup.active_model.entities.count"), INT2FIX(0)) << "the carrier group is gone";
+
+    fs::remove(ToNarrow(first));
+    EXPECT_EQ(Export("Wood"), first);
+    EXPECT_FALSE(fs::exists(ToNarrow(first))) << "not written a second time";
+
+    EXPECT_EQ(FileNameOf(Export(TexturedMaterial("Layered", "paint.psd"))), L"paint.png");
+    EXPECT_EQ(FileNameOf(Export(TexturedMaterial("Shouting", "PAINT.PSD"))), L"PAINT.PSD");
+}
+
+TEST_F(ResourceCollectionTest, ExportCopiesBesideTheSceneAndPointsTheEngineThere) {
+    ASSERT_TRUE(engine_test::StartEngine());
+    const fs::path scene = root / "scene";
+    WriteFile(root / "one" / "x.png", "first");
+    WriteFile(root / "two" / "x.png", "second");
+    WriteFile(scene / "y.png", "already beside the scene");
+    const int a = collection->AddTexture(ToWide((root / "one" / "x.png").string()));
+    const int b = collection->AddTexture(ToWide((root / "two" / "x.png").string()));
+    const int c = collection->AddTexture(ToWide((scene / "y.png").string()));
+    collection->AddTextureReference(a, "/Textures/A/Filename");
+    collection->AddTextureReference2(b, "/Textures/B/Filename", "/Textures/B/Enabled");
+    collection->AddTextureReference(c, "/Textures/C/Filename");
+
+    collection->CopyTextures(ToWide((scene / "scene.xml").string()), nullptr);
+    EXPECT_FALSE(fs::exists(scene / "x.png")) << "nothing without a helper";
+
+    CopyingHelper helper;
+    engine_test::StartLog();
+    collection->CopyTextures(ToWide((scene / "scene.xml").string()), &helper);
+    EXPECT_EQ(ReadFile(scene / "x.png"), "first");
+    EXPECT_EQ(ReadFile(scene / "x1.png"), "second");
+    EXPECT_EQ(helper.copied.size(), 2u) << "a file is never copied onto itself";
+    EXPECT_EQ(ReadFile(scene / "y.png"), "already beside the scene");
+
+    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> expected = {
+        "KSDK_SetStringParameter(\"/Textures/A/Filename\", \"x.png\")",
+        "KSDK_SetStringParameter(\"/Textures/B/Filename\", \"x1.png\")",
+        "KSDK_SetBooleanParameter(\"/Textures/B/Enabled\", true)",
+        "KSDK_SetStringParameter(\"/Textures/C/Filename\", \"y.png\")",
+    };
+    EXPECT_EQ(calls, expected);
+}
+
+} // namespace

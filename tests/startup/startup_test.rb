@@ -1,0 +1,148 @@
+# The add-on started by the host stand-in's loader script, in a fresh host
+# process per start (the GUI library starts its toolkit once per process), with
+# the real GUI library and engine stand-in or with one of them broken.
+require "minitest/autorun"
+require "fileutils"
+require "json"
+require "open3"
+require "tmpdir"
+
+class StartupTest < Minitest::Test
+  PLUGIN_DIR = ENV.fetch("ORVELLE_PLUGIN_DIR")
+  SOURCE_DIR = ENV.fetch("ORVELLE_SOURCE_DIR")
+  FAKES_DIR = ENV.fetch("STARTUP_FAKES_DIR")
+  SCENARIO = File.join(__dir__, "scenario.rb")
+  LOADER = File.join(SOURCE_DIR, "platform/host/plugins/orvelle_loader.rb")
+
+  MENU = ["Render", "Point Light Tool", "Spot Light Tool", "Light Editor", "Material Editor", "View Tool",
+          "Options"].freeze
+  TOOLBAR = [["Render", "render_icon.png", "Open Orvelle Render"],
+             ["Point Light Tool", "omni_icon.png", "Add new Orvelle Point Lights"],
+             ["Spot Light Tool", "spot_icon.png", "Add new Orvelle Spot Lights"],
+             ["Light Editor", "light_dialog.png", "Open Orvelle Light Editor"],
+             ["Select Material", "select_mat.png", "Select a material in the model to edit in Orvelle Material Editor"],
+             ["Options", "options.png", "Open Orvelle Options"],
+             ["View Tool", "view_tool.png", "Position the scene's view"]].freeze
+  FAILED = ["Orvelle Render System failed to initialize.", 0, "Orvelle Error..."].freeze
+  FATAL = ["A fatal error occurred initializing Orvelle Render", 0, ""].freeze
+  KT_SDK = ["Error loading KT SDK", 0, ""].freeze
+
+  def setup
+    @tmp = Dir.mktmpdir("startup-test")
+  end
+
+  def teardown
+    FileUtils.rm_rf(@tmp)
+  end
+
+  # A support folder whose Plugins/Orvelle links to the built plug-in folder's
+  # files, less `without`, with `replace` (name => file to copy or text to write).
+  def support_folder(without: [], replace: {})
+    support = File.join(@tmp, "support")
+    plugins = File.join(support, "Plugins", "Orvelle")
+    FileUtils.mkdir_p(plugins)
+    FileUtils.cp(LOADER, File.join(support, "Plugins"))
+    Dir.children(PLUGIN_DIR).each do |name|
+      next if without.include?(name) || replace.key?(name)
+      File.symlink(File.join(PLUGIN_DIR, name), File.join(plugins, name))
+    end
+    replace.each do |name, content|
+      target = File.join(plugins, name)
+      File.file?(content) ? FileUtils.cp(content, target) : File.write(target, content)
+    end
+    support
+  end
+
+  def run_scenario(name, support, env = {})
+    home = File.join(@tmp, "home")
+    env = { "HOME" => home, "XDG_DATA_HOME" => File.join(home, "data"), "XDG_CONFIG_HOME" => File.join(home, "config") }
+          .merge(env)
+    out, err, status = Open3.capture3(env, RbConfig.ruby, "-I", File.join(SOURCE_DIR, "platform/host/lib"),
+                                      SCENARIO, name, support)
+    assert status.success?, "the host ended badly (#{status.inspect}):\n#{out}\n#{err}"
+    line = out.lines.find { |l| l.start_with?("RESULT ") } or flunk("no result:\n#{out}\n#{err}")
+    JSON.parse(line.delete_prefix("RESULT "))
+  end
+
+  def assert_started(result, gui_library)
+    folder = File.join(@tmp, "support", "Plugins", "Orvelle")
+    assert_equal true, result["loader_result"]
+    assert_empty result["messageboxes"]
+    assert_equal MENU, result["submenu"]
+    assert_equal(TOOLBAR.map { |t, icon, tip| [t, "#{folder}/Images/#{icon}", "#{folder}/Images/#{icon}", tip, tip] },
+                 result["toolbar"])
+    assert_equal true, result["toolbar_visible"], "a toolbar never shown before is shown"
+    assert_equal 1, result["context_handlers"]
+    assert_equal 0, result["context_id"]
+    assert_includes result["app_observers"], "OrvelleAppObserver"
+    assert_equal [gui_library], result["gui_libraries"]
+  end
+
+  def test_the_right_folder_and_handshake_start_everything
+    assert_started(run_scenario("start", support_folder), "OrvelleWidgets2014.so")
+  end
+
+  def test_the_older_hosts_module_starts_with_its_own_gui_library
+    result = run_scenario("start", support_folder, "STARTUP_MODULE" => "OrvelleLib.so")
+    assert_started(result, "OrvelleWidgets.so")
+  end
+
+  def test_a_wrong_handshake_or_folder_starts_nothing_and_answers_true
+    result = run_scenario("term", support_folder, "STARTUP_HANDSHAKE" => "20140518")
+    assert_equal true, result["loader_result"]
+    assert_equal [true, true, true, true], result["answers"]
+    assert_empty result["messageboxes"]
+    assert_nil result["submenu"]
+    assert_nil result["toolbar"]
+    assert_nil result["context_id"]
+    assert_empty result["gui_libraries"], "the GUI library is not even loaded"
+  end
+
+  def test_each_failed_start_shows_its_message_boxes_and_adds_nothing
+    broken_ini = "[Engine]\nVersion=1\nScene=Default\n"
+    table = {
+      "no GUI library" => [{ without: ["OrvelleWidgets2014.so"] },
+                           [["Unable to load Orvelle Render UI", 0, ""], FATAL, FAILED]],
+      "an export missing" => [{ replace: { "OrvelleWidgets2014.so" => File.join(FAKES_DIR, "lacking", "OrvelleWidgets2014.so") } },
+                              [FATAL, FAILED]],
+      "no helper object" => [{ replace: { "OrvelleWidgets2014.so" => File.join(FAKES_DIR, "nohelper", "OrvelleWidgets2014.so") } },
+                             [FATAL, FAILED]],
+      "no engine library" => [{ without: ["KerkytheaEcho.so"] }, [KT_SDK, FAILED]],
+      "an engine that refuses its ini" => [{ replace: { "Kerkythea.ini" => broken_ini } }, [KT_SDK, FAILED]],
+    }
+    table.each do |what, (variant, boxes)|
+      FileUtils.rm_rf(File.join(@tmp, "support"))
+      result = run_scenario("start", support_folder(**variant))
+      assert_equal false, result["loader_result"], what
+      assert_equal boxes, result["messageboxes"], what
+      assert_nil result["submenu"], what
+      assert_nil result["toolbar"], what
+      assert_equal 0, result["context_handlers"], what
+      refute_includes result["app_observers"], "OrvelleAppObserver", what
+    end
+  end
+
+  def test_menus_toolbar_and_context_menu_open_what_exists_and_models_get_contexts
+    result = run_scenario("use", support_folder)
+    assert_equal({ "Render" => true, "Options" => true, "Light Editor" => true }, result["menu_answers"])
+    assert_equal({ "Point Light Tool" => "OrvellePointLightTool", "Spot Light Tool" => "OrvelleSpotLightTool",
+                   "Material Editor" => "OrvelleMaterialSelectTool", "View Tool" => "OrvelleFixedRatioTool" },
+                 result["menu_tools"])
+    assert_equal({ "Select Material" => "OrvelleMaterialSelectTool", "View Tool" => "OrvelleFixedRatioTool" },
+                 result["toolbar_tools"])
+    assert_equal [], result["context_nothing"]
+    assert_equal ["Render all Layers in Component", "Render all Layers in ALL Components"], result["context_component"]
+    assert_equal ["Render only visible Layers in Component", "Render only visible Layers in ALL Components"],
+                 result["context_component_after"]
+    assert_equal [true, true], result["layer_keys"]
+    assert_equal ["(ov) Component Layer Behavior"] * 2, result["undo_steps"]
+    assert_nil result["layer_key_after_undo"]
+    assert_equal [], result["context_two_selected"]
+    assert_equal ["Edit Light", "Set Light Target"], result["context_light"], "a light component is a light first"
+    assert_equal "OrvelleLightTargetTool", result["light_target"]
+    assert_equal "OrvelleLightTargetTool", result["light_target_tool"]
+    assert_equal [1, 2, 3, 4], result["context_ids"]
+    assert_equal true, result["render_after_switch"]
+    assert_equal true, result["options_saved_on_quit"], "quitting closed the GUI, which saved its options"
+  end
+end
