@@ -2,6 +2,8 @@
 # with the host stand-in.
 require "minitest/autorun"
 require "sketchup"
+require "fileutils"
+require "tmpdir"
 
 PLUGIN_DIR = ENV.fetch("ORVELLE_PLUGIN_DIR")
 # The Ruby 1.8 build is the same module with its own entry; both run these tests.
@@ -76,6 +78,10 @@ class ExtensionModuleTest < Minitest::Test
   end
 
   def test_term_starts_only_for_the_plugin_folder_and_the_handshake
+    # A plug-in folder without the GUI library: the start-up fails, which term reports.
+    support = Dir.mktmpdir("module-test")
+    FileUtils.mkdir_p(File.join(support, "Plugins", "Orvelle"))
+    Sketchup._app.support_folder = support
     folder = Sketchup.find_support_file("Plugins/Orvelle")
     refute_nil folder
     lib = OrvelleLib.new
@@ -83,13 +89,14 @@ class ExtensionModuleTest < Minitest::Test
       assert_equal true, lib.term(path, number), [path, number].inspect
     end
     assert_empty UI._state.messageboxes
-    # The folder or a path inside it with the right number starts; the application
-    # cannot start in this build, which term reports.
+    # The folder or a path inside it with the right number starts.
     assert_equal false, lib.term(File.join(folder, "loader.rb"), HANDSHAKE)
     box = UI._state.messageboxes.last
     assert_equal ["Orvelle Render System failed to initialize.", MB_OK, "Orvelle Error..."],
                  [box[:text], box[:type], box[:title]]
     assert_empty UI._state.toolbars
+  ensure
+    FileUtils.rm_rf(support) if support
   end
 
   def test_material_observer_flags_the_material_as_changed
