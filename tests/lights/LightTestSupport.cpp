@@ -22,8 +22,10 @@ VALUE NewLightInstance(const std::string& transformation) {
     return Eval("$light = Sketchup.active_model.entities.add_instance($light_def, " + transformation + ")");
 }
 
-double EvalFloat(const std::string& ruby) { return NUM2DBL(Eval(ruby)); }
-long EvalInt(const std::string& ruby) { return NUM2LONG(Eval(ruby)); }
+// The conversions run inside Ruby, where a wrong kind raises a Ruby error that
+// Eval turns into a test failure.
+double EvalFloat(const std::string& ruby) { return NUM2DBL(Eval("Float(" + ruby + ")")); }
+long EvalInt(const std::string& ruby) { return NUM2LONG(Eval("Integer(" + ruby + ")")); }
 
 std::string EvalText(const std::string& ruby) {
     VALUE text = Eval("(" + ruby + ").to_s");
