@@ -1,6 +1,7 @@
 #include "Environment.h"
 
 #include "EngineLibrary.h"
+#include "ResourceCollection.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
 #include "WideBuffer.h"
@@ -150,10 +151,13 @@ bool Environment::SetLinearLightflow(bool on) {
 bool Environment::ExportBackgroundImage() {
     const std::wstring image = Image();
     if (image.empty() || !BackgroundUsesImage(GetBackground())) return SetLinearLightflow(true);
+    // Registered first, so that an export with copies of the files points the engine at the copy.
+    const int file = ResourceCollection::Instance()->AddTexture(image);
     const thea::KTSDKHelper global = thea::MakeGlobalSettingsHelper();
     bool ok = global.SetStringParameter("Background Image/Filename", win32::WideCharToUtf8(image));
     // A high dynamic range image lights the scene by itself.
     ok &= SetLinearLightflow(!EndsWithHdr(image));
+    if (file >= 0) ResourceCollection::Instance()->AddTextureReference(file, global.GetPath() + "/Background Image/Filename");
     return ok;
 }
 

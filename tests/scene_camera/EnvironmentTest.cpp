@@ -5,6 +5,7 @@
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "Environment.h"
+#include "ResourceCollection.h"
 #include "ILight.h"
 
 #include <cmath>
@@ -295,4 +296,22 @@ TEST_F(EnvironmentTest, AFailedWriteOrAMissingSunIsReportedAndTheRestStillWritte
         EXPECT_FALSE(Make()->Export());
         EXPECT_EQ(EngineText(G + "/Location/Time"), "08:00:00");
     }
+}
+
+TEST_F(EnvironmentTest, OnlyAShownImageTravelsWithTheScene) {
+    auto& files = *orvelle::ResourceCollection::Instance();
+    struct Case {
+        int background;
+        bool travels;
+    } cases[] = {{4, false}, {7, false}, {6, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background);
+        files.Clear();
+        Eval("m = Sketchup.active_model; m.set_attribute('KT_Environment', 'image', '/skies/dusk.hdr'); "
+             "m.set_attribute('KT_Environment', 'background', " + std::to_string(c.background) + ")");
+        NewEngineScene();
+        EXPECT_TRUE(Make()->Export());
+        EXPECT_EQ(files.HasTexture(L"/skies/dusk.hdr"), c.travels);
+    }
+    files.Clear();
 }
