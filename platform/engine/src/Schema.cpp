@@ -22,6 +22,7 @@ const std::vector<ParamSpec> kLightCommon = {
     {"Global Photons", T::Boolean, "1"},  {"Caustic Photons", T::Boolean, "1"},
     {"Focus Distance", T::Real, "1"},     {"Radius", T::Real, "0.05"},
     {"Shadow Color", T::RGB, "0 0 0"},    {"Frame", T::Transform, "1 0 0 0 0 1 0 0 0 0 1 0"},
+    {"Enabled", T::Boolean, "1"},
 };
 
 const std::vector<ParamSpec> kWireframe = {
