@@ -152,6 +152,7 @@
     X(start_operation, "start_operation") \
     X(commit_operation, "commit_operation") \
     X(attribute_dictionaries, "attribute_dictionaries") \
+    X(attribute_dictionary, "attribute_dictionary") \
     X(delete_key, "delete_key") \
     X(delete, "delete") \
     X(select_tool, "select_tool") \

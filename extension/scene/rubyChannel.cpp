@@ -48,9 +48,15 @@ iface::IChannel* rubyChannel::HostChannel() const {
     return material_ ? material_->GetChannel(data::ChannelSketchup) : nullptr;
 }
 
+bool rubyChannel::HasStoredValues() const {
+    if (!IsLive()) return false;
+    SmartRubyPointer host(Values(), material_->HostMaterial());
+    return !NIL_P(host.Call(dictionary_->id_attribute_dictionary, name_));
+}
+
 int rubyChannel::StoredDataType() const {
     int bits = 0;
-    if (!IsLive() || !material_->Settings().GetInt(name_, "datatype", bits)) return 0;
+    if (!HasStoredValues() || !material_->Settings().GetInt(name_, "datatype", bits)) return 0;
     return bits & KnownBits;
 }
 
@@ -87,14 +93,15 @@ void rubyChannel::ConvertPackedColor(const std::string& packed, float& red, floa
 
 bool rubyChannel::StoredColor(float& red, float& green, float& blue, float& alpha) {
     if (!IsLive()) return false;
+    red = green = blue = DefaultComponent(GetChannelId());
+    alpha = 1.f;
+    if (!HasStoredValues()) return true;
     const Dictionary& settings = material_->Settings();
     std::string packed;
     if (settings.GetString(name_, "color", packed)) {
         ConvertPackedColor(packed, red, green, blue, alpha);
         return true;
     }
-    red = green = blue = DefaultComponent(GetChannelId());
-    alpha = 1.f;
     settings.GetFloat(name_, "red", red);
     settings.GetFloat(name_, "green", green);
     settings.GetFloat(name_, "blue", blue);
@@ -139,7 +146,7 @@ void rubyChannel::SetAlpha(float alpha) {
 
 std::wstring rubyChannel::StoredTexture() const {
     std::wstring texture;
-    if (IsLive()) material_->Settings().GetWString(name_, "texture", texture);
+    if (HasStoredValues()) material_->Settings().GetWString(name_, "texture", texture);
     return texture;
 }
 

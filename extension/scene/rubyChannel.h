@@ -44,6 +44,9 @@ protected:
     rubyMaterial* material_;
 
 private:
+    // The material is live and this channel has a dictionary: without one every stored
+    // value is its default, which saves reading each key.
+    bool HasStoredValues() const;
     int StoredDataType() const;
     // False when there is nothing to read (the outputs are left as they were).
     bool StoredColor(float& red, float& green, float& blue, float& alpha);

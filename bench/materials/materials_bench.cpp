@@ -1,0 +1,76 @@
+// What a scene build pays per host material: making its adapter (ten channels, each
+// registered with the application) and reading every setting back as the engine
+// material builder does.
+#include "MaterialNumbering.h"
+#include "ModuleClasses.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "RubyCalls.h"
+#include "rubyMaterial.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using orvelle::ruby::rubyMaterial;
+
+orvelle::OrvelleApp* g_app = nullptr;
+
+VALUE ConfiguredMaterial() {
+    return orvelle::ruby::RubyEval(
+        "m = Sketchup.active_model.materials.add('Bench'); m.color = Sketchup::Color.new(10, 20, 30); "
+        "m.set_attribute('KT_mat', 'type', 1); m.set_attribute('KT_mat', 'shine', 40.0); "
+        "m.set_attribute('KT_Mat_c2', 'red', 0.5); m.set_attribute('KT_Mat_c7', 'texture', 'bump.png'); m");
+}
+
+// With other adapters alive, as during a build of a model with many materials.
+void BM_MakeMaterialAdapter(benchmark::State& state) {
+    VALUE host = ConfiguredMaterial();
+    std::vector<reference_pointer<rubyMaterial>> alive;
+    for (int i = 0; i < state.range(0); ++i) alive.emplace_back(new rubyMaterial(host, nullptr, g_app));
+    for (auto _ : state) {
+        reference_pointer<rubyMaterial> material(new rubyMaterial(host, nullptr, g_app));
+        benchmark::DoNotOptimize(material.get());
+    }
+}
+BENCHMARK(BM_MakeMaterialAdapter)->Arg(0)->Arg(1000);
+
+void BM_ReadWholeMaterial(benchmark::State& state) {
+    reference_pointer<rubyMaterial> material(new rubyMaterial(ConfiguredMaterial(), nullptr, g_app));
+    float sink = 0;
+    for (auto _ : state) {
+        sink += static_cast<float>(material->GetType());
+        for (int p = 0; p < orvelle::data::MaterialParameterCount; ++p)
+            sink += material->GetFloatParameter(p) + (material->GetBoolParameter(p) ? 1.f : 0.f);
+        for (int id = 0; id < orvelle::data::ChannelCount; ++id) {
+            auto* channel = material->GetChannel(id);
+            float r = 0, g = 0, b = 0;
+            channel->GetColor(&r, &g, &b);
+            sink += r + g + b + channel->GetAlpha() + static_cast<float>(channel->GetDataType());
+            sink += static_cast<float>(channel->GetTextureString().size());
+        }
+    }
+    benchmark::DoNotOptimize(sink);
+}
+BENCHMARK(BM_ReadWholeMaterial);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ruby_sysinit(&argc, &argv);
+    RUBY_INIT_STACK;
+    ruby_init();
+    char program[] = "ruby", noGems[] = "--disable-gems", script[] = "-e", empty[] = "";
+    char* options[] = {program, noGems, script, empty};
+    ruby_options(4, options);
+    orvelle::ruby::RubyEval("$LOAD_PATH.unshift('" ORVELLE_SOURCE_DIR "/platform/host/lib'); require 'sketchup'");
+    orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
+    g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ruby_cleanup(0);
+    return 0;
+}
