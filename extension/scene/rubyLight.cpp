@@ -152,11 +152,13 @@ void rubyLight::ConvertOldColor() {
     settings_->DeleteKey(kSettings, "color");
 }
 
-int rubyLight::GetAttenuation() {
-    int value = 2;
-    settings_->GetInt(kSettings, "attenuation", value);
+int rubyLight::ReadInt(const char* key, int fallback) const {
+    int value = fallback;
+    settings_->GetInt(kSettings, key, value);
     return value;
 }
+
+int rubyLight::GetAttenuation() { return ReadInt("attenuation", 2); }
 
 void rubyLight::SetAttenuation(int attenuation) {
     if (GetAttenuation() != attenuation) settings_->SetInt(kSettings, "attenuation", attenuation);

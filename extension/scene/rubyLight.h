@@ -88,6 +88,7 @@ protected:
     // getter reads it) and answer whether they did; non-finite numbers are
     // never stored.
     float ReadFloat(const char* key, float fallback) const;
+    int ReadInt(const char* key, int fallback) const;
     bool WriteFloat(const char* key, float current, float value);
     bool ReadBool(const char* key, bool fallback) const;
     bool WriteBool(const char* key, bool current, bool value);
