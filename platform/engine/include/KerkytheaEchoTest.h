@@ -25,5 +25,8 @@ KSDK_API void KSDKTest_FailCall(const char* functionName, int nth);
 KSDK_API void KSDKTest_SetNeverStart(bool on);
 /* Every identifier function answers null. */
 KSDK_API void KSDKTest_SetNullIdentifiers(bool on);
+/* The engine's own log (plug-ins loaded or left out, textures a render could
+ * not make), one line each, oldest first. Release with KSDK_Free. */
+KSDK_API char* KSDKTest_GetEngineLog(void);
 
 #endif

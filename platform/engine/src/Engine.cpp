@@ -1,8 +1,12 @@
 #include "Engine.h"
 
+#include <dlfcn.h>
+
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 
+#include "EngineLog.h"
 #include "SceneFile.h"
 
 namespace kt {
@@ -19,7 +23,22 @@ bool ParsePositive(const std::string& text, int& out) {
   return r.ec == std::errc() && r.ptr == text.data() + text.size() && out > 0;
 }
 
+// The folder of the library (or program) this code was linked into.
+std::string OwnFolder() {
+  Dl_info info;
+  if (!dladdr(reinterpret_cast<void*>(&OwnFolder), &info) || !info.dli_fname) return {};
+  return std::filesystem::path(info.dli_fname).parent_path().string();
+}
+
 }  // namespace
+
+std::shared_ptr<const TexturePluginSet> Engine::Plugins() {
+  if (!plugins_) {
+    std::string folder = OwnFolder();
+    plugins_ = folder.empty() ? std::make_shared<TexturePluginSet>() : TexturePluginSet::Load(folder, EngineLog::Instance());
+  }
+  return plugins_;
+}
 
 Engine& Engine::Instance() {
   static Engine engine;

@@ -9,6 +9,7 @@
 #include "MaterialLibrary.h"
 #include "Renderer.h"
 #include "Scene.h"
+#include "TexturePluginSet.h"
 
 namespace kt {
 
@@ -21,11 +22,18 @@ struct Engine {
   bool SceneCommand(const std::string& message);
   // A handle is valid only while it names a live scene or library model.
   Model* FromHandle(KSDK_Handle handle) const;
+  // The texture plug-ins of the folder the engine library lies in, loaded on
+  // first need; ReleasePlugins lets them go (each library closes once its
+  // last texture object is gone).
+  std::shared_ptr<const TexturePluginSet> Plugins();
+  void ReleasePlugins() { plugins_.reset(); }
 
   std::recursive_mutex mutex;
   bool initialised = false;
   std::unique_ptr<Scene> scene = std::make_unique<Scene>("Default");
   std::vector<std::unique_ptr<MaterialLibrary>> libraries;
+  // Before the renderer, so a render still running at exit ends before its plug-ins go.
+  std::shared_ptr<const TexturePluginSet> plugins_;
   Renderer renderer;
   int threads = 1;
   int priority = 0;

@@ -6,6 +6,7 @@
 
 #include "CallLog.h"
 #include "Engine.h"
+#include "EngineLog.h"
 #include "KerkytheaEchoTest.h"
 #include "SceneFile.h"
 
@@ -120,6 +121,7 @@ bool KSDK_Init(const char* initFile, const char* token) {
   ENTER(false, initFile, token);
   std::string expected = KSDK_TOKEN_PREFIX + std::to_string(KSDK_VERSION);
   if (!initFile || !token || expected != token || !E().ReadInitFile(initFile)) return false;
+  E().Plugins();
   return E().initialised = true;
 }
 void KSDK_Shutdown(void) {
@@ -129,6 +131,7 @@ void KSDK_Shutdown(void) {
   std::lock_guard lock(E().mutex);
   E().libraries.clear();
   E().scene = std::make_unique<Scene>(E().defaultSceneName);
+  E().ReleasePlugins();
   E().initialised = false;
 }
 int KSDK_GetVersion(void) {
@@ -201,7 +204,7 @@ bool KSDK_SetActiveNthCamera(int camera, const char* resolution) {
 bool KSDK_StartRendering(KSDK_RenderCallback onFinished, void* user, int flags) {
   ENTER(false, reinterpret_cast<void*>(onFinished), user, flags);
   if (CallLog::Instance().neverStart) return true;
-  return E().renderer.Start(S(), E().threads, E().priority, onFinished, user);
+  return E().renderer.Start(S(), E().threads, E().priority, onFinished, user, E().Plugins(), &EngineLog::Instance());
 }
 float KSDK_GetProgress(char* text, int length) {
   if (CallLog::Instance().Enter(__func__, ArrayArg{text, length})) return 0.0f;
@@ -720,3 +723,8 @@ void KSDKTest_FailCall(const char* functionName, int nth) {
 }
 void KSDKTest_SetNeverStart(bool on) { CallLog::Instance().neverStart = on; }
 void KSDKTest_SetNullIdentifiers(bool on) { CallLog::Instance().nullIdentifiers = on; }
+char* KSDKTest_GetEngineLog(void) {
+  std::string text;
+  for (const auto& line : EngineLog::Instance().Lines()) text += line + "\n";
+  return Dup(text);
+}

@@ -51,22 +51,22 @@ constexpr float kDegrees = 180 / kPi;
 
 }  // namespace
 
-std::unique_ptr<LightSet> LightSet::Make(Scene& scene, const RenderGeometry& geometry, BitmapCache& bitmaps) {
+std::unique_ptr<LightSet> LightSet::Make(Scene& scene, const RenderGeometry& geometry, TextureSources& sources) {
   auto set = std::make_unique<LightSet>();
   set->geometry_ = &geometry;
   Vec3 sun{0, 0, 1};
   if (const Node* globals = scene.SceneNode().Child("Default Global Settings"))
     sun = ParseDirection(Text(*globals, "Sun Direction"));
-  for (const auto& light : scene.Lights()) set->AddLight(*light->node, sun, bitmaps);
+  for (const auto& light : scene.Lights()) set->AddLight(*light->node, sun, sources);
   for (const EmitterTriangle& t : geometry.Emitters()) set->emitterCdf_.push_back(set->emitterArea_ += t.area);
   return set;
 }
 
-bool LightSet::AddLight(const Node& node, const Vec3& sunDirection, BitmapCache& bitmaps) {
+bool LightSet::AddLight(const Node& node, const Vec3& sunDirection, TextureSources& sources) {
   const Node* emittance = nullptr;
   for (const auto& child : node.Children())
     if (std::string(child->Kind().role) == "Emittance") emittance = child.get();
-  if (!emittance) return false;
+  if (!emittance || !Flag(node, "Enabled", true)) return false;
   std::string kind = emittance->Kind().kind;
   Light light;
   if (kind == "Omni Light") light.kind = node.Name() == "sun" ? Kind::Sun : Kind::Omni;
@@ -83,7 +83,7 @@ bool LightSet::AddLight(const Node& node, const Vec3& sunDirection, BitmapCache&
   if (light.kind == Kind::Sun) light.axis = Normalize(light.frame.Vector(sunDirection));  // towards the sun
   float multiplier = static_cast<float>(Real(node, "Multiplier", 1));
   if (Flag(node, "Negative Light", false)) multiplier = -multiplier;
-  auto radiance = MakeTexture(emittance->Child("Radiance"), bitmaps);
+  auto radiance = MakeTexture(emittance->Child("Radiance"), sources);
   light.colour = (light.kind == Kind::Projector ? Vec3{1, 1, 1} : radiance->Colour({})) * multiplier;
   if (light.kind == Kind::Projector) light.picture = std::move(radiance);
   const Value* shadowColour = node.Param("Shadow Color");

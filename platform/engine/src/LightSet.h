@@ -12,12 +12,12 @@
 
 namespace kt {
 
-class BitmapCache;
+struct TextureSources;
 class Scene;
 
 class LightSet {
  public:
-  static std::unique_ptr<LightSet> Make(Scene& scene, const RenderGeometry& geometry, BitmapCache& bitmaps);
+  static std::unique_ptr<LightSet> Make(Scene& scene, const RenderGeometry& geometry, TextureSources& sources);
 
   bool Empty() const { return lights_.empty() && emitterArea_ <= 0; }
   int UnreadableProfiles() const { return unreadableProfiles_; }
@@ -38,7 +38,7 @@ class LightSet {
     std::unique_ptr<Texture> picture;  // projector
   };
 
-  bool AddLight(const class Node& node, const Vec3& sunDirection, BitmapCache& bitmaps);
+  bool AddLight(const class Node& node, const Vec3& sunDirection, TextureSources& sources);
   Vec3 Emitted(const Light& light, Vec3 fromLight, float distance) const;
   Vec3 FromLight(const Light& light, const SurfaceHit& hit, Vec3 toEye, Random& random, std::uint64_t& rays) const;
   Vec3 FromEmitters(const SurfaceHit& hit, Vec3 toEye, Random& random, std::uint64_t& rays) const;

@@ -5,6 +5,8 @@
 namespace kt {
 namespace {
 
+constexpr std::size_t kMaxOpenParams = 256;
+
 const KindSpec& SlotSpec() {
   static const KindSpec spec{"Slot", "Fixed", {}, {}, {}};
   return spec;
@@ -106,7 +108,11 @@ bool Node::SetParam(const std::string& name, const Value& value) {
       current = value;
       return true;
     }
-  return false;
+  if (!kind_->openParams || name.empty() || params_.size() >= kMaxOpenParams ||
+      (value.type != ValueType::Real && value.type != ValueType::Integer))
+    return false;
+  params_.emplace_back(name, value);
+  return true;
 }
 
 bool Node::Command(const std::string& command) {

@@ -47,10 +47,10 @@ RenderGeometry::~RenderGeometry() {
   rtcReleaseDevice(device_);
 }
 
-bool RenderGeometry::Build(Scene& scene, BitmapCache& bitmaps) {
+bool RenderGeometry::Build(Scene& scene, TextureSources& sources) {
   scene_ = &scene;
   auto& models = scene.Models();
-  for (auto& m : models) surfaces_.push_back(Surface::Make(*m->node, bitmaps));
+  for (auto& m : models) surfaces_.push_back(Surface::Make(*m->node, sources));
   prototypes_.resize(models.size());
   std::vector<const Mesh*> rootIds;
   for (std::size_t i = 0; i < models.size(); ++i) {
@@ -223,6 +223,8 @@ const Surface* RenderGeometry::SurfaceAt(const RTCRayHit& rh, ShadePoint& at) co
   const unsigned* c = &mesh->indices[rh.hit.primID * 3];
   float w = 1 - rh.hit.u - rh.hit.v;
   at.u = at.v = 0;
+  at.onSurface = true;
+  at.position = Vec3{rh.ray.org_x, rh.ray.org_y, rh.ray.org_z} + Vec3{rh.ray.dir_x, rh.ray.dir_y, rh.ray.dir_z} * rh.ray.tfar;
   if (!mesh->uv.empty()) {
     auto uvOf = [&](int k) { return &mesh->uv[(mesh->uvPerCorner ? rh.hit.primID * 3 + k : c[k]) * 2]; };
     const float *a = uvOf(0), *b = uvOf(1), *d = uvOf(2);
@@ -251,7 +253,10 @@ void RenderGeometry::Resolve(const RTCRayHit& rh, SurfaceHit& hit) const {
     if (std::isfinite(smooth.x)) hit.normal = smooth;
   }
   hit.surface = SurfaceAt(rh, hit.at);
-  hit.at.cosView = -Dot(hit.normal, Normalize(dir));
+  Vec3 toEye = Normalize(dir) * -1, a, b;
+  Basis(hit.normal, a, b);
+  hit.at.view = {Dot(toEye, a), Dot(toEye, b), Dot(toEye, hit.normal)};
+  hit.at.cosView = hit.at.view.z;
 }
 
 namespace {

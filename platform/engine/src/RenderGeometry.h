@@ -14,7 +14,7 @@
 
 namespace kt {
 
-class BitmapCache;
+struct TextureSources;
 class Scene;
 struct Model;
 
@@ -40,7 +40,7 @@ class RenderGeometry {
   RenderGeometry& operator=(const RenderGeometry&) = delete;
 
   // Copies what it needs from the scene; false when it holds no triangle.
-  bool Build(Scene& scene, BitmapCache& bitmaps);
+  bool Build(Scene& scene, TextureSources& sources);
   // Builds Embree's hierarchies; the slow half, run on the render's own thread.
   void Commit();
   std::size_t TriangleCount() const { return triangles_; }

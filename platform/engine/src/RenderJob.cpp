@@ -49,12 +49,15 @@ bool RenderSettings::Read(Scene& scene, RenderSettings& out) {
   return true;
 }
 
-std::unique_ptr<RenderJob> RenderJob::Make(Scene& scene, int threads) {
+std::unique_ptr<RenderJob> RenderJob::Make(Scene& scene, int threads, std::shared_ptr<const TexturePluginSet> plugins,
+                                           EngineLog* log) {
   auto job = std::make_unique<RenderJob>();
+  job->sources_.plugins = std::move(plugins);
+  job->sources_.log = log;
   if (!RenderSettings::Read(scene, job->settings_)) return nullptr;
   job->geometry_ = std::make_unique<RenderGeometry>(threads);
-  bool hasGeometry = job->geometry_->Build(scene, job->bitmaps_);
-  job->lights_ = LightSet::Make(scene, *job->geometry_, job->bitmaps_);
+  bool hasGeometry = job->geometry_->Build(scene, job->sources_);
+  job->lights_ = LightSet::Make(scene, *job->geometry_, job->sources_);
   job->sky_ = Sky::Make(scene);
   Camera* camera = scene.GetCamera(scene.activeCamera);
   if (camera)
@@ -68,7 +71,17 @@ std::unique_ptr<RenderJob> RenderJob::Make(Scene& scene, int threads) {
   return job;
 }
 
-int RenderJob::UnreadableFiles() const { return bitmaps_.Failures() + lights_->UnreadableProfiles(); }
+int RenderJob::UnreadableFiles() const { return sources_.bitmaps.Failures() + lights_->UnreadableProfiles(); }
+
+std::string RenderJob::PluginProblems() const {
+  std::string text;
+  for (const std::string& name : sources_.missingPlugins) text += (text.empty() ? "" : ", ") + ("\"" + name + "\"");
+  if (!text.empty()) text = "texture plug-ins not loaded: " + text;
+  if (sources_.plugInProblems > 0)
+    text += (text.empty() ? "" : "; ") + std::string("texture plug-in settings refused: ") +
+            std::to_string(sources_.plugInProblems);
+  return text;
+}
 
 Vec3 RenderJob::Sample(int x, int y, int pass, std::uint64_t& rays) const {
   int w = settings_.ImageWidth(), h = settings_.ImageHeight();

@@ -12,6 +12,7 @@
 #include "RenderCamera.h"
 #include "RenderGeometry.h"
 #include "Sky.h"
+#include "TextureSources.h"
 
 namespace kt {
 
@@ -33,12 +34,18 @@ class RenderJob {
  public:
   // Null only for an unusable resolution. A scene that cannot be drawn gives a
   // job whose Problem() says why.
-  static std::unique_ptr<RenderJob> Make(Scene& scene, int threads);
+  // plugins: the engine's texture plug-ins (null for none); log: where texture
+  // problems are reported (null: only counted).
+  static std::unique_ptr<RenderJob> Make(Scene& scene, int threads,
+                                         std::shared_ptr<const TexturePluginSet> plugins = nullptr,
+                                         EngineLog* log = nullptr);
 
   const RenderSettings& Settings() const { return settings_; }
   const std::string& Problem() const { return problem_; }
   // Texture and profile files that could not be read, counted for the closing message.
   int UnreadableFiles() const;
+  // What went wrong with plug-in textures, for the closing message: empty when nothing did.
+  std::string PluginProblems() const;
   void Prepare() { geometry_->Commit(); }
 
   // One jittered sample of pixel (x, y) of the engine image in the given pass.
@@ -49,7 +56,7 @@ class RenderJob {
 
   RenderSettings settings_;
   std::string problem_;
-  BitmapCache bitmaps_;
+  TextureSources sources_;
   std::unique_ptr<RenderGeometry> geometry_;
   std::unique_ptr<LightSet> lights_;
   std::unique_ptr<Sky> sky_;

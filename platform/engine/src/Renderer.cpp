@@ -48,11 +48,12 @@ void Renderer::Join() {
   std::erase_if(retired_, [](const std::thread& t) { return !t.joinable(); });
 }
 
-bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user) {
+bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user,
+                     std::shared_ptr<const TexturePluginSet> plugins, EngineLog* log) {
   if (rendering_) return false;
   auto start = Clock::now();
   threads = std::clamp(threads, 1, 256);
-  std::shared_ptr<RenderJob> job = RenderJob::Make(scene, threads);
+  std::shared_ptr<RenderJob> job = RenderJob::Make(scene, threads, std::move(plugins), log);
   if (!job) return false;
   // The last render's thread may still be in its callback, which may be
   // waiting for the engine lock that our caller holds: it is joined later.
@@ -115,6 +116,7 @@ void Renderer::Run(std::shared_ptr<RenderJob> job, int threads, int priority, KS
                                               : Format("Render stopped after pass %d of %d", pass, s.maxPasses);
     if (int unreadable = job->UnreadableFiles())
       status += Format(" (unreadable texture or IES files: %d)", unreadable, 0);
+    if (std::string plugins = job->PluginProblems(); !plugins.empty()) status += " (" + plugins + ")";
     Finish(status, pass >= s.maxPasses ? 1.0f : static_cast<float>(pass) / s.maxPasses);
   }
   if (onFinished) onFinished(user);

@@ -17,8 +17,10 @@
 
 namespace kt {
 
-class Scene;
+class EngineLog;
 class RenderJob;
+class Scene;
+class TexturePluginSet;
 
 class Renderer {
  public:
@@ -31,8 +33,10 @@ class Renderer {
   ~Renderer();
 
   // Takes what it needs from the scene before returning; the scene may change
-  // afterwards. threads: worker count; priority: -3 (lowest) to 3.
-  bool Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user);
+  // afterwards. threads: worker count; priority: -3 (lowest) to 3; plugins:
+  // the texture plug-ins materials may use; log: where texture problems go.
+  bool Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user,
+             std::shared_ptr<const TexturePluginSet> plugins = nullptr, EngineLog* log = nullptr);
   bool IsRendering() const { return rendering_; }
   bool Stop();
   bool Pause();

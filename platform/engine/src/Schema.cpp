@@ -47,6 +47,7 @@ const std::vector<KindSpec>& Table() {
        {{"Inverted Attenuation", T::Boolean, "0"}, {"Index of Refraction", T::Real, "1.5"},
         {"Low Color", T::RGB, "0 0 0"}, {"High Color", T::RGB, "1 1 1"}}, {}, {}},
       {"Wireframe Texture", "Texture", kWireframe, {}, {}},
+      {"Plugin Texture", "Texture", {{"Plugin", T::String, ""}}, {}, {}, nullptr, AddNaming::None, false, true},
       // Materials
       {"Null Material", "Material", {}, {}, {}},
       {"Whitted Material", "Material", kWhittedParams,

@@ -34,6 +34,9 @@ struct KindSpec {
   const char* addRole = nullptr;  // "Add <kind>" accepts kinds of this role
   AddNaming addNaming = AddNaming::None;
   bool weightedEntries = false;  // every added entry gets a "Weight #n"
+  // Takes further real and integer parameters of any name: the parameters of
+  // a plug-in, which only the plug-in knows.
+  bool openParams = false;
 };
 
 class Schema {

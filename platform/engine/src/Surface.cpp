@@ -33,19 +33,19 @@ Vec3 Clamp01(Vec3 c) {
 
 }  // namespace
 
-std::unique_ptr<Surface> Surface::Make(const Node& model, BitmapCache& bitmaps) {
+std::unique_ptr<Surface> Surface::Make(const Node& model, TextureSources& sources) {
   auto surface = std::make_unique<Surface>();
   surface->visible = Flag(model, "Visible", true);
   surface->castsShadow = Flag(model, "Shadow Caster", true);
-  if (const Node* material = ChildOfRole(model, "Material")) surface->AddMaterial(*material, nullptr, bitmaps);
+  if (const Node* material = ChildOfRole(model, "Material")) surface->AddMaterial(*material, nullptr, sources);
   if (const Node* alpha = ChildOfRole(model, "Acceptance Modifier"); alpha && alpha->Kind().kind == std::string("Alpha Mapping")) {
-    surface->alpha_ = MakeTexture(alpha->Child("Texture"), bitmaps);
+    surface->alpha_ = MakeTexture(alpha->Child("Texture"), sources);
     surface->alphaThreshold_ = static_cast<float>(Real(*alpha, "Threshold", 0.5));
   }
   const Node* emittance = ChildOfRole(model, "Emittance");
   std::string kind = emittance ? emittance->Kind().kind : "";
   if (kind == "Diffuse Light" || kind == "IES Light") {
-    surface->emission_ = MakeTexture(emittance->Child("Radiance"), bitmaps);
+    surface->emission_ = MakeTexture(emittance->Child("Radiance"), sources);
     surface->emits = !surface->emission_->IsBlack();
     bool diffuse = kind == "Diffuse Light";
     surface->lightsScene = surface->emits && (!diffuse || Flag(*emittance, "Emitter", true));
@@ -57,7 +57,7 @@ std::unique_ptr<Surface> Surface::Make(const Node& model, BitmapCache& bitmaps) 
   return surface;
 }
 
-void Surface::AddMaterial(const Node& material, std::unique_ptr<Texture> weight, BitmapCache& bitmaps) {
+void Surface::AddMaterial(const Node& material, std::unique_ptr<Texture> weight, TextureSources& sources) {
   std::string kind = material.Kind().kind;
   if (kind == "Layered Material") {
     for (const auto& child : material.Children()) {
@@ -66,28 +66,28 @@ void Surface::AddMaterial(const Node& material, std::unique_ptr<Texture> weight,
       const Node* w = material.Child("Weight " + name);
       bool given = w && !(w->IsSlot() ? w->Children().empty() || w->Children()[0]->Kind().kind == std::string("Null Texture")
                                        : w->Kind().kind == std::string("Null Texture"));
-      AddMaterial(*child, given ? MakeTexture(w, bitmaps) : nullptr, bitmaps);
+      AddMaterial(*child, given ? MakeTexture(w, sources) : nullptr, sources);
     }
     return;
   }
   Layer layer;
   layer.weight = std::move(weight);
   if (kind == "Whitted Material" || kind == "Ashikhmin Material") {
-    layer.diffuse = MakeTexture(material.Child("Diffuse"), bitmaps);
-    layer.specular = MakeTexture(material.Child("Specular"), bitmaps);
+    layer.diffuse = MakeTexture(material.Child("Diffuse"), sources);
+    layer.specular = MakeTexture(material.Child("Specular"), sources);
     layer.shininess = kind == "Whitted Material"
                           ? static_cast<float>(Real(material, "Shininess", 1000))
                           : static_cast<float>((Real(material, "Shininess X", 100) + Real(material, "Shininess Y", 100)) / 2);
     if (const Node* refraction = material.Child("Refraction"))
-      if (!MakeTexture(refraction, bitmaps)->IsBlack()) layer.transmit = MakeTexture(refraction, bitmaps);
+      if (!MakeTexture(refraction, sources)->IsBlack()) layer.transmit = MakeTexture(refraction, sources);
   } else if (kind == "Snell Material") {
-    layer.diffuse = MakeTexture(nullptr, bitmaps);
-    layer.specular = MakeTexture(material.Child("Reflection"), bitmaps);
+    layer.diffuse = MakeTexture(nullptr, sources);
+    layer.specular = MakeTexture(material.Child("Reflection"), sources);
     layer.shininess = 2000;
-    layer.transmit = MakeTexture(material.Child("Refraction"), bitmaps);
+    layer.transmit = MakeTexture(material.Child("Refraction"), sources);
   } else if (kind == "Thin Glass Material") {
-    auto reflectance = MakeTexture(material.Child("Reflectance"), bitmaps);
-    layer.diffuse = MakeTexture(nullptr, bitmaps);
+    auto reflectance = MakeTexture(material.Child("Reflectance"), sources);
+    layer.diffuse = MakeTexture(nullptr, sources);
     layer.specular = std::move(reflectance);
     layer.shininess = 2000;
     layer.thinGlass = true;

@@ -9,12 +9,12 @@
 
 namespace kt {
 
-class BitmapCache;
+struct TextureSources;
 class Node;
 
 class Surface {
  public:
-  static std::unique_ptr<Surface> Make(const Node& model, BitmapCache& bitmaps);
+  static std::unique_ptr<Surface> Make(const Node& model, TextureSources& sources);
 
   // Reflected radiance towards the eye per unit of light arriving from toLight,
   // cosine included.
@@ -43,7 +43,7 @@ class Surface {
     float shininess = 0;
     bool thinGlass = false;  // passes what it does not reflect
   };
-  void AddMaterial(const Node& material, std::unique_ptr<Texture> weight, BitmapCache& bitmaps);
+  void AddMaterial(const Node& material, std::unique_ptr<Texture> weight, TextureSources& sources);
   float WeightOf(const Layer& layer, const ShadePoint& at) const;
 
   std::vector<Layer> layers_;

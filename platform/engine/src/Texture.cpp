@@ -7,6 +7,8 @@
 
 #include "BitmapImage.h"
 #include "Node.h"
+#include "PluginTexture.h"
+#include "TextureSources.h"
 
 namespace kt {
 namespace {
@@ -116,7 +118,7 @@ class FresnelRampTexture : public Texture {
 
 }  // namespace
 
-std::unique_ptr<Texture> MakeTexture(const Node* node, BitmapCache& bitmaps) {
+std::unique_ptr<Texture> MakeTexture(const Node* node, TextureSources& sources) {
   if (node && node->IsSlot()) node = node->Children().empty() ? nullptr : node->Children()[0].get();
   if (!node) return std::make_unique<BlackTexture>();
   std::string kind = node->Kind().kind;
@@ -125,7 +127,7 @@ std::unique_ptr<Texture> MakeTexture(const Node* node, BitmapCache& bitmaps) {
     return std::make_unique<ConstantTexture>(ToVec(ColourParam(*node, "Inner Color", {0, 0, 0})));
   if (kind == "Bitmap Texture") {
     const Value* file = node->Param("Filename");
-    auto image = file && file->type == ValueType::String ? bitmaps.Get(std::get<std::string>(file->data)) : nullptr;
+    auto image = file && file->type == ValueType::String ? sources.bitmaps.Get(std::get<std::string>(file->data)) : nullptr;
     if (!image) return std::make_unique<BlackTexture>();
     return std::make_unique<BitmapTexture>(image, BoolParam(*node, "Inverted"), BoolParam(*node, "Alpha Channel"));
   }
@@ -133,13 +135,13 @@ std::unique_ptr<Texture> MakeTexture(const Node* node, BitmapCache& bitmaps) {
     auto weighted = std::make_unique<WeightedTexture>();
     const auto& children = node->Children();
     for (std::size_t i = 0; i < children.size(); ++i)
-      weighted->Add(MakeTexture(children[i].get(), bitmaps),
+      weighted->Add(MakeTexture(children[i].get(), sources),
                     static_cast<float>(RealParam(*node, "Weight #" + std::to_string(i), 1.0)));
     return weighted;
   }
   if (kind == "Combined Texture") {
     auto combined = std::make_unique<CombinedTexture>();
-    for (const auto& child : node->Children()) combined->Add(MakeTexture(child.get(), bitmaps));
+    for (const auto& child : node->Children()) combined->Add(MakeTexture(child.get(), sources));
     return combined;
   }
   if (kind == "Fresnel Ramp Texture")
@@ -147,6 +149,8 @@ std::unique_ptr<Texture> MakeTexture(const Node* node, BitmapCache& bitmaps) {
                                                 ToVec(ColourParam(*node, "High Color", {1, 1, 1})),
                                                 static_cast<float>(RealParam(*node, "Index of Refraction", 1.5)),
                                                 BoolParam(*node, "Inverted Attenuation"));
+  if (kind == "Plugin Texture")
+    if (auto texture = PluginTexture::Make(*node, sources)) return texture;
   return std::make_unique<BlackTexture>();
 }
 

@@ -9,12 +9,16 @@
 
 namespace kt {
 
-class BitmapCache;
 class Node;
+struct TextureSources;
 
 struct ShadePoint {
   float u = 0, v = 0;
   float cosView = 1;  // cosine between the surface normal and the way to the eye
+  // Where on a surface, for textures that work in space (plug-in textures).
+  bool onSurface = false;
+  Vec3 position;       // world point
+  Vec3 view{0, 0, 1};  // the way to the eye in the surface's frame, z along the normal
 };
 
 class Texture {
@@ -31,7 +35,8 @@ class Texture {
 };
 
 // From a texture object or a slot holding one; null input or the "Null
-// Texture" give a black texture, never a null pointer.
-std::unique_ptr<Texture> MakeTexture(const Node* node, BitmapCache& bitmaps);
+// Texture" give a black texture, never a null pointer. A "Plugin Texture"
+// is made by the loaded plug-in it names.
+std::unique_ptr<Texture> MakeTexture(const Node* node, TextureSources& sources);
 
 }  // namespace kt
