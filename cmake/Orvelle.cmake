@@ -27,6 +27,14 @@ endfunction()
 function(orvelle_ruby_test name script)
   cmake_parse_arguments(T "" "" "DEPENDS" ${ARGN})
   add_test(NAME ${name} COMMAND ${RUBY_EXECUTABLE} -I${PROJECT_SOURCE_DIR}/platform/host/lib ${script})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+  set(environment
     "ORVELLE_PLUGIN_DIR=${ORVELLE_PLUGIN_DIR};ORVELLE_BUILD_DIR=${CMAKE_BINARY_DIR};ORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(ORVELLE_SANITIZE)
+    # The interpreter itself is not instrumented: the sanitizer runtimes must be
+    # in the process before any instrumented extension is loaded.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE ubsan OUTPUT_STRIP_TRAILING_WHITESPACE)
+    list(APPEND environment "LD_PRELOAD=${asan}:${ubsan}")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
 endfunction()

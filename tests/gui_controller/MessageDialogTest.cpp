@@ -56,7 +56,8 @@ TEST_F(MessageDialogTest, IsBuiltWithItsNamedPartsOnTheOnyxBackground) {
     EXPECT_NE(wxDynamicCast(dialog->FindWindow(wxID_NO), wxButton), nullptr);
     EXPECT_EQ(dialog->FindWindow(wxID_OK), nullptr);
     EXPECT_EQ(dialog->FindWindow(wxID_CANCEL), nullptr);
-    for (wxWindow* child : dialog->GetChildren()) EXPECT_EQ(wxDynamicCast(child, wxStaticBitmap), nullptr);
+    // IsKindOf, not wxDynamicCast: the macro static_casts before it checks, which UBSan rightly flags.
+    for (wxWindow* child : dialog->GetChildren()) EXPECT_FALSE(child->IsKindOf(wxCLASSINFO(wxStaticBitmap)));
 }
 
 TEST_F(MessageDialogTest, EachButtonEndsTheLoopWithItsId) {
