@@ -4,6 +4,11 @@
 # (Host) chooses entries and answers message boxes.
 module UI
   class Command
+    # The modeller draws toolbar icons at these sizes (pixels square); a file
+    # given for both is scaled down for the small one.
+    LARGE_ICON_SIZE = 24
+    SMALL_ICON_SIZE = 16
+
     attr_reader :menu_text, :proc
     attr_accessor :large_icon, :small_icon, :tooltip, :status_bar_text
 
