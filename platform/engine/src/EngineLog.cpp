@@ -9,9 +9,9 @@ EngineLog& EngineLog::Instance() {
   return log;
 }
 
-void EngineLog::Write(const std::string& line) {
+void EngineLog::Write(const std::string& line, bool problem) {
   std::lock_guard lock(mutex_);
-  if (echo_) std::fprintf(stderr, "KerkytheaEcho: %s\n", line.c_str());
+  if (echo_ && problem) std::fprintf(stderr, "KerkytheaEcho: %s\n", line.c_str());
   lines_.push_back(line);
   if (lines_.size() > kKeep) lines_.pop_front();
 }

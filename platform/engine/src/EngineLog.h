@@ -1,7 +1,7 @@
-// The engine's own account of what went wrong outside any one call: plug-ins
-// that could not be loaded, textures a render could not make. Each line goes
-// to standard error as it is written, where a user running the host from a
-// terminal sees it, and is kept (the latest lines only) for the test controls.
+// The engine's own account of what happened outside any one call: plug-ins
+// loaded or left out, textures a render could not make. Problems also go to
+// standard error as they are written, where a user running the host from a
+// terminal sees them; every line is kept (the latest only) for the test controls.
 #pragma once
 #include <deque>
 #include <mutex>
@@ -15,7 +15,7 @@ class EngineLog {
   explicit EngineLog(bool echo = true) : echo_(echo) {}
   static EngineLog& Instance();
 
-  void Write(const std::string& line);
+  void Write(const std::string& line, bool problem = true);
   std::vector<std::string> Lines() const;
 
  private:

@@ -43,7 +43,7 @@ void TexturePluginSet::Add(const std::string& path, EngineLog& log) {
               plugins_[plugin->Name()]->Path());
     return;
   }
-  log.Write("Texture plug-in \"" + plugin->Name() + "\" " + plugin->Version() + " loaded from " + path);
+  log.Write("Texture plug-in \"" + plugin->Name() + "\" " + plugin->Version() + " loaded from " + path, false);
   plugins_.emplace(plugin->Name(), std::move(plugin));
 }
 
