@@ -205,6 +205,23 @@ const Case kCases[] = {
      }},
 };
 
+// A profile whose angle counts no table could hold is refused; the light then shines evenly and the render says so.
+TEST(LightKindsFiles, IesProfileWithImpossibleAngleCountsIsCountedAsUnreadable) {
+  fs::path file = fs::temp_directory_path() / ("kt_huge_counts_" + std::to_string(::getpid()) + ".ies");
+  std::ofstream(file) << "IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 1e20 -3e18 1 2 0 0 0\n1 1 100\n0\n0\n1000\n";
+  NewScene(1);
+  Floor();
+  float frame[12];
+  DownwardFrame(2, frame);
+  std::string ies = Light("IES Light", frame, 30);
+  ASSERT_TRUE(KSDK_SetStringParameter((ies + "/IES Light/Filename").c_str(), file.c_str()));
+  Camera(kEye);
+  Image image = RenderToEnd();
+  EXPECT_NE(ProgressText().find("(unreadable texture or IES files: 1)"), std::string::npos) << ProgressText();
+  EXPECT_GT(kEye.Luma(image, {0, 0, 0}), 0.05f) << "straight down is lit, as by an even light";
+  fs::remove(file);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engine, LightKinds, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

@@ -35,8 +35,9 @@ std::unique_ptr<IesProfile> IesProfile::Load(const std::string& path) {
   for (double& v : lamp)
     if (!(rest >> v) || !std::isfinite(v)) return nullptr;
   double multiplier = lamp[2];
+  // Counts are checked as read: a number past the int range must not be converted.
+  if (!(lamp[3] >= 1 && lamp[3] <= kMaxAngles && lamp[4] >= 1 && lamp[4] <= kMaxAngles)) return nullptr;
   int nv = static_cast<int>(lamp[3]), nh = static_cast<int>(lamp[4]);
-  if (nv < 1 || nh < 1 || nv > kMaxAngles || nh > kMaxAngles) return nullptr;
   auto profile = std::make_unique<IesProfile>();
   auto read = [&](std::vector<float>& out, std::size_t n) {
     out.resize(n);
