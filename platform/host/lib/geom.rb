@@ -5,6 +5,7 @@ require "geom/vector3d"
 require "geom/transformation"
 require "geom/bounding_box"
 require "geom/polygon_mesh"
+require "geom/native_mesh"
 
 ORIGIN = Geom::Point3d.new(0, 0, 0).freeze
 X_AXIS = Geom::Vector3d.new(1, 0, 0).freeze

@@ -17,9 +17,12 @@ module Geom
       @front_uvq = []
       @back_uvq = []
       @polygons = []
+      @owned = true
     end
 
-    # Used by faces: fills the mesh from flat arrays without copying them again.
+    # Used by faces: a mesh over the face's own arrays, uncopied. Such a mesh
+    # never changes them: transform! makes new arrays and adding points or
+    # polygons copies them first.
     def self.from_arrays(xyz, polygons, normals, front_uvq, back_uvq)
       allocate._fill(xyz, polygons, normals, front_uvq, back_uvq)
     end
@@ -39,6 +42,7 @@ module Geom
     def add_point(p)
       idx = point_index(p)
       return idx if idx.positive?
+      own!
       @xyz.push(*p.to_a.first(3).map(&:to_f))
       count_points
     end
@@ -57,6 +61,7 @@ module Geom
       raise ArgumentError, "a polygon needs at least 3 points" if items.size < 3
       idx = items.map { |i| i.is_a?(Numeric) ? Integer(i) : add_point(i) }
       idx.each { |i| raise ArgumentError, "point #{i} is not in the mesh" if i.zero? || i.abs > count_points }
+      own!
       @polygons << idx
       @polygons.size
     end
@@ -93,15 +98,25 @@ module Geom
     def normals = (1..count_points).map { |i| normal_at(i) }
 
     def transform!(t)
-      t.apply_to_coordinates!(@xyz)
+      @xyz = t.apply_to_coordinates!(@xyz.dup)
       unless @normals.empty?
-        t.apply_to_coordinates!(@normals, false)
+        @normals = t.apply_to_coordinates!(@normals.dup, false)
         normalize_normals! unless t.rigid?
       end
       self
     end
 
     private
+
+    def own!
+      return if @owned
+      @xyz = @xyz.dup
+      @normals = @normals.dup
+      @front_uvq = @front_uvq.dup
+      @back_uvq = @back_uvq.dup
+      @polygons = @polygons.dup
+      @owned = true
+    end
 
     def check(i)
       return i - 1 if Integer === i && i >= 1 && i * 3 <= @xyz.size

@@ -113,10 +113,10 @@ module Sketchup
     def mesh(flags = 0)
       check_alive
       n = @xyz.size / 3
-      normals = flags & MESH_NORMALS != 0 ? (@normal_list ||= @normal.to_a * n).dup : []
+      normals = flags & MESH_NORMALS != 0 ? (@normal_list ||= @normal.to_a * n) : []
       front = flags & MESH_UVQ_FRONT != 0 ? cached_uvq(@material) : []
       back = flags & MESH_UVQ_BACK != 0 ? cached_uvq(@back_material) : []
-      Geom::PolygonMesh.from_arrays(@xyz.dup, triangles.dup, normals, front, back)
+      Geom::PolygonMesh.from_arrays(@xyz, triangles, normals, front, back)
     end
 
     def get_UVHelper(_front = true, _back = true, _writer = nil) = UVHelper.new(self)
@@ -146,10 +146,11 @@ module Sketchup
     # size is shared until the outline or the size changes.
     def cached_uvq(material)
       tex = material&.texture
-      key = tex ? [tex.width, tex.height] : nil
-      @uvq_cache = nil if @uvq_cache && @uvq_cache[2] != @xyz.object_id
-      @uvq_cache = [key, uvq_for(material), @xyz.object_id] unless @uvq_cache && @uvq_cache[0] == key
-      @uvq_cache[1]
+      w = tex ? tex.width : nil
+      h = tex ? tex.height : nil
+      c = @uvq_cache
+      return c[3] if c && c[0].equal?(@xyz) && c[1] == w && c[2] == h
+      (@uvq_cache = [@xyz, w, h, uvq_for(material)])[3]
     end
 
     def uvq_for(material)
