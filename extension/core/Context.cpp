@@ -2,11 +2,11 @@
 
 #include "ContextParts.h"
 #include "Dictionary.h"
+#include "GuiEntry.h"
 #include "GuiInterop.h"
 #include "OperationCapsule.h"
 #include "OrvelleApp.h"
 #include "RubyDictionary.h"
-#include "StringUtils.h"
 #include "rubyOperation.h"
 
 namespace orvelle {
@@ -38,38 +38,31 @@ Context::~Context() {
 
 iface::IRender* Context::GetRender() { return render_; }
 iface::ISceneIterator* Context::GetSceneIterator() { return sceneIterator_; }
-iface::ICamera* Context::CreateCamera() { return MakeContextCamera(*this, markOwner_); }
-iface::IEnvironment* Context::CreateEnvironment() { return MakeContextEnvironment(*this, markOwner_); }
+
+iface::ICamera* Context::CreateCamera() {
+    return FromGui(nullptr, [&]() -> iface::ICamera* { return MakeContextCamera(*this, markOwner_); });
+}
+
+iface::IEnvironment* Context::CreateEnvironment() {
+    return FromGui(nullptr, [&]() -> iface::IEnvironment* { return MakeContextEnvironment(*this, markOwner_); });
+}
+
 iface::ILibrary* Context::GetLibrary() { return app_->GetLibrary(); }
 iface::IOperation* Context::GetOperation() { return operation_.get(); }
 GuiInterop* Context::GetGuiInterop() const { return app_->GetGuiInterop(); }
 
-// The GUI calls the next three: a host error ends in the GUI's log, never in the GUI.
 bool Context::SelectMaterialTool() {
-    try {
-        return app_->SelectMaterialTool();
-    } catch (const std::exception& error) {
-        app_->SendRenderMessage(ToWide(error.what()).c_str(), 2);
-        return false;
-    }
+    return FromGui(false, [&] { return app_->SelectMaterialTool(); });
 }
 
 bool Context::SelectLightTool() {
-    try {
-        return app_->SelectLightTool();
-    } catch (const std::exception& error) {
-        app_->SendRenderMessage(ToWide(error.what()).c_str(), 2);
-        return false;
-    }
+    return FromGui(false, [&] { return app_->SelectLightTool(); });
 }
 
 bool Context::IsModelValid() {
-    try {
-        VALUE model = model_->Get();
-        return !NIL_P(model) && model_->Pointer().Call(dictionary_->id_valid_p) == Qtrue;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return FromGui(false, [&] {
+        return !NIL_P(model_->Get()) && model_->Pointer().Call(dictionary_->id_valid_p) == Qtrue;
+    });
 }
 
 void Context::OpenMaterialEditor(VALUE material) {

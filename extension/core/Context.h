@@ -2,6 +2,8 @@
 // The extension's handle on one open host model: what the GUI receives with every
 // window it opens. Registered with the application's mark list, like everything it
 // makes, so the model stays marked while the context lives.
+// The GUI's calls that reach the host (making settings objects, choosing tools, asking
+// the model) run under FromGui; the getters of held objects cannot fail and do not.
 
 #include "ISketchupContext.h"
 #include "Markable.h"

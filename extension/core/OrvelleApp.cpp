@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "Dictionary.h"
 #include "EngineLibrary.h"
+#include "GuiEntry.h"
 #include "GuiInterop.h"
 #include "ILibrary.h"
 #include "IMark.h"
@@ -40,6 +41,8 @@ OrvelleApp::OrvelleApp()
       dictionary_(ruby::RubyDictionary::Instance()) {}
 
 OrvelleApp::~OrvelleApp() {
+    // A GUI that is closing must not be handed log lines.
+    UnbindGuiLog(gui_.get());
     library_.Release();
     if (gui_ && gui_->KillGui) {
         try {
@@ -78,7 +81,10 @@ void OrvelleApp::ShowMessageBox(const char* text) {
 
 bool OrvelleApp::Initialize(const std::string& pluginFolder) {
     const std::wstring folder = ToWide(pluginFolder);
-    if (!gui_->Load(folder)) ShowMessageBox("Unable to load Orvelle Render UI");
+    if (gui_->Load(folder))
+        BindGuiLog(gui_.get());
+    else
+        ShowMessageBox("Unable to load Orvelle Render UI");
     if (!gui_->IsComplete()) {
         ShowMessageBox(kFatalError);
         return false;

@@ -1,5 +1,7 @@
 #include "Tonemap.h"
 
+#include "GuiEntry.h"
+
 #include <cmath>
 
 namespace orvelle {
@@ -15,35 +17,47 @@ Tonemap::Tonemap(VALUE entity, iface::IMarkList* owner)
 Tonemap::~Tonemap() { settings_.Release(); }
 
 float Tonemap::Float(const char* key, float fallback) const {
-    float value = fallback;
-    settings_->GetFloat(kDictionary, key, value);
-    return value;
+    return FromGui(fallback, [&] {
+        float value = fallback;
+        settings_->GetFloat(kDictionary, key, value);
+        return value;
+    });
 }
 
 int Tonemap::Int(const char* key, int fallback) const {
-    int value = fallback;
-    settings_->GetInt(kDictionary, key, value);
-    return value;
+    return FromGui(fallback, [&] {
+        int value = fallback;
+        settings_->GetInt(kDictionary, key, value);
+        return value;
+    });
 }
 
 bool Tonemap::Bool(const char* key, bool fallback) const {
-    bool value = fallback;
-    settings_->GetBool(kDictionary, key, value);
-    return value;
+    return FromGui(fallback, [&] {
+        bool value = fallback;
+        settings_->GetBool(kDictionary, key, value);
+        return value;
+    });
 }
 
 void Tonemap::ChangeFloat(const char* key, float fallback, float value) {
     // A number the user could not have meant must not reach the image conversion.
-    if (!std::isfinite(value) || Float(key, fallback) == value) return;
-    settings_->SetFloat(kDictionary, key, value);
+    if (!std::isfinite(value)) return;
+    FromGui([&] {
+        if (Float(key, fallback) != value) settings_->SetFloat(kDictionary, key, value);
+    });
 }
 
 void Tonemap::ChangeInt(const char* key, int fallback, int value) {
-    if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+    FromGui([&] {
+        if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+    });
 }
 
 void Tonemap::ChangeBool(const char* key, bool fallback, bool value) {
-    if (Bool(key, fallback) != value) settings_->SetBool(kDictionary, key, value);
+    FromGui([&] {
+        if (Bool(key, fallback) != value) settings_->SetBool(kDictionary, key, value);
+    });
 }
 
 int Tonemap::GetFilter() { return Int("filter", 1); }
@@ -80,19 +94,23 @@ float Tonemap::GetVignetteAlpha() { return Float("vig_alpha", 0.5f); }
 void Tonemap::SetVignetteAlpha(float alpha) { ChangeFloat("vig_alpha", 0.5f, alpha); }
 
 void Tonemap::GetVignetteColor(float* red, float* green, float* blue) {
-    if (red) settings_->GetFloat(kDictionary, "vig_r", *red);
-    if (green) settings_->GetFloat(kDictionary, "vig_g", *green);
-    if (blue) settings_->GetFloat(kDictionary, "vig_b", *blue);
+    FromGui([&] {
+        if (red) settings_->GetFloat(kDictionary, "vig_r", *red);
+        if (green) settings_->GetFloat(kDictionary, "vig_g", *green);
+        if (blue) settings_->GetFloat(kDictionary, "vig_b", *blue);
+    });
 }
 
 void Tonemap::SetVignetteColor(float red, float green, float blue) {
     if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) return;
-    float r = -1, g = -1, b = -1;
-    GetVignetteColor(&r, &g, &b);
-    if (r == red && g == green && b == blue) return;
-    settings_->SetFloat(kDictionary, "vig_r", red);
-    settings_->SetFloat(kDictionary, "vig_g", green);
-    settings_->SetFloat(kDictionary, "vig_b", blue);
+    FromGui([&] {
+        float r = -1, g = -1, b = -1;
+        GetVignetteColor(&r, &g, &b);
+        if (r == red && g == green && b == blue) return;
+        settings_->SetFloat(kDictionary, "vig_r", red);
+        settings_->SetFloat(kDictionary, "vig_g", green);
+        settings_->SetFloat(kDictionary, "vig_b", blue);
+    });
 }
 
 } // namespace orvelle

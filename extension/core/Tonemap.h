@@ -2,6 +2,9 @@
 // The tone-map and post-effect settings of a model, kept in its "KT_Cam" dictionary beside
 // the camera settings. The render window edits them; the camera reads the simple tone
 // mapping's values when it writes the engine's filter.
+// Every operation reads or writes the host, so each runs under FromGui: the one-line
+// ones through the guarded readers and writers below (a failed read answers the
+// setting's default), the colour pair on its own.
 
 #include "Dictionary.h"
 #include "IImageProcessing.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The host's undo operations with nesting: only the outermost start and the matching
 // last commit reach the host, so nested edits make one undo step named after the
-// outermost operation.
+// outermost operation. Both operations run under FromGui: the GUI wraps its edits in
+// them, and a start the host refused leaves nothing for the commit to close.
 
 #include "IOperation.h"
 #include "Markable.h"

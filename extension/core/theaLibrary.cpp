@@ -1,6 +1,7 @@
 #include "theaLibrary.h"
 
 #include "EngineLibrary.h"
+#include "GuiEntry.h"
 #include "IMessager.h"
 #include "IUIHelper.h"
 #include "StringUtils.h"
@@ -75,25 +76,31 @@ theaLibraryEntry* theaLibrary::Entry(int library) const {
 }
 
 int theaLibrary::AddLibrary(const wchar_t* path, const wchar_t* name) {
-    const std::wstring wanted = TextOf(path);
-    for (const theaLibraryEntry* entry : entries_)
-        if (entry->GetPath() == wanted) return -1;
-    auto* entry = new theaLibraryEntry(wanted, TextOf(name));
-    entry->AddReference();
-    entries_.push_back(entry);
-    return static_cast<int>(entries_.size()) - 1;
+    return FromGui(-1, [&]() -> int {
+        const std::wstring wanted = TextOf(path);
+        for (const theaLibraryEntry* entry : entries_)
+            if (entry->GetPath() == wanted) return -1;
+        auto* entry = new theaLibraryEntry(wanted, TextOf(name));
+        entry->AddReference();
+        entries_.push_back(entry);
+        return static_cast<int>(entries_.size()) - 1;
+    });
 }
 
 int theaLibrary::GetLibraryCount() { return static_cast<int>(entries_.size()); }
 
 void theaLibrary::GetLibraryName(int library, wchar_t* buffer, int length) {
-    const theaLibraryEntry* entry = Entry(library);
-    CopyText(entry ? entry->Name() : std::wstring(), buffer, length);
+    FromGui([&] {
+        const theaLibraryEntry* entry = Entry(library);
+        CopyText(entry ? entry->Name() : std::wstring(), buffer, length);
+    });
 }
 
 void theaLibrary::GetLibraryPath(int library, wchar_t* buffer, int length) {
-    const theaLibraryEntry* entry = Entry(library);
-    CopyText(entry ? entry->GetPath() : std::wstring(), buffer, length);
+    FromGui([&] {
+        const theaLibraryEntry* entry = Entry(library);
+        CopyText(entry ? entry->GetPath() : std::wstring(), buffer, length);
+    });
 }
 
 bool theaLibrary::IsLibraryOpen(int library) {
@@ -108,13 +115,17 @@ int theaLibrary::GetMaterialCount(int library) {
 }
 
 void theaLibrary::GetMaterialName(int library, int material, wchar_t* buffer, int length) {
-    CopyText(std::wstring(), buffer, length);
-    if (const theaLibraryEntry* entry = Entry(library)) CopyText(entry->MaterialName(material), buffer, length);
+    FromGui([&] {
+        CopyText(std::wstring(), buffer, length);
+        if (const theaLibraryEntry* entry = Entry(library)) CopyText(entry->MaterialName(material), buffer, length);
+    });
 }
 
 void theaLibrary::GetMaterialDescription(int library, int material, wchar_t* buffer, int length) {
-    const theaLibraryEntry* entry = Entry(library);
-    CopyText(entry ? entry->MaterialDescription(material) : std::wstring(kNoDescription), buffer, length);
+    FromGui([&] {
+        const theaLibraryEntry* entry = Entry(library);
+        CopyText(entry ? entry->MaterialDescription(material) : std::wstring(kNoDescription), buffer, length);
+    });
 }
 
 void* theaLibrary::GetMaterialModel(int library, int material) {
@@ -124,54 +135,72 @@ void* theaLibrary::GetMaterialModel(int library, int material) {
 }
 
 bool theaLibrary::OpenLibrary(int library) {
-    theaLibraryEntry* entry = Entry(library);
-    if (!entry) return false;
-    entry->Open();
-    return entry->IsOpen();
+    return FromGui(false, [&]() -> bool {
+        theaLibraryEntry* entry = Entry(library);
+        if (!entry) return false;
+        entry->Open();
+        return entry->IsOpen();
+    });
 }
 
 iface::IUIHelper* theaLibrary::LoadMaterialDescription(int library, int material) {
-    const theaLibraryEntry* entry = Entry(library);
-    if (!entry || !entry->IsOpen() || !helper_) return nullptr;
-    wchar_t name[kDescriptionNameLength] = {};
-    GetMaterialName(library, material, name, kDescriptionNameLength);
-    return helper_->LoadObjectDescription(entry->GetPath().c_str(), name) ? helper_ : nullptr;
+    return FromGui(nullptr, [&]() -> iface::IUIHelper* {
+        const theaLibraryEntry* entry = Entry(library);
+        if (!entry || !entry->IsOpen() || !helper_) return nullptr;
+        wchar_t name[kDescriptionNameLength] = {};
+        GetMaterialName(library, material, name, kDescriptionNameLength);
+        return helper_->LoadObjectDescription(entry->GetPath().c_str(), name) ? helper_ : nullptr;
+    });
 }
 
 void theaLibrary::ScanFolder(const wchar_t* folder) {
-    if (helper_ && folder) helper_->ScanLibrary(this, folder);
+    FromGui([&] {
+        if (helper_ && folder) helper_->ScanLibrary(this, folder);
+    });
 }
 
 int theaLibrary::FindLibrary(const wchar_t* name) {
-    const std::wstring wanted = TextOf(name);
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i]->Name() != wanted) continue;
-        entries_[i]->Open();
-        return static_cast<int>(i);
-    }
-    return -1;
+    return FromGui(-1, [&]() -> int {
+        const std::wstring wanted = TextOf(name);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i]->Name() != wanted) continue;
+            entries_[i]->Open();
+            return static_cast<int>(i);
+        }
+        return -1;
+    });
 }
 
 int theaLibrary::FindMaterial(int library, const wchar_t* name) {
-    const theaLibraryEntry* entry = Entry(library);
-    return entry ? entry->FindMaterial(TextOf(name)) : -1;
+    return FromGui(-1, [&]() -> int {
+        const theaLibraryEntry* entry = Entry(library);
+        return entry ? entry->FindMaterial(TextOf(name)) : -1;
+    });
 }
 
 void theaLibrary::AddMaterialName(int library, const wchar_t* text) {
-    if (theaLibraryEntry* entry = Entry(library)) entry->AddMaterialName(TextOf(text));
+    FromGui([&] {
+        if (theaLibraryEntry* entry = Entry(library)) entry->AddMaterialName(TextOf(text));
+    });
 }
 
 void theaLibrary::SetLibraryDescription(int library, const wchar_t* text) {
-    if (theaLibraryEntry* entry = Entry(library)) entry->SetDescription(TextOf(text));
+    FromGui([&] {
+        if (theaLibraryEntry* entry = Entry(library)) entry->SetDescription(TextOf(text));
+    });
 }
 
 void theaLibrary::GetLibraryDescription(int library, wchar_t* buffer, int length) {
-    const theaLibraryEntry* entry = Entry(library);
-    CopyText(entry ? entry->Description() : std::wstring(), buffer, length);
+    FromGui([&] {
+        const theaLibraryEntry* entry = Entry(library);
+        CopyText(entry ? entry->Description() : std::wstring(), buffer, length);
+    });
 }
 
 void theaLibrary::AddMaterialDescription(int library, const wchar_t* text) {
-    if (theaLibraryEntry* entry = Entry(library)) entry->AddMaterialDescription(TextOf(text));
+    FromGui([&] {
+        if (theaLibraryEntry* entry = Entry(library)) entry->AddMaterialDescription(TextOf(text));
+    });
 }
 
 void theaLibrary::ReportMessage(const wchar_t* text, int kind) {

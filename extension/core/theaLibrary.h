@@ -1,6 +1,9 @@
 #pragma once
 // The engine's material libraries as the GUI sees them: one entry per library file
 // that the GUI's scan found, opened in the engine only when first needed.
+// The operations that copy text, open libraries or call the GUI helper run under
+// FromGui; the counts, the open test and the engine model look-up only read fields and
+// call the engine's C functions, which cannot throw.
 
 #include "ILibrary.h"
 

@@ -2,6 +2,7 @@
 
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
+#include "GuiEntry.h"
 #include "RubyDictionary.h"
 #include "TheaHelper.h"
 #include "Tonemap.h"
@@ -82,13 +83,17 @@ Camera::~Camera() {
 }
 
 int Camera::Int(const char* key, int fallback) const {
-    int value = fallback;
-    settings_->GetInt(kDictionary, key, value);
-    return value;
+    return FromGui(fallback, [&] {
+        int value = fallback;
+        settings_->GetInt(kDictionary, key, value);
+        return value;
+    });
 }
 
 void Camera::ChangeInt(const char* key, int fallback, int value) {
-    if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+    FromGui([&] {
+        if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+    });
 }
 
 void Camera::HostCamera(SmartRubyPointer& out) const {
@@ -103,68 +108,79 @@ void Camera::RedrawWhenFree() {
 }
 
 bool Camera::GetFixedAspect() {
-    bool fixed = true;
-    settings_->GetBool(kDictionary, "fixedaspect", fixed);
-    return fixed;
+    return FromGui(false, [&] {
+        bool fixed = true;
+        settings_->GetBool(kDictionary, "fixedaspect", fixed);
+        return fixed;
+    });
 }
 
 void Camera::SetFixedAspect(bool fixed) {
-    if (GetFixedAspect() != fixed) settings_->SetBool(kDictionary, "fixedaspect", fixed);
+    FromGui([&] {
+        if (GetFixedAspect() != fixed) settings_->SetBool(kDictionary, "fixedaspect", fixed);
+    });
 }
 
 int Camera::GetRenderWidth() { return Int("render_width", 500); }
-
-void Camera::SetRenderWidth(int width) {
-    if (GetRenderWidth() == width) return;
-    settings_->SetInt(kDictionary, "render_width", width);
-    RedrawWhenFree();
-}
-
+void Camera::SetRenderWidth(int width) { SetRenderSize("render_width", width); }
 int Camera::GetRenderHeight() { return Int("render_height", 500); }
+void Camera::SetRenderHeight(int height) { SetRenderSize("render_height", height); }
 
-void Camera::SetRenderHeight(int height) {
-    if (GetRenderHeight() == height) return;
-    settings_->SetInt(kDictionary, "render_height", height);
-    RedrawWhenFree();
+void Camera::SetRenderSize(const char* key, int size) {
+    FromGui([&] {
+        if (Int(key, 500) == size) return;
+        settings_->SetInt(kDictionary, key, size);
+        RedrawWhenFree();
+    });
 }
 
-int Camera::GetViewportWidth() {
-    SmartRubyPointer view(Values(), model_->Pointer().Call(dictionary_->id_active_view));
-    return ruby::ValueToInt(view.Call(dictionary_->id_vpwidth));
-}
+int Camera::GetViewportWidth() { return ViewportSize(dictionary_->id_vpwidth); }
+int Camera::GetViewportHeight() { return ViewportSize(dictionary_->id_vpheight); }
 
-int Camera::GetViewportHeight() {
-    SmartRubyPointer view(Values(), model_->Pointer().Call(dictionary_->id_active_view));
-    return ruby::ValueToInt(view.Call(dictionary_->id_vpheight));
+int Camera::ViewportSize(ID dimension) const {
+    return FromGui(0, [&] {
+        SmartRubyPointer view(Values(), model_->Pointer().Call(dictionary_->id_active_view));
+        return ruby::ValueToInt(view.Call(dimension));
+    });
 }
 
 int Camera::GetProjection() {
-    SmartRubyPointer camera(Values());
-    HostCamera(camera);
-    if (!ruby::rubyCameraView::IsPerspective(Values(), camera.Value())) return kParallel;
-    return Int("projection", 0);
+    return FromGui(0, [&] {
+        SmartRubyPointer camera(Values());
+        HostCamera(camera);
+        if (!ruby::rubyCameraView::IsPerspective(Values(), camera.Value())) return kParallel;
+        return Int("projection", 0);
+    });
 }
 
 void Camera::SetProjection(int projection) {
-    if (projection == GetProjection()) return;
-    SmartRubyPointer camera(Values());
-    HostCamera(camera);
-    const bool perspective = ruby::rubyCameraView::IsPerspective(Values(), camera.Value());
-    if (!perspective && projection != kParallel) camera.Call(dictionary_->id_perspective_set, true);
-    if (perspective && projection == kParallel) camera.Call(dictionary_->id_perspective_set, false);
-    settings_->SetInt(kDictionary, "projection", projection);
+    FromGui([&] {
+        if (projection == GetProjection()) return;
+        SmartRubyPointer camera(Values());
+        HostCamera(camera);
+        const bool perspective = ruby::rubyCameraView::IsPerspective(Values(), camera.Value());
+        if (!perspective && projection != kParallel) camera.Call(dictionary_->id_perspective_set, true);
+        if (perspective && projection == kParallel) camera.Call(dictionary_->id_perspective_set, false);
+        settings_->SetInt(kDictionary, "projection", projection);
+    });
 }
 
 int Camera::GetFNumber() { return Int("fnumber", 0); }
 void Camera::SetFNumber(int index) { ChangeInt("fnumber", 0, index); }
 
 float Camera::GetFocalLength() {
-    SmartRubyPointer camera(Values());
-    HostCamera(camera);
-    return ruby::rubyCameraView::FocalLengthOf(Values(), camera.Value());
+    return FromGui(0.0f, [&] {
+        SmartRubyPointer camera(Values());
+        HostCamera(camera);
+        return ruby::rubyCameraView::FocalLengthOf(Values(), camera.Value());
+    });
 }
 
 void Camera::SetFocalLength(float millimetres) {
+    FromGui([&] { WriteFocalLength(millimetres); });
+}
+
+void Camera::WriteFocalLength(float millimetres) {
     // The host refuses a lens it cannot show; a typed zero or NaN changes nothing.
     if (!std::isfinite(millimetres) || millimetres <= 0 || millimetres == GetFocalLength()) return;
     SmartRubyPointer camera(Values());
@@ -183,7 +199,9 @@ void Camera::SetFocalLength(float millimetres) {
 int Camera::GetAltIndex() { return Int("alt_index", -1); }
 void Camera::SetAltIndex(int index) { ChangeInt("alt_index", -1, index); }
 
-iface::IImageProcessing* Camera::GetImageProcessing() { return new Tonemap(Model(), Owner()); }
+iface::IImageProcessing* Camera::GetImageProcessing() {
+    return FromGui(nullptr, [&]() -> iface::IImageProcessing* { return new Tonemap(Model(), Owner()); });
+}
 
 int Camera::Export(int width, int height) {
     const std::string name = UniqueCameraName("Camera");

@@ -1,6 +1,8 @@
 #pragma once
 // The render camera settings of a model ("KT_Cam" on the model) and the engine camera of
 // the host's current view. A new object serves every use; the caller takes the reference.
+// Every settings operation reaches the host, so each runs under FromGui: the one-line
+// ones through the guarded readers and writers below, the others on their own.
 
 #include "Dictionary.h"
 #include "ICamera.h"
@@ -41,8 +43,13 @@ public:
     bool ExportToneMapping();
 
 private:
+    // The stored value, or `fallback` when none is stored or the host failed.
     int Int(const char* key, int fallback) const;
     void ChangeInt(const char* key, int fallback, int value);
+    // Writes a changed render width or height and redraws a view that follows it.
+    void SetRenderSize(const char* key, int size);
+    int ViewportSize(ID dimension) const;
+    void WriteFocalLength(float millimetres);
     // The host's current camera, held in `out`.
     void HostCamera(SmartRubyPointer& out) const;
     VALUE Model() const { return model_->Get(); }

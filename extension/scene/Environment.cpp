@@ -1,6 +1,7 @@
 #include "Environment.h"
 
 #include "EngineLibrary.h"
+#include "GuiEntry.h"
 #include "ResourceCollection.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
@@ -65,24 +66,32 @@ void Environment::ConvertOldColour() {
 }
 
 float Environment::Float(const char* key, float fallback) const {
-    float value = fallback;
-    settings_->GetFloat(kDictionary, key, value);
-    return value;
+    return FromGui(fallback, [&] {
+        float value = fallback;
+        settings_->GetFloat(kDictionary, key, value);
+        return value;
+    });
 }
 
 int Environment::Int(const char* key, int fallback) const {
-    int value = fallback;
-    settings_->GetInt(kDictionary, key, value);
-    return value;
+    return FromGui(fallback, [&] {
+        int value = fallback;
+        settings_->GetInt(kDictionary, key, value);
+        return value;
+    });
 }
 
 void Environment::ChangeFloat(const char* key, float fallback, float value) {
-    if (!std::isfinite(value) || Float(key, fallback) == value) return;
-    settings_->SetFloat(kDictionary, key, value);
+    if (!std::isfinite(value)) return;
+    FromGui([&] {
+        if (Float(key, fallback) != value) settings_->SetFloat(kDictionary, key, value);
+    });
 }
 
 void Environment::ChangeInt(const char* key, int fallback, int value) {
-    if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+    FromGui([&] {
+        if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+    });
 }
 
 void Environment::SetBackground(int background) { ChangeInt("background", 7, background); }
@@ -95,14 +104,22 @@ std::wstring Environment::Image() const {
 }
 
 void Environment::SetImage(const wchar_t* file) {
-    const std::wstring image = file ? file : L"";
-    if (Image() != image) settings_->SetWString(kDictionary, "image", image);
+    FromGui([&] {
+        const std::wstring image = file ? file : L"";
+        if (Image() != image) settings_->SetWString(kDictionary, "image", image);
+    });
 }
 
-void Environment::GetImage(wchar_t* buffer, int length) { data::CopyToWideBuffer(Image(), buffer, length); }
+void Environment::GetImage(wchar_t* buffer, int length) {
+    data::CopyToWideBuffer(FromGui(std::wstring(), [&] { return Image(); }), buffer, length);
+}
 
 void Environment::SetColor(float red, float green, float blue, float) {
     if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) return;
+    FromGui([&] { WriteColor(red, green, blue); });
+}
+
+void Environment::WriteColor(float red, float green, float blue) {
     float r = 0, g = 0, b = 0;
     const bool stored = settings_->GetFloat(kDictionary, "red", r) & settings_->GetFloat(kDictionary, "green", g) &
                         settings_->GetFloat(kDictionary, "blue", b);
@@ -113,9 +130,11 @@ void Environment::SetColor(float red, float green, float blue, float) {
 }
 
 void Environment::GetColor(float* red, float* green, float* blue, float*) {
-    if (red) settings_->GetFloat(kDictionary, "red", *red);
-    if (green) settings_->GetFloat(kDictionary, "green", *green);
-    if (blue) settings_->GetFloat(kDictionary, "blue", *blue);
+    FromGui([&] {
+        if (red) settings_->GetFloat(kDictionary, "red", *red);
+        if (green) settings_->GetFloat(kDictionary, "green", *green);
+        if (blue) settings_->GetFloat(kDictionary, "blue", *blue);
+    });
 }
 
 iface::ILight* Environment::GetSunLight() { return sun_.get(); }

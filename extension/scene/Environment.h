@@ -4,6 +4,9 @@
 // engine's background and sky, generates the engine's sun from the host's shadow
 // settings and places the sky. A new object serves every use; the caller takes the
 // reference.
+// Every settings operation reaches the host and runs under FromGui (the one-line ones
+// through the guarded readers and writers, which answer the default on failure);
+// GetSunLight hands out a held object and cannot fail.
 
 #include "Dictionary.h"
 #include "IEnvironment.h"
@@ -50,6 +53,7 @@ private:
     void ChangeFloat(const char* key, float fallback, float value);
     void ChangeInt(const char* key, int fallback, int value);
     std::wstring Image() const;
+    void WriteColor(float red, float green, float blue);
     void ConvertOldColour();
     bool ExportBackgroundImage();
     bool ExportSun(const SunInfo& sun);

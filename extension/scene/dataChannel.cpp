@@ -1,5 +1,6 @@
 #include "dataChannel.h"
 
+#include "GuiEntry.h"
 #include "MaterialNumbering.h"
 
 namespace orvelle::data {
@@ -17,15 +18,17 @@ bool dataChannel::HasOwnValue() {
 }
 
 void dataChannel::CopyTo(iface::IChannel* target) {
-    if (!target || target == this) return;
-    // A source with no colour to give leaves the target's own colour in place.
-    float red = 0, green = 0, blue = 0;
-    target->GetColor(&red, &green, &blue);
-    GetColor(&red, &green, &blue);
-    target->SetColor(red, green, blue);
-    target->SetAlpha(GetAlpha());
-    target->SetTexture(GetTextureString().c_str());
-    target->SetDataType(GetDataType());
+    FromGui([&] {
+        if (!target || target == this) return;
+        // A source with no colour to give leaves the target's own colour in place.
+        float red = 0, green = 0, blue = 0;
+        target->GetColor(&red, &green, &blue);
+        GetColor(&red, &green, &blue);
+        target->SetColor(red, green, blue);
+        target->SetAlpha(GetAlpha());
+        target->SetTexture(GetTextureString().c_str());
+        target->SetDataType(GetDataType());
+    });
 }
 
 } // namespace orvelle::data

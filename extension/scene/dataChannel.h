@@ -1,6 +1,7 @@
 #pragma once
 // The operations every channel implementation shares: the id and what follows from
-// the data-type bits.
+// the data-type bits. CopyTo runs under FromGui; the rest answer a field or through
+// the implementation's own guarded GetDataType.
 
 #include "IChannel.h"
 #include "MaterialNumbering.h"

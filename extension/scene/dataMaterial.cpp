@@ -1,5 +1,6 @@
 #include "dataMaterial.h"
 
+#include "GuiEntry.h"
 #include "MaterialNumbering.h"
 #include "WideBuffer.h"
 #include "theaLibrary.h"
@@ -32,19 +33,23 @@ void dataMaterial::CreateChannels() {
 }
 
 void dataMaterial::SetLibraryMaterial(int library, int material) {
-    SetLibraryIndex(library, material);
-    // Only an index the held library knows gives names; a foreign index writes none.
-    if (!library_ || library < 0 || library >= library_->GetLibraryCount()) return;
-    wchar_t libraryName[NameBufferLength] = {};
-    library_->GetLibraryName(library, libraryName, NameBufferLength);
-    if (material < 0) return;
-    wchar_t materialName[NameBufferLength] = {};
-    library_->GetMaterialName(library, material, materialName, NameBufferLength);
-    SetLibraryNames(libraryName, materialName);
+    FromGui([&] {
+        SetLibraryIndex(library, material);
+        // Only an index the held library knows gives names; a foreign index writes none.
+        if (!library_ || library < 0 || library >= library_->GetLibraryCount()) return;
+        wchar_t libraryName[NameBufferLength] = {};
+        library_->GetLibraryName(library, libraryName, NameBufferLength);
+        if (material < 0) return;
+        wchar_t materialName[NameBufferLength] = {};
+        library_->GetMaterialName(library, material, materialName, NameBufferLength);
+        SetLibraryNames(libraryName, materialName);
+    });
 }
 
 void dataMaterial::CopyStringParameter(int parameter, wchar_t* buffer, int length) {
-    CopyToWideBuffer(GetStringParameter(parameter), buffer, length);
+    FromGui([&] {
+        CopyToWideBuffer(GetStringParameter(parameter), buffer, length);
+    });
 }
 
 void dataMaterial::AttachLibrary(iface::ILibrary* library) {

@@ -2,6 +2,9 @@
 // The operations every material implementation shares: the ten channels, the held
 // engine material library with the link to one of its materials, and the modified
 // flag that IApply answers.
+// The GUI calls these through the interfaces: the two that reach the host or the
+// library (SetLibraryMaterial, CopyStringParameter) run under FromGui; the others
+// answer held fields and cannot fail.
 
 #include "IApply.h"
 #include "IChannel.h"

@@ -1,7 +1,8 @@
 #pragma once
 // Any attribute dictionary of one host entity, for the GUI: flags are the host's true
 // and false, not the integers 1 and 0 of the render settings. Over a deleted entity
-// the setters write nothing and the getters answer false.
+// the setters write nothing and the getters answer false. Every operation reaches the
+// host and runs under FromGui; a host error reads as nothing stored.
 
 #include "IDictionary.h"
 #include "Markable.h"

@@ -1,5 +1,6 @@
 #include "rubyChannel.h"
 
+#include "GuiEntry.h"
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
@@ -61,14 +62,18 @@ int rubyChannel::StoredDataType() const {
 }
 
 int rubyChannel::GetDataType() {
-    int bits = StoredDataType();
-    iface::IChannel* host = HostChannel();
-    return (bits & data::DataLinked) && host ? host->GetDataType() : bits;
+    return FromGui(0, [&]() -> int {
+        int bits = StoredDataType();
+        iface::IChannel* host = HostChannel();
+        return (bits & data::DataLinked) && host ? host->GetDataType() : bits;
+    });
 }
 
 void rubyChannel::SetDataType(int bits) {
-    if ((bits & ~KnownBits) != 0 || !IsLive() || bits == StoredDataType()) return;
-    material_->Settings().SetInt(name_, "datatype", bits);
+    FromGui([&] {
+        if ((bits & ~KnownBits) != 0 || !IsLive() || bits == StoredDataType()) return;
+        material_->Settings().SetInt(name_, "datatype", bits);
+    });
 }
 
 void rubyChannel::ConvertPackedColor(const std::string& packed, float& red, float& green, float& blue,
@@ -110,38 +115,46 @@ bool rubyChannel::StoredColor(float& red, float& green, float& blue, float& alph
 }
 
 void rubyChannel::GetColor(float* red, float* green, float* blue) {
-    iface::IChannel* host = HostChannel();
-    if ((StoredDataType() & data::DataLinked) && host) return host->GetColor(red, green, blue);
-    float r = 0, g = 0, b = 0, a = 1;
-    if (!StoredColor(r, g, b, a)) return;
-    if (red) *red = r;
-    if (green) *green = g;
-    if (blue) *blue = b;
+    FromGui([&] {
+        iface::IChannel* host = HostChannel();
+        if ((StoredDataType() & data::DataLinked) && host) return host->GetColor(red, green, blue);
+        float r = 0, g = 0, b = 0, a = 1;
+        if (!StoredColor(r, g, b, a)) return;
+        if (red) *red = r;
+        if (green) *green = g;
+        if (blue) *blue = b;
+    });
 }
 
 void rubyChannel::SetColor(float red, float green, float blue) {
-    float r = 0, g = 0, b = 0, a = 1;
-    if (!AllFinite({red, green, blue}) || !StoredColor(r, g, b, a)) return;
-    if (r == red && g == green && b == blue) return;
-    const Dictionary& settings = material_->Settings();
-    settings.DeleteKey(name_, "color");
-    settings.SetFloat(name_, "red", red);
-    settings.SetFloat(name_, "green", green);
-    settings.SetFloat(name_, "blue", blue);
+    FromGui([&] {
+        float r = 0, g = 0, b = 0, a = 1;
+        if (!AllFinite({red, green, blue}) || !StoredColor(r, g, b, a)) return;
+        if (r == red && g == green && b == blue) return;
+        const Dictionary& settings = material_->Settings();
+        settings.DeleteKey(name_, "color");
+        settings.SetFloat(name_, "red", red);
+        settings.SetFloat(name_, "green", green);
+        settings.SetFloat(name_, "blue", blue);
+    });
 }
 
 float rubyChannel::GetAlpha() {
-    iface::IChannel* host = HostChannel();
-    if ((StoredDataType() & data::DataLinked) && host) return host->GetAlpha();
-    float r = 0, g = 0, b = 0, a = 1;
-    StoredColor(r, g, b, a);
-    return a;
+    return FromGui(1.f, [&]() -> float {
+        iface::IChannel* host = HostChannel();
+        if ((StoredDataType() & data::DataLinked) && host) return host->GetAlpha();
+        float r = 0, g = 0, b = 0, a = 1;
+        StoredColor(r, g, b, a);
+        return a;
+    });
 }
 
 void rubyChannel::SetAlpha(float alpha) {
-    float r = 0, g = 0, b = 0, a = 1;
-    if (!std::isfinite(alpha) || !StoredColor(r, g, b, a) || a == alpha) return;
-    material_->Settings().SetFloat(name_, "alpha", alpha);
+    FromGui([&] {
+        float r = 0, g = 0, b = 0, a = 1;
+        if (!std::isfinite(alpha) || !StoredColor(r, g, b, a) || a == alpha) return;
+        material_->Settings().SetFloat(name_, "alpha", alpha);
+    });
 }
 
 std::wstring rubyChannel::StoredTexture() const {
@@ -151,9 +164,11 @@ std::wstring rubyChannel::StoredTexture() const {
 }
 
 std::wstring rubyChannel::GetTextureString() {
-    iface::IChannel* host = HostChannel();
-    if ((StoredDataType() & data::DataLinked) && host) return host->GetTextureString();
-    return StoredTexture();
+    return FromGui(std::wstring(), [&]() -> std::wstring {
+        iface::IChannel* host = HostChannel();
+        if ((StoredDataType() & data::DataLinked) && host) return host->GetTextureString();
+        return StoredTexture();
+    });
 }
 
 void rubyChannel::GetTexture(wchar_t* buffer, int length) {
@@ -161,9 +176,11 @@ void rubyChannel::GetTexture(wchar_t* buffer, int length) {
 }
 
 void rubyChannel::SetTexture(const wchar_t* path) {
-    const std::wstring texture = path ? path : L"";
-    if (!IsLive() || texture == StoredTexture()) return;
-    material_->Settings().SetWString(name_, "texture", texture);
+    FromGui([&] {
+        const std::wstring texture = path ? path : L"";
+        if (!IsLive() || texture == StoredTexture()) return;
+        material_->Settings().SetWString(name_, "texture", texture);
+    });
 }
 
 void rubyChannel::DeleteAttributes() {
@@ -181,67 +198,81 @@ VALUE rubySUChannel::Texture() const {
 }
 
 int rubySUChannel::GetDataType() {
-    return NIL_P(Texture()) ? data::DataLinked : data::DataLinked | data::DataTextured;
+    return FromGui(0, [&]() -> int {
+        return NIL_P(Texture()) ? data::DataLinked : data::DataLinked | data::DataTextured;
+    });
 }
 
 void rubySUChannel::SetDataType(int bits) {
-    // Only taking the texture away is a change the host material can make.
-    if (!IsLive() || (bits & data::DataTextured) || bits == GetDataType()) return;
-    SmartRubyPointer host(Values(), material_->HostMaterial());
-    host.Call(dictionary_->id_texture_set, Qnil);
+    FromGui([&] {
+        // Only taking the texture away is a change the host material can make.
+        if (!IsLive() || (bits & data::DataTextured) || bits == GetDataType()) return;
+        SmartRubyPointer host(Values(), material_->HostMaterial());
+        host.Call(dictionary_->id_texture_set, Qnil);
+    });
 }
 
 void rubySUChannel::GetColor(float* red, float* green, float* blue) {
-    if (!IsLive()) return;
-    SmartRubyPointer color(Values(), RubyCall0(material_->HostMaterial(), dictionary_->id_color));
-    if (NIL_P(color.Value())) return;
-    double r = 0, g = 0, b = 0;
-    if (!TryValueToDouble(color.Call(dictionary_->id_red), r) || !TryValueToDouble(color.Call(dictionary_->id_green), g) ||
-        !TryValueToDouble(color.Call(dictionary_->id_blue), b))
-        return;
-    if (red) *red = static_cast<float>(r / 255.0);
-    if (green) *green = static_cast<float>(g / 255.0);
-    if (blue) *blue = static_cast<float>(b / 255.0);
+    FromGui([&] {
+        if (!IsLive()) return;
+        SmartRubyPointer color(Values(), RubyCall0(material_->HostMaterial(), dictionary_->id_color));
+        if (NIL_P(color.Value())) return;
+        double r = 0, g = 0, b = 0;
+        if (!TryValueToDouble(color.Call(dictionary_->id_red), r) || !TryValueToDouble(color.Call(dictionary_->id_green), g) ||
+            !TryValueToDouble(color.Call(dictionary_->id_blue), b))
+            return;
+        if (red) *red = static_cast<float>(r / 255.0);
+        if (green) *green = static_cast<float>(g / 255.0);
+        if (blue) *blue = static_cast<float>(b / 255.0);
+    });
 }
 
 void rubySUChannel::SetColor(float red, float green, float blue) {
-    if (!IsLive() || !AllFinite({red, green, blue})) return;
-    float r = -1, g = -1, b = -1;
-    GetColor(&r, &g, &b);
-    // Compared as the bytes the host keeps, so an unchanged colour is not written again.
-    if (r >= 0 && ToByte(r) == ToByte(red) && ToByte(g) == ToByte(green) && ToByte(b) == ToByte(blue)) return;
-    SmartRubyPointer colorClass(Values(), dictionary_->cls_Sketchup_Color);
-    SmartRubyPointer color(Values(), colorClass.Call(dictionary_->id_new, ToByte(red), ToByte(green), ToByte(blue)));
-    SmartRubyPointer host(Values(), material_->HostMaterial());
-    host.Call(dictionary_->id_color_set, color);
+    FromGui([&] {
+        if (!IsLive() || !AllFinite({red, green, blue})) return;
+        float r = -1, g = -1, b = -1;
+        GetColor(&r, &g, &b);
+        // Compared as the bytes the host keeps, so an unchanged colour is not written again.
+        if (r >= 0 && ToByte(r) == ToByte(red) && ToByte(g) == ToByte(green) && ToByte(b) == ToByte(blue)) return;
+        SmartRubyPointer colorClass(Values(), dictionary_->cls_Sketchup_Color);
+        SmartRubyPointer color(Values(), colorClass.Call(dictionary_->id_new, ToByte(red), ToByte(green), ToByte(blue)));
+        SmartRubyPointer host(Values(), material_->HostMaterial());
+        host.Call(dictionary_->id_color_set, color);
+    });
 }
 
 float rubySUChannel::GetAlpha() {
-    if (!IsLive()) return 1.f;
-    double alpha = 1;
-    if (!TryValueToDouble(RubyCall0(material_->HostMaterial(), dictionary_->id_alpha), alpha) || !std::isfinite(alpha))
-        return 1.f;
-    return static_cast<float>(alpha);
+    return FromGui(1.f, [&]() -> float {
+        if (!IsLive()) return 1.f;
+        double alpha = 1;
+        if (!TryValueToDouble(RubyCall0(material_->HostMaterial(), dictionary_->id_alpha), alpha) || !std::isfinite(alpha))
+            return 1.f;
+        return static_cast<float>(alpha);
+    });
 }
 
 void rubySUChannel::SetAlpha(float alpha) {
-    if (!IsLive() || !std::isfinite(alpha) || alpha == GetAlpha()) return;
-    SmartRubyPointer host(Values(), material_->HostMaterial());
-    host.Call(dictionary_->id_alpha_set, alpha);
+    FromGui([&] {
+        if (!IsLive() || !std::isfinite(alpha) || alpha == GetAlpha()) return;
+        SmartRubyPointer host(Values(), material_->HostMaterial());
+        host.Call(dictionary_->id_alpha_set, alpha);
+    });
 }
 
 std::wstring rubySUChannel::GetTextureString() {
-    SmartRubyPointer texture(Values(), Texture());
-    if (NIL_P(texture.Value())) return {};
-    // The engine reads the picture the host keeps inside the model, written out once
-    // per scene build into the GUI's temporary folder.
-    SmartRubyPointer host(Values(), material_->HostMaterial());
-    SmartRubyPointer model(Values(), host.Call(dictionary_->id_model));
-    ResourceCollection* files = ResourceCollection::Instance();
-    const std::wstring path =
-        files->ExportMaterialTexture(host.Value(), texture.Value(), files->GetTempFolder(), model.Value());
-    material_->SetMatChanged(false);
-    return path;
+    return FromGui(std::wstring(), [&]() -> std::wstring {
+        SmartRubyPointer texture(Values(), Texture());
+        if (NIL_P(texture.Value())) return {};
+        // The engine reads the picture the host keeps inside the model, written out once
+        // per scene build into the GUI's temporary folder.
+        SmartRubyPointer host(Values(), material_->HostMaterial());
+        SmartRubyPointer model(Values(), host.Call(dictionary_->id_model));
+        ResourceCollection* files = ResourceCollection::Instance();
+        const std::wstring path =
+            files->ExportMaterialTexture(host.Value(), texture.Value(), files->GetTempFolder(), model.Value());
+        material_->SetMatChanged(false);
+        return path;
+    });
 }
 
 void rubySUChannel::GetTexture(wchar_t* buffer, int length) {
@@ -249,30 +280,32 @@ void rubySUChannel::GetTexture(wchar_t* buffer, int length) {
 }
 
 void rubySUChannel::SetTexture(const wchar_t* path) {
-    if (!IsLive()) return;
-    const std::wstring wanted = WithForwardSlashes(path ? path : L"");
-    if (wanted == WithForwardSlashes(GetTextureString())) return;
-    SmartRubyPointer host(Values(), material_->HostMaterial());
-    // The new image keeps the old one's size in the model.
-    double width = 10, height = 10;
-    SmartRubyPointer texture(Values(), Texture());
-    if (!NIL_P(texture.Value())) {
-        TryValueToDouble(texture.Call(dictionary_->id_width), width);
-        TryValueToDouble(texture.Call(dictionary_->id_height), height);
-    }
-    // An empty path takes the texture away rather than naming no file.
-    if (wanted.empty())
-        host.Call(dictionary_->id_texture_set, Qnil);
-    else
-        host.Call(dictionary_->id_texture_set, win32::WideCharToUtf8(wanted));
-    texture = Texture();
-    if (!NIL_P(texture.Value())) {
-        SmartRubyPointer size(Values(), Protect([width, height] {
-                                  return rb_ary_new_from_args(2, DBL2NUM(width), DBL2NUM(height));
-                              }));
-        texture.Call(dictionary_->id_size_set, size);
-    }
-    material_->SetMatChanged(true);
+    FromGui([&] {
+        if (!IsLive()) return;
+        const std::wstring wanted = WithForwardSlashes(path ? path : L"");
+        if (wanted == WithForwardSlashes(GetTextureString())) return;
+        SmartRubyPointer host(Values(), material_->HostMaterial());
+        // The new image keeps the old one's size in the model.
+        double width = 10, height = 10;
+        SmartRubyPointer texture(Values(), Texture());
+        if (!NIL_P(texture.Value())) {
+            TryValueToDouble(texture.Call(dictionary_->id_width), width);
+            TryValueToDouble(texture.Call(dictionary_->id_height), height);
+        }
+        // An empty path takes the texture away rather than naming no file.
+        if (wanted.empty())
+            host.Call(dictionary_->id_texture_set, Qnil);
+        else
+            host.Call(dictionary_->id_texture_set, win32::WideCharToUtf8(wanted));
+        texture = Texture();
+        if (!NIL_P(texture.Value())) {
+            SmartRubyPointer size(Values(), Protect([width, height] {
+                                      return rb_ary_new_from_args(2, DBL2NUM(width), DBL2NUM(height));
+                                  }));
+            texture.Call(dictionary_->id_size_set, size);
+        }
+        material_->SetMatChanged(true);
+    });
 }
 
 } // namespace orvelle::ruby

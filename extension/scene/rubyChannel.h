@@ -3,6 +3,9 @@
 // the host material's "KT_Mat_c<id>"; a linked one answers with channel 8, which is
 // the host material's own colour, alpha and texture. A channel whose material
 // adapter is gone answers as one over a missing material and writes nothing.
+// Each IChannel operation that reaches the host runs under FromGui; GetTexture copies
+// what the guarded GetTextureString answers, and the id and the bit tests of the base
+// answer through the guarded GetDataType.
 
 #include "Markable.h"
 #include "dataChannel.h"

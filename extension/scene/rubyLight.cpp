@@ -1,5 +1,6 @@
 #include "rubyLight.h"
 
+#include "GuiEntry.h"
 #include "IES.h"
 #include "LightProxy.h"
 #include "ResourceCollection.h"
@@ -62,43 +63,57 @@ bool rubyLight::IsLive() const {
 // Settings ---------------------------------------------------------------
 
 float rubyLight::ReadFloat(const char* key, float fallback) const {
-    float value = fallback;
-    settings_->GetFloat(kSettings, key, value);
-    return value;
+    return FromGui(fallback, [&]() -> float {
+        float value = fallback;
+        settings_->GetFloat(kSettings, key, value);
+        return value;
+    });
 }
 
 bool rubyLight::WriteFloat(const char* key, float current, float value) {
-    if (!std::isfinite(value) || current == value) return false;
-    return settings_->SetFloat(kSettings, key, value);
+    return FromGui(false, [&]() -> bool {
+        if (!std::isfinite(value) || current == value) return false;
+        return settings_->SetFloat(kSettings, key, value);
+    });
 }
 
 bool rubyLight::ReadBool(const char* key, bool fallback) const {
-    bool value = fallback;
-    settings_->GetBool(kSettings, key, value);
-    return value;
+    return FromGui(fallback, [&]() -> bool {
+        bool value = fallback;
+        settings_->GetBool(kSettings, key, value);
+        return value;
+    });
 }
 
 bool rubyLight::WriteBool(const char* key, bool current, bool value) {
-    if (current == value) return false;
-    return settings_->SetBool(kSettings, key, value);
+    return FromGui(false, [&]() -> bool {
+        if (current == value) return false;
+        return settings_->SetBool(kSettings, key, value);
+    });
 }
 
 std::wstring rubyLight::ReadText(const char* key, const std::wstring& fallback) const {
-    std::wstring value = fallback;
-    settings_->GetWString(kSettings, key, value);
-    return value;
+    return FromGui(fallback, [&]() -> std::wstring {
+        std::wstring value = fallback;
+        settings_->GetWString(kSettings, key, value);
+        return value;
+    });
 }
 
 bool rubyLight::WriteText(const char* key, const std::wstring& value) {
-    if (ReadText(key) == value) return false;
-    return settings_->SetWString(kSettings, key, value);
+    return FromGui(false, [&]() -> bool {
+        if (ReadText(key) == value) return false;
+        return settings_->SetWString(kSettings, key, value);
+    });
 }
 
 void rubyLight::GetName(wchar_t* buffer, int length) { data::CopyToWideBuffer(ReadText("name", L"<light>"), buffer, length); }
 
 void rubyLight::SetName(const wchar_t* name) {
-    const std::wstring clean = SanitizeXmlTextW(name ? name : L"");
-    if (ReadText("name", L"<light>") != clean) settings_->SetWString(kSettings, "name", clean);
+    FromGui([&] {
+        const std::wstring clean = SanitizeXmlTextW(name ? name : L"");
+        if (ReadText("name", L"<light>") != clean) settings_->SetWString(kSettings, "name", clean);
+    });
 }
 
 bool rubyLight::GetShadow() { return ReadBool("shadow", true); }
@@ -111,7 +126,9 @@ void rubyLight::SetFocusDist(float metres) { WriteFloat("focus_dist", GetFocusDi
 float rubyLight::GetRadius() { return ReadFloat("radius", kDefaultRadius); }
 
 void rubyLight::SetRadius(float metres) {
-    if (WriteFloat("radius", GetRadius(), metres)) BuildProxyGeometry();
+    FromGui([&] {
+        if (WriteFloat("radius", GetRadius(), metres)) BuildProxyGeometry();
+    });
 }
 
 float rubyLight::GetRadiusInModelUnits() { return GetRadius() / (unitLength_ * kMetre); }
@@ -137,7 +154,9 @@ bool rubyLight::WriteColor(float red, float green, float blue) {
 }
 
 void rubyLight::SetColor(float red, float green, float blue) {
-    if (WriteColor(red, green, blue)) BuildProxyGeometry();
+    FromGui([&] {
+        if (WriteColor(red, green, blue)) BuildProxyGeometry();
+    });
 }
 
 // Older models keep the colour as one text, "r|g|b".
@@ -153,15 +172,19 @@ void rubyLight::ConvertOldColor() {
 }
 
 int rubyLight::ReadInt(const char* key, int fallback) const {
-    int value = fallback;
-    settings_->GetInt(kSettings, key, value);
-    return value;
+    return FromGui(fallback, [&]() -> int {
+        int value = fallback;
+        settings_->GetInt(kSettings, key, value);
+        return value;
+    });
 }
 
 int rubyLight::GetAttenuation() { return ReadInt("attenuation", 2); }
 
 void rubyLight::SetAttenuation(int attenuation) {
-    if (GetAttenuation() != attenuation) settings_->SetInt(kSettings, "attenuation", attenuation);
+    FromGui([&] {
+        if (GetAttenuation() != attenuation) settings_->SetInt(kSettings, "attenuation", attenuation);
+    });
 }
 
 float rubyLight::GetMultiplier() { return ReadFloat("multiplier", 1); }
@@ -170,9 +193,11 @@ void rubyLight::SetMultiplier(float multiplier) { WriteFloat("multiplier", GetMu
 void rubyLight::GetIES(wchar_t* buffer, int length) { data::CopyToWideBuffer(ReadText("ies"), buffer, length); }
 
 void rubyLight::SetIES(const wchar_t* path) {
-    if (!WriteText("ies", path ? path : L"")) return;
-    LoadIES();
-    BuildProxyGeometry();
+    FromGui([&] {
+        if (!WriteText("ies", path ? path : L"")) return;
+        LoadIES();
+        BuildProxyGeometry();
+    });
 }
 
 bool rubyLight::HasIESData() { return Profile() != nullptr; }
@@ -211,10 +236,13 @@ void rubyLight::MarkKind(int kind) {
 
 template <class Kind>
 iface::ILight* rubyLight::ConvertTo(int kind) {
-    MarkKind(kind);
-    auto* converted = new Kind(instance_->Value(), Owner());
-    converted->BuildProxyGeometry();
-    return converted;
+    return FromGui(nullptr, [&]() -> iface::ILight* {
+        MarkKind(kind);
+        // Not yet counted: a failed drawing must not leave the new light behind.
+        std::unique_ptr<Kind> converted(new Kind(instance_->Value(), Owner()));
+        converted->BuildProxyGeometry();
+        return converted.release();
+    });
 }
 
 iface::ILight* rubyLight::ConvertToPointLight() { return ConvertTo<rubyPointLight>(kPointLight); }

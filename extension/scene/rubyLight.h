@@ -3,6 +3,12 @@
 // the light's kind ("Light_GUID" in "Kerkythea") and its settings ("KT_Light").
 // The settings live in the model, so any number of these objects may stand for
 // one light at once. Lengths are metres; geometry is drawn in inches.
+// The GUI's calls reach the host through the readers and writers below, which run
+// under FromGui (a failed read answers the setting's default, a failed write changes
+// nothing), so the one-line getters and setters of this family, its spot and projector
+// faces and the sun need no guard of their own. Setters that also redraw the proxy, and
+// the conversions, are guarded whole. HasIESData, IsIESPathStale and the face getters
+// answer held fields.
 
 #include "Dictionary.h"
 #include "Markable.h"

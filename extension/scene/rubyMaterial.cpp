@@ -1,5 +1,6 @@
 #include "rubyMaterial.h"
 
+#include "GuiEntry.h"
 #include "MaterialNumbering.h"
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
@@ -67,38 +68,46 @@ void rubyMaterial::TakeEmitterPowerFromShine() {
 }
 
 void rubyMaterial::GetName(wchar_t* buffer, int length) {
-    std::wstring name = L"Default";
-    if (IsLive()) {
-        SmartRubyPointer stored(Values(), host_.Call(dictionary_->id_name));
-        if (IsRubyString(stored.Value())) name = win32::Utf8ToWideChar(RubyStringBytes(stored.Value()));
-    }
-    data::CopyToWideBuffer(name, buffer, length);
+    data::CopyToWideBuffer(FromGui(std::wstring(), [&] { return Name(); }), buffer, length);
+}
+
+std::wstring rubyMaterial::Name() const {
+    if (!IsLive()) return L"Default";
+    SmartRubyPointer stored(Values(), host_.Call(dictionary_->id_name));
+    if (!IsRubyString(stored.Value())) return L"Default";
+    return win32::Utf8ToWideChar(RubyStringBytes(stored.Value()));
 }
 
 int rubyMaterial::GetType() {
-    if (!IsLive()) return data::TypeMatte;
-    SmartRubyPointer stored(Values(), GetAttribute(Values(), host_.Value(), MaterialDictionary, "type"));
-    VALUE value = stored.Value();
-    int type = data::TypeMatte;
-    if (RB_INTEGER_TYPE_P(value)) {
-        // A type this build does not know (a foreign model's) reads as Matte.
-        if (!TryValueToInt(value, type) || !IsKnownType(type)) type = data::TypeMatte;
-    } else if (IsRubyString(value)) {
-        type = data::MaterialTypeFromName(win32::Utf8ToWideChar(RubyStringBytes(value)));
-    }
-    return type;
+    return FromGui(data::TypeMatte, [&]() -> int {
+        if (!IsLive()) return data::TypeMatte;
+        SmartRubyPointer stored(Values(), GetAttribute(Values(), host_.Value(), MaterialDictionary, "type"));
+        VALUE value = stored.Value();
+        int type = data::TypeMatte;
+        if (RB_INTEGER_TYPE_P(value)) {
+            // A type this build does not know (a foreign model's) reads as Matte.
+            if (!TryValueToInt(value, type) || !IsKnownType(type)) type = data::TypeMatte;
+        } else if (IsRubyString(value)) {
+            type = data::MaterialTypeFromName(win32::Utf8ToWideChar(RubyStringBytes(value)));
+        }
+        return type;
+    });
 }
 
 void rubyMaterial::SetType(int type) {
-    if (!IsKnownType(type) || !IsLive() || type == GetType()) return;
-    modified_ = true;
-    settings_->SetInt(MaterialDictionary, "type", type);
+    FromGui([&] {
+        if (!IsKnownType(type) || !IsLive() || type == GetType()) return;
+        modified_ = true;
+        settings_->SetInt(MaterialDictionary, "type", type);
+    });
 }
 
 void rubyMaterial::Reset() {
-    for (auto& channel : channels_)
-        if (auto* own = dynamic_cast<rubyChannel*>(channel.get())) own->DeleteAttributes();
-    DeleteDictionary(MaterialDictionary);
+    FromGui([&] {
+        for (auto& channel : channels_)
+            if (auto* own = dynamic_cast<rubyChannel*>(channel.get())) own->DeleteAttributes();
+        DeleteDictionary(MaterialDictionary);
+    });
 }
 
 bool rubyMaterial::DeleteDictionary(const char* name) {
@@ -110,65 +119,83 @@ bool rubyMaterial::DeleteDictionary(const char* name) {
 }
 
 float rubyMaterial::GetFloatParameter(int parameter) {
-    if (!data::IsMaterialParameter(parameter)) return 0.f;
-    float value = data::MaterialParameterDefaults[static_cast<std::size_t>(parameter)];
-    settings_->GetFloat(MaterialDictionary, KeyOf(parameter), value);
-    return value;
+    return FromGui(0.f, [&]() -> float {
+        if (!data::IsMaterialParameter(parameter)) return 0.f;
+        float value = data::MaterialParameterDefaults[static_cast<std::size_t>(parameter)];
+        settings_->GetFloat(MaterialDictionary, KeyOf(parameter), value);
+        return value;
+    });
 }
 
 void rubyMaterial::SetFloatParameter(int parameter, float value) {
-    if (!data::IsMaterialParameter(parameter) || !std::isfinite(value)) return;
-    if (value == GetFloatParameter(parameter)) return;
-    settings_->SetFloat(MaterialDictionary, KeyOf(parameter), value);
+    FromGui([&] {
+        if (!data::IsMaterialParameter(parameter) || !std::isfinite(value)) return;
+        if (value == GetFloatParameter(parameter)) return;
+        settings_->SetFloat(MaterialDictionary, KeyOf(parameter), value);
+    });
 }
 
 bool rubyMaterial::GetBoolParameter(int parameter) {
-    if (!data::IsMaterialParameter(parameter)) return false;
-    bool value = data::MaterialFlagDefaults[static_cast<std::size_t>(parameter)];
-    settings_->GetBool(MaterialDictionary, KeyOf(parameter), value);
-    return value;
+    return FromGui(false, [&]() -> bool {
+        if (!data::IsMaterialParameter(parameter)) return false;
+        bool value = data::MaterialFlagDefaults[static_cast<std::size_t>(parameter)];
+        settings_->GetBool(MaterialDictionary, KeyOf(parameter), value);
+        return value;
+    });
 }
 
 void rubyMaterial::SetBoolParameter(int parameter, bool value) {
-    if (!data::IsMaterialParameter(parameter) || value == GetBoolParameter(parameter)) return;
-    settings_->SetBool(MaterialDictionary, KeyOf(parameter), value);
+    FromGui([&] {
+        if (!data::IsMaterialParameter(parameter) || value == GetBoolParameter(parameter)) return;
+        settings_->SetBool(MaterialDictionary, KeyOf(parameter), value);
+    });
 }
 
 std::wstring rubyMaterial::GetStringParameter(int parameter) {
-    if (!IsTextParameter(parameter) || !IsLive()) return {};
-    std::wstring value;
-    if (parameter == data::ParamDescription) value = L"Generic";
-    if (parameter == data::ParamTemplate) value = L"Custom";
-    settings_->GetWString(MaterialDictionary, KeyOf(parameter), value);
-    return value;
+    return FromGui(std::wstring(), [&]() -> std::wstring {
+        if (!IsTextParameter(parameter) || !IsLive()) return {};
+        std::wstring value;
+        if (parameter == data::ParamDescription) value = L"Generic";
+        if (parameter == data::ParamTemplate) value = L"Custom";
+        settings_->GetWString(MaterialDictionary, KeyOf(parameter), value);
+        return value;
+    });
 }
 
 void rubyMaterial::SetStringParameter(int parameter, const wchar_t* value) {
-    if (!IsTextParameter(parameter) || !IsLive()) return;
-    const std::wstring text = value ? value : L"";
-    if (text == GetStringParameter(parameter)) return;
-    // The template texts name what the engine material is built from.
-    if (parameter != data::ParamIesFile) modified_ = true;
-    settings_->SetWString(MaterialDictionary, KeyOf(parameter), text);
+    FromGui([&] {
+        if (!IsTextParameter(parameter) || !IsLive()) return;
+        const std::wstring text = value ? value : L"";
+        if (text == GetStringParameter(parameter)) return;
+        // The template texts name what the engine material is built from.
+        if (parameter != data::ParamIesFile) modified_ = true;
+        settings_->SetWString(MaterialDictionary, KeyOf(parameter), text);
+    });
 }
 
 bool rubyMaterial::GetMatChanged() {
-    if (!IsLive()) return false;
-    // Only a mark stored as false says unchanged; an absent one may hide a change.
-    return GetAttribute(Values(), host_.Value(), ProductDictionary, ChangedKey) != Qfalse;
+    return FromGui(false, [&]() -> bool {
+        if (!IsLive()) return false;
+        // Only a mark stored as false says unchanged; an absent one may hide a change.
+        return GetAttribute(Values(), host_.Value(), ProductDictionary, ChangedKey) != Qfalse;
+    });
 }
 
 void rubyMaterial::SetMatChanged(bool changed) {
-    if (!IsLive()) return;
-    if (changed)
-        host_.Call(dictionary_->id_set_attribute, ProductDictionary, ChangedKey, true);
-    else
-        settings_->DeleteKey(ProductDictionary, ChangedKey);
+    FromGui([&] {
+        if (!IsLive()) return;
+        if (changed)
+            host_.Call(dictionary_->id_set_attribute, ProductDictionary, ChangedKey, true);
+        else
+            settings_->DeleteKey(ProductDictionary, ChangedKey);
+    });
 }
 
 iface::IDictionary* rubyMaterial::GetAttributeDictionary() {
-    if (!IsLive()) return nullptr;
-    return new rubyAttributeDictionary(host_.Value(), Owner());
+    return FromGui(nullptr, [&]() -> iface::IDictionary* {
+        if (!IsLive()) return nullptr;
+        return new rubyAttributeDictionary(host_.Value(), Owner());
+    });
 }
 
 bool rubyMaterial::IsSameMaterial(iface::ITemplateMaterial* other) {
@@ -177,14 +204,18 @@ bool rubyMaterial::IsSameMaterial(iface::ITemplateMaterial* other) {
 }
 
 iface::IChannel* rubyMaterial::CreateChannel(int id) {
-    if (!data::IsChannelId(id)) return nullptr;
-    if (id == data::ChannelSketchup) return new rubySUChannel(this, Owner());
-    return new rubyChannel(this, id, Owner());
+    return FromGui(nullptr, [&]() -> iface::IChannel* {
+        if (!data::IsChannelId(id)) return nullptr;
+        if (id == data::ChannelSketchup) return new rubySUChannel(this, Owner());
+        return new rubyChannel(this, id, Owner());
+    });
 }
 
 void rubyMaterial::SetLibraryNames(std::wstring library, std::wstring material) {
-    settings_->SetWString(MaterialDictionary, "lib", library);
-    settings_->SetWString(MaterialDictionary, "lib_mat", material);
+    FromGui([&] {
+        settings_->SetWString(MaterialDictionary, "lib", library);
+        settings_->SetWString(MaterialDictionary, "lib_mat", material);
+    });
 }
 
 void rubyMaterial::StoredLibraryIndex(int& library, int& material) const {
@@ -195,29 +226,35 @@ void rubyMaterial::StoredLibraryIndex(int& library, int& material) const {
 }
 
 void rubyMaterial::GetLibraryIndex(int* library, int* material) {
-    int storedLibrary = -1, storedMaterial = -1;
-    StoredLibraryIndex(storedLibrary, storedMaterial);
-    // Indices a foreign model stored beyond this machine's library list link nothing.
-    if (!library_ || storedLibrary < 0 || storedLibrary >= library_->GetLibraryCount() || storedMaterial < -1 ||
-        (storedMaterial >= 0 && library_->IsLibraryOpen(storedLibrary) &&
-         storedMaterial >= library_->GetMaterialCount(storedLibrary)))
-        storedLibrary = storedMaterial = -1;
-    if (library) *library = storedLibrary;
-    if (material) *material = storedMaterial;
+    FromGui([&] {
+        int storedLibrary = -1, storedMaterial = -1;
+        StoredLibraryIndex(storedLibrary, storedMaterial);
+        // Indices a foreign model stored beyond this machine's library list link nothing.
+        if (!library_ || storedLibrary < 0 || storedLibrary >= library_->GetLibraryCount() || storedMaterial < -1 ||
+            (storedMaterial >= 0 && library_->IsLibraryOpen(storedLibrary) &&
+             storedMaterial >= library_->GetMaterialCount(storedLibrary)))
+            storedLibrary = storedMaterial = -1;
+        if (library) *library = storedLibrary;
+        if (material) *material = storedMaterial;
+    });
 }
 
 void rubyMaterial::SetLibraryIndex(int library, int material) {
-    int storedLibrary = -1, storedMaterial = -1;
-    StoredLibraryIndex(storedLibrary, storedMaterial);
-    if (library == storedLibrary && material == storedMaterial) return;
-    settings_->SetInt(MaterialDictionary, "lib_index", library);
-    settings_->SetInt(MaterialDictionary, "lib_mat_index", material);
+    FromGui([&] {
+        int storedLibrary = -1, storedMaterial = -1;
+        StoredLibraryIndex(storedLibrary, storedMaterial);
+        if (library == storedLibrary && material == storedMaterial) return;
+        settings_->SetInt(MaterialDictionary, "lib_index", library);
+        settings_->SetInt(MaterialDictionary, "lib_mat_index", material);
+    });
 }
 
 std::wstring rubyMaterial::ReadText(const char* key) const {
-    std::wstring value;
-    settings_->GetWString(MaterialDictionary, key, value);
-    return value;
+    return FromGui(std::wstring(), [&]() -> std::wstring {
+        std::wstring value;
+        settings_->GetWString(MaterialDictionary, key, value);
+        return value;
+    });
 }
 
 void rubyMaterial::GetTextureSize(float* width, float* height) {

@@ -5,6 +5,10 @@
 // modified flag and the library it was given, so any number of adapters over one
 // host material see the same settings. Over nil it is the host's default material;
 // over nil or a deleted material every read answers its default and nothing is written.
+// Every ITemplateMaterial operation that reaches the host runs under FromGui (the
+// library names through the guarded ReadText); IsDefault and IsSameMaterial compare
+// held values and cannot fail. The builder's operations (GetTextureSize, CreateBlank,
+// ResolvePath) are no GUI entries: their errors travel to the export that called them.
 
 #include "Dictionary.h"
 #include "Markable.h"
@@ -57,6 +61,8 @@ public:
     bool DeleteDictionary(const char* name);
 
 private:
+    // The host material's name; "Default" without one.
+    std::wstring Name() const;
     std::wstring ReadText(const char* key) const;
     // "lib_index" and "lib_mat_index" as stored, -1 for each absent or unreadable one.
     void StoredLibraryIndex(int& library, int& material) const;

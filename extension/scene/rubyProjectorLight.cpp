@@ -1,5 +1,6 @@
 #include "rubyProjectorLight.h"
 
+#include "GuiEntry.h"
 #include "LightProxy.h"
 #include "StringUtils.h"
 #include "WideBuffer.h"
@@ -33,7 +34,9 @@ float rubyProjectorLight::GetProjWidth() { return ReadFloat("proj_Width", 1); }
 float rubyProjectorLight::GetProjWidthInModelUnits() { return GetProjWidth() / (UnitLength() * kMetre); }
 
 void rubyProjectorLight::SetProjWidth(float metres) {
-    if (WriteFloat("proj_Width", GetProjWidth(), metres)) BuildProxyGeometry();
+    FromGui([&] {
+        if (WriteFloat("proj_Width", GetProjWidth(), metres)) BuildProxyGeometry();
+    });
 }
 
 void rubyProjectorLight::SetProjWidthInModelUnits(float width) { SetProjWidth(kMetre * width * UnitLength()); }
@@ -42,7 +45,9 @@ float rubyProjectorLight::GetProjHeight() { return ReadFloat("proj_Height", 1); 
 float rubyProjectorLight::GetProjHeightInModelUnits() { return GetProjHeight() / (UnitLength() * kMetre); }
 
 void rubyProjectorLight::SetProjHeight(float metres) {
-    if (WriteFloat("proj_Height", GetProjHeight(), metres)) BuildProxyGeometry();
+    FromGui([&] {
+        if (WriteFloat("proj_Height", GetProjHeight(), metres)) BuildProxyGeometry();
+    });
 }
 
 void rubyProjectorLight::SetProjHeightInModelUnits(float height) { SetProjHeight(kMetre * height * UnitLength()); }
@@ -52,7 +57,9 @@ void rubyProjectorLight::GetProjTexture(wchar_t* buffer, int length) {
 }
 
 void rubyProjectorLight::SetProjTexture(const wchar_t* path) {
-    WriteText("proj_Texture", ToForwardSlashes(path ? path : L""));
+    FromGui([&] {
+        WriteText("proj_Texture", ToForwardSlashes(path ? path : L""));
+    });
 }
 
 void rubyProjectorLight::BuildProxyGeometry() {

@@ -1,5 +1,6 @@
 #include "rubySpotLight.h"
 
+#include "GuiEntry.h"
 #include "LightProxy.h"
 
 namespace orvelle::ruby {
@@ -13,13 +14,17 @@ rubySpotLight::rubySpotLight(VALUE instance, iface::IMarkList* owner) : rubyLigh
 float rubySpotLight::GetHotspot() { return ReadFloat("hotspot", 40); }
 
 void rubySpotLight::SetHotspot(float degrees) {
-    if (WriteFloat("hotspot", GetHotspot(), degrees)) BuildProxyGeometry();
+    FromGui([&] {
+        if (WriteFloat("hotspot", GetHotspot(), degrees)) BuildProxyGeometry();
+    });
 }
 
 float rubySpotLight::GetFalloff() { return ReadFloat("falloff", 45); }
 
 void rubySpotLight::SetFalloff(float degrees) {
-    if (WriteFloat("falloff", GetFalloff(), degrees)) BuildProxyGeometry();
+    FromGui([&] {
+        if (WriteFloat("falloff", GetFalloff(), degrees)) BuildProxyGeometry();
+    });
 }
 
 void rubySpotLight::BuildProxyGeometry() {

@@ -56,6 +56,9 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "temp");
         Eval("Sketchup._reset!('" + root.string() + "')");
+        // The collection's cells are marked by the application object, as in the host:
+        // without one, the texture writer and its group could be collected mid-export.
+        Eval("$resource_owner ||= OrvelleLib.new");
         collection->Clear();
     }
     void TearDown() override {

@@ -1,0 +1,82 @@
+#include "GuiEntry.h"
+
+#include "GuiInterop.h"
+#include "StringUtils.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace orvelle {
+namespace {
+
+constexpr int kLogLine = 2;
+
+void ToStandardError(const char* text) { std::fprintf(stderr, "Orvelle: %s\n", text); }
+
+// Every GUI entry runs on the host's UI thread; the entry state is per thread all the same,
+// so that a stray call from another thread cannot tangle it.
+GuiInterop* boundGui = nullptr;
+UnboundReport unboundReport = &ToStandardError;
+thread_local int entryDepth = 0;
+thread_local std::string noted;
+thread_local bool anyNoted = false;
+
+void Report(const char* text) noexcept {
+    try {
+        if (boundGui && boundGui->SendRenderMessage) {
+            boundGui->SendRenderMessage(ToWide(text).c_str(), kLogLine);
+            return;
+        }
+        unboundReport(text);
+    } catch (...) {
+        // Whatever failed while reporting must not take the host down either.
+        ToStandardError(text);
+    }
+}
+
+void Note(const char* text) noexcept {
+    if (anyNoted) return;
+    anyNoted = true;
+    try {
+        noted = text;
+    } catch (...) {
+        noted.clear(); // reported without its text rather than not at all
+    }
+}
+
+} // namespace
+
+void BindGuiLog(GuiInterop* gui) noexcept { boundGui = gui; }
+
+void UnbindGuiLog(const GuiInterop* gui) noexcept {
+    if (boundGui == gui) boundGui = nullptr;
+}
+
+UnboundReport SetUnboundReport(UnboundReport report) noexcept {
+    UnboundReport previous = unboundReport;
+    unboundReport = report ? report : &ToStandardError;
+    return previous;
+}
+
+GuiEntryScope::GuiEntryScope() noexcept : outermost_(entryDepth++ == 0) {}
+
+GuiEntryScope::~GuiEntryScope() {
+    --entryDepth;
+    if (!outermost_ || !anyNoted) return;
+    anyNoted = false;
+    Report(noted.empty() ? "native error" : noted.c_str());
+    noted.clear();
+}
+
+void GuiEntryScope::NoteCurrentException() noexcept {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        Note(error.what());
+    } catch (...) {
+        Note("unknown native error");
+    }
+}
+
+} // namespace orvelle
