@@ -21,6 +21,7 @@ UnboundReport unboundReport = &ToStandardError;
 thread_local int entryDepth = 0;
 thread_local std::string noted;
 thread_local bool anyNoted = false;
+thread_local unsigned long caught = 0;
 
 void Report(const char* text) noexcept {
     try {
@@ -59,6 +60,8 @@ UnboundReport SetUnboundReport(UnboundReport report) noexcept {
     return previous;
 }
 
+unsigned long CaughtErrorCount() noexcept { return caught; }
+
 GuiEntryScope::GuiEntryScope() noexcept : outermost_(entryDepth++ == 0) {}
 
 GuiEntryScope::~GuiEntryScope() {
@@ -70,6 +73,7 @@ GuiEntryScope::~GuiEntryScope() {
 }
 
 void GuiEntryScope::NoteCurrentException() noexcept {
+    ++caught;
     try {
         throw;
     } catch (const std::exception& error) {

@@ -7,6 +7,8 @@
 // entry inside another only notes its error; the outermost entry reports the first one
 // when it ends, and the log gets one line per call from the GUI, not one per layer.
 // Reporting calls no Ruby: it runs just after a Ruby error.
+// An entry inside another answers its fallback and the outer one goes on with it, so an
+// outer entry whose answer tells success (an export) runs under FromGuiChecked instead.
 
 #include <type_traits>
 
@@ -40,6 +42,9 @@ private:
     bool outermost_;
 };
 
+// How many errors guarded entries on this thread have caught so far.
+unsigned long CaughtErrorCount() noexcept;
+
 // Runs `body`; on any exception answers `fallback`, and the error is reported once.
 template <class Body>
 std::invoke_result_t<Body&> FromGui(std::type_identity_t<std::invoke_result_t<Body&>> fallback,
@@ -62,6 +67,16 @@ void FromGui(Body&& body) noexcept {
     } catch (...) {
         scope.NoteCurrentException();
     }
+}
+
+// As FromGui, and answers `failure` also when an entry inside `body` caught an error:
+// `body` then went on with a fallback, and its answer would claim a success.
+template <class Body>
+std::invoke_result_t<Body&> FromGuiChecked(std::type_identity_t<std::invoke_result_t<Body&>> failure,
+                                           Body&& body) noexcept {
+    const unsigned long before = CaughtErrorCount();
+    auto answer = FromGui(failure, body);
+    return CaughtErrorCount() == before ? answer : failure;
 }
 
 } // namespace orvelle

@@ -204,6 +204,10 @@ iface::IImageProcessing* Camera::GetImageProcessing() {
 }
 
 int Camera::Export(int width, int height) {
+    return FromGuiChecked(-1, [&] { return WriteViewCamera(width, height); });
+}
+
+int Camera::WriteViewCamera(int width, int height) {
     const std::string name = UniqueCameraName("Camera");
     SmartRubyPointer camera(Values());
     HostCamera(camera);
@@ -223,7 +227,11 @@ int Camera::Export(int width, int height) {
 }
 
 bool Camera::ExportToneMapping() {
-    reference_pointer<iface::IImageProcessing> tonemap(GetImageProcessing());
+    return FromGuiChecked(false, [&] { return WriteToneMapping(); });
+}
+
+bool Camera::WriteToneMapping() {
+    const reference_pointer<Tonemap> tonemap(new Tonemap(Model(), Owner()));
     const thea::ConstantHelper filter("./Filters/Simple Tone Mapping");
     bool ok = filter.SetStringParameter("Method", Utf8(ToneMappingMethodName(tonemap->GetFilter())));
     ok &= filter.SetDoubleParameter("Exposure", tonemap->GetExposure());

@@ -36,10 +36,11 @@ public:
     void SetAltIndex(int index) override;
     iface::IImageProcessing* GetImageProcessing() override;
 
-    // Adds the engine camera of the host's current view; its index, or -1.
+    // Adds the engine camera of the host's current view; its index, or -1 (also when a
+    // setting could not be read).
     int Export(int width, int height);
     // Writes the engine's simple tone mapping from the tone-map settings; it leaves the
-    // filter's "Enabled" to the caller. True when every write succeeded.
+    // filter's "Enabled" to the caller. True when every read and write succeeded.
     bool ExportToneMapping();
 
 private:
@@ -54,6 +55,8 @@ private:
     void HostCamera(SmartRubyPointer& out) const;
     VALUE Model() const { return model_->Get(); }
     void RedrawWhenFree();
+    int WriteViewCamera(int width, int height);
+    bool WriteToneMapping();
 
     reference_pointer<ui::ToolValue> model_;
     reference_pointer<Dictionary> settings_;

@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
+#include "GuiEntry.h"
 #include "RubyDictionary.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
@@ -83,13 +84,19 @@ bool CameraList::PageView(int page, FloatVector& eye, FloatVector& target, Float
 }
 
 bool CameraList::Export(int width, int height) {
-    bool ok = true;
-    const int count = PageCount();
-    for (int page = 0; page < count; ++page) ok &= ExportPage(page, width, height) >= 0;
-    return ok;
+    return FromGuiChecked(false, [&] {
+        bool ok = true;
+        const int count = PageCount();
+        for (int page = 0; page < count; ++page) ok &= ExportPage(page, width, height) >= 0;
+        return ok;
+    });
 }
 
 int CameraList::ExportPage(int page, int width, int height) {
+    return FromGuiChecked(-1, [&] { return WritePage(page, width, height); });
+}
+
+int CameraList::WritePage(int page, int width, int height) {
     SmartRubyPointer camera(Values());
     if (!PageCamera(page, camera)) return -1;
     const std::string name = UniqueCameraName(win32::WideCharToUtf8(PageName(page)));

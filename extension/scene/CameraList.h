@@ -21,9 +21,10 @@ public:
     CameraList(iface::ICamera* camera, iface::ISketchupContext* context, VALUE model, iface::IMarkList* owner);
     ~CameraList() override;
 
-    // Adds one engine camera per page; true when every page got one.
+    // Adds one engine camera per page; true when every page got one and every setting
+    // was read.
     bool Export(int width, int height);
-    // The engine camera index of page `page`, or -1.
+    // The engine camera index of page `page`, or -1 (also when a setting could not be read).
     int ExportPage(int page, int width, int height);
 
     int PageCount() const;
@@ -39,6 +40,7 @@ private:
     // Page `page` held in `out`; false when there is no such page.
     bool Page(int page, SmartRubyPointer& out) const;
     bool PageCamera(int page, SmartRubyPointer& out) const;
+    int WritePage(int page, int width, int height);
 
     reference_pointer<iface::ICamera> camera_;
     iface::ISketchupContext* context_;

@@ -206,6 +206,10 @@ bool Environment::ExportSun(const SunInfo& sun) {
 }
 
 bool Environment::Export() {
+    return FromGuiChecked(false, [&] { return WriteToEngine(); });
+}
+
+bool Environment::WriteToEngine() {
     const thea::KTSDKHelper global = thea::MakeGlobalSettingsHelper();
     const Frame identity = IdentityFrame();
     bool ok = global.SetTransformParameter("Sky Frame", identity.data());

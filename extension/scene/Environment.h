@@ -41,7 +41,8 @@ public:
     void SetSkyRotation(int degrees) override;
 
     // Writes background, sky, sun and location into the engine's current scene; false
-    // when any write failed (the others are still made) or the engine made no sun.
+    // when any write failed (the others are still made), the engine made no sun or a
+    // setting could not be read.
     bool Export();
     // Switches the active ray tracer's and the scene's linear light flow.
     static bool SetLinearLightflow(bool on);
@@ -55,6 +56,7 @@ private:
     std::wstring Image() const;
     void WriteColor(float red, float green, float blue);
     void ConvertOldColour();
+    bool WriteToEngine();
     bool ExportBackgroundImage();
     bool ExportSun(const SunInfo& sun);
 

@@ -2,6 +2,7 @@
 
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
+#include "GuiEntry.h"
 #include "IProjectorLight.h"
 #include "ISpotLight.h"
 #include "ResourceCollection.h"
@@ -87,6 +88,10 @@ void theaLight::SwitchOffWhenDisabled(int light) {
 }
 
 bool theaLight::ExportPointLight(float x, float y, float z) {
+    return FromGuiChecked(false, [&] { return SendPointLight(x, y, z); });
+}
+
+bool theaLight::SendPointLight(float x, float y, float z) {
     const Common c = ReadCommon();
     const int light = WriteOmniLight(c.name, x, y, z, c.red, c.green, c.blue, c.attenuation, c.multiplier, c.shadow,
                                      c.softShadow, false, true, true, c.focus, c.radius, 0, 0, 0);
@@ -95,6 +100,10 @@ bool theaLight::ExportPointLight(float x, float y, float z) {
 }
 
 bool theaLight::ExportSpotLight(const float frame[12]) {
+    return FromGuiChecked(false, [&] { return SendSpotLight(frame); });
+}
+
+bool theaLight::SendSpotLight(const float frame[12]) {
     const Common c = ReadCommon();
     int light = -1;
     if (profile_) {
@@ -114,6 +123,10 @@ bool theaLight::ExportSpotLight(const float frame[12]) {
 }
 
 bool theaLight::ExportProjectorLight(const float frame[12]) {
+    return FromGuiChecked(false, [&] { return SendProjectorLight(frame); });
+}
+
+bool theaLight::SendProjectorLight(const float frame[12]) {
     const Common c = ReadCommon();
     float turned[12];
     HalfTurnAboutThirdAxis(frame, turned);

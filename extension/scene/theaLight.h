@@ -15,7 +15,8 @@ public:
     ~theaLight() override;
 
     // Each adds the engine light under a unique name and answers whether the
-    // engine took it. Frames are 3 x 4, row-major, translation in metres.
+    // engine took it and every setting was read. Frames are 3 x 4, row-major,
+    // translation in metres.
     bool ExportPointLight(float x, float y, float z);
     bool ExportSpotLight(const float frame[12]);
     bool ExportProjectorLight(const float frame[12]);
@@ -39,6 +40,9 @@ protected:
 private:
     struct Common; // the values every export reads from the light
     Common ReadCommon();
+    bool SendPointLight(float x, float y, float z);
+    bool SendSpotLight(const float frame[12]);
+    bool SendProjectorLight(const float frame[12]);
     void SwitchOffWhenDisabled(int light);
 
     IES* profile_ = nullptr;
