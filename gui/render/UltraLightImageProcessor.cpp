@@ -16,6 +16,7 @@
 // After the toolkit: FreeImage defines _WINDOWS_ off Windows, which wx takes for MSW.
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -39,23 +40,73 @@ struct WindowPass {
     std::optional<VignetteShape> vignette;
 };
 
-// Filter None: the plain curve, no post effects; values at or above 1 skip the power.
+// Filter None: the plain curve, no post effects; values at or above 1 give 255
+// whatever the power says.
 void MapPlain(const WindowPass& pass) {
+    const float scale = pass.scale;
     const float* in = pass.pixels;
     std::uint8_t* out = pass.output;
     const std::size_t rowValues = pass.width * 3;
     for (std::size_t y = 0; y < pass.height; ++y) {
         for (std::size_t n = 0; n < rowValues; ++n) {
-            const float v = in[n] * pass.scale;
-            std::uint8_t byte = 0;
-            if (v >= 1.0f)
-                byte = 255;
-            else if (v > 0.0f) // NaN stays black
-                byte = ToDisplayByte(static_cast<float>(FastPow(v, kInverseGamma)));
-            out[n] = byte;
+            const float v = in[n] * scale;
+            const float power = static_cast<float>(FastPowInRange(v, kInverseGamma));
+            const auto full = static_cast<std::uint8_t>(0u - static_cast<unsigned>(v >= 1.0f));
+            out[n] = static_cast<std::uint8_t>(ToDisplayByte(KeepOrZero(v > 0.0f, power)) | full); // NaN stays black
         }
         in += rowValues;
         out += rowValues + pass.padding;
+    }
+}
+
+// Filter Simple without post effects: one curve per value, so one contiguous loop.
+void MapSimple(const WindowPass& pass, float exponent) {
+    const float scale = pass.scale, exposure = pass.settings.exposure;
+    const float* in = pass.pixels;
+    std::uint8_t* out = pass.output;
+    const std::size_t rowValues = pass.width * 3;
+    for (std::size_t y = 0; y < pass.height; ++y) {
+        for (std::size_t n = 0; n < rowValues; ++n) {
+            const float v = in[n] * scale;
+            const float power = static_cast<float>(FastPowInRange(v, exponent));
+            out[n] = ToDisplayByte(KeepOrZero(v > 0.0f, exposure * power));
+        }
+        in += rowValues;
+        out += rowValues + pass.padding;
+    }
+}
+
+// Filter Linear without post effects. Each row goes in blocks, each block in
+// two loops (the curve of every value, then each pixel's multiplier and
+// bytes): the compiler vectorises both, but not one loop doing it all.
+constexpr std::size_t kLinearBlockPixels = 512; // the block's curves stay in the first-level cache
+
+void MapLinear(const WindowPass& pass) {
+    const float scale = pass.scale, light = pass.settings.light, dark = pass.settings.dark;
+    float curve[kLinearBlockPixels * 3];
+    const float* in = pass.pixels;
+    std::uint8_t* out = pass.output;
+    for (std::size_t y = 0; y < pass.height; ++y) {
+        for (std::size_t first = 0; first < pass.width; first += kLinearBlockPixels) {
+            const std::size_t pixels = std::min(kLinearBlockPixels, pass.width - first);
+            const float* source = in + first * 3;
+            std::uint8_t* target = out + first * 3;
+            for (std::size_t n = 0; n < pixels * 3; ++n) {
+                const float v = source[n] * scale;
+                curve[n] = KeepOrZero(v > 0.0f, static_cast<float>(FastPowInRange(v, kInverseGamma)));
+            }
+            for (std::size_t x = 0; x < pixels; ++x) {
+                const float* c = curve + x * 3;
+                const float m = (c[0] + c[1] + c[2]) * kThird;
+                const float difference = 1.0f - m;
+                const float f = light * m + dark * KeepOrZero(difference > 0.0f, difference);
+                target[x * 3] = ToDisplayByte(c[0] * f);
+                target[x * 3 + 1] = ToDisplayByte(c[1] * f);
+                target[x * 3 + 2] = ToDisplayByte(c[2] * f);
+            }
+        }
+        in += pass.width * 3;
+        out += pass.width * 3 + pass.padding;
     }
 }
 
@@ -291,6 +342,17 @@ bool UltraLightImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* 
     if (settings.kelvin) pass.white = WhiteBalanceFactors(settings.orig_tmp, settings.new_tmp);
     if (settings.vignette) pass.vignette.emplace(w, h, settings.vig_htspt, settings.vig_fall);
 
+    if (!bloom && !settings.kelvin && !settings.vignette) {
+        if (settings.filter == 2) {
+            MapLinear(pass);
+            return true;
+        }
+        const float exponent = SimpleExponent(settings.gamma);
+        if (FastPowStaysInRange(exponent)) {
+            MapSimple(pass, exponent);
+            return true;
+        }
+    }
     const PassFunction run = settings.filter == 1 ? ChoosePass<1>(bloom, settings.kelvin, settings.vignette)
                                                   : ChoosePass<2>(bloom, settings.kelvin, settings.vignette);
     run(pass);
