@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <map>
@@ -71,7 +72,9 @@ void Floor(benchmark::State& state) {
         const std::size_t n = frame.pixels.size();
         for (std::size_t i = 0; i < n; ++i) {
             float v = in[i];
-            v = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+            // min/max rather than ?: so that the loop vectorises: a floor that
+            // branches per value is slower than the conversion it should bound.
+            v = std::min(std::max(v, 0.0f), 1.0f);
             out[i] = static_cast<std::uint8_t>(static_cast<int>(255.0f * v));
         }
         benchmark::DoNotOptimize(out);
