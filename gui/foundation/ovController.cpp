@@ -270,12 +270,8 @@ void ovController::OnRenderMessage(wxCommandEvent& event) {
     const wxString text = event.GetString();
     switch (event.GetInt()) {
     case kStatusMessage:
-        // Status texts belong to the render window; without one they still
-        // reach the user through the log.
-        if (renderWindow)
-            ShowRenderWindowStatus(renderWindow, text);
-        else
-            wxLogMessage("%s", text);
+        // A status text is for the render window's status bar only.
+        if (renderWindow) ShowRenderWindowStatus(renderWindow, text);
         break;
     case kLogMessage:
         wxLogMessage("%s", text);

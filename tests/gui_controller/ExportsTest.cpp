@@ -132,11 +132,11 @@ TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
     send(L"Dropped zero", 0);
     send(L"Dropped four", 4);
     send(L"Engine failed to start", 3);
-    EXPECT_FALSE(LogText().Contains("Geometry Processing Time")) << "handled before the idle pass";
+    EXPECT_FALSE(LogText().Contains("Scene 100% built")) << "handled before the idle pass";
 
     PumpFor(std::chrono::seconds(5), [&] { return !answers.shown.empty(); });
     const wxString log = LogText();
-    EXPECT_TRUE(log.Contains("Geometry Processing Time: 1.25 s"));
+    EXPECT_FALSE(log.Contains("Geometry Processing Time")) << "a status text without a render window goes nowhere";
     EXPECT_TRUE(log.Contains("Scene 100% built, %s %d"));
     EXPECT_TRUE(log.Contains("Engine failed to start"));
     EXPECT_FALSE(log.Contains("Dropped"));
