@@ -183,8 +183,9 @@ bool OptionsManager::Save(const wxString& file) const {
     root->AddChild(ValueElement("Language", FormatInteger(Language)));
     root->AddChild(ValueElement("SaveMethod", FormatInteger(SaveMethod)));
     for (const auto& [key, answer] : dialogAnswers) {
-        wxXmlNode* element = ValueElement("Dialog", FormatInteger(answer));
+        auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "Dialog");
         element->AddAttribute("key", key);
+        element->AddAttribute("value", FormatInteger(answer));
         root->AddChild(element);
     }
     return XmlFiles::Write(document, file);

@@ -94,6 +94,35 @@ TEST(OptionsManager, FirstSaveHoldsOnlyTheSingleValues) {
               "</Options>\n");
 }
 
+TEST(OptionsManager, SaveWritesListsThenSingleValuesThenAnswersInKeyOrder) {
+    TempFolder data;
+    OptionsManager options;
+    options.SetDefaults(data.wx(), data.wx());
+    options.previewScenes.Add("/scenes/a.xml");
+    options.presets.Add("/presets");
+    options.libraries.Add("/libs/one");
+    options.libraries.Add("/libs/two");
+    options.SetDialogAnswer("Stop", 5104);
+    options.SetDialogAnswer("Overwrite", 5103);
+    ASSERT_TRUE(options.Save(data / "options.xml"));
+    EXPECT_EQ(ReadBytes(data.path() / "options.xml"),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<Options>\n"
+              " <Library value=\"/libs/one\"/>\n"
+              " <Library value=\"/libs/two\"/>\n"
+              " <Preset value=\"/presets\"/>\n"
+              " <PreviewScene value=\"/scenes/a.xml\"/>\n"
+              " <ForceMaxThreads value=\"true\"/>\n"
+              " <Appearance value=\"0\"/>\n"
+              " <PreviewSelect value=\"0\"/>\n"
+              " <UserThreads value=\"1\"/>\n"
+              " <Language value=\"0\"/>\n"
+              " <SaveMethod value=\"0\"/>\n"
+              " <Dialog key=\"Overwrite\" value=\"5103\"/>\n"
+              " <Dialog key=\"Stop\" value=\"5104\"/>\n"
+              "</Options>\n");
+}
+
 TEST(OptionsManager, LoadDropsDefaultsAndBadEntries) {
     PluginFolder plugin;
     TempFolder data;
@@ -123,7 +152,7 @@ TEST(OptionsManager, LoadDropsDefaultsAndBadEntries) {
     EXPECT_EQ(options.GetDialogAnswer("Minus"), -1);
     EXPECT_EQ(options.GetDialogAnswer("Bad"), -1);
     ASSERT_TRUE(options.Save(data / "again.xml"));
-    EXPECT_NE(ReadBytes(data.path() / "again.xml").find("<Dialog value=\"-1\" key=\"Bad\"/>"), std::string::npos);
+    EXPECT_NE(ReadBytes(data.path() / "again.xml").find("<Dialog key=\"Bad\" value=\"-1\"/>"), std::string::npos);
 }
 
 TEST(OptionsManager, DamagedOrForeignFileGivesDefaultsAndALogLine) {
