@@ -57,6 +57,29 @@ class EntitiesTest < HostTest
     assert_in_delta 0.3048, p[1].to_m, 1e-12
   end
 
+  # The forms of Geom::Transformation.new that the geometry walk makes; an image is
+  # placed by its origin and normal, then turned about Z_AXIS at ORIGIN.
+  def test_transformation_forms_and_image_placement
+    quarter = Math::PI / 2
+    cases = {
+      [] => Geom::Transformation::IDENTITY,
+      [[1, 2, 3], Z_AXIS] => [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1],
+      [ORIGIN, Z_AXIS, quarter] => [0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1],
+      [[5, 0, 0], Z_AXIS, Math::PI] => [-1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1],
+    }
+    cases.each do |args, expected|
+      actual = Geom::Transformation.new(*args).to_a
+      expected.zip(actual).each { |e, a| assert_in_delta e, a, 1e-12, args.inspect }
+    end
+    image = model.entities.add_image(png_file("pic.png"), [1, 2, 3], 40)
+    image.transform!(Geom::Transformation.rotation([1, 2, 3], X_AXIS, 0.7) *
+                     Geom::Transformation.rotation([1, 2, 3], Z_AXIS, 0.4))
+    refute_in_delta 0.0, image.zrotation, 1e-6
+    placed = Geom::Transformation.new(image.origin, image.normal) *
+             Geom::Transformation.new(ORIGIN, Z_AXIS, image.zrotation)
+    image.transformation.to_a.zip(placed.to_a).each { |e, a| assert_in_delta e, a, 1e-9 }
+  end
+
   def test_kinds_collections_and_missing_keys
     ents = model.entities
     face = square(ents)

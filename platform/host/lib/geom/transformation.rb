@@ -7,7 +7,8 @@ module Geom
     IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0].map(&:to_f).freeze
 
     # (): identity; (point): translation; (16 numbers); (origin, zaxis);
-    # (xaxis, yaxis, zaxis, origin); (another transformation).
+    # (point, axis, angle): rotation; (xaxis, yaxis, zaxis, origin); (another
+    # transformation).
     def initialize(*args)
       @rigid = nil
       @m = case args
@@ -19,6 +20,8 @@ module Geom
            in [Point3d | Array => o, Vector3d | Array => n]
              x, y, z = Vector3d.new(n).axes
              Transformation.columns(x, y, z, Point3d.new(o))
+           in [Point3d | Array => p, Vector3d | Array => axis, Numeric => angle]
+             Transformation.rotation(p, axis, angle).to_a
            in [x, y, z, o] then Transformation.columns(x, y, z, o)
            else raise ArgumentError, "cannot make a transformation from #{args.inspect}"
            end
