@@ -12,6 +12,8 @@ Host.open_window
 OrvelleLoader = Module.new if ENV["STARTUP_HANDSHAKE"] || ENV["STARTUP_MODULE"]
 OrvelleLoader.const_set(:HANDSHAKE, Integer(ENV["STARTUP_HANDSHAKE"])) if ENV["STARTUP_HANDSHAKE"]
 OrvelleLoader.const_set(:MODULE_FILE, ENV["STARTUP_MODULE"]) if ENV["STARTUP_MODULE"]
+# How the host left the toolbar when it last ran (never shown unless told).
+UI._state.toolbar_last_states["Orvelle"] = Integer(ENV["STARTUP_TOOLBAR_STATE"]) if ENV["STARTUP_TOOLBAR_STATE"]
 
 def loaded_gui_libraries = File.readlines("/proc/self/maps").grep(/OrvelleWidgets/).map { |l| File.basename(l.split.last) }.uniq
 
@@ -22,6 +24,7 @@ def snapshot
     "submenu" => UI.menu("Plugins").find("Orvelle")&.submenu&.texts,
     "toolbar" => bar&.each&.map { |c| [c.menu_text, c.large_icon, c.small_icon, c.tooltip, c.status_bar_text] },
     "toolbar_visible" => bar&.visible?,
+    "toolbar_calls" => bar&.calls&.map(&:to_s),
     "context_handlers" => UI._state.context_handlers.size,
     "context_id" => model.get_attribute("Orvelle", "ContextID"),
     "app_observers" => Sketchup._app.observers.map { |o| o.class.name },

@@ -72,6 +72,7 @@ class StartupTest < Minitest::Test
     assert_equal(TOOLBAR.map { |t, icon, tip| [t, "#{folder}/Images/#{icon}", "#{folder}/Images/#{icon}", tip, tip] },
                  result["toolbar"])
     assert_equal true, result["toolbar_visible"], "a toolbar never shown before is shown"
+    assert_equal ["show"], result["toolbar_calls"]
     assert_equal 1, result["context_handlers"]
     assert_equal 0, result["context_id"]
     assert_includes result["app_observers"], "OrvelleAppObserver"
@@ -85,6 +86,16 @@ class StartupTest < Minitest::Test
   def test_the_older_hosts_module_starts_with_its_own_gui_library
     result = run_scenario("start", support_folder, "STARTUP_MODULE" => "OrvelleLib.so")
     assert_started(result, "OrvelleWidgets.so")
+  end
+
+  def test_the_toolbar_is_shown_restored_or_left_by_its_last_state
+    support = support_folder
+    { 0 => [[], false], 1 => [["restore"], true], 5 => [[], false] }.each do |state, (calls, visible)|
+      result = run_scenario("start", support, "STARTUP_TOOLBAR_STATE" => state.to_s)
+      assert_equal true, result["loader_result"], state
+      assert_equal calls, result["toolbar_calls"], state
+      assert_equal visible, result["toolbar_visible"], state
+    end
   end
 
   def test_a_wrong_handshake_or_folder_starts_nothing_and_answers_true

@@ -73,22 +73,33 @@ module UI
   class Toolbar
     attr_reader :name, :items
 
+    # calls: the showing calls made on the toolbar, in order (show, hide, restore).
+    attr_reader :calls
+
     def initialize(name)
       @name = name.to_s
       @items = []
       @visible = false
+      @calls = []
       UI._state.toolbars[@name] = self
     end
 
     def add_item(command) = @items << command
     def add_separator = @items << nil
-    def show = @visible = true
-    def hide = @visible = false
-    def restore = @visible = true
+    def show = shown(:show, true)
+    def hide = shown(:hide, false)
+    def restore = shown(:restore, true)
     def visible? = @visible
     def get_last_state = UI._state.toolbar_last_states.fetch(@name, TB_NEVER_SHOWN)
     def count = @items.compact.size
     def each(&) = @items.compact.each(&)
+
+    private
+
+    def shown(call, visible)
+      @calls << call
+      @visible = visible
+    end
   end
 
   # Everything the interface records and the answers given to it.
