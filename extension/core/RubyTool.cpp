@@ -1,5 +1,6 @@
 #include "RubyTool.h"
 
+#include "Context.h"
 #include "IMark.h"
 #include "RubyDictionary.h"
 
@@ -31,8 +32,12 @@ VALUE RubyTool::OnKeyDown(VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
 VALUE RubyTool::OnKeyUp(VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
 
 VALUE RubyTool::OnCancel(VALUE, VALUE view) {
-    // Leaving the tool through the context's model arrives with the model context.
     SmartRubyPointer held(values_.get(), view);
+    // A tool made outside the application's selectors has no model to leave.
+    if (context_) {
+        SmartRubyPointer model(values_.get(), context_->GetModel());
+        model.Call(dictionary_->id_select_tool, Qnil);
+    }
     held.Call(dictionary_->id_invalidate);
     return Qtrue;
 }
