@@ -1,14 +1,9 @@
 #include "RawCopyFolder.h"
 
-#include <wx/filename.h>
-#include <wx/utils.h>
+#include "DataFolders.h"
+#include "PathsManager.h"
 
 wxString RawCopyFolder() {
-    wxString base;
-    if (!wxGetEnv("XDG_DATA_HOME", &base) || base.empty()) {
-        wxString home;
-        wxGetEnv("HOME", &home);
-        base = wxFileName(home, "").GetPathWithSep() + ".local/share";
-    }
-    return wxFileName(base, "").GetPathWithSep() + "Orvelle";
+    if (const PathsManager* paths = PathsManager::Get()) return paths->GetUserDataDir();
+    return DataFolders::UserDataFolder();
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <wx/string.h>
 
-// The folder of the render window's raw float copy: the per-user data folder,
-// ${XDG_DATA_HOME:-$HOME/.local/share}/Orvelle. Asked afresh on every copy.
+// The folder of the render window's raw float copy: the paths manager's
+// per-user data folder, so the copy lies beside options.xml; before the paths
+// manager exists, the same folder as the helper would give it. Asked afresh on
+// every copy.
 wxString RawCopyFolder();

@@ -3,3 +3,7 @@
 # Included by gui/ and by the tests and benchmarks that compile these sources.
 file(GLOB ORVELLE_RENDER_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 set_source_files_properties(${ORVELLE_RENDER_SOURCES} PROPERTIES COMPILE_OPTIONS "-ffp-contract=off;-fno-fast-math")
+# The raw copy of the render image goes to the paths manager's user data
+# folder: builds that take the conversion alone need these two as well.
+list(APPEND ORVELLE_RENDER_SOURCES ${CMAKE_CURRENT_LIST_DIR}/../foundation/PathsManager.cpp
+     ${CMAKE_CURRENT_LIST_DIR}/../foundation/DataFolders.cpp)

@@ -3,6 +3,7 @@
 
 #include "AdvancedImageProcessor.h"
 #include "FreeImageModule.h"
+#include "PathsManager.h"
 #include "TestEnvironment.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
@@ -12,6 +13,7 @@
 // After the toolkit: FreeImage defines _WINDOWS_ off Windows.
 #include <FreeImage.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -301,4 +303,50 @@ TEST_F(ImageBuffer, SavingFallsBackToTheOwnFloatsAndFailsWithoutAny) {
     // A folder that does not exist is a failed save, not a success.
     source.delivers = true;
     EXPECT_FALSE(buffer.SaveFloatImage(&source, (fs::path(TestDataFolder()) / "no" / "such.exr").string()));
+}
+
+namespace {
+
+// Points the paths manager back at the run's data folder when the test ends,
+// however it ends.
+struct RunFoldersAfterwards {
+    ~RunFoldersAfterwards() {
+        const wxString data = TestDataFolder() + "/";
+        PathsManager::Create(data, data, data, data);
+    }
+};
+
+} // namespace
+
+TEST_F(ImageBuffer, TheRawCopyLiesInTheUserDataFolder) {
+    FakeRenderImage source(7, 2, 2, Uniform(2, 2, 0.5f, 0.5f, 0.5f));
+    UltraLightImageProcessor buffer(7);
+    wxImage image;
+    const fs::path home = std::getenv("HOME");
+    RunFoldersAfterwards restore;
+    // Until the helper has made the paths manager (only this test makes it
+    // here), the folder the helper would give it: a relative XDG_DATA_HOME
+    // does not count.
+    if (!PathsManager::Get()) {
+        const std::string data = std::getenv("XDG_DATA_HOME");
+        setenv("XDG_DATA_HOME", "relative/data", 1);
+        const bool captured = buffer.CaptureImage(&source, image, None());
+        setenv("XDG_DATA_HOME", data.c_str(), 1);
+        ASSERT_TRUE(captured);
+        EXPECT_TRUE(fs::exists(home / ".local/share/Orvelle/tmp_rnder.tmp"));
+        EXPECT_FALSE(fs::exists("relative/data/Orvelle/tmp_rnder.tmp"));
+    }
+    // Once made, the paths manager's user data folder, whatever the environment.
+    const fs::path userData = home / "paths-user-data";
+    fs::create_directories(userData);
+    const wxString folder = userData.string() + "/";
+    PathsManager::Create(folder, folder, folder, folder);
+    ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
+    EXPECT_TRUE(fs::exists(userData / "tmp_rnder.tmp"));
+    EXPECT_FALSE(fs::exists(CopyFile()));
+    // And the fallback reads it back from there.
+    source.delivers = false;
+    buffer.FreeBuffer();
+    wxImage shown;
+    EXPECT_TRUE(buffer.GetImage(&source, shown, None()));
 }
