@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -39,6 +40,30 @@ public:
     }
 };
 
+// Answers the files it is told of, and remembers the search paths and questions.
+class FindingHelper : public CopyingHelper {
+public:
+    struct Question {
+        std::wstring name;
+        std::wstring base;
+        int capacity;
+        bool searchPaths;
+    };
+    std::vector<std::wstring> searchPaths;
+    std::vector<Question> questions;
+    std::wstring knownName;
+    std::wstring knownPath;
+
+    void AddSearchPath(const wchar_t* folder) override { searchPaths.push_back(folder); }
+    bool FindFile(const wchar_t* name, const wchar_t* base, wchar_t* buffer, int capacity,
+                  bool searchPathsToo) override {
+        questions.push_back({name, base, capacity, searchPathsToo});
+        if (name != knownName) return false;
+        std::wcsncpy(buffer, knownPath.c_str(), capacity);
+        return true;
+    }
+};
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -62,6 +87,7 @@ protected:
         collection->Clear();
     }
     void TearDown() override {
+        collection->SetUIHelper(nullptr);
         collection->Clear();
         fs::remove_all(root);
     }
@@ -166,6 +192,79 @@ TEST_F(ResourceCollectionTest, ExportCopiesBesideTheSceneAndPointsTheEngineThere
         "KSDK_SetStringParameter(\"/Textures/C/Filename\", \"y.png\")",
     };
     EXPECT_EQ(calls, expected);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResourceCollectionTest, TheHelperSearchesTheComponentsFolderAndBesideTheModel) {
+    FindingHelper withoutFolder;
+    collection->SetUIHelper(&withoutFolder);
+    EXPECT_TRUE(withoutFolder.searchPaths.empty()) << "a host without a Components folder adds none";
+
+    fs::create_directories(root / "Components");
+    FindingHelper helper;
+    helper.knownName = L"lamp.ies";
+    helper.knownPath = ToWide((root / "Components" / "lamp.ies").string());
+    collection->SetUIHelper(&helper);
+    EXPECT_EQ(helper.searchPaths, std::vector<std::wstring>{ToWide((root / "Components").string())});
+
+    const std::string room = (root / "rooms" / "room.skp").string();
+    Eval("Sketchup.active_model._path = '" + room + "'");
+    struct Case {
+        const wchar_t* name;
+        VALUE model;
+        std::wstring expected;
+        bool asked;
+    } cases[] = {
+        {L"", Eval("Sketchup.active_model"), L"", false},
+        {L"lamp.ies", Eval("Sketchup.active_model"), helper.knownPath, true},
+        {L"missing.ies", Eval("Sketchup.active_model"), L"missing.ies", true},
+        {L"lamp.ies", Qnil, helper.knownPath, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToNarrow(c.name));
+        helper.questions.clear();
+        EXPECT_EQ(collection->ResolveFile(c.name, c.model), c.expected);
+        ASSERT_EQ(helper.questions.size(), c.asked ? 1u : 0u);
+        if (!c.asked) continue;
+        const FindingHelper::Question& asked = helper.questions.front();
+        EXPECT_EQ(asked.name, c.name);
+        EXPECT_EQ(asked.base, NIL_P(c.model) ? L"" : ToWide(room));
+        EXPECT_EQ(asked.capacity, 1024);
+        EXPECT_TRUE(asked.searchPaths);
+    }
+}
+
+TEST_F(ResourceCollectionTest, ImagesAreWrittenOncePerBuildUnderTheirFileName) {
+    const fs::path picture = root / "pictures" / "photo.psd";
+    fs::create_directories(picture.parent_path());
+    Eval("File.binwrite('" + picture.string() + "', Sketchup::ImageWriter.png(3, 2))");
+    Eval("$image = Sketchup.active_model.entities.add_image('" + picture.string() + "', [0, 0, 0], 10)");
+    const std::wstring temp = ToWide((root / "temp").string());
+
+    const std::wstring written = collection->ExportTexture(Eval("$image"), temp);
+    EXPECT_EQ(written, ToWide((root / "temp" / "photo.png").string()));
+    EXPECT_EQ(ReadFile(ToNarrow(written)), ReadFile(picture));
+    EXPECT_TRUE(collection->HasTexture(written));
+    fs::remove(ToNarrow(written));
+    std::wstring again;
+    collection->ExportTexture(again, Eval("$image"), temp);
+    EXPECT_EQ(again, written);
+    EXPECT_FALSE(fs::exists(ToNarrow(written))) << "not written a second time";
+
+    // A material's texture of the same file name keeps its own key and name.
+    TexturedMaterial("Photo", "photo.png");
+    Eval("$face = Sketchup.active_model.entities.add_face([0, 0, 0], [1, 0, 0], [1, 1, 0]); "
+         "$face.material = Sketchup.active_model.materials['Photo']");
+    std::wstring ofFace;
+    collection->ExportTexture(ofFace, Eval("$face"), temp);
+    EXPECT_EQ(FileNameOf(ofFace), L"photo1.png");
+    Eval("$bare = Sketchup.active_model.entities.add_face([0, 0, 1], [1, 0, 1], [1, 1, 1])");
+    std::wstring ofBare = L"stale";
+    collection->ExportTexture(ofBare, Eval("$bare"), temp);
+    EXPECT_EQ(ofBare, L"") << "a face without a textured material has no texture";
 }
 
 } // namespace
