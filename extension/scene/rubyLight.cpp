@@ -60,19 +60,27 @@ bool rubyLight::IsLive() const {
     return instance_->Call(dictionary_->id_deleted_p) != Qtrue;
 }
 
+bool rubyLight::HoldsSettings() const {
+    // The sun's settings sit on the model itself, which the dictionary checks.
+    if (instance_->Value() == definition_->Value()) return true;
+    // An erased instance leaves its definition in the model: the settings there are no
+    // longer this light's to show or change.
+    return IsLive();
+}
+
 // Settings ---------------------------------------------------------------
 
 float rubyLight::ReadFloat(const char* key, float fallback) const {
     return FromGui(fallback, [&]() -> float {
         float value = fallback;
-        settings_->GetFloat(kSettings, key, value);
+        if (HoldsSettings()) settings_->GetFloat(kSettings, key, value);
         return value;
     });
 }
 
 bool rubyLight::WriteFloat(const char* key, float current, float value) {
     return FromGui(false, [&]() -> bool {
-        if (!std::isfinite(value) || current == value) return false;
+        if (!std::isfinite(value) || current == value || !HoldsSettings()) return false;
         return settings_->SetFloat(kSettings, key, value);
     });
 }
@@ -80,14 +88,14 @@ bool rubyLight::WriteFloat(const char* key, float current, float value) {
 bool rubyLight::ReadBool(const char* key, bool fallback) const {
     return FromGui(fallback, [&]() -> bool {
         bool value = fallback;
-        settings_->GetBool(kSettings, key, value);
+        if (HoldsSettings()) settings_->GetBool(kSettings, key, value);
         return value;
     });
 }
 
 bool rubyLight::WriteBool(const char* key, bool current, bool value) {
     return FromGui(false, [&]() -> bool {
-        if (current == value) return false;
+        if (current == value || !HoldsSettings()) return false;
         return settings_->SetBool(kSettings, key, value);
     });
 }
@@ -95,14 +103,14 @@ bool rubyLight::WriteBool(const char* key, bool current, bool value) {
 std::wstring rubyLight::ReadText(const char* key, const std::wstring& fallback) const {
     return FromGui(fallback, [&]() -> std::wstring {
         std::wstring value = fallback;
-        settings_->GetWString(kSettings, key, value);
+        if (HoldsSettings()) settings_->GetWString(kSettings, key, value);
         return value;
     });
 }
 
 bool rubyLight::WriteText(const char* key, const std::wstring& value) {
     return FromGui(false, [&]() -> bool {
-        if (ReadText(key) == value) return false;
+        if (!HoldsSettings() || ReadText(key) == value) return false;
         return settings_->SetWString(kSettings, key, value);
     });
 }
@@ -112,7 +120,7 @@ void rubyLight::GetName(wchar_t* buffer, int length) { data::CopyToWideBuffer(Re
 void rubyLight::SetName(const wchar_t* name) {
     FromGui([&] {
         const std::wstring clean = SanitizeXmlTextW(name ? name : L"");
-        if (ReadText("name", L"<light>") != clean) settings_->SetWString(kSettings, "name", clean);
+        if (HoldsSettings() && ReadText("name", L"<light>") != clean) settings_->SetWString(kSettings, "name", clean);
     });
 }
 
@@ -146,7 +154,7 @@ bool rubyLight::WriteColor(float red, float green, float blue) {
     if (!std::isfinite(red) || !std::isfinite(green) || !std::isfinite(blue)) return false;
     float r = 1, g = 1, b = 1;
     GetColor(&r, &g, &b);
-    if (r == red && g == green && b == blue) return false;
+    if ((r == red && g == green && b == blue) || !HoldsSettings()) return false;
     settings_->SetFloat(kSettings, "red", red);
     settings_->SetFloat(kSettings, "green", green);
     settings_->SetFloat(kSettings, "blue", blue);
@@ -174,7 +182,7 @@ void rubyLight::ConvertOldColor() {
 int rubyLight::ReadInt(const char* key, int fallback) const {
     return FromGui(fallback, [&]() -> int {
         int value = fallback;
-        settings_->GetInt(kSettings, key, value);
+        if (HoldsSettings()) settings_->GetInt(kSettings, key, value);
         return value;
     });
 }
@@ -183,7 +191,7 @@ int rubyLight::GetAttenuation() { return ReadInt("attenuation", 2); }
 
 void rubyLight::SetAttenuation(int attenuation) {
     FromGui([&] {
-        if (GetAttenuation() != attenuation) settings_->SetInt(kSettings, "attenuation", attenuation);
+        if (HoldsSettings() && GetAttenuation() != attenuation) settings_->SetInt(kSettings, "attenuation", attenuation);
     });
 }
 
@@ -229,6 +237,7 @@ void rubyLight::LoadIES() {
 // Kinds ------------------------------------------------------------------
 
 void rubyLight::MarkKind(int kind) {
+    if (!HoldsSettings()) return;
     int stored = -1;
     settings_->GetInt(kKindDictionary, kKindKey, stored);
     if (stored != kind) settings_->SetInt(kKindDictionary, kKindKey, kind);

@@ -81,6 +81,9 @@ public:
 
 protected:
     bool IsLive() const;
+    // False once the light's component instance is gone: then every setting reads its
+    // default and nothing is written.
+    bool HoldsSettings() const;
     // Stores the kind unless the definition has it already.
     void MarkKind(int kind);
     // Clears the definition's entities, lets `shape` draw into them, then

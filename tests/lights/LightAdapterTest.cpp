@@ -253,6 +253,35 @@ TEST_F(LightAdapterTest, WorldPlacementInMetres) {
     light->BuildProxyGeometry();
 }
 
+TEST_F(LightAdapterTest, ALightWhoseInstanceIsErasedReadsDefaultsAndWritesNothing) {
+    NewLightInstance();
+    auto light = Make<rubySpotLight>(Eval("$light"));
+    light->SetName(L"Desk");
+    light->SetMultiplier(3);
+    light->SetAttenuation(0);
+    light->GetSpotLight()->SetHotspot(20);
+    Eval("$light.erase!");
+    const std::string before = EvalText("$light_def.attribute_dictionaries.map { |d| [d.name, d.to_a] }.inspect");
+    const long drawn = EvalInt("$light_def.entities.length");
+
+    EXPECT_EQ(Name(*light), L"<light>");
+    EXPECT_FLOAT_EQ(light->GetMultiplier(), 1);
+    EXPECT_EQ(light->GetAttenuation(), 2);
+    EXPECT_FLOAT_EQ(light->GetSpotLight()->GetHotspot(), 40);
+    light->SetName(L"Lamp");
+    light->SetShadow(false);
+    light->SetFocusDist(4);
+    light->SetRadiusInMetres(0.5f);
+    light->SetColor(0.1f, 0.2f, 0.3f);
+    light->SetAttenuation(1);
+    light->SetEnabled(false);
+    light->GetSpotLight()->SetFalloff(60);
+    reference_pointer<orvelle::iface::ILight> converted(light->ConvertToPointLight());
+    EXPECT_EQ(EvalText("$light_def.attribute_dictionaries.map { |d| [d.name, d.to_a] }.inspect"), before);
+    EXPECT_EQ(Kind(), 7);
+    EXPECT_EQ(EvalInt("$light_def.entities.length"), drawn) << "nothing redrawn";
+}
+
 TEST_F(LightAdapterTest, IesFilesAreResolvedAndMarkedStale) {
     const std::wstring here = Wide(FixturePath("half.ies"));
     const std::wstring elsewhere = Wide(FixturePath("quadrant.ies"));
