@@ -1,6 +1,7 @@
 // The engine material library object against the engine stand-in and the sample
 // libraries of the plug-in folder.
 #include "EngineTestSupport.h"
+#include "IUIHelper.h"
 #include "theaLibrary.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,6 +38,26 @@ bool CalledEngine(const std::string& function) {
     return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(function, 0) == 0; });
 }
 
+// Loads the description of one known material; remembers what it was asked.
+class DescribingHelper : public orvelle::iface::IUIHelper {
+public:
+    std::wstring knownMaterial;
+    std::vector<std::pair<std::wstring, std::wstring>> asked;
+
+    void Initialise(const wchar_t*, wchar_t*, int) override {}
+    void ScanLibraries(orvelle::iface::ILibrary*) override {}
+    void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override {}
+    bool LoadObjectDescription(const wchar_t* file, const wchar_t* identifier) override {
+        asked.emplace_back(file, identifier);
+        return identifier == knownMaterial;
+    }
+    int GetFileCount() override { return 0; }
+    void GetFileName(int, wchar_t*, int) override {}
+    void AddSearchPath(const wchar_t*) override {}
+    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
+    bool CopyFile(const wchar_t*, const wchar_t*) override { return false; }
+};
+
 class LibraryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
@@ -55,6 +77,37 @@ TEST_F(LibraryTest, RegistersEachPathOnceAndFindsTheFirstOfAName) {
     EXPECT_EQ(library->FindLibrary(L"Nothing"), -1);
     EXPECT_FALSE(CalledEngine("KSDK_OpenMaterialLibrary")) << "an unknown name opens nothing";
     EXPECT_EQ(library->FindLibrary(L"Wood"), 0);
+}
+
+TEST_F(LibraryTest, FindingALibraryByNameOpensIt) {
+    const int metals = library->AddLibrary((kMaterials + L"Metals/Metals.xml").c_str(), L"Metals");
+    EXPECT_FALSE(library->IsLibraryOpen(metals));
+    EXPECT_EQ(library->FindLibrary(L"Metals"), metals);
+    EXPECT_TRUE(library->IsLibraryOpen(metals));
+}
+
+TEST_F(LibraryTest, AMaterialsDescriptionIsLoadedByTheHelperOfAnOpenLibrary) {
+    const std::vector<std::wstring> names = NamesFile("Metals");
+    ASSERT_GE(names.size(), 2u);
+    reference_pointer<DescribingHelper> helper(new DescribingHelper);
+    helper->knownMaterial = L"Mine";
+    const std::wstring path = kMaterials + L"Metals/Metals.xml";
+    {
+        reference_pointer<theaLibrary> described(new theaLibrary(nullptr, helper.get()));
+        EXPECT_EQ(helper->ReferenceCount(), 2) << "the library holds the helper";
+        const int metals = described->AddLibrary(path.c_str(), L"Metals");
+        described->AddMaterialName(metals, L"Mine");
+        EXPECT_EQ(described->LoadMaterialDescription(metals, 0), nullptr) << "a closed library loads nothing";
+        EXPECT_TRUE(helper->asked.empty());
+
+        ASSERT_TRUE(described->OpenLibrary(metals));
+        EXPECT_EQ(described->LoadMaterialDescription(metals, 0), helper.get());
+        EXPECT_EQ(described->LoadMaterialDescription(metals, 1), nullptr) << "the helper found no description";
+        const std::vector<std::pair<std::wstring, std::wstring>> expected = {{path, L"Mine"}, {path, names[1]}};
+        EXPECT_EQ(helper->asked, expected) << "cached names first, then the engine's";
+        EXPECT_EQ(helper->ReferenceCount(), 2) << "answering the helper adds no reference";
+    }
+    EXPECT_EQ(helper->ReferenceCount(), 1) << "the library gave its reference back";
 }
 
 TEST_F(LibraryTest, CachedNamesComeFirstAndTheEngineNamesTheRest) {
