@@ -113,3 +113,12 @@ TEST(Operation, AHostErrorInsideAnOperationComesBackWithEverythingReleased) {
     EXPECT_EQ(refusing->Values()->CellCount(), cells);
     EXPECT_EQ(Owner().MarkCount(), marks);
 }
+
+TEST(Operation, ConsoleLinesReachTheHostConsoleAsTextNeverAsCode) {
+    Eval("require 'host'; $console_test = Host::Console.install.clear");
+    const char* const lines[] = {"Render Start", "\"); raise('evaluated') #", "#{raise 'interpolated'}"};
+    for (const char* line : lines) EXPECT_NO_THROW(orvelle::ruby::LogToRubyConsole(line)) << line;
+    VALUE written = Eval("$console_test.lines.last(3)");
+    ASSERT_EQ(RARRAY_LEN(written), 3);
+    for (long i = 0; i < 3; ++i) EXPECT_EQ(orvelle::ruby::RubyStringBytes(RARRAY_AREF(written, i)), lines[i]);
+}
