@@ -5,6 +5,7 @@
 
 #include "ICamera.h"
 #include "IFrameManager.h"
+#include "IImageProcessing.h"
 #include "IOperation.h"
 #include "IRender.h"
 #include "IRenderProcess.h"
@@ -97,11 +98,67 @@ public:
     std::vector<std::wstring> saved;
 };
 
-// A camera whose tone-map object is the neutral one; counts live objects so
-// that a camera the manager forgot to release shows.
+// The filter and exposure a page's tone-map object answers; the rest neutral.
+struct FakeToneMap {
+    bool present = false; // without it the camera has no tone-map object
+    int filter = 0;
+    float exposure = 1.0f;
+};
+
+// A page's tone-map object, new with count 0 like the extension's; counts live
+// objects so that one the manager forgot to release shows.
+class FakeImageProcessing : public orvelle::iface::IImageProcessing {
+public:
+    FakeImageProcessing(const FakeToneMap& values, std::atomic<int>& alive) : values(values), alive(alive) { ++alive; }
+    ~FakeImageProcessing() override { --alive; }
+    int GetFilter() override { return values.filter; }
+    void SetFilter(int) override {}
+    float GetGamma() override { return 1.0f; }
+    void SetGamma(float) override {}
+    float GetExposure() override { return values.exposure; }
+    void SetExposure(float) override {}
+    float GetLight() override { return 1.0f; }
+    void SetLight(float) override {}
+    float GetDark() override { return 1.0f; }
+    void SetDark(float) override {}
+    bool GetBloom() override { return false; }
+    void SetBloom(bool) override {}
+    float GetBloomBright() override { return 1.0f; }
+    void SetBloomBright(float) override {}
+    float GetBloomSharp() override { return 0.5f; }
+    void SetBloomSharp(float) override {}
+    float GetBloomSize() override { return 10.0f; }
+    void SetBloomSize(float) override {}
+    bool GetKelvin() override { return false; }
+    void SetKelvin(bool) override {}
+    float GetOrigTemp() override { return 6500.0f; }
+    void SetOrigTemp(float) override {}
+    float GetNewTemp() override { return 6500.0f; }
+    void SetNewTemp(float) override {}
+    bool GetVignette() override { return false; }
+    void SetVignette(bool) override {}
+    float GetVignetteHotspot() override { return 0.2f; }
+    void SetVignetteHotspot(float) override {}
+    float GetVignetteFalloff() override { return 1.5f; }
+    void SetVignetteFalloff(float) override {}
+    float GetVignetteAlpha() override { return 0.5f; }
+    void SetVignetteAlpha(float) override {}
+    void GetVignetteColor(float*, float*, float*) override {}
+    void SetVignetteColor(float, float, float) override {}
+
+    FakeToneMap values;
+    std::atomic<int>& alive;
+};
+
+// A camera whose tone-map object answers the render's FakeToneMap (none when
+// that is not present); counts live objects so that a camera the manager
+// forgot to release shows.
 class FakeCamera : public orvelle::iface::ICamera {
 public:
-    explicit FakeCamera(std::atomic<int>& alive) : alive(alive) { ++alive; }
+    FakeCamera(std::atomic<int>& alive, const FakeToneMap& toneMap, std::atomic<int>& toneMapsAlive)
+        : alive(alive), toneMap(toneMap), toneMapsAlive(toneMapsAlive) {
+        ++alive;
+    }
     ~FakeCamera() override { --alive; }
     bool GetFixedAspect() override { return true; }
     void SetFixedAspect(bool) override {}
@@ -119,9 +176,13 @@ public:
     void SetFocalLength(float) override {}
     int GetAltIndex() override { return -1; }
     void SetAltIndex(int) override {}
-    orvelle::iface::IImageProcessing* GetImageProcessing() override { return nullptr; }
+    orvelle::iface::IImageProcessing* GetImageProcessing() override {
+        return toneMap.present ? new FakeImageProcessing(toneMap, toneMapsAlive) : nullptr;
+    }
 
     std::atomic<int>& alive;
+    FakeToneMap toneMap;
+    std::atomic<int>& toneMapsAlive;
 };
 
 class FakeRender : public orvelle::iface::IRender {
@@ -178,7 +239,7 @@ public:
     int GetRenderKind() override { return 7; }
     void SetAnimationType(int) override {}
     int GetAnimationType() override { return 0; }
-    orvelle::iface::ICamera* CreateCamera() override { return new FakeCamera(camerasAlive); }
+    orvelle::iface::ICamera* CreateCamera() override { return new FakeCamera(camerasAlive, toneMap, toneMapsAlive); }
     orvelle::iface::IFrameManager* GetFrameManager() override { return &frameManager; }
     orvelle::iface::IPreviewRender* GetPreviewRender() override { return nullptr; }
     orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
@@ -203,6 +264,8 @@ public:
     CallRecorder log;
     FakeFrameManager frameManager{log};
     std::atomic<int> camerasAlive{0};
+    FakeToneMap toneMap;
+    std::atomic<int> toneMapsAlive{0};
     orvelle::iface::IRenderProcess* listener = nullptr;
     std::function<void()> onStart;
     bool startResult = true;

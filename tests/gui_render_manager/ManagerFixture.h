@@ -50,6 +50,7 @@ protected:
     void TearDown() override {
         PumpEvents();
         EXPECT_EQ(render.camerasAlive, 0) << "a camera was not released";
+        EXPECT_EQ(render.toneMapsAlive, 0) << "a tone-map object was not released";
         EXPECT_FALSE(render.log.offMainThread);
         EXPECT_FALSE(sinkOffMainThread);
     }

@@ -372,6 +372,21 @@ TEST_F(ManagerTest, FailedStartOfALaterFrameStopsTheAnimation) {
     EXPECT_TRUE(Logged("Render Stopped"));
 }
 
+TEST_F(ManagerTest, EveryConversionUsesThePagesToneMap) {
+    // Filter Simple, exposure 0.5: 0.5 x FastPow(1, 1/2.2) = 0.49219 -> 125; filter None gives 255.
+    render.SetPicture(20, 10, 1.0f);
+    render.toneMap = {true, 1, 0.5f};
+    OptionsManager::Get().SaveMethod = 1;
+    OptionsManager::Get().SetSaveFileName(TestFolder() + "/tone-mapped.png");
+    ASSERT_TRUE(manager.Start(0));
+    EXPECT_EQ(manager.GetImage().GetRed(3, 3), 125);
+    FinishFrame();
+    EXPECT_EQ(wxImage(TestFolder() + "/tone-mapped.png").GetRed(3, 3), 125);
+    EXPECT_EQ(manager.GetImage().GetRed(3, 3), 125);
+    render.toneMap.present = false;
+    EXPECT_EQ(manager.GetImage().GetRed(3, 3), 255);
+}
+
 TEST_F(ManagerTest, ImageIsCapturedWhileRenderingAndKeptAfterwards) {
     render.SetPicture(20, 10, 1.0f);
     ASSERT_TRUE(manager.Start(0));
