@@ -108,7 +108,7 @@ void Camera::RedrawWhenFree() {
 }
 
 bool Camera::GetFixedAspect() {
-    return FromGui(false, [&] {
+    return FromGui(true, [&] {
         bool fixed = true;
         settings_->GetBool(kDictionary, "fixedaspect", fixed);
         return fixed;

@@ -100,6 +100,17 @@ TEST_F(CameraTest, DefaultsThenStoredValuesWhichSurviveReopening) {
     EXPECT_EQ(camera->GetViewportHeight(), 600);
 }
 
+TEST_F(CameraTest, AHostThatFailsToReadAnswersEachDefault) {
+    auto camera = Make();
+    Eval("m = Sketchup.active_model; m.set_attribute('KT_Cam', 'fixedaspect', 0);"
+         "m.set_attribute('KT_Cam', 'render_width', 640); def m.get_attribute(*) = raise('host down')");
+    const bool fixed = camera->GetFixedAspect();
+    const int width = camera->GetRenderWidth();
+    Eval("Sketchup.active_model.singleton_class.send(:remove_method, :get_attribute)");
+    EXPECT_TRUE(fixed);
+    EXPECT_EQ(width, 500);
+}
+
 TEST_F(CameraTest, ProjectionFollowsAParallelHostCamera) {
     struct Case {
         const char* what;
