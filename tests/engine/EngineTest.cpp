@@ -183,6 +183,43 @@ TEST_F(Engine, MaterialLayersWeightsAndModelModifiers) {
   EXPECT_FALSE(KSDK_SetStringParameter((e + "/Unit").c_str(), "Watts")) << "reset to no emittance";
 }
 
+TEST_F(Engine, CommandArgumentsMustHaveTheirForm) {
+  std::string surface = Take(KSDK_GetModelSurfaceIdentifier(Quad("Box")));
+  const struct {
+    std::string message;
+    bool accepted;
+  } cases[] = {
+      {surface + "/Smoothing/Smooth 30", true},
+      {surface + "/Smoothing/Smooth 0.5", true},
+      {surface + "/Smoothing/Smooth 1e+06", true},
+      {surface + "/Smoothing/Smooth thirty", false},
+      {surface + "/Smoothing/Smooth 30 40", false},
+      {surface + "/Smoothing/Smooth 30,5", false},
+      {surface + "/Smoothing/Smooth nan", false},
+      {surface + "/Smoothing/Smooth  30", false},
+      {surface + "/Smoothing/Smooth", false},
+      {surface + "/Smoothing/Smoothing 30", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 20-08-2009 08:00:00", true},
+      {"./Scenes/Test/GenerateSun 0 0 GT0 29-02-2012 23:30:05", true},
+      {"./Scenes/Test/GenerateSun 151.2 -33.85 GT10 01-01-2010 00:00:00", true},
+      {"./Scenes/Test/GenerateSun -74 40.75 -5 20-08-2009 08:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5.5 20-08-2009 08:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 2009-08-20 08:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 20/08/2009 08:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 20-13-2009 08:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 20-08-2009 8:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 20-08-2009 24:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40,75 GT-5 20-08-2009 08:00:00", false},
+      {"./Scenes/Test/GenerateSun nan 40.75 GT-5 20-08-2009 08:00:00", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 20-08-2009", false},
+      {"./Scenes/Test/GenerateSun -74 40.75 GT-5 20-08-2009 08:00:00 extra", false},
+      {"./Scenes/Test/GenerateSun ", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KSDK_ParseMessage(c.message.c_str()), c.accepted) << c.message;
+  }
+}
+
 TEST_F(Engine, NamesAreMadeUniqueAndNeverRedirectPaths) {
   EXPECT_EQ(KSDK_AddModel("Chair"), 0);
   EXPECT_EQ(KSDK_AddModel("Chair"), 1);

@@ -212,7 +212,8 @@ bool Scene::Message(const std::string& message) {
     Node* node = Resolve(message.substr(0, slash), nullptr);
     if (!node) continue;
     std::string command = message.substr(slash + 1);
-    if (node == sceneNode_.get() && command.starts_with("GenerateSun ")) return GenerateSun();
+    if (node == sceneNode_.get() && command.starts_with("GenerateSun "))
+      return Schema::HasCommand(node->Kind(), command) && GenerateSun();
     return node->Command(command);
   }
   return false;

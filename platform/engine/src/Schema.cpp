@@ -1,7 +1,10 @@
 #include "Schema.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 namespace kt {
 namespace {
@@ -143,6 +146,56 @@ const std::vector<KindSpec>& Table() {
   return table;
 }
 
+// A whole finite number in the "C" locale, nothing around it.
+bool IsNumber(std::string_view text) {
+  double value;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size() && std::isfinite(value);
+}
+
+bool IsInteger(std::string_view text) {
+  int value;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+// Exactly two digits with a value in [low, high].
+bool IsTwoDigits(std::string_view text, int low, int high) {
+  if (text.size() != 2 || text[0] < '0' || text[0] > '9' || text[1] < '0' || text[1] > '9') return false;
+  int value = (text[0] - '0') * 10 + (text[1] - '0');
+  return value >= low && value <= high;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (std::size_t start = 0;;) {
+    std::size_t blank = text.find(' ', start);
+    words.push_back(text.substr(start, blank - start));
+    if (blank == std::string_view::npos) return words;
+    start = blank + 1;
+  }
+}
+
+// "<longitude> <latitude> GT<time zone> DD-MM-YYYY HH:MM:SS", as the scene's sun is asked for.
+bool IsSunPlaceAndTime(std::string_view text) {
+  std::vector<std::string_view> w = Words(text);
+  if (w.size() != 5 || !IsNumber(w[0]) || !IsNumber(w[1])) return false;
+  if (!w[2].starts_with("GT") || !IsInteger(w[2].substr(2))) return false;
+  std::string_view date = w[3], time = w[4];
+  return date.size() > 6 && date[2] == '-' && date[5] == '-' && IsTwoDigits(date.substr(0, 2), 1, 31) &&
+         IsTwoDigits(date.substr(3, 2), 1, 12) && IsInteger(date.substr(6)) && time.size() == 8 && time[2] == ':' &&
+         time[5] == ':' && IsTwoDigits(time.substr(0, 2), 0, 23) && IsTwoDigits(time.substr(3, 2), 0, 59) &&
+         IsTwoDigits(time.substr(6, 2), 0, 60);
+}
+
+// The arguments of the commands that take some; a misformatted argument is as
+// wrong as a misspelt command.
+bool ArgumentsFit(std::string_view command, std::string_view arguments) {
+  if (command == "Smooth") return IsNumber(arguments);
+  if (command == "GenerateSun") return IsSunPlaceAndTime(arguments);
+  return false;
+}
+
 }  // namespace
 
 const KindSpec* Schema::Find(const std::string& kind) {
@@ -175,10 +228,12 @@ const ParamSpec* Schema::FindParam(const KindSpec& kind, const std::string& name
 bool Schema::HasCommand(const KindSpec& kind, const std::string& command) {
   for (const char* c : kind.commands) {
     std::string_view spec(c);
-    // "Smooth *": the word, a blank and at least one argument.
+    // "Smooth *": the word, a blank and the arguments that word takes.
     if (spec.ends_with(" *")) {
-      spec.remove_suffix(1);
-      if (command.size() > spec.size() && command.starts_with(spec)) return true;
+      spec.remove_suffix(2);
+      if (command.size() > spec.size() + 1 && command.starts_with(spec) && command[spec.size()] == ' ' &&
+          ArgumentsFit(spec, std::string_view(command).substr(spec.size() + 1)))
+        return true;
     } else if (command == spec) {
       return true;
     }
