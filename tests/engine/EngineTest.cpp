@@ -181,6 +181,15 @@ TEST_F(Engine, MaterialLayersWeightsAndModelModifiers) {
   EXPECT_TRUE(KSDK_ParseMessage((e + "/Radiance/Set Constant Texture").c_str()));
   EXPECT_TRUE(KSDK_ParseMessage((e + "/Reset").c_str()));
   EXPECT_FALSE(KSDK_SetStringParameter((e + "/Unit").c_str(), "Watts")) << "reset to no emittance";
+  // Objects with no empty kind refuse "Reset" and keep what was set on them.
+  ASSERT_TRUE(KSDK_SetBooleanParameter((model + "/Visible").c_str(), false));
+  for (const std::string& fixed : {model, surface + "/Smoothing", std::string("./Ray Tracers/Standard Ray Tracer"),
+                                   std::string("./Scenes/Test/Default Global Settings")})
+    EXPECT_FALSE(KSDK_ParseMessage((fixed + "/Reset").c_str())) << fixed;
+  bool visible = true;
+  EXPECT_TRUE(KSDK_GetBooleanParameter((model + "/Visible").c_str(), &visible));
+  EXPECT_FALSE(visible);
+  EXPECT_TRUE(KSDK_ParseMessage((surface + "/Reset").c_str())) << "a surface can be empty";
 }
 
 TEST_F(Engine, CommandArgumentsMustHaveTheirForm) {

@@ -123,8 +123,10 @@ bool Node::Command(const std::string& command) {
       children_[0] = std::make_unique<Node>(null, *Schema::Find(null));
       return true;
     }
+    // Only what can be empty resets; scene objects and settings would lose everything set on them.
     const char* null = Schema::NullKindOf(kind_->role);
-    Reshape(null ? *Schema::Find(null) : *kind_);
+    if (!null) return false;
+    Reshape(*Schema::Find(null));
     return true;
   }
   if (StartsWith(command, "Set ", kindName)) {
