@@ -35,3 +35,20 @@ TEST(CameraFrameTest, ZRotationTurnsAboutTheVertical) {
     ExpectFrame(IdentityFrame(), ZRotationFrame(0));
     ExpectFrame({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0}, ZRotationFrame(1.5707963f));
 }
+
+TEST(CameraFrameTest, ProductsTurnTheRightFramesTranslation) {
+    const Frame turnedAndMoved = {0, 1, 0, 1, -1, 0, 0, 2, 0, 0, 1, 3};
+    const Frame moved = {1, 0, 0, 4, 0, 1, 0, 5, 0, 0, 1, 6};
+    struct Case {
+        const char* what;
+        Frame a, b, expected;
+    } cases[] = {
+        {"turn after a move", turnedAndMoved, moved, {0, 1, 0, 6, -1, 0, 0, -2, 0, 0, 1, 9}},
+        {"move after a turn", moved, turnedAndMoved, {0, 1, 0, 5, -1, 0, 0, 7, 0, 0, 1, 9}},
+        {"identity on the left", IdentityFrame(), turnedAndMoved, turnedAndMoved},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectFrame(c.expected, MultiplyFrames(c.a, c.b));
+    }
+}
