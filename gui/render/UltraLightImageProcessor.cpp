@@ -17,6 +17,9 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <new>
 #include <optional>
@@ -40,71 +43,235 @@ struct WindowPass {
     std::optional<VignetteShape> vignette;
 };
 
-// Filter None: the plain curve, no post effects; values at or above 1 give 255
-// whatever the power says.
+// One value of filter None: the plain curve; values at or above 1 give 255
+// whatever the power says, NaN stays black.
+inline std::uint8_t PlainByte(float v) {
+    const float power = static_cast<float>(FastPowInRange(v, kInverseGamma));
+    const auto full = static_cast<std::uint8_t>(0u - static_cast<unsigned>(v >= 1.0f));
+    return static_cast<std::uint8_t>(ToDisplayByte(KeepOrZero(v > 0.0f, power)) | full);
+}
+
+inline std::uint8_t SimpleByte(float v, float exponent, float exposure) {
+    const float power = static_cast<float>(FastPowInRange(v, exponent));
+    return ToDisplayByte(KeepOrZero(v > 0.0f, exposure * power));
+}
+
+inline void LinearPixel(const float* in, std::uint8_t* out, float scale, float light, float dark) {
+    float c[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        const float v = in[ch] * scale;
+        c[ch] = KeepOrZero(v > 0.0f, static_cast<float>(FastPowInRange(v, kInverseGamma)));
+    }
+    const float m = (c[0] + c[1] + c[2]) * kThird;
+    const float difference = 1.0f - m;
+    const float f = light * m + dark * KeepOrZero(difference > 0.0f, difference);
+    out[0] = ToDisplayByte(c[0] * f);
+    out[1] = ToDisplayByte(c[1] * f);
+    out[2] = ToDisplayByte(c[2] * f);
+}
+
+#if defined(__SSE2__)
+// Four values at a time with the same single-precision results as the scalar
+// helpers above. The conversions (float to double and back, double to int) are
+// what limits those; here the double that FastPowInRange builds never exists:
+//  - the high word of the widened value is the float's bits shifted into
+//    place, exactly so for normal finite values; positive subnormals and +inf
+//    (where it is not) leave the group to the scalar helpers;
+//  - the double sum is replaced by integer arithmetic with the same truncation
+//    (see VectorCurve);
+//  - the result's high word holds 20 mantissa bits, which a float carries
+//    exactly, so narrowing it is a shift and a rebias of the exponent.
+namespace vec {
+
+constexpr int kHighWordBias = (1023 - 127) << 20; // float exponent bias to double, in the high word
+constexpr int kSum = fast_pow_detail::kOne;
+
+inline __m128 Load(const float* p) { return _mm_loadu_ps(p); }
+
+// Lanes where v > 0 but v is subnormal or +inf: the shortcuts do not hold there.
+inline __m128 Unusual(__m128 v, __m128 positive) {
+    const __m128 tiny = _mm_cmplt_ps(v, _mm_set1_ps(0x1p-126f));
+    const __m128 infinite = _mm_cmpeq_ps(v, _mm_set1_ps(__builtin_inff()));
+    return _mm_and_ps(positive, _mm_or_ps(tiny, infinite));
+}
+
+// The bits of static_cast<float>(FastPowInRange(v, b)) for positive normal
+// finite v. The double sum p + kOne is truncated to an int; for |p| >= 1 it is
+// exact (p carries no bits below the sum's last place), so the int is
+// kOne + floor(p). Below 1 in size, rounding the sum to a double can reach the
+// next integer: p in [-2^-24, 0) gives kOne, p = 1 - 2^-24 gives kOne + 1.
+// With b = kInverseGamma, p = offset * b is 0 or at least 0.45 in size and never
+// falls there (SmallProducts false).
+template <bool SmallProducts>
+inline __m128 VectorCurve(__m128 v, __m128 b) {
+    const __m128i offset =
+        _mm_add_epi32(_mm_srli_epi32(_mm_castps_si128(v), 3), _mm_set1_epi32(kHighWordBias - kSum));
+    const __m128 p = _mm_mul_ps(_mm_cvtepi32_ps(offset), b);
+    const __m128i truncated = _mm_cvttps_epi32(p);
+    // floor: one less where truncation went up (negative p with a fraction)
+    __m128i floor = _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), p)));
+    if constexpr (SmallProducts) {
+        const __m128 upToZero =
+            _mm_and_ps(_mm_cmpge_ps(p, _mm_set1_ps(-0x1p-24f)), _mm_cmplt_ps(p, _mm_setzero_ps()));
+        const __m128 upToOne = _mm_cmpeq_ps(p, _mm_set1_ps(0x1.fffffep-1f));
+        floor = _mm_sub_epi32(floor, _mm_castps_si128(_mm_or_ps(upToZero, upToOne)));
+    }
+    // high word kOne + floor, as float bits: rebias the exponent, shift the mantissa in place
+    return _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(floor, _mm_set1_epi32(kSum - kHighWordBias)), 3));
+}
+
+// ToDisplayByte before the narrowing: max gives +0 for NaN and for -0, as
+// KeepOrZero(x > 0, x) does; min gives 1 where x < 1 fails.
+inline __m128i DisplayInts(__m128 x) {
+    const __m128 clamped = _mm_min_ps(_mm_max_ps(x, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    return _mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(255.0f), clamped));
+}
+
+// Sixteen ints in 0..255 to bytes.
+inline __m128i Bytes(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+}
+
+// Values of filter None (or Simple) in groups of 16; returns where it stopped.
+template <bool Simple>
+std::size_t MapValues(const float* in, std::uint8_t* out, std::size_t count, float scale, float exponent,
+                      float exposure) {
+    const __m128 scaleV = _mm_set1_ps(scale), b = _mm_set1_ps(exponent), exposureV = _mm_set1_ps(exposure);
+    std::size_t n = 0;
+    for (; n + 16 <= count; n += 16) {
+        __m128i ints[4];
+        __m128 full[4];
+        __m128 unusual = _mm_setzero_ps();
+        for (int k = 0; k < 4; ++k) {
+            const __m128 v = _mm_mul_ps(Load(in + n + 4 * k), scaleV);
+            const __m128 positive = _mm_cmpgt_ps(v, _mm_setzero_ps());
+            unusual = _mm_or_ps(unusual, Unusual(v, positive));
+            const __m128 power = VectorCurve<Simple>(v, b);
+            if constexpr (Simple) {
+                ints[k] = DisplayInts(_mm_and_ps(positive, _mm_mul_ps(exposureV, power)));
+            } else {
+                ints[k] = DisplayInts(_mm_and_ps(positive, power));
+                full[k] = _mm_cmpge_ps(v, _mm_set1_ps(1.0f));
+            }
+        }
+        if (_mm_movemask_ps(unusual) != 0) {
+            for (std::size_t i = n; i < n + 16; ++i)
+                out[i] = Simple ? SimpleByte(in[i] * scale, exponent, exposure) : PlainByte(in[i] * scale);
+            continue;
+        }
+        __m128i bytes = Bytes(ints[0], ints[1], ints[2], ints[3]);
+        if constexpr (!Simple) {
+            const __m128i fullBytes =
+                _mm_packs_epi16(_mm_packs_epi32(_mm_castps_si128(full[0]), _mm_castps_si128(full[1])),
+                                _mm_packs_epi32(_mm_castps_si128(full[2]), _mm_castps_si128(full[3])));
+            bytes = _mm_or_si128(bytes, fullBytes);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+    }
+    return n;
+}
+
+// Four pixels of filter Linear as ints for the display: the curves of three
+// vectors of interleaved channels, each pixel's multiplier from the channels
+// gathered per colour, and the multiplier spread back over the channels.
+inline bool LinearInts(const float* in, __m128 scale, __m128 light, __m128 dark, __m128i ints[3]) {
+    const __m128 b = _mm_set1_ps(kInverseGamma);
+    __m128 c[3];
+    __m128 unusual = _mm_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        const __m128 v = _mm_mul_ps(Load(in + 4 * k), scale);
+        const __m128 positive = _mm_cmpgt_ps(v, _mm_setzero_ps());
+        unusual = _mm_or_ps(unusual, Unusual(v, positive));
+        c[k] = _mm_and_ps(positive, VectorCurve<false>(v, b));
+    }
+    // c[0] = r0 g0 b0 r1, c[1] = g1 b1 r2 g2, c[2] = b2 r3 g3 b3
+    const __m128 r01g1b1 = _mm_shuffle_ps(c[0], c[1], _MM_SHUFFLE(1, 0, 3, 0)); // r0 r1 g1 b1
+    const __m128 r2g2r3g3 = _mm_shuffle_ps(c[1], c[2], _MM_SHUFFLE(2, 1, 3, 2)); // r2 g2 r3 g3
+    const __m128 red = _mm_shuffle_ps(r01g1b1, r2g2r3g3, _MM_SHUFFLE(2, 0, 1, 0));
+    const __m128 g0b0g1b1 = _mm_shuffle_ps(c[0], c[1], _MM_SHUFFLE(1, 0, 2, 1)); // g0 b0 g1 b1
+    const __m128 b2b3 = _mm_shuffle_ps(c[2], c[2], _MM_SHUFFLE(3, 2, 3, 0)); // b2 b3 g3 b3
+    const __m128 green = _mm_shuffle_ps(g0b0g1b1, r2g2r3g3, _MM_SHUFFLE(3, 1, 2, 0));
+    const __m128 blue = _mm_shuffle_ps(g0b0g1b1, b2b3, _MM_SHUFFLE(1, 0, 3, 1));
+    const __m128 m = _mm_mul_ps(_mm_add_ps(_mm_add_ps(red, green), blue), _mm_set1_ps(kThird));
+    const __m128 rest = _mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), m), _mm_setzero_ps());
+    const __m128 f = _mm_add_ps(_mm_mul_ps(light, m), _mm_mul_ps(dark, rest));
+    const __m128 f0 = _mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 0, 0, 0)); // f0 f0 f0 f1
+    const __m128 f1 = _mm_shuffle_ps(f, f, _MM_SHUFFLE(2, 2, 1, 1)); // f1 f1 f2 f2
+    const __m128 f2 = _mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 3, 3, 2)); // f2 f3 f3 f3
+    ints[0] = DisplayInts(_mm_mul_ps(c[0], f0));
+    ints[1] = DisplayInts(_mm_mul_ps(c[1], f1));
+    ints[2] = DisplayInts(_mm_mul_ps(c[2], f2));
+    return _mm_movemask_ps(unusual) == 0;
+}
+
+// Pixels of filter Linear in groups of 16; returns where it stopped.
+std::size_t MapLinearPixels(const float* in, std::uint8_t* out, std::size_t count, float scale, float light,
+                            float dark) {
+    const __m128 scaleV = _mm_set1_ps(scale), lightV = _mm_set1_ps(light), darkV = _mm_set1_ps(dark);
+    std::size_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        __m128i ints[12];
+        bool usual = true;
+        for (int k = 0; k < 4; ++k) usual &= LinearInts(in + (x + 4 * k) * 3, scaleV, lightV, darkV, ints + 3 * k);
+        if (!usual) {
+            for (std::size_t i = x; i < x + 16; ++i) LinearPixel(in + i * 3, out + i * 3, scale, light, dark);
+            continue;
+        }
+        for (int k = 0; k < 3; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x * 3 + 16 * k),
+                             Bytes(ints[4 * k], ints[4 * k + 1], ints[4 * k + 2], ints[4 * k + 3]));
+    }
+    return x;
+}
+
+} // namespace vec
+#endif
+
+// Filter None: the plain curve, no post effects.
 void MapPlain(const WindowPass& pass) {
-    const float scale = pass.scale;
+    const std::size_t rowValues = pass.width * 3;
     const float* in = pass.pixels;
     std::uint8_t* out = pass.output;
-    const std::size_t rowValues = pass.width * 3;
     for (std::size_t y = 0; y < pass.height; ++y) {
-        for (std::size_t n = 0; n < rowValues; ++n) {
-            const float v = in[n] * scale;
-            const float power = static_cast<float>(FastPowInRange(v, kInverseGamma));
-            const auto full = static_cast<std::uint8_t>(0u - static_cast<unsigned>(v >= 1.0f));
-            out[n] = static_cast<std::uint8_t>(ToDisplayByte(KeepOrZero(v > 0.0f, power)) | full); // NaN stays black
-        }
+        std::size_t n = 0;
+#if defined(__SSE2__)
+        n = vec::MapValues<false>(in, out, rowValues, pass.scale, kInverseGamma, 1.0f);
+#endif
+        for (; n < rowValues; ++n) out[n] = PlainByte(in[n] * pass.scale);
         in += rowValues;
         out += rowValues + pass.padding;
     }
 }
 
-// Filter Simple without post effects: one curve per value, so one contiguous loop.
+// Filter Simple without post effects: one curve per value.
 void MapSimple(const WindowPass& pass, float exponent) {
-    const float scale = pass.scale, exposure = pass.settings.exposure;
+    const float exposure = pass.settings.exposure;
+    const std::size_t rowValues = pass.width * 3;
     const float* in = pass.pixels;
     std::uint8_t* out = pass.output;
-    const std::size_t rowValues = pass.width * 3;
     for (std::size_t y = 0; y < pass.height; ++y) {
-        for (std::size_t n = 0; n < rowValues; ++n) {
-            const float v = in[n] * scale;
-            const float power = static_cast<float>(FastPowInRange(v, exponent));
-            out[n] = ToDisplayByte(KeepOrZero(v > 0.0f, exposure * power));
-        }
+        std::size_t n = 0;
+#if defined(__SSE2__)
+        n = vec::MapValues<true>(in, out, rowValues, pass.scale, exponent, exposure);
+#endif
+        for (; n < rowValues; ++n) out[n] = SimpleByte(in[n] * pass.scale, exponent, exposure);
         in += rowValues;
         out += rowValues + pass.padding;
     }
 }
 
-// Filter Linear without post effects. Each row goes in blocks, each block in
-// two loops (the curve of every value, then each pixel's multiplier and
-// bytes): the compiler vectorises both, but not one loop doing it all.
-constexpr std::size_t kLinearBlockPixels = 512; // the block's curves stay in the first-level cache
-
+// Filter Linear without post effects: each pixel's multiplier comes from its
+// own three curves, so the pixels go in one pass.
 void MapLinear(const WindowPass& pass) {
     const float scale = pass.scale, light = pass.settings.light, dark = pass.settings.dark;
-    float curve[kLinearBlockPixels * 3];
     const float* in = pass.pixels;
     std::uint8_t* out = pass.output;
     for (std::size_t y = 0; y < pass.height; ++y) {
-        for (std::size_t first = 0; first < pass.width; first += kLinearBlockPixels) {
-            const std::size_t pixels = std::min(kLinearBlockPixels, pass.width - first);
-            const float* source = in + first * 3;
-            std::uint8_t* target = out + first * 3;
-            for (std::size_t n = 0; n < pixels * 3; ++n) {
-                const float v = source[n] * scale;
-                curve[n] = KeepOrZero(v > 0.0f, static_cast<float>(FastPowInRange(v, kInverseGamma)));
-            }
-            for (std::size_t x = 0; x < pixels; ++x) {
-                const float* c = curve + x * 3;
-                const float m = (c[0] + c[1] + c[2]) * kThird;
-                const float difference = 1.0f - m;
-                const float f = light * m + dark * KeepOrZero(difference > 0.0f, difference);
-                target[x * 3] = ToDisplayByte(c[0] * f);
-                target[x * 3 + 1] = ToDisplayByte(c[1] * f);
-                target[x * 3 + 2] = ToDisplayByte(c[2] * f);
-            }
-        }
+        std::size_t x = 0;
+#if defined(__SSE2__)
+        x = vec::MapLinearPixels(in, out, pass.width, scale, light, dark);
+#endif
+        for (; x < pass.width; ++x) LinearPixel(in + x * 3, out + x * 3, scale, light, dark);
         in += pass.width * 3;
         out += pass.width * 3 + pass.padding;
     }
