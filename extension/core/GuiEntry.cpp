@@ -50,6 +50,8 @@ void Note(const char* text) noexcept {
 
 void BindGuiLog(GuiInterop* gui) noexcept { boundGui = gui; }
 
+void ReportLogLine(const char* text) noexcept { Report(text); }
+
 void UnbindGuiLog(const GuiInterop* gui) noexcept {
     if (boundGui == gui) boundGui = nullptr;
 }

@@ -27,6 +27,9 @@ void UnbindGuiLog(const GuiInterop* gui) noexcept;
 using UnboundReport = void (*)(const char* text);
 UnboundReport SetUnboundReport(UnboundReport report) noexcept;
 
+// One line of the GUI log (or of the unbound report), outside any guarded entry.
+void ReportLogLine(const char* text) noexcept;
+
 // One guarded entry on the UI thread's stack; the outermost reports what was noted.
 class GuiEntryScope {
 public:

@@ -1,0 +1,38 @@
+#pragma once
+// The prototype containers of an instanced export: one per definition model and
+// effective material, each with the frames of the instances that place it.
+
+#include "ITemplateMaterial.h"
+#include "Transform4x4.h"
+
+#include <string>
+#include <vector>
+
+namespace orvelle::thea {
+
+class theaDefModel;
+
+struct PrototypeRecord {
+    std::string name; // engine name of the container
+    std::vector<Frame> frames;
+};
+
+class PrototypeMap {
+public:
+    // Keys compare by identity.
+    PrototypeRecord* Find(const theaDefModel* definition, const iface::ITemplateMaterial* material);
+    void Add(const theaDefModel* definition, const iface::ITemplateMaterial* material, PrototypeRecord record);
+
+    // In the order the containers were made.
+    const std::vector<PrototypeRecord>& Records() const { return records_; }
+
+private:
+    struct Key {
+        const theaDefModel* definition;
+        const iface::ITemplateMaterial* material;
+    };
+    std::vector<Key> keys_;
+    std::vector<PrototypeRecord> records_;
+};
+
+} // namespace orvelle::thea

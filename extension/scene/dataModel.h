@@ -1,0 +1,44 @@
+#pragma once
+// One model of an export: mesh buckets by material for the front and the back faces,
+// and the image records, as the geometry walk gathers them.
+
+#include "ITemplateMaterial.h"
+#include "dataModelImage.h"
+#include "dataModelMat.h"
+#include "reference_data.h"
+
+#include <vector>
+
+namespace orvelle::data {
+
+struct MaterialBucket {
+    reference_pointer<iface::ITemplateMaterial> material;
+    reference_pointer<dataModelMat> bucket;
+};
+
+// Kept in the order the materials were first met, so the engine names repeat from
+// one export of the same model to the next.
+using MaterialBuckets = std::vector<MaterialBucket>;
+
+class dataModel : public reference_data {
+public:
+    // A new empty bucket of the model's kind (count 0).
+    virtual dataModelMat* CreateModelMat();
+
+    // The bucket of the material in the back or front map, made on first use; the
+    // model holds it (no reference for the caller).
+    dataModelMat* GetOrCreateModelMat(iface::ITemplateMaterial* material, bool back);
+    // A new image record with its initial values, held by the model.
+    dataModelImage* AddImage();
+    bool IsEmpty() const;
+
+    MaterialBuckets& Buckets(bool back) { return back ? back_ : front_; }
+    const std::vector<reference_pointer<dataModelImage>>& Images() const { return images_; }
+
+private:
+    MaterialBuckets front_;
+    MaterialBuckets back_;
+    std::vector<reference_pointer<dataModelImage>> images_;
+};
+
+} // namespace orvelle::data

@@ -1,0 +1,19 @@
+#pragma once
+// One placement of a component definition inside a definition model.
+
+#include "ITemplateMaterial.h"
+#include "Transform4x4.h"
+#include "reference_data.h"
+
+#include <cstdint>
+
+namespace orvelle::thea {
+
+class theaInstanceModel : public reference_data {
+public:
+    std::int32_t definitionId = 0;
+    Frame frame = IdentityFrame;
+    reference_pointer<iface::ITemplateMaterial> material;
+};
+
+} // namespace orvelle::thea

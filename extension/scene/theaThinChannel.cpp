@@ -1,0 +1,20 @@
+#include "theaThinChannel.h"
+
+#include "MaterialNumbering.h"
+#include "WideBuffer.h"
+
+namespace orvelle::thea {
+
+theaThinChannel::theaThinChannel(int id)
+    : dataChannel(id), color_(id == data::ChannelDiffuse ? std::array<float, 3>{0.9f, 0.9f, 0.9f}
+                                                         : std::array<float, 3>{0, 0, 0}) {}
+
+void theaThinChannel::GetColor(float* red, float* green, float* blue) {
+    if (red) *red = color_[0];
+    if (green) *green = color_[1];
+    if (blue) *blue = color_[2];
+}
+
+void theaThinChannel::GetTexture(wchar_t* buffer, int length) { data::CopyToWideBuffer(texture_, buffer, length); }
+
+} // namespace orvelle::thea

@@ -1,0 +1,119 @@
+#include "theaThinMaterial.h"
+
+#include "MaterialNumbering.h"
+#include "WideBuffer.h"
+#include "theaThinChannel.h"
+
+namespace orvelle::thea {
+
+namespace {
+
+using namespace data;
+
+constexpr int NameBufferLength = 1024;
+
+constexpr int Float = 0, Flag = 1, Text = 2;
+
+constexpr std::array<int, 19> Kinds{Float, Float, Float, Float, Flag, Flag, Flag, Flag, Flag, Float,
+                                    Float, Flag,  Text,  Float, Flag, Text, Text, Text, Flag};
+
+constexpr std::array<float, 19> InitialFloats{1.0f, 128.0f, 1.0f, 0.0f, 0, 0, 0, 0, 0, 0.001f,
+                                              1.0f, 0,      0,    60.0f, 0, 0, 0, 0, 0};
+
+constexpr std::array<bool, 19> InitialFlags{false, false, false, false, false, false, true,  true,  false, false,
+                                            false, false, false, false, false, false, false, false, true};
+
+} // namespace
+
+theaThinMaterial::theaThinMaterial(iface::ILibrary* library) : floats_(InitialFloats), flags_(InitialFlags) {
+    CreateChannels();
+    AttachLibrary(library);
+}
+
+bool theaThinMaterial::HasKind(int parameter, int kind) {
+    return IsMaterialParameter(parameter) && Kinds[static_cast<std::size_t>(parameter)] == kind;
+}
+
+void theaThinMaterial::GetName(wchar_t* buffer, int length) { CopyToWideBuffer(name_, buffer, length); }
+
+float theaThinMaterial::GetFloatParameter(int parameter) {
+    return HasKind(parameter, Float) ? floats_[static_cast<std::size_t>(parameter)] : 0.f;
+}
+
+void theaThinMaterial::SetFloatParameter(int parameter, float value) {
+    if (HasKind(parameter, Float)) floats_[static_cast<std::size_t>(parameter)] = value;
+}
+
+bool theaThinMaterial::GetBoolParameter(int parameter) {
+    return HasKind(parameter, Flag) && flags_[static_cast<std::size_t>(parameter)];
+}
+
+void theaThinMaterial::SetBoolParameter(int parameter, bool value) {
+    if (HasKind(parameter, Flag)) flags_[static_cast<std::size_t>(parameter)] = value;
+}
+
+std::wstring theaThinMaterial::GetStringParameter(int parameter) {
+    return HasKind(parameter, Text) ? texts_[static_cast<std::size_t>(parameter)] : std::wstring();
+}
+
+void theaThinMaterial::SetStringParameter(int parameter, const wchar_t* value) {
+    if (HasKind(parameter, Text)) texts_[static_cast<std::size_t>(parameter)] = value ? value : L"";
+}
+
+iface::IChannel* theaThinMaterial::CreateChannel(int id) { return new theaThinChannel(id); }
+
+void theaThinMaterial::SetLibraryNames(std::wstring library, std::wstring material) {
+    libraryName_ = std::move(library);
+    libraryMaterialName_ = std::move(material);
+}
+
+void theaThinMaterial::GetLibraryIndex(int* library, int* material) {
+    if (library) *library = libraryIndex_;
+    if (material) *material = libraryMaterialIndex_;
+}
+
+void theaThinMaterial::SetLibraryIndex(int library, int material) {
+    libraryIndex_ = library;
+    libraryMaterialIndex_ = material;
+}
+
+void theaThinMaterial::GetTextureSize(float* width, float* height) {
+    if (width) *width = textureWidth_;
+    if (height) *height = textureHeight_;
+}
+
+iface::ITemplateMaterial* theaThinMaterial::CreateBlank() { return new theaThinMaterial(library_.get()); }
+
+void theaThinMaterial::CopyFrom(iface::ITemplateMaterial* source) {
+    wchar_t name[NameBufferLength] = {};
+    source->GetName(name, NameBufferLength);
+    name_ = name;
+    type_ = source->GetType();
+    for (int p = 0; p < MaterialParameterCount; ++p) {
+        if (HasKind(p, Float)) SetFloatParameter(p, source->GetFloatParameter(p));
+        if (HasKind(p, Flag)) SetBoolParameter(p, source->GetBoolParameter(p));
+        if (HasKind(p, Text)) texts_[static_cast<std::size_t>(p)] = source->GetStringParameter(p);
+    }
+    auto* engineSide = dynamic_cast<theaMaterial*>(source);
+    // The snapshot keeps the IES file as found beside the model, not as stored.
+    if (engineSide) texts_[ParamIesFile] = engineSide->ResolvePath(texts_[ParamIesFile]);
+    SetLibraryNames(source->GetLibraryName(), source->GetLibraryMaterialName());
+    source->GetLibraryMaterial(&libraryIndex_, &libraryMaterialIndex_);
+    if (engineSide) engineSide->GetTextureSize(&textureWidth_, &textureHeight_);
+    SetMatChanged(source->GetMatChanged());
+    isDefault_ = source->IsDefault();
+    for (int id = 0; id < ChannelCount; ++id) {
+        iface::IChannel* from = source->GetChannel(id);
+        iface::IChannel* to = GetChannel(id);
+        if (!from || !to) continue;
+        to->SetDataType(from->GetDataType());
+        float red = 0, green = 0, blue = 0;
+        to->GetColor(&red, &green, &blue);
+        from->GetColor(&red, &green, &blue);
+        to->SetColor(red, green, blue);
+        to->SetAlpha(from->GetAlpha());
+        to->SetTexture(from->GetTextureString().c_str());
+    }
+}
+
+} // namespace orvelle::thea

@@ -1,0 +1,243 @@
+#include "UploadTestSupport.h"
+
+#include "EngineTestSupport.h"
+#include "theaModelMat.h"
+#include "rubyMaterial.h"
+
+#include "EngineLibrary.h"
+#include "MaterialNumbering.h"
+#include <unistd.h>
+#include "theaModel.h"
+
+#include <cmath>
+
+using namespace orvelle;
+
+namespace upload_test {
+namespace {
+
+using MeshUpload = UploadTest;
+
+// A unit square of two triangles in the plane z = 0, texture coordinates as given.
+void FillSquare(data::dataModelMat* bucket, float size, bool inherited) {
+    const float corners[4][2] = {{0, 0}, {size, 0}, {size, size}, {0, size}};
+    for (const auto& c : corners) {
+        bucket->AddVertex(c[0], c[1], 0);
+        bucket->AddNormal(0, 0, 1);
+        bucket->AddTexCoord(c[0], c[1], inherited);
+    }
+    bucket->AddTriangle(0, 1, 2);
+    bucket->AddTriangle(2, 3, 0);
+}
+
+TEST_F(MeshUpload, ABucketReachesTheEngineAsItsListsInOneCallEach) {
+    reference_pointer<thea::theaModel> model(new thea::theaModel);
+    data::dataModelMat* bucket = model->GetOrCreateModelMat(HostMaterial("Brick").get(), false);
+    FillSquare(bucket, 1, false);
+    EXPECT_TRUE(model->WriteModels(false));
+    const SceneModel* brick = Model("Brick");
+    ASSERT_NE(brick, nullptr);
+    EXPECT_EQ(brick->vertices, Floats({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(brick->normals, Floats({0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1}));
+    EXPECT_EQ(brick->indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(brick->map, Floats({0, 0, 1, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(CallsWith("KSDK_SetMeshVertexList").size(), 1u);
+    EXPECT_EQ(CallsWith("KSDK_SetMeshVertex(").size(), 0u);
+    EXPECT_EQ(static_cast<thea::theaModelMat*>(bucket)->EngineIndex(), 0);
+}
+
+TEST_F(MeshUpload, InheritedCoordinatesRepeatOncePerTextureSize) {
+    thea::theaModelMat bucket;
+    FillSquare(&bucket, 1, false);
+    bucket.AddVertex(0, 0, 0);
+    bucket.AddNormal(0, 0, 1);
+    bucket.AddTexCoord(5, -5, true);
+    bucket.AddVertex(0, 0, 0);
+    bucket.AddNormal(0, 0, 1);
+    bucket.AddTexCoord(5, -5, false);
+    ASSERT_GE(bucket.Upload("uv", 10, 10, false), 0);
+    const SceneModel* uv = Model("uv");
+    ASSERT_NE(uv, nullptr);
+    ASSERT_EQ(uv->map.size(), 12u);
+    EXPECT_FLOAT_EQ(uv->map[8], 0.5f);
+    EXPECT_FLOAT_EQ(uv->map[9], 0.4f);
+    EXPECT_FLOAT_EQ(uv->map[10], 5.f);
+    EXPECT_FLOAT_EQ(uv->map[11], -5.f);
+
+    thea::theaModelMat flat;
+    flat.AddVertex(0, 0, 0);
+    flat.AddTexCoord(5, -5, true);
+    flat.AddTriangle(0, 0, 0);
+    ASSERT_GE(flat.Upload("flat", 0, 0, false), 0);
+    EXPECT_EQ(Model("flat")->map, Floats({5, -5})) << "a texture size of 0 divides nothing";
+}
+
+TEST_F(MeshUpload, SameNamesGetANumberAndUnsafeCharactersAreReplaced) {
+    reference_pointer<thea::theaModel> model(new thea::theaModel);
+    auto brick = HostMaterial("Brick");
+    FillSquare(model->GetOrCreateModelMat(brick.get(), false), 1, false);
+    FillSquare(model->GetOrCreateModelMat(brick.get(), true), 1, false);
+    FillSquare(model->GetOrCreateModelMat(HostMaterial("a<b").get(), false), 1, false);
+    model->GetOrCreateModelMat(HostMaterial("Empty").get(), false);
+    model->WriteModels(false);
+    model->WriteModels(true);
+    std::vector<std::string> names;
+    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Brick", "a_b", "Brick2"})) << "no model for a bucket without triangles";
+}
+
+TEST_F(MeshUpload, WeldAndSmoothingFollowTheMaterial) {
+    struct Case {
+        bool weld;
+        float smooth;
+        std::vector<std::string> commands;
+    } cases[] = {
+        {false, 30, {}},
+        {true, -1, {"Weld Vertices"}},
+        {true, NAN, {"Weld Vertices"}},
+        {true, 30, {"Weld Vertices", "Smoothing/Smooth 30"}},
+        {true, 0, {"Weld Vertices", "Smoothing/Smooth 0"}},
+        {true, 12.5f, {"Weld Vertices", "Smoothing/Smooth 12.5"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(thea::Engine().NewScene("Upload"));
+        engine_test::StartLog();
+        reference_pointer<thea::theaModel> model(new thea::theaModel);
+        auto material = Adapter();
+        material->SetBoolParameter(data::ParamWeld, c.weld);
+        material->SetFloatParameter(data::ParamSmooth, c.smooth);
+        FillSquare(model->GetOrCreateModelMat(material.get(), false), 1, false);
+        thea::MaterialSnapshotMap snapshots;
+        model->CollectMaterials(snapshots, nullptr, false);
+        model->WriteModels(false);
+        std::vector<std::string> commands;
+        for (const std::string& call : CallsWith("KSDK_ParseMessage")) {
+            if (call.find("/Weld Vertices") != std::string::npos) commands.push_back("Weld Vertices");
+            auto at = call.find("/Smoothing/Smooth ");
+            if (at != std::string::npos) commands.push_back(call.substr(at + 1, call.rfind('"') - at - 1));
+        }
+        EXPECT_EQ(commands, c.commands) << "weld " << c.weld << " smooth " << c.smooth;
+    }
+}
+
+TEST_F(MeshUpload, ATriangleOutsideItsVerticesIsRefusedAndReported) {
+    struct Case {
+        std::int32_t a, b, c;
+    } cases[] = {{0, 1, 4}, {-1, 0, 1}, {0, 0x7fffffff, 1}};
+    for (const Case& c : cases) {
+        Reports().clear();
+        engine_test::StartLog();
+        thea::theaModelMat bucket;
+        FillSquare(&bucket, 1, false);
+        bucket.AddTriangle(c.a, c.b, c.c);
+        EXPECT_EQ(bucket.Upload("bad", 1, 1, false), -1);
+        EXPECT_EQ(bucket.EngineIndex(), -1);
+        EXPECT_TRUE(CallsWith("KSDK_AddModel").empty());
+        EXPECT_EQ(Reports().size(), 1u);
+    }
+}
+
+TEST_F(MeshUpload, ARefusedModelGetsNoMeshMaterialOrCommands) {
+    auto material = Adapter();
+    material->SetBoolParameter(data::ParamWeld, true);
+    reference_pointer<thea::theaModel> model(new thea::theaModel);
+    FillSquare(model->GetOrCreateModelMat(material.get(), false), 1, false);
+    engine_test::FailCall("KSDK_AddModel", 1);
+    EXPECT_TRUE(model->WriteModels(false));
+    EXPECT_EQ(CallsWith("KSDK_AddModel").size(), 1u);
+    EXPECT_TRUE(CallsWith("KSDK_SetMesh").empty());
+    EXPECT_TRUE(CallsWith("KSDK_ParseMessage").empty());
+}
+
+TEST_F(MeshUpload, ImagesBecomeLiftedRectanglesWithPlainOrMaskedMaterials) {
+    struct Case {
+        std::wstring file;
+        bool masked;
+    } cases[] = {{L"photo.jpg", false}, {L"logo.png", true}, {L"logo.tiff", true}, {L"logo.TGA", true},
+                 {L"scan.Png", false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(thea::Engine().NewScene("Upload"));
+        engine_test::StartLog();
+        reference_pointer<thea::theaModel> model(new thea::theaModel);
+        data::dataModelImage* image = model->AddImage();
+        image->SetFileName(c.file);
+        image->width = 100;
+        image->height = 50;
+        image->frame = {1, 0, 0, 2, 0, 1, 0, 0, 0, 0, 1, 0};
+        EXPECT_TRUE(model->WriteImages());
+        const SceneModel* rect = Model("image");
+        ASSERT_NE(rect, nullptr);
+        const float w = 100 * 0.0254f, h = 50 * 0.0254f, z = 0.0001f;
+        EXPECT_EQ(rect->vertices, Floats({0, 0, z, 0, h, z, w, h, z, w, 0, z}));
+        EXPECT_EQ(rect->indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+        EXPECT_EQ(rect->map, Floats({0, 1, 0, 0, 1, 0, 1, 0, 1, 1, 0, 1}));
+        float frame[12] = {};
+        ASSERT_TRUE(thea::Engine().GetModelFrame(0, frame));
+        EXPECT_EQ(frame[3], 2.f);
+        EXPECT_EQ(CallsWith("/Set Layered Material").size(), c.masked ? 1u : 0u);
+        EXPECT_EQ(CallsWith("/Set Whitted Material").size(), c.masked ? 0u : 1u);
+        EXPECT_EQ(CallsWith(std::string(c.file.begin(), c.file.end())).size(), c.masked ? 3u : 1u);
+    }
+}
+
+TEST_F(MeshUpload, ImagesGoLastFirstAndPlacedImagesTakeTheirPlacement) {
+    reference_pointer<thea::theaModel> model(new thea::theaModel);
+    model->AddImage()->SetFileName(L"first.jpg");
+    model->AddImage()->SetFileName(L"second.jpg");
+    model->WriteImagesPlaced({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 7});
+    const auto files = CallsWith("Filename");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(files[0].find("second.jpg"), std::string::npos);
+    EXPECT_NE(files[1].find("first.jpg"), std::string::npos);
+    std::vector<std::string> names;
+    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"image", "image2"}));
+    float frame[12];
+    ASSERT_TRUE(thea::Engine().GetModelFrame(0, frame));
+    EXPECT_EQ(frame[11], 7.f);
+}
+
+TEST_F(MeshUpload, AnUploadedMeshShowsInARender) {
+    const thea::EngineTable& engine = thea::Engine();
+    ASSERT_TRUE(engine.SetDistributedRendering(2, 0, 0, 0, 4));
+    ASSERT_TRUE(engine.SetIntegerParameter("./Ray Tracers/Standard Ray Tracer/Max Passes", 2));
+    reference_pointer<thea::theaModel> model(new thea::theaModel);
+    data::dataModelMat* bucket = model->GetOrCreateModelMat(Adapter().get(), false);
+    // A square across the left half of the view only.
+    for (auto [x, y] : {std::pair{-2.f, -2.f}, {0.f, -2.f}, {0.f, 2.f}, {-2.f, 2.f}}) {
+        bucket->AddVertex(x, y, 0);
+        bucket->AddNormal(0, 0, 1);
+        bucket->AddTexCoord(0, 0, false);
+    }
+    bucket->AddTriangle(0, 1, 2);
+    bucket->AddTriangle(2, 3, 0);
+    model->WriteModels(false);
+    const int light = engine.AddLight("light");
+    const float above[12] = {1, 0, 0, -1, 0, 1, 0, 0, 0, 0, 1, 1};
+    ASSERT_TRUE(engine.SetLightFrame(light, above));
+    char* path = engine.GetLightIdentifier(light);
+    const std::string lightPath = thea::EngineString(path);
+    ASSERT_TRUE(engine.ParseMessage((lightPath + "/Null Emittance/Set Omni Light").c_str()));
+    ASSERT_TRUE(engine.SetRealParameter((lightPath + "/Multiplier").c_str(), 20));
+    // Looking straight down from 3 m: right-handed with x to the right, y up the picture.
+    const int camera = engine.AddPinholeCamera("camera");
+    const float down[12] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 3};
+    ASSERT_TRUE(engine.SetCameraFrame(camera, down));
+    ASSERT_TRUE(engine.SetActiveNthCamera(camera, "32x32"));
+    ASSERT_TRUE(engine.StartRendering(nullptr, nullptr, 1));
+    for (int wait = 0; wait < 2000 && engine.IsRendering(); ++wait) usleep(5000);
+    ASSERT_FALSE(engine.IsRendering());
+    int w = 0, h = 0;
+    float* pixels = nullptr;
+    ASSERT_TRUE(engine.GetImage(&w, &h, &pixels, nullptr));
+    ASSERT_EQ(w, 32);
+    auto luma = [&](int x, int y) {
+        const float* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
+        return (p[0] + p[1] + p[2]) / 3;
+    };
+    EXPECT_GT(luma(8, 16), 0.02f) << "the square is lit";
+    EXPECT_GT(luma(8, 16), 10 * luma(24, 16)) << "beside it, nothing";
+}
+
+} // namespace
+} // namespace upload_test

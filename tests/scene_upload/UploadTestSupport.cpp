@@ -1,0 +1,109 @@
+#include "UploadTestSupport.h"
+
+#include "EngineLibrary.h"
+#include "EngineTestSupport.h"
+#include "GuiEntry.h"
+#include "rubyMaterial.h"
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+using testing_ruby::Eval;
+
+namespace upload_test {
+
+namespace {
+
+void Collect(const char* text) { UploadTest::Reports().emplace_back(text); }
+
+std::string Attribute(const std::string& element, const std::string& name) {
+    std::smatch m;
+    if (std::regex_search(element, m, std::regex(" " + name + "=\"([^\"]*)\""))) return m[1];
+    return {};
+}
+
+template <class T>
+std::vector<T> Numbers(const std::string& block, const std::string& tag) {
+    std::vector<T> values;
+    std::smatch m;
+    if (!std::regex_search(block, m, std::regex("<" + tag + ">([^<]*)</" + tag + ">"))) return values;
+    std::istringstream in(m[1].str());
+    for (T v; in >> v;) values.push_back(v);
+    return values;
+}
+
+} // namespace
+
+std::vector<std::string>& UploadTest::Reports() {
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+void UploadTest::SetUp() {
+    HostMaterialTest::SetUp();
+    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::thea::Engine().NewScene("Upload"));
+    Reports().clear();
+    orvelle::SetUnboundReport(&Collect);
+    engine_test::StartLog();
+}
+
+void UploadTest::TearDown() { orvelle::SetUnboundReport(nullptr); }
+
+reference_pointer<orvelle::iface::ITemplateMaterial> UploadTest::HostMaterial(const std::string& name) {
+    return new orvelle::ruby::rubyMaterial(Eval("m = Sketchup.active_model.materials; m['" + name + "'] || m.add('" + name + "')"), nullptr,
+                                           app_);
+}
+
+std::vector<SceneModel> UploadTest::SavedModels() {
+    const std::string file = TestPath("scene.xml");
+    EXPECT_TRUE(orvelle::thea::Engine().ParseMessage(("Save " + file).c_str()));
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    const std::string xml = text.str();
+    std::vector<SceneModel> models;
+    const std::regex modelBlock("<Model [^>]*>[\\s\\S]*?</Model>");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), modelBlock); it != std::sregex_iterator(); ++it) {
+        const std::string block = it->str();
+        const std::string head = block.substr(0, block.find('>'));
+        SceneModel model;
+        std::smatch name;
+        std::regex_search(block, name, std::regex("Type=\"Model\" Name=\"([^\"]*)\"|Name=\"([^\"]*)\" [^>]*Type=\"Model\""));
+        model.name = name[1].matched ? name[1].str() : name[2].str();
+        model.container = std::stoi(Attribute(head, "Container"));
+        model.isContainer = Attribute(head, "IsContainer") == "1";
+        model.prototype = Attribute(head, "Prototype");
+        model.vertices = Numbers<float>(block, "Vertices");
+        model.normals = Numbers<float>(block, "Normals");
+        model.indices = Numbers<int>(block, "Indices");
+        model.map = Numbers<float>(block, "Map");
+        const std::regex instance("<Instance Frame=\"([^\"]*)\"");
+        for (auto i = std::sregex_iterator(block.begin(), block.end(), instance); i != std::sregex_iterator(); ++i) {
+            std::istringstream in((*i)[1].str());
+            std::vector<float> frame;
+            for (float v; in >> v;) frame.push_back(v);
+            model.instances.push_back(frame);
+        }
+        models.push_back(model);
+    }
+    return models;
+}
+
+const SceneModel* UploadTest::Model(const std::string& name) {
+    models_ = SavedModels();
+    for (const SceneModel& model : models_)
+        if (model.name == name) return &model;
+    return nullptr;
+}
+
+std::vector<std::string> UploadTest::CallsWith(const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& call : engine_test::LoggedCalls())
+        if (call.find(text) != std::string::npos) found.push_back(call);
+    return found;
+}
+
+std::vector<float> Floats(std::initializer_list<float> values) { return values; }
+
+} // namespace upload_test
