@@ -69,4 +69,26 @@ bool RubyTool::PickInputPoint(SmartRubyPointer& out, VALUE view, VALUE x, VALUE 
     return out.Call(dictionary_->id_valid_p) == Qtrue;
 }
 
+void RubyTool::SetStatusText(const std::string& text) {
+    SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
+    sketchup.Call(dictionary_->id_set_status_text, text);
+}
+
+float RubyTool::ToFloat(VALUE number) {
+    double value = 0.0;
+    if (!orvelle::ruby::TryValueToDouble(number, value)) {
+        SmartRubyPointer held(values_.get(), number);
+        orvelle::ruby::TryValueToDouble(held.Call(dictionary_->id_to_f), value);
+    }
+    return static_cast<float>(value);
+}
+
+std::array<float, 3> RubyTool::PointToFloats(VALUE point) {
+    SmartRubyPointer held(values_.get(), point);
+    SmartRubyPointer x(values_.get(), held.Call(dictionary_->id_x));
+    SmartRubyPointer y(values_.get(), held.Call(dictionary_->id_y));
+    SmartRubyPointer z(values_.get(), held.Call(dictionary_->id_z));
+    return {ToFloat(x.Value()), ToFloat(y.Value()), ToFloat(z.Value())};
+}
+
 } // namespace ui

@@ -9,7 +9,9 @@
 
 #include <ruby.h>
 
+#include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orvelle {
@@ -56,10 +58,23 @@ public:
     // that is not nil, stored in `out`; true when the new point is valid.
     bool PickInputPoint(SmartRubyPointer& out, VALUE view, VALUE x, VALUE y, VALUE reference);
 
+    // The host's main status field.
+    void SetStatusText(const std::string& text);
+    // A point's x, y and z in model units, through the host's float conversion.
+    std::array<float, 3> PointToFloats(VALUE point);
+    // A Ruby number read through the host's float conversion, in single precision.
+    float ToFloat(VALUE number);
+
+    // A modifier counts as held only when every bit of its mask is set.
+    static bool IsHeld(int flags, int mask) { return (flags & mask) == mask; }
+
     RubyValueSet* Values() const { return values_.get(); }
     orvelle::Context* GetContext() const { return context_; }
     void SetContext(orvelle::Context* context) { context_ = context; }
     std::size_t MarkCount() const { return marks_.size(); }
+
+    // Where every cursor image of the tools lies.
+    static constexpr const char* kCursorFolder = "Plugins/Orvelle/Images";
 
 protected:
     std::unique_ptr<RubyValueSet> values_;
