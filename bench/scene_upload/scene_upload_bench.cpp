@@ -1,0 +1,146 @@
+// A 1,000,000-triangle mesh bucket sent through its upload into the engine stand-in,
+// loaded the way the extension loads it, against a plain copy of the bucket's four
+// arrays made in the same iteration. The counter "x_copy" is upload time over copy
+// time: the engine itself has to copy every array once, so 1 is the floor and what
+// lies above it is the upload's own work (index check, texture coordinate pass,
+// mirrored index copy).
+#include "EngineLibrary.h"
+#include "KerkytheaEcho.h"
+#include "theaModelMat.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using orvelle::thea::Engine;
+using orvelle::thea::theaModelMat;
+
+constexpr int kColumns = 1000, kRows = 500; // quads, two triangles each
+constexpr int kTriangles = kColumns * kRows * 2;
+static_assert(kTriangles == 1000000);
+
+// A grid of (kColumns + 1) x (kRows + 1) vertices; `inherited` marks every texture
+// coordinate as painted by inheritance, so each is divided by the texture size.
+reference_pointer<theaModelMat> Grid(bool inherited) {
+    reference_pointer<theaModelMat> bucket(new theaModelMat);
+    for (int row = 0; row <= kRows; ++row)
+        for (int column = 0; column <= kColumns; ++column) {
+            bucket->AddVertex(column * 0.01f, row * 0.01f, 0.001f * ((row * 7 + column) % 13));
+            bucket->AddNormal(0, 0, 1);
+            bucket->AddTexCoord(column * 0.5f, row * 0.5f, inherited);
+        }
+    for (int row = 0; row < kRows; ++row)
+        for (int column = 0; column < kColumns; ++column) {
+            const int a = row * (kColumns + 1) + column, b = a + 1, c = a + kColumns + 1, d = c + 1;
+            bucket->AddTriangle(a, b, d);
+            bucket->AddTriangle(a, d, c);
+        }
+    return bucket;
+}
+
+theaModelMat& Bucket(bool inherited) {
+    static reference_pointer<theaModelMat> plain = Grid(false), painted = Grid(true);
+    return inherited ? *painted : *plain;
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The four arrays into fresh storage, as the engine stores them into a fresh scene.
+double PlainCopySeconds(const theaModelMat& bucket) {
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<float> vertices(bucket.Vertices()), normals(bucket.Normals());
+    std::vector<std::int32_t> indices(bucket.Triangles());
+    std::vector<orvelle::data::TexCoord> coords(bucket.TexCoords());
+    benchmark::DoNotOptimize(vertices.data());
+    benchmark::DoNotOptimize(normals.data());
+    benchmark::DoNotOptimize(indices.data());
+    benchmark::DoNotOptimize(coords.data());
+    benchmark::ClobberMemory();
+    return Seconds(start);
+}
+
+// Args: mirrored, inherited texture coordinates.
+void BM_BucketUpload(benchmark::State& state) {
+    const bool mirrored = state.range(0) != 0;
+    theaModelMat& bucket = Bucket(state.range(1) != 0);
+    double upload = 0, copy = 0;
+    for (auto _ : state) {
+        // The previous iteration's model goes with its scene, outside the timing.
+        if (!Engine().NewScene("Bench")) {
+            state.SkipWithError("the engine refused a new scene");
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const int index = bucket.Upload("Mesh", 10, 10, mirrored);
+        const double seconds = Seconds(start);
+        if (index < 0) {
+            state.SkipWithError("the engine refused the mesh");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        upload += seconds;
+        copy += PlainCopySeconds(bucket);
+    }
+    state.counters["x_copy"] = copy > 0 ? upload / copy : 0;
+    state.counters["copy_ms"] = benchmark::Counter(copy * 1e3 / static_cast<double>(state.iterations()));
+    state.SetItemsProcessed(state.iterations() * kTriangles);
+}
+BENCHMARK(BM_BucketUpload)
+    ->ArgNames({"mirrored", "inherited"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+std::filesystem::path InitFolder() { return std::filesystem::temp_directory_path() / "orvelle_upload_bench"; }
+
+bool StartEngine() {
+    std::filesystem::create_directories(InitFolder());
+    const std::string ini = (InitFolder() / "Kerkythea.ini").string();
+    std::ofstream(ini) << "[Engine]\nVersion=" << KSDK_VERSION << "\n";
+    return orvelle::thea::InitEngine(ORVELLE_PLUGIN_DIR, ini);
+}
+
+// The engine answers nothing about a stored mesh; an index list naming the grid's
+// last vertex is taken only when the whole vertex list was.
+bool EngineKeepsTheWholeGrid() {
+    theaModelMat& bucket = Bucket(false);
+    if (!Engine().NewScene("Check")) return false;
+    const int index = bucket.Upload("Mesh", 10, 10, false);
+    const std::int32_t last = static_cast<std::int32_t>(bucket.VertexCount()) - 1;
+    const std::int32_t triangle[3] = {0, last, last};
+    return index >= 0 && Engine().SetMeshIndexList(index, 3, triangle) &&
+           !Engine().SetMeshIndexList(index, 3, std::array<std::int32_t, 3>{0, last + 1, last}.data());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!StartEngine()) {
+        std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
+        return 1;
+    }
+    if (!EngineKeepsTheWholeGrid()) {
+        std::fprintf(stderr, "the engine did not keep the uploaded grid\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(InitFolder(), ignored);
+    return 0;
+}
