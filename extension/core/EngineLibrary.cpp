@@ -49,6 +49,15 @@ void Print(const std::string& line) {
 
 const EngineTable& Engine() { return Table(); }
 
+namespace {
+std::string& StartedFolder() {
+    static std::string folder;
+    return folder;
+}
+} // namespace
+
+const std::string& EngineFolder() { return StartedFolder(); }
+
 bool LoadEngineLibrary() {
     if (table_filled) return true;
     win32::HMODULE library = win32::LoadLibraryExA(kEngineLibraryName, nullptr, win32::LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -74,6 +83,7 @@ bool InitEngine(const std::string& folder, const std::string& ini_path) {
         Print("Kerkythea engine initialisation failed (initialisation file \"" + ini_path + "\")\n");
         return false;
     }
+    StartedFolder() = folder;
     return true;
 }
 

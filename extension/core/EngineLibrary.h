@@ -135,6 +135,9 @@ bool LoadEngineLibrary();
 // initialisation file `ini_path`; every failure leaves a line on standard output.
 bool InitEngine(const std::string& folder, const std::string& ini_path);
 
+// The plug-in folder the engine was started from; empty before.
+const std::string& EngineFolder();
+
 void SetEngineThreads(int thread_count);
 
 // Copies a string the engine handed over and gives the engine's copy back;

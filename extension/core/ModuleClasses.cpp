@@ -5,6 +5,7 @@
 #include "RubyCalls.h"
 #include "RubyTool.h"
 #include "ToolBinding.h"
+#include "fixedRatioTool.h"
 
 namespace orvelle::ruby {
 namespace {
@@ -25,7 +26,7 @@ void DefineClasses() {
     };
     for (VALUE tool : lightTools) BindToolProtocol(tool);
     BindToolProtocol(DefineToolClass("OrvelleMaterialSelectTool", MakeTool<ui::RubyTool>));
-    BindToolProtocol(DefineToolClass("OrvelleFixedRatioTool", MakeTool<ui::RubyTool>));
+    BindToolProtocol(DefineToolClass("OrvelleFixedRatioTool", MakeTool<ui::fixedRatioTool>));
     DefineMatObserver();
     DefineAppObserver();
 }

@@ -111,6 +111,7 @@
     X(path, "path") \
     X(camera, "camera") \
     X(active_view, "active_view") \
+    X(write_image, "write_image") \
     X(perspective_p, "perspective?") \
     X(perspective_set, "perspective=") \
     X(focal_length, "focal_length") \

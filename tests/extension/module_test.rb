@@ -39,9 +39,12 @@ class ExtensionModuleTest < Minitest::Test
     end
   end
 
+  # Tools built so far answer for themselves; their own tests cover them.
+  TOOLS_WITH_OWN_ANSWERS = %w[OrvelleFixedRatioTool].freeze
+
   def test_tools_give_the_base_answers
     view = Sketchup.active_model.active_view
-    TOOL_CLASSES.each do |name|
+    (TOOL_CLASSES - TOOLS_WITH_OWN_ANSWERS).each do |name|
       tool = Object.const_get(name).new
       assert_equal false, tool.activate, name
       assert_equal false, tool.onMouseMove(3, 10, 20, view), name

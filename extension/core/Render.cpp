@@ -1,0 +1,467 @@
+#include "Render.h"
+
+#include "Camera.h"
+#include "CameraList.h"
+#include "Context.h"
+#include "EngineLibrary.h"
+#include "GuiEntry.h"
+#include "GuiInterop.h"
+#include "IRenderProcess.h"
+#include "IUIHelper.h"
+#include "RenderOperation.h"
+#include "RenderWait.h"
+#include "ResourceCollection.h"
+#include "RubyCalls.h"
+#include "RubyDictionary.h"
+#include "StringUtils.h"
+#include "TheaHelper.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace orvelle {
+namespace {
+
+constexpr const char* kDictionary = "KT_Render";
+constexpr int kWaitSteps = 51;
+constexpr int kStatus = 1;
+constexpr int kError = 3;
+constexpr int kSelectionOnly = 1;
+constexpr int kCopyTextures = 2;
+constexpr int kPresetLength = 1024;
+
+// The render images alive. The engine may call back after an object was destroyed (its
+// render thread outlives a stop); the callback acts only on an object in this set, and
+// holds the lock while it does, so destruction waits for a callback in progress.
+std::mutex liveMutex;
+std::set<const iface::IRenderImage*> liveImages;
+
+// Copies at most length - 1 characters and always ends the text.
+void CopyOut(const std::wstring& text, wchar_t* buffer, int length) {
+    if (!buffer || length <= 0) return;
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(length - 1));
+    std::wmemcpy(buffer, text.data(), count);
+    buffer[count] = L'\0';
+}
+
+std::string ActiveRayTracer() {
+    return thea::EngineString(thea::Engine().GetStringParameter("./Ray Tracers/Active"));
+}
+
+bool IsThreaded(const std::string& rayTracer) { return rayTracer.compare(0, 8, "Threaded") == 0; }
+
+// Sets one string parameter of the active ray tracer, of every part of a threaded one.
+void SetRayTracerText(const std::string& parameter, const std::string& value) {
+    const std::string active = ActiveRayTracer();
+    if (active.empty()) return;
+    const thea::EngineTable& engine = thea::Engine();
+    if (!IsThreaded(active)) {
+        engine.SetStringParameter(("./Ray Tracers/" + active + "/" + parameter).c_str(), value.c_str());
+        return;
+    }
+    for (int part = 0;; ++part) {
+        const std::string path = "./Ray Tracers/#" + std::to_string(part) + "/" + parameter;
+        if (!engine.SetStringParameter(path.c_str(), value.c_str())) return;
+    }
+}
+
+// Big images render with fewer samples per pixel.
+void LimitSuperSampling(int width, int height) {
+    int x = 1, y = 1;
+    GetSuperSampling(x, y);
+    if (x <= 1 && y <= 1) return;
+    if (width > 3000 || height > 3000)
+        SetSuperSampling(1, 1);
+    else if (width > 2000 || height > 2000)
+        SetSuperSampling(2, 2);
+}
+
+int LeadingNumber(const std::string& text) {
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > 100000) break;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// A context exists also when the engine did not load (start-up reports that): the
+// render object then answers failure rather than call an empty table.
+bool EngineLoaded() { return thea::Engine().IsRendering != nullptr; }
+
+} // namespace
+
+Render::Render(Context* context, iface::IMarkList* owner)
+    : Markable(owner), context_(context), settings_(new Dictionary(context->GetModel(), kDictionary, owner)) {
+    std::lock_guard lock(liveMutex);
+    liveImages.insert(this);
+}
+
+Render::~Render() {
+    iface::IRenderProcess* listener = listener_.load();
+    if (listener && listener->IsActive()) Stop();
+    {
+        std::lock_guard lock(liveMutex);
+        liveImages.erase(this);
+    }
+    settings_.Release();
+}
+
+bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
+    return FromGui(false, [&] {
+        if (!ModelIsValid()) {
+            Report(L"Starting render failed.  Scene has been closed.", kError);
+            return false;
+        }
+        if (!EngineLoaded()) return false;
+        listener_ = listener;
+        renderKind_ = kFinalRender;
+        done_ = false;
+        const bool started = BuildAndStart(mode, threads);
+        if (WaitForEngine()) return started;
+        listener_ = nullptr;
+        thea::Engine().StopRendering();
+        return false;
+    });
+}
+
+bool Render::WaitForEngine() {
+    for (;;) {
+        for (int step = 0; step < kWaitSteps; ++step) {
+            if (done_ || thea::Engine().IsRendering()) return true;
+            WaitForEngineStep();
+        }
+        if (!AskQuestion(L"Render Timeout. Continue to wait?")) return false;
+    }
+}
+
+bool Render::BuildAndStart(int mode, int threads) {
+    if (!ModelIsValid()) {
+        Report(L"Rendering scene failed.  Scene has been closed.", kError);
+        return false;
+    }
+    StopPreview();
+    if (!BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed.  Check log.")) return false;
+    thea::Engine().SetRenderPriority(-2);
+    ruby::LogToRubyConsole("Render Start");
+    return thea::Engine().StartRendering(&Render::OnEngineFinished, static_cast<iface::IRenderImage*>(this), 1);
+}
+
+bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception) {
+    const reference_pointer<RenderOperation> operation(CreateRenderOperation(rebuild_, mode, threads));
+    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
+    bool threw = true;
+    bool built = false;
+    // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
+    FromGui([&] {
+        built = operation->BuildTimed(context_);
+        threw = false;
+    });
+    if (threw) {
+        Report(exception, kError);
+        return false;
+    }
+    rebuild_ = false;
+    if (!built) Report(partialFailure, kStatus);
+    return true;
+}
+
+void Render::OnEngineFinished(void* value) {
+    auto* image = static_cast<iface::IRenderImage*>(value);
+    std::lock_guard lock(liveMutex);
+    if (!liveImages.contains(image) || !image->IsMainRender()) return;
+    auto* render = static_cast<Render*>(image);
+    // The done flag first: the start may still wait, holding the listener's mutex.
+    render->done_ = true;
+    if (iface::IRenderProcess* listener = render->listener_.load()) {
+        listener->NotifyFinished();
+        listener->NotifyFrameReady();
+    }
+}
+
+bool Render::Stop() {
+    return FromGui(false, [&] {
+        if (done_ || !EngineLoaded()) return true;
+        if (!thea::Engine().IsRendering()) return true;
+        return thea::Engine().StopRendering();
+    });
+}
+
+bool Render::Pause() {
+    return FromGui(false, [&] {
+        return !done_ && EngineLoaded() && thea::Engine().IsRendering() && thea::Engine().PauseRendering();
+    });
+}
+
+bool Render::Resume() {
+    return FromGui(false, [&] { return !done_ && EngineLoaded() && thea::Engine().ContinueRendering(); });
+}
+
+bool Render::StopTracingNextPass() {
+    return FromGui(false, [&] {
+        if (done_ || !EngineLoaded() || !thea::Engine().IsRendering()) return false;
+        const std::string active = ActiveRayTracer();
+        if (active.empty()) return false;
+        const std::string message = "./Ray Tracers/" + active + "/Stop Tracing Next Pass";
+        return thea::Engine().ParseMessage(message.c_str());
+    });
+}
+
+bool Render::ResetIrradianceCache() {
+    FromGui([&] {
+        StopPreview();
+        if (!EngineLoaded()) return;
+        thea::Engine().ParseMessage("./Irradiance Estimators/Density Estimation/Reset Cache");
+        thea::Engine().ParseMessage("./Irradiance Estimators/Diffuse Interreflection/Reset Cache");
+        cachesLocked_ = false;
+    });
+    return true;
+}
+
+void Render::LockIrradianceCache() {
+    // Locking needs the frame manager's animation settings; this build has no frame
+    // manager, so no animation and nothing to lock.
+    listener_ = nullptr;
+}
+
+bool Render::IsActive() {
+    iface::IRenderProcess* listener = listener_.load();
+    return listener && listener->IsActive();
+}
+
+float Render::GetProgress() {
+    if (!EngineLoaded()) return 0.0f;
+    char scratch[256];
+    return thea::Engine().GetProgress(scratch, sizeof scratch);
+}
+
+void Render::GetProgressText(wchar_t* buffer, int length) {
+    if (!buffer || length <= 0) return;
+    if (!EngineLoaded()) {
+        buffer[0] = L'\0';
+        return;
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    thea::Engine().GetProgress(text.data(), length);
+    text.resize(std::strlen(text.c_str()));
+    CopyOut(ToWide(text), buffer, length);
+}
+
+void Render::GetPreset(wchar_t* buffer, int length) {
+    FromGui([&] {
+        std::wstring preset = ToWide(kDefaultPreset);
+        settings_->GetWString(kDictionary, "preset", preset);
+        CopyOut(preset, buffer, length);
+    });
+}
+
+void Render::SetPreset(const wchar_t* path) {
+    if (!path) return;
+    FromGui([&] {
+        wchar_t current[kPresetLength] = {};
+        GetPreset(current, kPresetLength);
+        if (std::wcscmp(current, path) == 0) return;
+        settings_->SetWString(kDictionary, "preset", path);
+        rebuild_ = true;
+    });
+}
+
+std::string Render::PresetFile() {
+    wchar_t preset[kPresetLength] = {};
+    GetPreset(preset, kPresetLength);
+    const std::filesystem::path file(ToNarrow(preset));
+    if (file.is_absolute() || thea::EngineFolder().empty()) return file.string();
+    return (std::filesystem::path(thea::EngineFolder()) / file).string();
+}
+
+int Render::IntSetting(const char* key, int fallback) const {
+    return FromGui(fallback, [&] {
+        int value = fallback;
+        settings_->GetInt(kDictionary, key, value);
+        return value;
+    });
+}
+
+void Render::ChangeIntSetting(const char* key, int fallback, int value) {
+    FromGui([&] {
+        if (IntSetting(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
+    });
+}
+
+int Render::GetExport() { return IntSetting("export", 1); }
+void Render::SetExport(int method) { ChangeIntSetting("export", 1, method); }
+int Render::GetContent() { return IntSetting("content", 0); }
+void Render::SetContent(int method) { ChangeIntSetting("content", 0, method); }
+int Render::GetAnimationType() { return IntSetting("animation_type", 0); }
+void Render::SetAnimationType(int type) { ChangeIntSetting("animation_type", 0, type); }
+
+bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
+    if (!path) return false;
+    return FromGui(false, [&] {
+        if (IsActive() || !EngineLoaded()) return false;
+        if (!ModelIsValid()) {
+            Report(L"Export scene failed.  Scene has been closed.", kError);
+            return false;
+        }
+        StopPreview();
+        if (!BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed. Check log.")) return false;
+        if (mode & kCopyTextures) {
+            const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
+            reference_pointer<iface::IUIHelper> helper(gui && gui->GetUIHelperObject ? gui->GetUIHelperObject()
+                                                                                        : nullptr);
+            ResourceCollection::Instance()->CopyTextures(path, helper.get());
+        }
+        const std::string message = "Save " + ToNarrow(path);
+        return thea::Engine().ParseMessage(message.c_str());
+    });
+}
+
+bool Render::SaveImage(const wchar_t* path) {
+    if (!path) return false;
+    return FromGui(false, [&] {
+        if (!ModelIsValid()) {
+            Report(L"Save scene view failed.  Scene has been closed.", kError);
+            return false;
+        }
+        SmartRubyPointer model(Values(), context_->GetModel());
+        SmartRubyPointer view(Values(), model.Call(dictionary_->id_active_view));
+        const reference_pointer<iface::ICamera> camera(CreateCamera());
+        if (!camera) return false;
+        int width = 0, height = 0;
+        FitToView(*camera, width, height);
+        return view.Call(dictionary_->id_write_image, ToNarrow(path), width, height, true, 1.0) == Qtrue;
+    });
+}
+
+bool Render::HasSelection() {
+    return FromGui(false, [&] {
+        SmartRubyPointer model(Values(), context_->GetModel());
+        SmartRubyPointer selection(Values(), model.Call(dictionary_->id_selection));
+        if (NIL_P(selection.Value())) return false;
+        SmartRubyPointer length(Values(), selection.Call(dictionary_->id_length));
+        int count = 0;
+        return ruby::TryValueToInt(length.Value(), count) && count > 0;
+    });
+}
+
+iface::ICamera* Render::CreateCamera() { return context_->CreateCamera(); }
+// Neither exists in this build yet: the GUI treats null as none.
+iface::IFrameManager* Render::GetFrameManager() { return nullptr; }
+iface::IPreviewRender* Render::GetPreviewRender() { return nullptr; }
+iface::ISceneIterator* Render::GetSceneIterator() { return context_->GetSceneIterator(); }
+iface::ILibrary* Render::GetLibrary() { return context_->GetLibrary(); }
+
+bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
+    if (!callback || !target || !EngineLoaded() || renderKind_ != kFinalRender || target->GetRenderKind() != kFinalRender) return false;
+    return FromGui(false, [&] {
+        const reference_pointer<iface::ICamera> camera(CreateCamera());
+        thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
+        if (auto* settings = dynamic_cast<Camera*>(camera.get())) settings->ExportToneMapping();
+        int width = 0, height = 0;
+        float* pixels = nullptr;
+        float scale = 1.0f;
+        thea::Engine().GetImage(&width, &height, &pixels, &scale);
+        target->SetIntensityScale(scale);
+        int x = 1, y = 1;
+        GetSuperSampling(x, y);
+        target->SetSuperSamplingX(x);
+        target->SetSuperSamplingY(y);
+        return pixels && width > 0 && height > 0 && callback(target, pixels, width, height);
+    });
+}
+
+RenderOperation* Render::CreateRenderOperation(bool rebuild, int mode, int threads) {
+    // Frames of an animation are built by the frame manager's content, which this build
+    // has not got: every build is a single image.
+    return new LegacySingleRender(*this, rebuild, mode, threads);
+}
+
+bool Render::ApplyRenderSettings(int threads) {
+    const thea::EngineTable& engine = thea::Engine();
+    bool ok = engine.OpenRenderSettings(PresetFile().c_str());
+    ok &= engine.SetDistributedRendering(threads, 0, 0, 0, 4);
+    engine.ParseMessage("./Filters/Add Simple Tone Mapping");
+    ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Compute Volume Transfer", true);
+    // Without the GUI's temporary folder the engine would write into the working folder.
+    const std::wstring folder = ResourceCollection::Instance()->GetTempFolder();
+    if (!folder.empty())
+        SetImageFilename((std::filesystem::path(ToNarrow(folder)) / "tmp_inprogress_image.png").string());
+    return ok;
+}
+
+bool Render::SetupCameras(iface::ICamera* camera) {
+    auto* view = dynamic_cast<Camera*>(camera);
+    if (!view) return false;
+    int width = 0, height = 0;
+    FitToView(*camera, width, height);
+    const int viewIndex = view->Export(width, height);
+    const reference_pointer<CameraList> pages(new CameraList(camera, context_, context_->GetModel(), Owner()));
+    pages->Export(width, height);
+    const int alt = camera->GetAltIndex();
+    const int chosen = alt > 0 ? alt : viewIndex;
+    const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
+    const bool activated = thea::Engine().SetActiveNthCamera(chosen, resolution.c_str());
+    LimitSuperSampling(width, height);
+    return viewIndex >= 0 && activated;
+}
+
+void Render::Report(const wchar_t* text, int kind) {
+    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
+    if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text, kind);
+}
+
+bool Render::AskQuestion(const wchar_t* text) {
+    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
+    return gui && gui->SendRenderQuestion && gui->SendRenderQuestion(text);
+}
+
+bool Render::ModelIsValid() { return context_->IsModelValid(); }
+
+// The preview renderer shares the engine; this build has none to stop.
+void Render::StopPreview() {}
+
+void FitToView(iface::ICamera& camera, int& width, int& height) {
+    width = camera.GetRenderWidth();
+    height = camera.GetRenderHeight();
+    if (!camera.GetFixedAspect()) return;
+    const int vw = camera.GetViewportWidth();
+    const int vh = camera.GetViewportHeight();
+    if (vw <= 0 || vh <= 0) return;
+    const double c = static_cast<double>(height) / vh;
+    const double d = static_cast<double>(width) / vw;
+    if (c > d)
+        height = static_cast<int>(d * vh + 0.5);
+    else
+        width = static_cast<int>(c * vw + 0.5);
+}
+
+bool ParseSuperSampling(const std::string& text, int& x, int& y) {
+    if (text == "None") {
+        x = y = 1;
+        return true;
+    }
+    const std::vector<std::string> pieces = SplitString(text, "Xx");
+    if (pieces.size() < 2) return false;
+    // A factor read as 0 would divide the image size: it counts as 1.
+    x = std::max(1, LeadingNumber(pieces[0]));
+    y = std::max(1, LeadingNumber(pieces[1]));
+    return true;
+}
+
+void GetSuperSampling(int& x, int& y) {
+    std::string active = ActiveRayTracer();
+    if (active.empty()) return;
+    if (IsThreaded(active)) active = "#0";
+    const std::string text =
+        thea::EngineString(thea::Engine().GetStringParameter(("./Ray Tracers/" + active + "/Super Sampling").c_str()));
+    if (!text.empty()) ParseSuperSampling(text, x, y);
+}
+
+void SetSuperSampling(int x, int y) { SetRayTracerText("Super Sampling", std::to_string(x) + "x" + std::to_string(y)); }
+
+void SetImageFilename(const std::string& utf8Path) { SetRayTracerText("Image Filename", utf8Path); }
+
+} // namespace orvelle

@@ -1,0 +1,119 @@
+#pragma once
+// The render object of one model context: builds the engine scene through a render
+// operation, starts the engine and waits until it really renders, forwards stop, pause
+// and resume, keeps the model's render settings ("KT_Render") and fills the GUI's
+// image buffers with the engine's picture.
+// Every operation the GUI calls runs on the host's UI thread under FromGui; only the
+// engine's completion callback runs on the engine's thread, and it touches no Ruby.
+
+#include "Dictionary.h"
+#include "IRender.h"
+#include "Markable.h"
+
+#include <atomic>
+#include <string>
+
+namespace orvelle {
+class Context;
+class GuiInterop;
+class RenderOperation;
+
+namespace iface {
+class ILibrary;
+}
+
+class Render : public iface::IRender, public Markable {
+public:
+    // The render kinds an image buffer accepts.
+    static constexpr int kFinalRender = 7;
+    static constexpr int kMaterialPreview = 13;
+    static constexpr const char* kDefaultPreset = "RenderSettings/Express/1) Easy/02. Low.xml";
+
+    Render(Context* context, iface::IMarkList* owner);
+    ~Render() override;
+
+    bool Start(int mode, iface::IRenderProcess* listener, int threads) override;
+    bool Stop() override;
+    bool Pause() override;
+    bool Resume() override;
+    bool StopTracingNextPass() override;
+    bool ResetIrradianceCache() override;
+    void LockIrradianceCache() override;
+    bool IsActive() override;
+    float GetProgress() override;
+    void GetProgressText(wchar_t* buffer, int length) override;
+    void GetPreset(wchar_t* buffer, int length) override;
+    void SetPreset(const wchar_t* path) override;
+    int GetExport() override;
+    void SetExport(int method) override;
+    int GetContent() override;
+    void SetContent(int method) override;
+    bool ExportScene(const wchar_t* path, int mode, int threads) override;
+    bool SaveImage(const wchar_t* path) override;
+    bool HasSelection() override;
+    int GetRenderKind() override { return renderKind_; }
+    void SetAnimationType(int type) override;
+    int GetAnimationType() override;
+    iface::ICamera* CreateCamera() override;
+    iface::IFrameManager* GetFrameManager() override;
+    iface::IPreviewRender* GetPreviewRender() override;
+    iface::ISceneIterator* GetSceneIterator() override;
+
+    bool GetImage(FillCallback callback, iface::RenderData* target) override;
+    bool IsMainRender() override { return true; }
+
+    // The engine's completion callback; `value` is the render image that started it.
+    static void OnEngineFinished(void* value);
+
+    // Steps of a scene build (render operations call them).
+    RenderOperation* CreateRenderOperation(bool rebuild, int mode, int threads);
+    bool ApplyRenderSettings(int threads);
+    bool SetupCameras(iface::ICamera* camera);
+    iface::ILibrary* GetLibrary();
+    Context* GetContext() const { return context_; }
+
+    // The engine's render settings file of the "preset" key: a relative name lies in
+    // the plug-in folder.
+    std::string PresetFile();
+
+    // A message to the GUI's render log: kind 1 status, 3 error.
+    void Report(const wchar_t* text, int kind);
+
+    // Marks the engine scene as another user's, so the next build starts anew.
+    void InvalidateScene() { rebuild_ = true; }
+    bool NeedsRebuild() const { return rebuild_; }
+
+private:
+    bool BuildAndStart(int mode, int threads);
+    // Builds the engine scene by an operation; false when the build threw (reported).
+    bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception);
+    // True once the engine renders or the render ended; asks the user at every time-out.
+    bool WaitForEngine();
+    void StopPreview();
+    bool AskQuestion(const wchar_t* text);
+    bool ModelIsValid();
+    int IntSetting(const char* key, int fallback) const;
+    void ChangeIntSetting(const char* key, int fallback, int value);
+
+    std::atomic<bool> done_{false};
+    std::atomic<iface::IRenderProcess*> listener_{nullptr};
+    Context* context_;
+    reference_pointer<Dictionary> settings_;
+    bool rebuild_ = true;
+    int renderKind_ = -1;
+    bool cachesLocked_ = false;
+};
+
+// The largest size with the viewport's aspect that fits in the camera's render size
+// when the aspect is fixed; else the render size.
+void FitToView(iface::ICamera& camera, int& width, int& height);
+
+// Super-sampling factors of the active ray tracer ("#0" of a threaded one); the
+// outputs are left untouched when the engine has none.
+void GetSuperSampling(int& x, int& y);
+// Parses "2x2" / "None"; false (outputs untouched) for a text of one piece.
+bool ParseSuperSampling(const std::string& text, int& x, int& y);
+void SetSuperSampling(int x, int y);
+void SetImageFilename(const std::string& utf8Path);
+
+} // namespace orvelle

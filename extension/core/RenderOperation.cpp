@@ -1,0 +1,88 @@
+#include "RenderOperation.h"
+
+#include "Camera.h"
+#include "EngineLibrary.h"
+#include "Environment.h"
+#include "ISketchupContext.h"
+#include "Render.h"
+#include "ResourceCollection.h"
+
+#include <ctime>
+#include <sstream>
+
+namespace orvelle {
+namespace {
+
+constexpr int kAll = 0;
+constexpr int kCameraAndLights = 1;
+constexpr int kNone = 3;
+
+bool ParseMessage(const char* message) { return thea::Engine().ParseMessage(message); }
+
+} // namespace
+
+void RenderOperation::RemoveCameras(bool alsoLights) {
+    const thea::EngineTable& engine = thea::Engine();
+    for (int i = engine.GetCameras(); i > 0; --i) engine.RemoveCamera(0);
+    if (!alsoLights) return;
+    for (int i = engine.GetLights(); i > 0; --i) engine.RemoveLight(0);
+}
+
+bool RenderOperation::NewScene() { return thea::Engine().NewScene("OrvelleRender"); }
+
+bool RenderOperation::ResetCaches() {
+    const bool density = ParseMessage("./Irradiance Estimators/Density Estimation/Reset Cache");
+    const bool diffuse = ParseMessage("./Irradiance Estimators/Diffuse Interreflection/Reset Cache");
+    return density && diffuse;
+}
+
+bool RenderOperation::SetToneMapping(iface::ICamera* camera) {
+    const bool ok = thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
+    if (auto* settings = dynamic_cast<Camera*>(camera)) settings->ExportToneMapping();
+    return ok;
+}
+
+bool RenderOperation::Build(iface::ISketchupContext*) {
+    ResourceCollection::Instance()->Clear();
+    return true;
+}
+
+bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
+    const std::time_t begin = std::time(nullptr);
+    const bool built = Build(context);
+    const std::time_t end = std::time(nullptr);
+    if (!built) {
+        render_.Report(L"Geometry export to Orvelle failed.", 3);
+        return false;
+    }
+    std::wostringstream text;
+    text << L"Geometry Processing Time: " << std::difftime(end, begin) << L" (s)";
+    render_.Report(text.str().c_str(), 1);
+    return true;
+}
+
+bool LegacySingleRender::Build(iface::ISketchupContext* context) {
+    bool ok = RenderOperation::Build(context);
+    const int content = render_.GetContent();
+    const bool anew = content == kAll || rebuild_;
+    if (content != kNone) RemoveCameras(content == kCameraAndLights);
+    if (anew) NewScene();
+    thea::Engine().SetActiveContainer(0, nullptr);
+    thea::Engine().CleanUp();
+    if (anew) ok &= render_.ApplyRenderSettings(threads_);
+
+    const reference_pointer<iface::ICamera> camera(context->CreateCamera());
+    if (content != kNone || rebuild_) ok &= render_.SetupCameras(camera.get());
+
+    // The geometry (by the "export" method) and, for "Camera & Lights", the lights
+    // placed in the model come from the geometry walk, which this build lacks.
+
+    const reference_pointer<iface::IEnvironment> environment(context->CreateEnvironment());
+    auto* settings = dynamic_cast<Environment*>(environment.get());
+    if (content == kAll || content == kCameraAndLights || rebuild_) ok &= settings && settings->Export();
+    if (content != kNone || rebuild_) SetToneMapping(camera.get());
+    ResetCaches();
+    return ok;
+}
+
+} // namespace orvelle

@@ -1,0 +1,482 @@
+// The render object driven as the GUI's render manager drives it, against the engine
+// stand-in: the start and its wait, steering, the engine's completion callback, the
+// image fill and the scene export.
+#include "EmbeddedRuby.h"
+
+#include "Context.h"
+#include "EngineLibrary.h"
+#include "EngineTestSupport.h"
+#include "GuiInterop.h"
+#include "ICamera.h"
+#include "IEnvironment.h"
+#include "IRenderProcess.h"
+#include "KerkytheaEchoTest.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "Render.h"
+#include "RenderWait.h"
+#include "RubyCalls.h"
+#include "Win32Library.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using testing_ruby::Eval;
+
+namespace {
+
+// The GUI's message and question exports, recording.
+struct Message {
+    std::wstring text;
+    int kind;
+};
+std::vector<Message> messages;
+std::vector<std::wstring> questions;
+std::deque<bool> answers;
+
+void RecordMessage(const wchar_t* text, int kind) { messages.push_back({text, kind}); }
+
+bool AnswerQuestion(const wchar_t* text) {
+    questions.emplace_back(text);
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+bool HasMessage(const std::wstring& text, int kind) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const Message& m) { return m.text == text && m.kind == kind; });
+}
+
+bool HasMessageStarting(const std::wstring& start, int kind) {
+    return std::any_of(messages.begin(), messages.end(),
+                       [&](const Message& m) { return m.text.starts_with(start) && m.kind == kind; });
+}
+
+// The render manager's side of a render, recording what reaches it and from where.
+class RecordingProcess : public orvelle::iface::IRenderProcess {
+public:
+    bool Start(int) override { return true; }
+    void Stop() override {}
+    bool Pause() override { return true; }
+    bool Resume() override { return true; }
+    void NotifyFinished() override {
+        std::lock_guard lock(mutex_);
+        calls_.push_back("finished");
+        thread_ = std::this_thread::get_id();
+    }
+    void NotifyFrameReady() override {
+        std::lock_guard lock(mutex_);
+        calls_.push_back("frame ready");
+    }
+    bool IsActive() override { return active; }
+
+    std::vector<std::string> Calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    std::thread::id NotifyingThread() const {
+        std::lock_guard lock(mutex_);
+        return thread_;
+    }
+
+    std::atomic<bool> active{true};
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> calls_;
+    std::thread::id thread_;
+};
+
+// A buffer of the GUI, recording the fill.
+class RecordingData : public orvelle::iface::RenderData {
+public:
+    explicit RecordingData(int kind) : kind_(kind) {}
+    int GetSuperSamplingX() const override { return superX; }
+    void SetSuperSamplingX(int factor) override { superX = factor; }
+    int GetSuperSamplingY() const override { return superY; }
+    void SetSuperSamplingY(int factor) override { superY = factor; }
+    float GetIntensityScale() const override { return scale; }
+    void SetIntensityScale(float value) override { scale = value; }
+    int GetWidth() const override { return width; }
+    void SetWidth(int value) override { width = value; }
+    int GetHeight() const override { return height; }
+    void SetHeight(int value) override { height = value; }
+    int GetRenderKind() const override { return kind_; }
+
+    int superX = 0, superY = 0, width = 0, height = 0;
+    float scale = 0;
+    std::vector<float> pixels;
+    int fills = 0;
+
+private:
+    int kind_;
+};
+
+bool CopyPixels(orvelle::iface::RenderData* target, const float* rgb, int width, int height) {
+    auto* data = static_cast<RecordingData*>(target);
+    data->width = width;
+    data->height = height;
+    data->pixels.assign(rgb, rgb + static_cast<std::size_t>(width) * height * 3);
+    ++data->fills;
+    return true;
+}
+
+template <class Function>
+Function Control(const char* name) {
+    return reinterpret_cast<Function>(win32::GetProcAddress(win32::GetModuleHandleW(L"KerkytheaEcho.so"), name));
+}
+
+void SetNeverStart(bool on) { Control<decltype(&KSDKTest_SetNeverStart)>("KSDKTest_SetNeverStart")(on); }
+
+template <class Condition>
+bool Eventually(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void WaitUntilEngineIdle() {
+    orvelle::thea::Engine().StopRendering();
+    ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+}
+
+std::string TempPath(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("ov_render_" + std::to_string(::getpid()) + "_" + name))
+        .string();
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// A preset whose render lasts until it is stopped.
+std::string EndlessPreset() {
+    static const std::string path = [] {
+        const std::string file = TempPath("endless.xml");
+        std::ofstream(file) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<RenderSettings Format="KerkytheaEcho 1">
+  <Object Name="Ray Tracers" Kind="Ray Tracers" Type="Fixed">
+    <Parameter Name="Active" Type="String" Value="Standard Ray Tracer"/>
+    <Object Name="Standard Ray Tracer" Kind="Standard Ray Tracer" Type="Ray Tracer">
+      <Parameter Name="Super Sampling" Type="String" Value="None"/>
+      <Parameter Name="Max Passes" Type="Integer" Value="1000000"/>
+    </Object>
+  </Object>
+</RenderSettings>
+)";
+        return file;
+    }();
+    return path;
+}
+
+// A small triangle far from the view.
+void AddTriangle() {
+    const orvelle::thea::EngineTable& engine = orvelle::thea::Engine();
+    const int model = engine.AddModel("triangle");
+    ASSERT_GE(model, 0);
+    ASSERT_TRUE(engine.SetModelTriangularMesh(model));
+    const float vertices[9] = {1000, 1000, -1000, 1001, 1000, -1000, 1000, 1001, -1000};
+    const int indices[3] = {0, 1, 2};
+    ASSERT_TRUE(engine.SetMeshVertexList(model, 3, vertices));
+    ASSERT_TRUE(engine.SetMeshIndexList(model, 3, indices));
+}
+
+int waitSteps = 0;
+void CountStep() { ++waitSteps; }
+
+class RenderObjectTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine_test::StartEngine());
+        Eval("require 'host'; Host.reset!; Sketchup.file_new; $console = Host::Console.install.clear");
+        app_ = orvelle::ruby::AppOfValue(Eval("$render_owner ||= OrvelleLib.new"));
+        ASSERT_NE(app_, nullptr);
+        app_->GetGuiInterop()->SendRenderMessage = &RecordMessage;
+        app_->GetGuiInterop()->SendRenderQuestion = &AnswerQuestion;
+        messages.clear();
+        questions.clear();
+        answers.clear();
+        waitSteps = 0;
+        context_ = new orvelle::Context(app_, Eval("Sketchup.active_model"), 7, app_);
+        render_ = dynamic_cast<orvelle::Render*>(context_->GetRender());
+        ASSERT_NE(render_, nullptr);
+        reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
+        camera->SetFixedAspect(false);
+        camera->SetRenderWidth(32);
+        camera->SetRenderHeight(24);
+    }
+    void TearDown() override {
+        SetNeverStart(false);
+        WaitUntilEngineIdle();
+        orvelle::SetEngineWaitStep(nullptr);
+        context_.Release();
+        app_->GetGuiInterop()->SendRenderMessage = nullptr;
+        app_->GetGuiInterop()->SendRenderQuestion = nullptr;
+    }
+
+    // A scene with geometry that renders until stopped: built once anew with the endless
+    // preset, given a triangle, and then kept by the update method "Camera Only".
+    void PrepareEndlessScene() {
+        render_->SetPreset(Wide(EndlessPreset()).c_str());
+        const std::string path = TempPath("first_build.xml");
+        ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
+        std::filesystem::remove(path);
+        AddTriangle();
+        render_->SetContent(2);
+    }
+
+    // Starts as the render manager does: caches reset, then the start.
+    bool StartRender(RecordingProcess& process) {
+        render_->ResetIrradianceCache();
+        return render_->Start(0, &process, 2);
+    }
+
+    orvelle::OrvelleApp* app_ = nullptr;
+    // Outlives the context, as the render manager outlives its render object.
+    RecordingProcess process_;
+    reference_pointer<orvelle::Context> context_;
+    orvelle::Render* render_ = nullptr;
+};
+
+TEST_F(RenderObjectTest, ARenderStartsReportsAndReachesItsListenerOnceFromTheEngineThread) {
+    RecordingProcess& process = process_;
+    ASSERT_TRUE(StartRender(process));
+    EXPECT_EQ(render_->GetRenderKind(), orvelle::Render::kFinalRender);
+    EXPECT_TRUE(HasMessageStarting(L"Geometry Processing Time: ", 1));
+    EXPECT_TRUE(questions.empty()) << "the engine started at once: no time-out";
+    EXPECT_EQ(Eval("$console.lines.include?('Render Start')"), Qtrue);
+
+    ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(process.Calls(), (std::vector<std::string>{"finished", "frame ready"}));
+    EXPECT_NE(process.NotifyingThread(), std::this_thread::get_id());
+
+    // A finished render is neither paused, resumed nor stopped again.
+    EXPECT_FALSE(render_->Pause());
+    EXPECT_FALSE(render_->Resume());
+    EXPECT_TRUE(render_->Stop());
+    EXPECT_FALSE(render_->StopTracingNextPass());
+}
+
+TEST_F(RenderObjectTest, TheEngineSceneGetsTheRenderSettingsAndTheViewCamera) {
+    engine_test::StartLog();
+    RecordingProcess& process = process_;
+    ASSERT_TRUE(StartRender(process));
+    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    auto logged = [&](const std::string& start) {
+        return std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(start); }) -
+               calls.begin();
+    };
+    const auto end = static_cast<long>(calls.size());
+    EXPECT_LT(logged("KSDK_NewScene(\"OrvelleRender\")"), end);
+    EXPECT_LT(logged("KSDK_OpenRenderSettings(\"" ORVELLE_PLUGIN_DIR "/RenderSettings/Express/1) Easy/02. Low.xml\")"),
+              end);
+    EXPECT_LT(logged("KSDK_SetDistributedRendering(2, 0, 0, 0, 4)"), end);
+    EXPECT_LT(logged("KSDK_AddPinholeCamera"), end);
+    EXPECT_LT(logged("KSDK_SetActiveNthCamera(0, \"32x24\")"), end);
+    EXPECT_LT(logged("KSDK_SetRenderPriority(-2)"), end);
+    EXPECT_LT(logged("KSDK_NewScene"), logged("KSDK_StartRendering"));
+    EXPECT_LT(logged("KSDK_StartRendering"), end);
+    EXPECT_FALSE(render_->NeedsRebuild()) << "a build clears the rebuild flag";
+}
+
+TEST_F(RenderObjectTest, PauseResumeAndStopReachTheEngineWhileItRenders) {
+    PrepareEndlessScene();
+    RecordingProcess& process = process_;
+    ASSERT_TRUE(StartRender(process));
+    EXPECT_TRUE(render_->IsActive());
+
+    ASSERT_TRUE(render_->Pause());
+    wchar_t text[512] = {};
+    render_->GetProgressText(text, 512);
+    EXPECT_TRUE(std::wstring(text).starts_with(L"Paused at pass")) << std::wstring(text);
+    const float progress = render_->GetProgress();
+    EXPECT_GE(progress, 0.f);
+    EXPECT_LT(progress, 1.f);
+    ASSERT_TRUE(render_->Resume());
+    render_->GetProgressText(text, 512);
+    EXPECT_TRUE(std::wstring(text).starts_with(L"Rendering pass")) << std::wstring(text);
+
+    // A short buffer gets the start of the text and its terminator.
+    wchar_t shortText[5] = {L'x', L'x', L'x', L'x', L'x'};
+    render_->GetProgressText(shortText, 5);
+    EXPECT_EQ(std::wstring(shortText), L"Rend");
+
+    ASSERT_TRUE(render_->Stop());
+    ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(process.Calls(), (std::vector<std::string>{"finished", "frame ready"}));
+    EXPECT_FALSE(render_->Pause());
+}
+
+TEST_F(RenderObjectTest, AStopAfterThePassEndsTheEndlessRender) {
+    PrepareEndlessScene();
+    RecordingProcess& process = process_;
+    ASSERT_TRUE(StartRender(process));
+    ASSERT_TRUE(render_->StopTracingNextPass());
+    ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
+}
+
+TEST_F(RenderObjectTest, TheListenerDroppedByLockingGetsNoNotification) {
+    PrepareEndlessScene();
+    RecordingProcess& process = process_;
+    ASSERT_TRUE(StartRender(process));
+    render_->LockIrradianceCache();
+    EXPECT_FALSE(render_->IsActive());
+    ASSERT_TRUE(render_->Stop());
+    WaitUntilEngineIdle();
+    // The engine calls back after it stopped rendering; give its thread the time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(process.Calls().empty());
+}
+
+TEST_F(RenderObjectTest, AnEngineThatDoesNotStartAsksUntilTheUserGivesUp) {
+    struct Case {
+        const char* name;
+        std::deque<bool> answers;
+        int questions;
+    } cases[] = {
+        {"No at once", {false}, 1},
+        {"Yes twice, then No", {true, true, false}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine_test::StartLog(); // before the engine is told not to start: it forgets that too
+        SetNeverStart(true);
+        orvelle::SetEngineWaitStep(&CountStep);
+        waitSteps = 0;
+        questions.clear();
+        answers = c.answers;
+        RecordingProcess process; // forgotten by the answer No
+        EXPECT_FALSE(StartRender(process));
+        EXPECT_EQ(static_cast<int>(questions.size()), c.questions);
+        for (const std::wstring& q : questions) EXPECT_EQ(q, L"Render Timeout. Continue to wait?");
+        EXPECT_EQ(waitSteps, 51 * c.questions);
+        EXPECT_FALSE(render_->IsActive()) << "the listener is forgotten";
+        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        EXPECT_EQ(calls.back(), "KSDK_StopRendering()");
+    }
+}
+
+TEST_F(RenderObjectTest, AnEngineThatStartsLateEndsTheWaitAfterYes) {
+    SetNeverStart(true);
+    orvelle::SetEngineWaitStep([] {
+        ++waitSteps;
+        // The engine starts during the second round of waiting.
+        if (waitSteps == 60) {
+            SetNeverStart(false);
+            orvelle::thea::Engine().StartRendering(nullptr, nullptr, 1);
+        }
+    });
+    answers = {true};
+    RecordingProcess& process = process_;
+    EXPECT_TRUE(StartRender(process)) << "the engine's start answer is kept";
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(waitSteps, 60);
+    EXPECT_TRUE(render_->IsActive());
+}
+
+TEST_F(RenderObjectTest, AClosedModelIsReportedAndLeavesTheRenderUntouched) {
+    Eval("Sketchup.file_new");
+    RecordingProcess& process = process_;
+    EXPECT_FALSE(render_->Start(0, &process, 1));
+    EXPECT_TRUE(HasMessage(L"Starting render failed.  Scene has been closed.", 3));
+    EXPECT_FALSE(render_->IsActive());
+    EXPECT_EQ(render_->GetRenderKind(), -1);
+    EXPECT_TRUE(questions.empty());
+
+    EXPECT_FALSE(render_->ExportScene(Wide(TempPath("closed.xml")).c_str(), 0, 1));
+    EXPECT_TRUE(HasMessage(L"Export scene failed.  Scene has been closed.", 3));
+    EXPECT_FALSE(render_->SaveImage(L"/tmp/never.png"));
+    EXPECT_TRUE(HasMessage(L"Save scene view failed.  Scene has been closed.", 3));
+}
+
+TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
+    RecordingData before(orvelle::Render::kFinalRender);
+    EXPECT_FALSE(render_->GetImage(&CopyPixels, &before)) << "no render started yet";
+    EXPECT_EQ(before.fills, 0);
+
+    // A plain background colour: the camera sees it around the scene's one triangle.
+    reference_pointer<orvelle::iface::IEnvironment> environment(context_->CreateEnvironment());
+    environment->SetBackground(0);
+    environment->SetColor(0.5f, 0.6f, 0.7f, 1.f);
+    RecordingProcess& process = process_;
+    ASSERT_TRUE(StartRender(process));
+    ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
+    // The geometry walk is not in this build: the engine refuses to render the built
+    // scene without geometry. Given one triangle, the scene the render object built renders.
+    AddTriangle();
+    ASSERT_TRUE(orvelle::thea::Engine().StartRendering(nullptr, nullptr, 1));
+    ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+    wchar_t status[512] = {};
+    render_->GetProgressText(status, 512);
+    EXPECT_TRUE(std::wstring(status).starts_with(L"Render finished")) << std::wstring(status);
+
+    RecordingData data(orvelle::Render::kFinalRender);
+    ASSERT_TRUE(render_->GetImage(&CopyPixels, &data));
+    EXPECT_EQ(data.fills, 1);
+    EXPECT_EQ(data.superX, 2) << "the default preset samples 2x2";
+    EXPECT_EQ(data.superY, 2);
+    EXPECT_EQ(data.scale, 1.0f);
+
+    int width = 0, height = 0;
+    float* pixels = nullptr;
+    ASSERT_TRUE(orvelle::thea::Engine().GetImage(&width, &height, &pixels, nullptr));
+    EXPECT_EQ(data.width, width);
+    EXPECT_EQ(data.height, height);
+    EXPECT_EQ(width, 64) << "the render size times the super sampling";
+    ASSERT_EQ(data.pixels.size(), static_cast<std::size_t>(width) * height * 3);
+    EXPECT_TRUE(std::equal(data.pixels.begin(), data.pixels.end(), pixels));
+    EXPECT_TRUE(std::any_of(data.pixels.begin(), data.pixels.end(), [](float v) { return v > 0; }))
+        << "the background reaches the image";
+
+    RecordingData preview(orvelle::Render::kMaterialPreview);
+    EXPECT_FALSE(render_->GetImage(&CopyPixels, &preview)) << "a preview buffer takes no final image";
+    EXPECT_EQ(preview.fills, 0);
+    EXPECT_FALSE(render_->GetImage(nullptr, &data));
+}
+
+TEST_F(RenderObjectTest, TheSceneExportWritesTheEnginesSceneFile) {
+    const std::string path = TempPath("export.xml");
+    const std::wstring wide = Wide(path);
+    ASSERT_TRUE(render_->ExportScene(wide.c_str(), 0, 1));
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::filesystem::remove(path);
+    EXPECT_NE(text.str().find("<Scene Format=\"KerkytheaEcho 1\""), std::string::npos);
+    EXPECT_NE(text.str().find("Resolution=\"32x24\""), std::string::npos);
+    EXPECT_NE(text.str().find("<Camera>"), std::string::npos);
+    EXPECT_EQ(render_->GetRenderKind(), -1) << "an export starts no render";
+    EXPECT_FALSE(orvelle::thea::Engine().IsRendering());
+
+    // Not while a render runs.
+    PrepareEndlessScene();
+    RecordingProcess& process = process_;
+    ASSERT_TRUE(StartRender(process));
+    EXPECT_FALSE(render_->ExportScene(wide.c_str(), 0, 1));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(RenderObjectTest, TheViewSnapshotIsWrittenAtTheFittedSize) {
+    const std::string path = TempPath("view.png");
+    const std::wstring wide = Wide(path);
+    ASSERT_TRUE(render_->SaveImage(wide.c_str()));
+    EXPECT_TRUE(std::filesystem::exists(path));
+    std::filesystem::remove(path);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The render object's settings of the model, and the size and sampling rules of a render.
+#include "EmbeddedRuby.h"
+
+#include "Context.h"
+#include "ICamera.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "Render.h"
+#include "RubyCalls.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using testing_ruby::Eval;
+
+namespace {
+
+class RenderSettingsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Eval("require 'host'; Host.reset!; Sketchup.file_new");
+        app_ = orvelle::ruby::AppOfValue(Eval("$settings_owner ||= OrvelleLib.new"));
+        ASSERT_NE(app_, nullptr);
+        context_ = new orvelle::Context(app_, Eval("Sketchup.active_model"), 9, app_);
+        render_ = dynamic_cast<orvelle::Render*>(context_->GetRender());
+        ASSERT_NE(render_, nullptr);
+    }
+
+    std::wstring Preset(int length = 1024) {
+        std::wstring buffer(static_cast<std::size_t>(length), L'?');
+        render_->GetPreset(buffer.data(), length);
+        return buffer.c_str();
+    }
+    static bool Stored(const char* key) {
+        return Eval(std::string("Sketchup.active_model.get_attribute('KT_Render', '") + key + "').nil?") == Qfalse;
+    }
+
+    orvelle::OrvelleApp* app_ = nullptr;
+    reference_pointer<orvelle::Context> context_;
+    orvelle::Render* render_ = nullptr;
+};
+
+TEST_F(RenderSettingsTest, AModelWithoutSettingsAnswersTheDefaults) {
+    EXPECT_EQ(Preset(), L"RenderSettings/Express/1) Easy/02. Low.xml");
+    EXPECT_EQ(render_->GetExport(), 1);
+    EXPECT_EQ(render_->GetContent(), 0);
+    EXPECT_EQ(render_->GetAnimationType(), 0);
+    EXPECT_EQ(render_->GetRenderKind(), -1);
+    EXPECT_TRUE(render_->NeedsRebuild());
+    EXPECT_EQ(Preset(9), L"RenderSe") << "at most length - 1 characters and the terminator";
+}
+
+TEST_F(RenderSettingsTest, SettersWriteOnlyAChangedValue) {
+    struct Case {
+        const char* key;
+        void (orvelle::Render::*set)(int);
+        int (orvelle::Render::*get)();
+        int defaultValue, other;
+    } cases[] = {
+        {"export", &orvelle::Render::SetExport, &orvelle::Render::GetExport, 1, 0},
+        {"content", &orvelle::Render::SetContent, &orvelle::Render::GetContent, 0, 2},
+        {"animation_type", &orvelle::Render::SetAnimationType, &orvelle::Render::GetAnimationType, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        (render_->*c.set)(c.defaultValue);
+        EXPECT_FALSE(Stored(c.key)) << "the default is not written";
+        (render_->*c.set)(c.other);
+        EXPECT_TRUE(Stored(c.key));
+        EXPECT_EQ((render_->*c.get)(), c.other);
+        EXPECT_EQ(Eval(std::string("Sketchup.active_model.get_attribute('KT_Render', '") + c.key + "')"),
+                  INT2NUM(c.other));
+    }
+}
+
+TEST_F(RenderSettingsTest, ANewPresetIsStoredAndMakesTheNextBuildStartAnew) {
+    // A build clears the flag; mimic that by the one that matters: the flag after SetPreset.
+    render_->SetPreset(L"RenderSettings/Express/1) Easy/02. Low.xml");
+    EXPECT_FALSE(Stored("preset")) << "the current value is not written again";
+
+    render_->SetPreset(L"RenderSettings/Express/2) Threaded/01. Low.xml");
+    EXPECT_TRUE(Stored("preset"));
+    EXPECT_EQ(Preset(), L"RenderSettings/Express/2) Threaded/01. Low.xml");
+    EXPECT_TRUE(render_->NeedsRebuild());
+    EXPECT_EQ(orvelle::ruby::RubyStringBytes(Eval("Sketchup.active_model.get_attribute('KT_Render', 'preset')")),
+              "RenderSettings/Express/2) Threaded/01. Low.xml");
+
+    render_->SetPreset(L"/abs/Grand preset.xml");
+    EXPECT_EQ(render_->PresetFile(), "/abs/Grand preset.xml") << "an absolute preset is used as it stands";
+}
+
+TEST_F(RenderSettingsTest, SelectionIsSeen) {
+    EXPECT_FALSE(render_->HasSelection());
+    Eval("m = Sketchup.active_model; g = m.entities.add_group; m.selection.add(g)");
+    EXPECT_TRUE(render_->HasSelection());
+}
+
+// A camera of fixed numbers for the fitting rule.
+class FixedCamera : public orvelle::iface::ICamera {
+public:
+    FixedCamera(bool fixed, int w, int h, int vw, int vh) : fixed_(fixed), w_(w), h_(h), vw_(vw), vh_(vh) {}
+    bool GetFixedAspect() override { return fixed_; }
+    void SetFixedAspect(bool) override {}
+    int GetRenderWidth() override { return w_; }
+    void SetRenderWidth(int) override {}
+    int GetRenderHeight() override { return h_; }
+    void SetRenderHeight(int) override {}
+    int GetViewportWidth() override { return vw_; }
+    int GetViewportHeight() override { return vh_; }
+    int GetProjection() override { return 0; }
+    void SetProjection(int) override {}
+    int GetFNumber() override { return 0; }
+    void SetFNumber(int) override {}
+    float GetFocalLength() override { return 35; }
+    void SetFocalLength(float) override {}
+    int GetAltIndex() override { return 0; }
+    void SetAltIndex(int) override {}
+    orvelle::iface::IImageProcessing* GetImageProcessing() override { return nullptr; }
+
+private:
+    bool fixed_;
+    int w_, h_, vw_, vh_;
+};
+
+TEST(FitToView, TheRenderSizeTakesTheViewportsAspectWhenFixed) {
+    struct Case {
+        bool fixed;
+        int w, h, vw, vh, expectW, expectH;
+    } cases[] = {
+        {true, 800, 600, 1000, 500, 800, 400},
+        {true, 800, 600, 500, 1000, 300, 600},
+        {true, 800, 600, 800, 600, 800, 600},
+        {true, 640, 480, 1001, 333, 640, 213},
+        {false, 800, 600, 1000, 500, 800, 600},
+        {true, 800, 600, 0, 500, 800, 600}, // a viewport of no size divides nothing
+    };
+    for (const Case& c : cases) {
+        FixedCamera camera(c.fixed, c.w, c.h, c.vw, c.vh);
+        int w = -1, h = -1;
+        orvelle::FitToView(camera, w, h);
+        EXPECT_EQ(w, c.expectW) << c.vw << "x" << c.vh;
+        EXPECT_EQ(h, c.expectH) << c.vw << "x" << c.vh;
+    }
+}
+
+TEST(SuperSampling, TheEnginesTextGivesTheFactors) {
+    struct Case {
+        const char* text;
+        bool parsed;
+        int x, y;
+    } cases[] = {
+        {"2x2", true, 2, 2}, {"None", true, 1, 1}, {"3", false, 7, 7}, {"4X3", true, 4, 3},
+        {"3x3 ", true, 3, 3}, {"ax2", true, 1, 2}, {"", false, 7, 7},  {"x", true, 1, 1},
+    };
+    for (const Case& c : cases) {
+        int x = 7, y = 7;
+        EXPECT_EQ(orvelle::ParseSuperSampling(c.text, x, y), c.parsed) << c.text;
+        EXPECT_EQ(x, c.x) << c.text;
+        EXPECT_EQ(y, c.y) << c.text;
+    }
+}
+
+} // namespace
