@@ -1,0 +1,55 @@
+// Writing one material into an engine model, once per model of a scene build:
+// each type's recipe against the engine stand-in, untextured (textures only add
+// the collection's bookkeeping), with and without the wireframe layering.
+#include "EngineLibrary.h"
+#include "FakeMaterial.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using orvelle::thea::Engine;
+
+void BM_ApplyMaterial(benchmark::State& state) {
+    reference_pointer<builder_test::FakeMaterial> material(new builder_test::FakeMaterial);
+    material->type = static_cast<int>(state.range(0));
+    material->flags[orvelle::data::ParamUseWireframe] = state.range(1) != 0;
+    material->Channel(orvelle::data::ChannelDiffuse).alpha = 0.5f; // the weighted branches
+    if (!Engine().NewScene("Bench")) return state.SkipWithError("no engine scene");
+    const int model = Engine().AddModel("Box");
+    for (auto _ : state) material->Apply(model);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ApplyMaterial)
+    ->ArgNames({"type", "wireframe"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}, {0}})
+    ->Args({1, 1});
+
+std::filesystem::path InitFolder() { return std::filesystem::temp_directory_path() / "orvelle_builder_bench"; }
+
+bool StartEngine() {
+    std::filesystem::create_directories(InitFolder());
+    const std::string ini = (InitFolder() / "Kerkythea.ini").string();
+    std::ofstream(ini) << "[Engine]\nVersion=" << KSDK_VERSION << "\n";
+    return orvelle::thea::InitEngine(ORVELLE_PLUGIN_DIR, ini);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!StartEngine()) {
+        std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(InitFolder(), ignored);
+    return 0;
+}
