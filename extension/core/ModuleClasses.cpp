@@ -6,6 +6,7 @@
 #include "RubyTool.h"
 #include "ToolBinding.h"
 #include "fixedRatioTool.h"
+#include "rubyMaterialSelectTool.h"
 
 namespace orvelle::ruby {
 namespace {
@@ -25,7 +26,7 @@ void DefineClasses() {
         DefineToolClass("OrvelleLightSelectTool", MakeTool<ui::RubyTool>),
     };
     for (VALUE tool : lightTools) BindToolProtocol(tool);
-    BindToolProtocol(DefineToolClass("OrvelleMaterialSelectTool", MakeTool<ui::RubyTool>));
+    BindToolProtocol(DefineToolClass("OrvelleMaterialSelectTool", MakeTool<ui::rubyMaterialSelectTool>));
     BindToolProtocol(DefineToolClass("OrvelleFixedRatioTool", MakeTool<ui::fixedRatioTool>));
     DefineMatObserver();
     DefineAppObserver();

@@ -40,7 +40,7 @@ class ExtensionModuleTest < Minitest::Test
   end
 
   # Tools built so far answer for themselves; their own tests cover them.
-  TOOLS_WITH_OWN_ANSWERS = %w[OrvelleFixedRatioTool].freeze
+  TOOLS_WITH_OWN_ANSWERS = %w[OrvelleFixedRatioTool OrvelleMaterialSelectTool].freeze
 
   def test_tools_give_the_base_answers
     view = Sketchup.active_model.active_view
