@@ -1,12 +1,16 @@
 #include "ModuleClasses.h"
 
+#include "LightSelectTool.h"
+#include "LightTargetTool.h"
 #include "ObserverBinding.h"
 #include "OrvelleLibBinding.h"
 #include "RubyCalls.h"
 #include "RubyTool.h"
 #include "ToolBinding.h"
 #include "fixedRatioTool.h"
+#include "pointLightTool.h"
 #include "rubyMaterialSelectTool.h"
+#include "spotLightTool.h"
 
 namespace orvelle::ruby {
 namespace {
@@ -20,10 +24,10 @@ ui::RubyTool* MakeTool() {
 void DefineClasses() {
     DefineOrvelleLib();
     const VALUE lightTools[] = {
-        DefineToolClass("OrvellePointLightTool", MakeTool<ui::RubyTool>),
-        DefineToolClass("OrvelleSpotLightTool", MakeTool<ui::RubyTool>),
-        DefineToolClass("OrvelleLightTargetTool", MakeTool<ui::RubyTool>),
-        DefineToolClass("OrvelleLightSelectTool", MakeTool<ui::RubyTool>),
+        DefineToolClass("OrvellePointLightTool", MakeTool<ui::pointLightTool>),
+        DefineToolClass("OrvelleSpotLightTool", MakeTool<ui::spotLightTool>),
+        DefineToolClass("OrvelleLightTargetTool", MakeTool<ui::LightTargetTool>),
+        DefineToolClass("OrvelleLightSelectTool", MakeTool<ui::LightSelectTool>),
     };
     for (VALUE tool : lightTools) BindToolProtocol(tool);
     BindToolProtocol(DefineToolClass("OrvelleMaterialSelectTool", MakeTool<ui::rubyMaterialSelectTool>));

@@ -8,6 +8,7 @@
 #include "ILibrary.h"
 #include "IMark.h"
 #include "IUIHelper.h"
+#include "LightTargetTool.h"
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "RubyTool.h"
@@ -207,7 +208,7 @@ VALUE OrvelleApp::SelectLightTargetTool() {
     if (ui::RubyTool* native = ruby::ToolOfValue(tool.Value())) {
         native->SetContext(context);
         native->OnContextSet();
-        // The light itself reaches the tool once the light target tool is built.
+        if (auto* target = dynamic_cast<ui::LightTargetTool*>(native)) target->SetLight(light.Value());
     }
     SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
     SmartRubyPointer model(values_.get(), sketchup.Call(dictionary_->id_active_model));

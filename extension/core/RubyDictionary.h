@@ -141,6 +141,21 @@
     X(face, "face") \
     X(draw, "draw") \
     X(invalidate, "invalidate") \
+    X(to_component, "to_component") \
+    X(transformation_set, "transformation=") \
+    X(layer_set, "layer=") \
+    X(lock_inference, "lock_inference") \
+    X(inference_locked_p, "inference_locked?") \
+    X(screen_coords, "screen_coords") \
+    X(draw_points, "draw_points") \
+    X(draw_line, "draw_line") \
+    X(set_color_from_line, "set_color_from_line") \
+    X(line_stipple_set, "line_stipple=") \
+    X(line_width_set, "line_width=") \
+    X(distance, "distance") \
+    X(pickray, "pickray") \
+    X(raytest, "raytest") \
+    X(to_l, "to_l") \
     X(draw_text, "draw_text") \
     X(get_plane, "get_plane") \
     X(set_cursor, "set_cursor") \

@@ -40,11 +40,14 @@ class ExtensionModuleTest < Minitest::Test
   end
 
   # Tools built so far answer for themselves; their own tests cover them.
-  TOOLS_WITH_OWN_ANSWERS = %w[OrvelleFixedRatioTool OrvelleMaterialSelectTool].freeze
+  TOOLS_WITH_OWN_ANSWERS = %w[OrvelleFixedRatioTool OrvelleMaterialSelectTool OrvellePointLightTool
+                              OrvelleSpotLightTool OrvelleLightTargetTool OrvelleLightSelectTool].freeze
 
   def test_tools_give_the_base_answers
     view = Sketchup.active_model.active_view
-    (TOOL_CLASSES - TOOLS_WITH_OWN_ANSWERS).each do |name|
+    base_tools = TOOL_CLASSES - TOOLS_WITH_OWN_ANSWERS
+    skip "every tool class answers for itself; each has its own tests" if base_tools.empty?
+    base_tools.each do |name|
       tool = Object.const_get(name).new
       assert_equal false, tool.activate, name
       assert_equal false, tool.onMouseMove(3, 10, 20, view), name
