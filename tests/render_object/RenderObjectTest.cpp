@@ -480,3 +480,52 @@ TEST_F(RenderObjectTest, TheViewSnapshotIsWrittenAtTheFittedSize) {
 }
 
 } // namespace
+
+namespace {
+
+bool Logged(const std::vector<std::string>& calls, const std::string& start) {
+    return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(start); });
+}
+
+TEST_F(RenderObjectTest, TheUpdateMethodDecidesWhatTheBuildWrites) {
+    const std::string path = TempPath("update.xml");
+    ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1)) << "the first build starts anew";
+    struct Case {
+        const char* name;
+        int content;
+        bool rebuild;
+        bool newScene, cameras, environment, toneMapping;
+    } cases[] = {
+        {"All", 0, false, true, true, true, true},
+        {"Camera & Lights", 1, false, false, true, true, true},
+        {"Camera Only", 2, false, false, true, false, true},
+        {"None", 3, false, false, false, false, false},
+        {"None after a new preset", 3, true, true, true, true, true},
+    };
+    const wchar_t* presets[] = {L"RenderSettings/Express/1) Easy/01. Very Low.xml",
+                                L"RenderSettings/Express/1) Easy/03. Medium.xml"};
+    int preset = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->SetContent(c.content);
+        if (c.rebuild) render_->SetPreset(presets[preset++ % 2]);
+        EXPECT_EQ(render_->NeedsRebuild(), c.rebuild);
+        engine_test::StartLog();
+        ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
+        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        EXPECT_EQ(Logged(calls, "KSDK_NewScene"), c.newScene);
+        EXPECT_EQ(Logged(calls, "KSDK_OpenRenderSettings"), c.newScene);
+        EXPECT_EQ(Logged(calls, "KSDK_AddPinholeCamera"), c.cameras);
+        EXPECT_EQ(Logged(calls, "KSDK_SetTransformParameter(\"./Scenes/OrvelleRender/Default Global Settings/Sky Frame"),
+                  c.environment);
+        EXPECT_EQ(Logged(calls, "KSDK_SetBooleanParameter(\"./Filters/Simple Tone Mapping/Enabled\", false)"),
+                  c.toneMapping);
+        EXPECT_TRUE(Logged(calls, "KSDK_ParseMessage(\"./Irradiance Estimators/Diffuse Interreflection/Reset Cache"))
+            << "the caches are reset in every case";
+        EXPECT_TRUE(Logged(calls, "KSDK_ParseMessage(\"Save ")) << "and the scene saved";
+        EXPECT_FALSE(render_->NeedsRebuild());
+    }
+    std::filesystem::remove(path);
+}
+
+} // namespace
