@@ -199,7 +199,14 @@
     X(isdst, "isdst") \
     X(x, "x") \
     X(y, "y") \
-    X(z, "z")
+    X(z, "z") \
+    X(clear, "clear") \
+    X(slideshow_time, "slideshow_time") \
+    X(animation_set, "animation=") \
+    X(stop, "stop") \
+    X(resetSimulation, "resetSimulation") \
+    X(rewind, "rewind") \
+    X(special_pause_reset, "special_pause_reset")
 
 #define ORVELLE_RUBY_OBJECTS(X) \
     X(Sketchup_Group, "Sketchup::Group") \
