@@ -29,7 +29,6 @@ constexpr const char* kDictionary = "KT_Render";
 constexpr int kWaitSteps = 51;
 constexpr int kStatus = 1;
 constexpr int kError = 3;
-constexpr int kSelectionOnly = 1;
 constexpr int kCopyTextures = 2;
 constexpr int kPresetLength = 1024;
 

@@ -79,8 +79,7 @@ public:
     // A message to the GUI's render log: kind 1 status, 3 error.
     void Report(const wchar_t* text, int kind);
 
-    // Marks the engine scene as another user's, so the next build starts anew.
-    void InvalidateScene() { rebuild_ = true; }
+    // Whether the next build starts a new engine scene.
     bool NeedsRebuild() const { return rebuild_; }
 
 private:
