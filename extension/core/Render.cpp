@@ -15,6 +15,7 @@
 #include "RubyDictionary.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
+#include "rubyFrameManager.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,7 +95,10 @@ bool EngineLoaded() { return thea::Engine().IsRendering != nullptr; }
 } // namespace
 
 Render::Render(Context* context, iface::IMarkList* owner)
-    : Markable(owner), context_(context), settings_(new Dictionary(context->GetModel(), kDictionary, owner)) {
+    : Markable(owner),
+      context_(context),
+      settings_(new Dictionary(context->GetModel(), kDictionary, owner)),
+      frames_(new ruby::rubyFrameManager(context->GetModel(), owner)) {
     std::lock_guard lock(liveMutex);
     liveImages.insert(this);
 }
@@ -107,6 +111,7 @@ Render::~Render() {
         liveImages.erase(this);
     }
     settings_.Release();
+    frames_.Release();
 }
 
 bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
@@ -221,8 +226,13 @@ bool Render::ResetIrradianceCache() {
 }
 
 void Render::LockIrradianceCache() {
-    // Locking needs the frame manager's animation settings; this build has no frame
-    // manager, so no animation and nothing to lock.
+    // The following frames of an animation with light cache reuse this frame's lighting.
+    FromGui([&] {
+        if (cachesLocked_ || !EngineLoaded() || !frames_->IsAnimated() || !frames_->GetLightCache()) return;
+        thea::Engine().ParseMessage("./Irradiance Estimators/Density Estimation/Lock Cache");
+        thea::Engine().ParseMessage("./Irradiance Estimators/Diffuse Interreflection/Lock Cache");
+        cachesLocked_ = true;
+    });
     listener_ = nullptr;
 }
 
@@ -347,8 +357,8 @@ bool Render::HasSelection() {
 }
 
 iface::ICamera* Render::CreateCamera() { return context_->CreateCamera(); }
-// Neither exists in this build yet: the GUI treats null as none.
-iface::IFrameManager* Render::GetFrameManager() { return nullptr; }
+iface::IFrameManager* Render::GetFrameManager() { return frames_.get(); }
+// None in this build yet: the GUI treats null as none.
 iface::IPreviewRender* Render::GetPreviewRender() { return nullptr; }
 iface::ISceneIterator* Render::GetSceneIterator() { return context_->GetSceneIterator(); }
 iface::ILibrary* Render::GetLibrary() { return context_->GetLibrary(); }
@@ -373,8 +383,8 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
 }
 
 RenderOperation* Render::CreateRenderOperation(bool rebuild, int mode, int threads) {
-    // Frames of an animation are built by the frame manager's content, which this build
-    // has not got: every build is a single image.
+    // The frame build of an animation (by the frame manager's content) is not in this
+    // build: every frame is built as a single image, by the update method.
     return new LegacySingleRender(*this, rebuild, mode, threads);
 }
 

@@ -7,6 +7,7 @@
 // engine's completion callback runs on the engine's thread, and it touches no Ruby.
 
 #include "Dictionary.h"
+#include "IFrameManager.h"
 #include "IRender.h"
 #include "Markable.h"
 
@@ -101,6 +102,7 @@ private:
     bool rebuild_ = true;
     int renderKind_ = -1;
     bool cachesLocked_ = false;
+    reference_pointer<iface::IFrameManager> frames_;
 };
 
 // The largest size with the viewport's aspect that fits in the camera's render size

@@ -9,6 +9,7 @@
 #include "GuiInterop.h"
 #include "ICamera.h"
 #include "IEnvironment.h"
+#include "IFrameManager.h"
 #include "IRenderProcess.h"
 #include "KerkytheaEchoTest.h"
 #include "OrvelleApp.h"
@@ -526,6 +527,49 @@ TEST_F(RenderObjectTest, TheUpdateMethodDecidesWhatTheBuildWrites) {
         EXPECT_FALSE(render_->NeedsRebuild());
     }
     std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappensOnce) {
+    orvelle::iface::IFrameManager* frames = render_->GetFrameManager();
+    ASSERT_NE(frames, nullptr);
+    struct Case {
+        const char* name;
+        int content;
+        bool lightCache, reset;
+        bool locks;
+    } cases[] = {
+        {"no animation", 0, true, true, false},
+        {"animation without light cache", 1, false, true, false},
+        {"animation with light cache", 1, true, true, true},
+        {"already locked", 3, true, false, false},
+        {"locked again after a reset", 3, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frames->SetContent(c.content);
+        frames->SetLightCache(c.lightCache);
+        if (c.reset) render_->ResetIrradianceCache();
+        RecordingProcess& process = process_;
+        ASSERT_TRUE(render_->Start(0, &process, 2)); // without the manager's reset
+        engine_test::StartLog();
+        render_->LockIrradianceCache();
+        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        const bool locked = std::count(calls.begin(), calls.end(),
+                                       "KSDK_ParseMessage(\"./Irradiance Estimators/Density Estimation/Lock Cache\")") +
+                            std::count(calls.begin(), calls.end(),
+                                       "KSDK_ParseMessage(\"./Irradiance Estimators/Diffuse Interreflection/Lock Cache\")") ==
+                            2;
+        EXPECT_EQ(locked, c.locks);
+        if (!c.locks) {
+            EXPECT_TRUE(calls.empty());
+        }
+        EXPECT_FALSE(render_->IsActive()) << "the listener is forgotten in every case";
+        WaitUntilEngineIdle();
+    }
 }
 
 } // namespace
