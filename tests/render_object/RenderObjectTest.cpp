@@ -11,6 +11,7 @@
 #include "IEnvironment.h"
 #include "IFrameManager.h"
 #include "IRenderProcess.h"
+#include "IUIHelper.h"
 #include "KerkytheaEchoTest.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
@@ -227,6 +228,7 @@ protected:
         context_.Release();
         app_->GetGuiInterop()->SendRenderMessage = nullptr;
         app_->GetGuiInterop()->SendRenderQuestion = nullptr;
+        app_->GetGuiInterop()->GetUIHelperObject = nullptr;
     }
 
     // A scene with geometry that renders until stopped: built once anew with the endless
@@ -570,6 +572,76 @@ TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappen
         EXPECT_FALSE(render_->IsActive()) << "the listener is forgotten in every case";
         WaitUntilEngineIdle();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Copies files as the GUI's helper does, and remembers what it copied.
+class CopyingHelper : public orvelle::iface::IUIHelper {
+public:
+    std::vector<std::pair<std::wstring, std::wstring>> copied;
+
+    void Initialise(const wchar_t*, wchar_t*, int) override {}
+    void ScanLibraries(orvelle::iface::ILibrary*) override {}
+    void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override {}
+    bool LoadObjectDescription(const wchar_t*, const wchar_t*) override { return false; }
+    int GetFileCount() override { return 0; }
+    void GetFileName(int, wchar_t*, int) override {}
+    void AddSearchPath(const wchar_t*) override {}
+    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
+    bool CopyFile(const wchar_t* source, const wchar_t* destination) override {
+        copied.emplace_back(source, destination);
+        std::error_code error;
+        return std::filesystem::copy_file(std::filesystem::path(source), std::filesystem::path(destination),
+                                          std::filesystem::copy_options::overwrite_existing, error);
+    }
+};
+
+CopyingHelper* lentHelper = nullptr;
+orvelle::iface::IUIHelper* LendHelper() { return lentHelper; }
+
+TEST_F(RenderObjectTest, AnExportWithItsTexturesCopiesThemBeforeTheSceneIsSaved) {
+    reference_pointer<CopyingHelper> helper(new CopyingHelper);
+    lentHelper = helper.get();
+    app_->GetGuiInterop()->GetUIHelperObject = &LendHelper;
+    const std::filesystem::path images = TempPath("images"), target = TempPath("exported");
+    std::filesystem::create_directories(images);
+    std::filesystem::create_directories(target);
+    std::ofstream(images / "sky.png") << "not really a picture";
+    reference_pointer<orvelle::iface::IEnvironment> environment(context_->CreateEnvironment());
+    environment->SetBackground(1); // the centred image
+    environment->SetImage((images / "sky.png").wstring().c_str());
+
+    struct Case {
+        const char* name;
+        int mode;
+        bool copies;
+    } cases[] = {{"the scene alone", 0, false}, {"with its textures", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        helper->copied.clear();
+        const std::filesystem::path scene = target / (std::string(c.name) + ".xml");
+        ASSERT_TRUE(render_->ExportScene(scene.wstring().c_str(), c.mode, 1));
+        std::stringstream text;
+        text << std::ifstream(scene).rdbuf();
+        if (c.copies) {
+            ASSERT_EQ(helper->copied.size(), 1u);
+            EXPECT_EQ(helper->copied[0].first, (images / "sky.png").wstring());
+            EXPECT_EQ(helper->copied[0].second, (target / "sky.png").wstring());
+            EXPECT_TRUE(std::filesystem::exists(target / "sky.png"));
+            EXPECT_NE(text.str().find("Value=\"sky.png\""), std::string::npos) << "the saved scene names the copy";
+        } else {
+            EXPECT_TRUE(helper->copied.empty());
+            EXPECT_NE(text.str().find((images / "sky.png").string()), std::string::npos)
+                << "the saved scene names the original";
+        }
+    }
+    app_->GetGuiInterop()->GetUIHelperObject = nullptr;
+    lentHelper = nullptr;
+    std::filesystem::remove_all(images);
+    std::filesystem::remove_all(target);
 }
 
 } // namespace
