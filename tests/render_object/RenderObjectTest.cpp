@@ -645,3 +645,40 @@ TEST_F(RenderObjectTest, AnExportWithItsTexturesCopiesThemBeforeTheSceneIsSaved)
 }
 
 } // namespace
+
+namespace {
+
+std::string EngineText(const std::string& path) {
+    return orvelle::thea::EngineString(orvelle::thea::Engine().GetStringParameter(path.c_str()));
+}
+
+TEST_F(RenderObjectTest, LargeImagesRenderWithFewerSamples) {
+    struct Case {
+        const wchar_t* preset;
+        int width, height;
+        const char* parts[3]; // ray tracer parameter paths; null ends
+        const char* expected[3];
+    } cases[] = {
+        {L"RenderSettings/Express/1) Easy/03. Medium.xml", 3840, 2160, {"Standard Ray Tracer"}, {"1x1"}},
+        {L"RenderSettings/Express/1) Easy/03. Medium.xml", 2400, 1600, {"Standard Ray Tracer"}, {"2x2"}},
+        {L"RenderSettings/Express/1) Easy/03. Medium.xml", 1920, 1080, {"Standard Ray Tracer"}, {"3x3"}},
+        {L"RenderSettings/Express/2) Threaded/01. Low.xml", 3840, 2160, {"#0", "#1", "Standard Ray Tracer"},
+         {"1x1", "1x1", "2x2"}}, // every part of the threaded tracer; the inactive one is left
+    };
+    reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
+    const std::string path = TempPath("sampling.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        render_->SetPreset(c.preset);
+        render_->SetContent(0);
+        camera->SetRenderWidth(c.width);
+        camera->SetRenderHeight(c.height);
+        ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
+        for (int i = 0; i < 3 && c.parts[i]; ++i)
+            EXPECT_EQ(EngineText(std::string("./Ray Tracers/") + c.parts[i] + "/Super Sampling"), c.expected[i])
+                << c.parts[i];
+    }
+    std::filesystem::remove(path);
+}
+
+} // namespace
