@@ -1,0 +1,153 @@
+// Small host models walked flat and instanced into the engine stand-in; what the
+// engine's saved scene holds is compared with what the walk's rules put there.
+#include "UploadTestSupport.h"
+
+#include "EngineLibrary.h"
+#include "GeometryWalk.h"
+
+#include <algorithm>
+#include <ostream>
+
+using namespace orvelle;
+using testing_ruby::Eval;
+
+namespace upload_test {
+namespace {
+
+enum class Method { Flat, Instanced };
+
+struct WalkCase {
+    const char* title;
+    Method method;
+    // Ruby building the model into `e` (the model's entities); `box` adds a 10 x 10
+    // inch square face at height z into entities.
+    const char* model;
+    // Engine models that hold triangles, by name, with their triangle counts, sorted.
+    std::vector<std::pair<std::string, int>> meshes;
+    int lights = 0;
+};
+
+void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.title; }
+
+class GeometryWalk : public UploadTest, public testing::WithParamInterface<WalkCase> {
+protected:
+    void Build(const char* model) {
+        Eval(std::string("e = Sketchup.active_model.entities; "
+                         "def sq(ents, z = 0, x = 0) = ents.add_face([x, 0, z], [x + 10, 0, z], [x + 10, 10, z], [x, 10, z]); ") +
+             model);
+    }
+    bool Export(Method method) {
+        const VALUE host = Eval("Sketchup.active_model");
+        return method == Method::Flat ? orvelle::ruby::ExportFlat(host, false, nullptr, app_)
+                                      : orvelle::ruby::ExportInstanced(host, false, nullptr, app_);
+    }
+    std::vector<std::pair<std::string, int>> Meshes() {
+        std::vector<std::pair<std::string, int>> found;
+        for (const SceneModel& m : SavedModels())
+            if (!m.indices.empty()) found.emplace_back(m.name, static_cast<int>(m.indices.size() / 3));
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+const WalkCase kCases[] = {
+    {"a face", Method::Flat, "sq(e)", {{"Default", 2}}},
+    {"only edges", Method::Flat, "e.add_line([0, 0, 0], [5, 0, 0])", {}},
+    {"hidden face, face on a hidden layer, face on an unrendered layer", Method::Flat,
+     "sq(e).visible = false; off = Sketchup.active_model.layers.add('Off'); off.visible = false; "
+     "sq(e, 5).layer = off; norender = Sketchup.active_model.layers.add('NoRender'); "
+     "norender.set_attribute('Kerkythea', 'rendered', false); sq(e, 9).layer = norender",
+     {}},
+    {"a hidden group hides its faces", Method::Flat, "g = e.add_group; sq(g.entities); g.visible = false", {}},
+    {"unpainted face inside a red group takes red", Method::Flat,
+     "g = e.add_group; g.material = Sketchup.active_model.materials.add('Red'); sq(g.entities)", {{"Red", 2}}},
+    {"nested groups flattened", Method::Flat,
+     "g = e.add_group; h = g.entities.add_group; sq(h.entities); sq(g.entities, 4)", {{"Default", 4}}},
+    {"component placed twice, flat: two faces in one model", Method::Flat,
+     "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); "
+     "e.add_instance(d, Geom::Transformation.new([0, 0, 0])); e.add_instance(d, Geom::Transformation.new([50, 0, 0]))",
+     {{"Default", 4}}},
+    {"component placed twice, instanced: meshed once", Method::Instanced,
+     "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); "
+     "e.add_instance(d, Geom::Transformation.new([0, 0, 0])); e.add_instance(d, Geom::Transformation.new([50, 0, 0]))",
+     {{"Default", 2}}},
+    {"painted instance, instanced: its own container with the paint", Method::Instanced,
+     "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); e.add_instance(d, Geom::Transformation.new); "
+     "e.add_instance(d, Geom::Transformation.new([50, 0, 0])).material = Sketchup.active_model.materials.add('Red')",
+     {{"Default", 2}, {"Red", 2}}},
+    {"hidden instance, instanced: no definition model", Method::Instanced,
+     "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); "
+     "e.add_instance(d, Geom::Transformation.new).visible = false",
+     {}},
+    {"a point light placed flat: a light and no geometry", Method::Flat,
+     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', 6); "
+     "e.add_instance(d, Geom::Transformation.new([20, 0, 40]))",
+     {}, 1},
+    {"a point light inside a placed component, instanced", Method::Instanced,
+     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', 6); "
+     "r = Sketchup.active_model.definitions.add('Room'); r.entities.add_instance(d, Geom::Transformation.new([0, 0, 40])); "
+     "e.add_instance(r, Geom::Transformation.new); e.add_instance(r, Geom::Transformation.new([100, 0, 0]))",
+     {}, 2},
+    {"a light of an unknown kind adds nothing", Method::Flat,
+     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', 3); "
+     "e.add_instance(d, Geom::Transformation.new)",
+     {}, 0},
+};
+
+TEST_P(GeometryWalk, PutsWhatTheRulesSay) {
+    const WalkCase& c = GetParam();
+    Build(c.model);
+    EXPECT_TRUE(Export(c.method));
+    EXPECT_EQ(Meshes(), c.meshes);
+    EXPECT_EQ(thea::Engine().GetLights(), c.lights);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, GeometryWalk, testing::ValuesIn(kCases));
+
+using GeometryWalkDetail = UploadTest;
+
+TEST_F(GeometryWalkDetail, NestedTranslationsReachTheEngineInMetres) {
+    Eval("e = Sketchup.active_model.entities; g = e.add_group; g.transform!(Geom::Transformation.new([100, 0, 0])); "
+         "h = g.entities.add_group; h.transform!(Geom::Transformation.new([0, 0, 100])); "
+         "h.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0])");
+    ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
+    const SceneModel* m = Model("Default");
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->vertices.size(), 12u);
+    for (std::size_t i = 0; i < 12; i += 3) {
+        EXPECT_NEAR(m->vertices[i + 2], 2.54f, 1e-5) << "z of vertex " << i / 3;
+        EXPECT_GE(m->vertices[i], 2.54f - 1e-5) << "x of vertex " << i / 3;
+    }
+}
+
+TEST_F(GeometryWalkDetail, MirroredPlacementTurnsTheWindingInTheFlatWalkOnly) {
+    Eval("e = Sketchup.active_model.entities; d = Sketchup.active_model.definitions.add('Box'); "
+         "d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
+         "e.add_instance(d, Geom::Transformation.new);"
+         "e.add_instance(d, Geom::Transformation.scaling(ORIGIN, -1, 1, 1))");
+    ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
+    const SceneModel* m = Model("Default");
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->indices.size(), 12u);
+    // Same face, same host triangles: the mirrored copy lists each triangle's
+    // corners in the other turning order.
+    for (std::size_t t = 0; t < 6; t += 3) {
+        const int a = m->indices[t], b = m->indices[t + 1], c = m->indices[t + 2];
+        const int ma = m->indices[t + 6] - 4, mb = m->indices[t + 7] - 4, mc = m->indices[t + 8] - 4;
+        EXPECT_EQ(std::vector<int>({ma, mb, mc}), std::vector<int>({c, b, a})) << "triangle " << t / 3;
+    }
+}
+
+TEST_F(GeometryWalkDetail, AnImageBecomesATexturedRectangle) {
+    const std::string picture = PictureFile("wall.png", 4, 2);
+    Eval("Sketchup.active_model.entities.add_image('" + picture + "', [0, 0, 0], 40)");
+    ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
+    const SceneModel* image = Model("image");
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->vertices.size(), 12u);
+    const float right = *std::max_element(image->vertices.begin(), image->vertices.end());
+    EXPECT_NEAR(right, 40 * 0.0254f, 1e-4) << "40 inches wide";
+}
+
+} // namespace
+} // namespace upload_test
