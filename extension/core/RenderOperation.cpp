@@ -1,8 +1,10 @@
 #include "RenderOperation.h"
 
 #include "Camera.h"
+#include "Context.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
+#include "GeometryWalk.h"
 #include "ISketchupContext.h"
 #include "Render.h"
 #include "ResourceCollection.h"
@@ -16,6 +18,9 @@ namespace {
 constexpr int kAll = 0;
 constexpr int kCameraAndLights = 1;
 constexpr int kNone = 3;
+constexpr int kExportFlat = 0;
+constexpr int kExportInstanced = 1;
+constexpr int kSelectionOnly = 1;
 
 bool ParseMessage(const char* message) { return thea::Engine().ParseMessage(message); }
 
@@ -47,6 +52,16 @@ bool RenderOperation::Build(iface::ISketchupContext*) {
     return true;
 }
 
+bool RenderOperation::ExportGeometry() {
+    const VALUE model = render_.GetContext()->GetModel();
+    const bool selectionOnly = (mode_ & kSelectionOnly) != 0;
+    switch (render_.GetExport()) {
+    case kExportFlat: return ruby::ExportFlat(model, selectionOnly, render_.GetLibrary(), render_.Owner());
+    case kExportInstanced: return ruby::ExportInstanced(model, selectionOnly, render_.GetLibrary(), render_.Owner());
+    default: return true;
+    }
+}
+
 bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
     const std::time_t begin = std::time(nullptr);
     const bool built = Build(context);
@@ -74,8 +89,9 @@ bool LegacySingleRender::Build(iface::ISketchupContext* context) {
     const reference_pointer<iface::ICamera> camera(context->CreateCamera());
     if (content != kNone || rebuild_) ok &= render_.SetupCameras(camera.get());
 
-    // The geometry (by the "export" method) and, for "Camera & Lights", the lights
-    // placed in the model come from the geometry walk, which this build lacks.
+    // "Camera & Lights" keeps the geometry of the last build but not its lights.
+    if (anew) ok &= ExportGeometry();
+    else if (content == kCameraAndLights) ok &= ruby::ExportLights(render_.GetContext()->GetModel(), render_.Owner());
 
     const reference_pointer<iface::IEnvironment> environment(context->CreateEnvironment());
     auto* settings = dynamic_cast<Environment*>(environment.get());

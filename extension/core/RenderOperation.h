@@ -3,9 +3,8 @@
 // model's update method ("content" of "KT_Render") decides how much of the previous
 // engine scene is kept; the render object's rebuild flag makes a new scene whatever
 // it says.
-// This build has no geometry walk: the model's geometry and the lights placed in it
-// do not reach the engine scene yet. What the scene gets: the render settings, the
-// view and page cameras, the environment with the sun, and the tone mapping.
+// The scene gets the render settings, the view and page cameras, the model's geometry
+// and lights by the geometry walk, the environment with the sun, and the tone mapping.
 
 #include "reference_data.h"
 
@@ -36,6 +35,10 @@ public:
     bool BuildTimed(iface::ISketchupContext* context);
 
 protected:
+    // The model's geometry by the render object's export method, the host selection
+    // alone when the mode asks for it; an unknown method exports none.
+    bool ExportGeometry();
+
     Render& render_;
     bool rebuild_;
     int mode_;

@@ -420,7 +420,7 @@ TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
     RecordingProcess& process = process_;
     ASSERT_TRUE(StartRender(process));
     ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
-    // The geometry walk is not in this build: the engine refuses to render the built
+    // The model is empty: the engine refuses to render a scene without geometry. Given
     // scene without geometry. Given one triangle, the scene the render object built renders.
     AddTriangle();
     ASSERT_TRUE(orvelle::thea::Engine().StartRendering(nullptr, nullptr, 1));
@@ -679,6 +679,41 @@ TEST_F(RenderObjectTest, LargeImagesRenderWithFewerSamples) {
                 << c.parts[i];
     }
     std::filesystem::remove(path);
+}
+
+} // namespace
+
+namespace {
+
+// A red wall facing the view, a lamp component in front of it: the render the render
+// object starts shows the walked wall lit by the walked lamp, by either export method.
+TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeometry) {
+    Eval("m = Sketchup.active_model; m.active_view.camera = Sketchup::Camera.new([0, -200, 0], [0, 0, 0], [0, 0, 1]); "
+         "red = m.materials.add('Red'); red.color = [220, 10, 10]; "
+         "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300]).material = red; "
+         "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+         "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); m.entities.add_instance(lamp, Geom::Transformation.new([0, -100, 0]))");
+    for (const int method : {0, 1}) {
+        SCOPED_TRACE(method == 0 ? "flat" : "instanced");
+        render_->SetExport(method);
+        render_->SetContent(0);
+        RecordingProcess& process = process_;
+        engine_test::StartLog();
+        ASSERT_TRUE(StartRender(process));
+        ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+        std::vector<std::string> lights;
+        for (const std::string& call : engine_test::LoggedCalls())
+            if (call.starts_with("KSDK_AddLight(")) lights.push_back(call);
+        EXPECT_EQ(lights.size(), 1u) << "the lamp, placed by the walk";
+        int width = 0, height = 0;
+        float* pixels = nullptr;
+        ASSERT_TRUE(orvelle::thea::Engine().GetImage(&width, &height, &pixels, nullptr));
+        ASSERT_GT(width, 0);
+        const float* centre = pixels + (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
+        EXPECT_GT(centre[0], 0.f) << "the lamp lights the wall";
+        EXPECT_GT(centre[0], 3 * centre[1]) << "and the wall is red";
+        EXPECT_GT(centre[0], 3 * centre[2]);
+    }
 }
 
 } // namespace
