@@ -421,7 +421,7 @@ TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
     ASSERT_TRUE(StartRender(process));
     ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
     // The model is empty: the engine refuses to render a scene without geometry. Given
-    // scene without geometry. Given one triangle, the scene the render object built renders.
+    // one triangle, the scene the render object built renders.
     AddTriangle();
     ASSERT_TRUE(orvelle::thea::Engine().StartRendering(nullptr, nullptr, 1));
     ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
