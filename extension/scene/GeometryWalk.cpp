@@ -2,6 +2,7 @@
 
 #include "Dictionary.h"
 #include "EngineLibrary.h"
+#include "GuiEntry.h"
 #include "MaterialSnapshotMap.h"
 #include "PrototypeMap.h"
 #include "ResourceCollection.h"
@@ -12,8 +13,10 @@
 #include "rubyProjectorLight.h"
 #include "rubySpotLight.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace orvelle::ruby {
 namespace {
@@ -99,6 +102,31 @@ rubyLight* MakeLight(int kind, VALUE instance, iface::IMarkList* owner) {
     }
 }
 
+// Marks an entity collection as being walked for the length of a scope. A
+// component that places itself (directly or through others) would otherwise
+// recurse until the stack runs out; its inner placement is skipped instead.
+class OnPath {
+public:
+    OnPath(std::vector<VALUE>& path, VALUE collection) : path_(path) {
+        if (std::find(path.begin(), path.end(), collection) != path.end()) {
+            ReportLogLine("A component places itself; the inner placement is skipped.");
+            return;
+        }
+        path.push_back(collection);
+        entered_ = true;
+    }
+    ~OnPath() {
+        if (entered_) path_.pop_back();
+    }
+    OnPath(const OnPath&) = delete;
+    OnPath& operator=(const OnPath&) = delete;
+    bool Entered() const { return entered_; }
+
+private:
+    std::vector<VALUE>& path_;
+    bool entered_ = false;
+};
+
 // One walk over host entities into one model: the flat walk when `definition` is
 // null, else the definition walk into that model.
 class Walk {
@@ -118,6 +146,8 @@ public:
         }
         SmartRubyPointer held(holder_.Values(), collection);
         SmartRubyPointer heldTransformation(holder_.Values(), transformation);
+        const OnPath step(path_, collection);
+        if (!step.Entered()) return true;
         int length = 0;
         if (!TryValueToInt(Send(collection, "length"), length)) return true;
         for (int i = 0; i < length; ++i) {
@@ -289,6 +319,7 @@ private:
     rubyDefModel* definition_;
     iface::ILibrary* library_;
     bool ignoreLayers_;
+    std::vector<VALUE> path_; // entity collections being walked, outermost first
 };
 
 VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
@@ -319,7 +350,22 @@ void ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* own
     else light->ExportProjectorLight(frame.data());
 }
 
+namespace {
+
+void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* owner, std::vector<VALUE>& path);
+
+} // namespace
+
 void ExportLightsIn(VALUE entities, VALUE transformation, iface::IMarkList* owner) {
+    std::vector<VALUE> path;
+    ExportLightsAlong(entities, transformation, owner, path);
+}
+
+namespace {
+
+void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* owner, std::vector<VALUE>& path) {
+    const OnPath step(path, entities);
+    if (!step.Entered()) return;
     int count = 0;
     if (NIL_P(entities) || !TryValueToInt(Send(entities, "count"), count)) return;
     for (int i = 0; i < count; ++i) {
@@ -329,13 +375,16 @@ void ExportLightsIn(VALUE entities, VALUE transformation, iface::IMarkList* owne
         if (ReadLightKind(element, kind) && kind >= 0) {
             ExportLight(element, transformation, owner);
         } else if (IsA(element, "Sketchup::Group")) {
-            ExportLightsIn(Send(element, "entities"), Send(transformation, "*", Send(element, "transformation")), owner);
+            ExportLightsAlong(Send(element, "entities"), Send(transformation, "*", Send(element, "transformation")),
+                              owner, path);
         } else if (IsA(element, "Sketchup::ComponentInstance")) {
-            ExportLightsIn(Send(Send(element, "definition"), "entities"),
-                           Send(transformation, "*", Send(element, "transformation")), owner);
+            ExportLightsAlong(Send(Send(element, "definition"), "entities"),
+                              Send(transformation, "*", Send(element, "transformation")), owner, path);
         }
     }
 }
+
+} // namespace
 
 bool FillFlat(rubyModel& model, VALUE hostModel, bool selectionOnly, iface::ILibrary* library) {
     const reference_pointer<rubyMaterial> plain(new rubyMaterial(Qnil, nullptr, model.Owner()));

@@ -4,9 +4,12 @@
 
 #include "EngineLibrary.h"
 #include "GeometryWalk.h"
+#include "GuiEntry.h"
 
 #include <algorithm>
 #include <ostream>
+#include <string>
+#include <vector>
 
 using namespace orvelle;
 using testing_ruby::Eval;
@@ -147,6 +150,29 @@ TEST_F(GeometryWalkDetail, AnImageBecomesATexturedRectangle) {
     ASSERT_EQ(image->vertices.size(), 12u);
     const float right = *std::max_element(image->vertices.begin(), image->vertices.end());
     EXPECT_NEAR(right, 40 * 0.0254f, 1e-4) << "40 inches wide";
+}
+
+// A damaged or foreign model can hold a component that places itself; every
+// walk must end, keep the geometry it reached and say what it skipped.
+TEST_F(GeometryWalkDetail, AComponentThatPlacesItselfIsWalkedOnce) {
+    Eval("d = Sketchup.active_model.definitions.add('Loop'); "
+         "d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
+         "d.entities.add_instance(d, Geom::Transformation.new([0, 0, 20])); "
+         "Sketchup.active_model.entities.add_instance(d, Geom::Transformation.new)");
+    static std::vector<std::string> lines;
+    lines.clear();
+    const auto previous = orvelle::SetUnboundReport([](const char* text) { lines.emplace_back(text); });
+    const VALUE host = Eval("Sketchup.active_model");
+    const bool flat = orvelle::ruby::ExportFlat(host, false, nullptr, app_);
+    const bool lights = orvelle::ruby::ExportLights(host, app_);
+    orvelle::SetUnboundReport(previous);
+    EXPECT_TRUE(flat);
+    EXPECT_TRUE(lights);
+    const SceneModel* m = Model("Default");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->vertices.size(), 12u) << "the face once, from the outer placement";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "A component places itself; the inner placement is skipped."), 2)
+        << "one line from each walk";
 }
 
 } // namespace
