@@ -101,4 +101,77 @@ class MeshReadsTest < HostTest
     assert_equal [1.0, 0.0, 5.0], mesh.point_at(2).to_a
     assert_nil mesh.normal_at(1)
   end
+
+  def uvs(mesh, front = true) = (1..mesh.count_points).map { |i| mesh.uv_at(i, front).to_a }
+
+  # Meshes may be made from what the face cached; every change must show.
+  def test_a_mesh_follows_its_face_through_every_change
+    f = face
+    mat = model.materials.add("Tiles")
+    mat.texture = png_file
+    f.material = mat
+    f.back_material = mat
+    plain = uvs(f.mesh(5))
+    mat.texture.size = [mat.texture.width * 2, mat.texture.height * 4]
+    halved = uvs(f.mesh(5))
+    plain.zip(halved).each do |(u, v, q), (u2, v2, q2)|
+      assert_in_delta u / 2, u2, 1e-12
+      assert_in_delta v / 4, v2, 1e-12
+      assert_equal q, q2
+    end
+    assert_equal halved, uvs(f.mesh(2), false), "the back side has the same texture"
+    f.material = nil
+    refute_equal halved, uvs(f.mesh(1)), "no texture: coordinates in inches"
+    assert_equal halved, uvs(f.mesh(2), false)
+    assert_equal uvs(f.mesh(3), true), uvs(f.mesh(1), true)
+
+    before = coords(f.mesh(4))
+    normal = f.mesh(4).normal_at(1).to_a
+    model.start_operation("Reverse", true)
+    f.reverse!
+    model.commit_operation
+    assert_equal before.reverse, coords(f.mesh(4))
+    assert_equal normal.map(&:-@), f.mesh(4).normal_at(1).to_a
+    assert_equal f.mesh(0).count_polygons, f.mesh(5).count_polygons
+    Sketchup.undo
+    assert_equal before, coords(f.mesh(4))
+    assert_equal normal, f.mesh(4).normal_at(1).to_a
+
+    f.erase!
+    assert_raises(TypeError) { f.mesh(5) }
+    assert_raises(TypeError) { f.mesh(0) }
+  end
+
+  def test_flags_that_are_no_small_integer_are_read_as_before
+    f = face
+    assert_equal coords(f.mesh(4)), coords(f.mesh(4.0.to_i))
+    odd = f.mesh(nil)
+    all = f.mesh(7)
+    assert_equal [all.normal_at(1).to_a, uvs(all), uvs(all, false)], [odd.normal_at(1).to_a, uvs(odd), uvs(odd, false)]
+    assert_equal 4, f.mesh.count_points
+    assert_nil f.mesh.normal_at(1)
+    refute_nil f.mesh(2**64 + 4).normal_at(1)
+  end
+
+  def test_moved_normals_are_the_arithmetic_ones_even_for_minus_zero
+    f = face
+    f.reverse!
+    assert_equal "-0.0", f.mesh(4).normal_at(1).x.to_s, "a reversed face's normal keeps its minus zero"
+    moved = f.mesh(4).transform!(Geom::Transformation.new([3, 4, 5]))
+    assert_equal "0.0", moved.normal_at(1).x.to_s, "1 * -0.0 + 0 * y + 0 * z is 0.0"
+    assert_equal [0.0, 0.0, 1.0], f.mesh(4).transform!(Geom::Transformation.new([1, 1, 1])).normal_at(2).to_a.map(&:abs)
+    g = face([0, 0, 0, 4, 0, 0, 4, 2, 0])
+    same = g.mesh(4).transform!(Geom::Transformation.new([1, 2, 3]))
+    assert_equal g.normal.to_a, same.normal_at(3).to_a
+    assert_equal [[1.0, 2.0, 3.0], [5.0, 2.0, 3.0], [5.0, 4.0, 3.0]], coords(same)
+    turned = g.mesh(4).transform!(Geom::Transformation.rotation([0, 0, 0], [1, 0, 0], Math::PI / 2))
+    refute_in_delta g.normal.z, turned.normal_at(1).z, 0.5
+  end
+
+  def test_a_mesh_of_a_closed_model_is_refused
+    f = face
+    f.mesh(5)
+    model._close
+    assert_raises(TypeError) { f.mesh(5) }
+  end
 end

@@ -119,6 +119,10 @@ module Sketchup
       Geom::PolygonMesh.from_arrays(@xyz, triangles, normals, front, back)
     end
 
+    # With the host's C helper, meshes whose parts are all cached above are
+    # made without entering this method; it still makes every other one.
+    prepend Geom::NativeMesh::FaceMesh if defined?(Geom::NativeMesh::FaceMesh)
+
     def get_UVHelper(_front = true, _back = true, _writer = nil) = UVHelper.new(self)
 
     # Planar texture coordinates in the face's own axes, scaled by the texture
