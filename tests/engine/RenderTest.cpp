@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "KerkytheaEcho.h"
+#include "RenderScene.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -22,37 +23,14 @@ namespace {
 
 constexpr int kW = 64, kH = 48;
 
-struct V {
-  float x, y, z;
-};
-V Sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-float Dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V Cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-V Unit(V a) {
-  float l = std::sqrt(Dot(a, a));
-  return {a.x / l, a.y / l, a.z / l};
-}
-
-struct Eye {
-  V eye, right, up, forward;
-  static Eye LookAt(V eye, V target) {
-    V d = Unit(Sub(target, eye)), r = Unit(Cross(d, {0, 0, 1}));
-    return {eye, r, Cross(r, d), d};
-  }
-  void Frame(float f[12]) const {
-    const V cols[4] = {right, up, forward, eye};
-    for (int row = 0; row < 3; ++row)
-      for (int c = 0; c < 4; ++c) f[row * 4 + c] = row == 0 ? cols[c].x : row == 1 ? cols[c].y : cols[c].z;
-  }
-  // Where a world point lands in the picture (35 mm lens on a 32 mm film, the engine's defaults).
-  void Pixel(V p, int& px, int& py) const {
-    V q = Sub(p, eye);
-    float t = 16.0f / 35.0f, depth = Dot(q, forward);
-    float x = Dot(q, right) / depth / (t * kW / kH), y = Dot(q, up) / depth / t;
-    px = static_cast<int>((x + 1) / 2 * kW);
-    py = static_cast<int>((1 - y) / 2 * kH);
-  }
-};
+using render_scene::Cross;
+using render_scene::Dot;
+using render_scene::Eye;
+using render_scene::Image;
+using render_scene::Sub;
+using render_scene::Take;
+using render_scene::Unit;
+using render_scene::V;
 
 std::atomic<int> calls{0};
 std::atomic<bool> otherThread{false};
@@ -61,19 +39,6 @@ void OnFinished(void*) {
   otherThread = std::this_thread::get_id() != testThread;
   calls++;
 }
-
-std::string Take(char* text) {
-  std::string s = text ? text : "";
-  KSDK_Free(text);
-  return s;
-}
-
-struct Image {
-  int w = 0, h = 0;
-  std::vector<float> rgb;
-  const float* At(int x, int y) const { return &rgb[(static_cast<std::size_t>(y) * w + x) * 3]; }
-  float Luma(int x, int y) const { return (At(x, y)[0] + At(x, y)[1] + At(x, y)[2]) / 3; }
-};
 
 class Render : public ::testing::Test {
  protected:
@@ -162,7 +127,7 @@ class Render : public ::testing::Test {
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 
   fs::path dir_;
-  const Eye eye_ = Eye::LookAt({0, -4, 2.5f}, {0, 0, 0.5f});
+  const Eye eye_ = Eye::LookAt({0, -4, 2.5f}, {0, 0, 0.5f}, kW, kH);
 };
 
 TEST_F(Render, LitBoxOnAFloorShowsItsColourAndCastsAShadow) {
@@ -328,7 +293,9 @@ TEST_F(Render, SuperSamplingEnlargesTheEngineImageAndFilesTakeTheAskedSize) {
   FreeImage_Initialise(FALSE);
   for (const char* name : {"saved.png", "saved.hdr", "saved.exr"}) {
     std::string path = name == std::string("saved.png") ? progress : Path(name);
-    if (path != progress) EXPECT_TRUE(KSDK_SaveImage(path.c_str())) << name;
+    if (path != progress) {
+      EXPECT_TRUE(KSDK_SaveImage(path.c_str())) << name;
+    }
     FIBITMAP* file = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
     ASSERT_NE(file, nullptr) << name;
     EXPECT_EQ(FreeImage_GetWidth(file), static_cast<unsigned>(kW)) << name;
