@@ -23,13 +23,9 @@ namespace {
 
 constexpr int kW = 64, kH = 48;
 
-using render_scene::Cross;
-using render_scene::Dot;
 using render_scene::Eye;
 using render_scene::Image;
-using render_scene::Sub;
 using render_scene::Take;
-using render_scene::Unit;
 using render_scene::V;
 
 std::atomic<int> calls{0};
