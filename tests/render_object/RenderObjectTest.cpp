@@ -376,6 +376,9 @@ TEST_F(RenderObjectTest, AnEngineThatDoesNotStartAsksUntilTheUserGivesUp) {
 }
 
 TEST_F(RenderObjectTest, AnEngineThatStartsLateEndsTheWaitAfterYes) {
+    // The late start must still be rendering when the wait next looks: an empty scene's render
+    // can end before that on a loaded machine.
+    PrepareEndlessScene();
     SetNeverStart(true);
     orvelle::SetEngineWaitStep([] {
         ++waitSteps;
