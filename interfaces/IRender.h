@@ -46,10 +46,10 @@ public:
     virtual int GetRenderKind() = 0;
     virtual void SetAnimationType(int type) = 0;
     virtual int GetAnimationType() = 0;
-    virtual ICamera* CreateCamera() = 0;               // new, count 0
-    virtual IFrameManager* GetFrameManager() = 0;      // borrowed
-    virtual IPreviewRender* GetPreviewRender() = 0;    // borrowed
-    virtual ISceneIterator* GetSceneIterator() = 0;    // borrowed
+    virtual ICamera* CreateCamera() = 0;            // new, count 0
+    virtual IFrameManager* GetFrameManager() = 0;   // borrowed
+    virtual IPreviewRender* GetPreviewRender() = 0; // borrowed
+    virtual ISceneIterator* GetSceneIterator() = 0; // borrowed
 };
 
 } // namespace orvelle::iface

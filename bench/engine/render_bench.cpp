@@ -10,64 +10,64 @@
 
 namespace {
 
-constexpr int kGrid = 708;  // 2 x 707 x 707 triangles, just over a million
+constexpr int kGrid = 708; // 2 x 707 x 707 triangles, just over a million
 
 // A gently waved sheet under one omni light, seen from above at an angle.
 std::unique_ptr<kt::Scene> MillionTriangleScene(int passes) {
-  auto scene = std::make_unique<kt::Scene>("bench");
-  int m = scene->AddModel("sheet");
-  kt::Model& model = *scene->GetModel(m);
-  model.node->Child("Surface")->Command("Set Triangular Mesh");
-  model.node->Child("Material")->Command("Set Whitted Material");
-  for (int y = 0; y < kGrid; ++y)
-    for (int x = 0; x < kGrid; ++x) {
-      float u = x / float(kGrid - 1) * 10 - 5, v = y / float(kGrid - 1) * 10 - 5;
-      model.mesh.vertices.insert(model.mesh.vertices.end(), {u, v, 0.2f * std::sin(3 * u) * std::cos(2 * v)});
-    }
-  for (int y = 0; y + 1 < kGrid; ++y)
-    for (int x = 0; x + 1 < kGrid; ++x) {
-      int a = y * kGrid + x;
-      model.mesh.indices.insert(model.mesh.indices.end(), {a, a + 1, a + kGrid + 1, a, a + kGrid + 1, a + kGrid});
-    }
-  int l = scene->AddLight("light");
-  kt::Node& light = *scene->GetLight(l)->node;
-  light.Child("Null Emittance")->Command("Set Omni Light");
-  light.SetParam("Frame", kt::Value::Transform({1, 0, 0, 2, 0, 1, 0, -2, 0, 0, 1, 6}));
-  light.SetParam("Multiplier", kt::Value::Real(30));
-  int c = scene->AddCamera("camera");
-  // Looking along +y and down 45 degrees from (0, -8, 6).
-  const float s = std::sqrt(0.5f);
-  scene->GetCamera(c)->node->SetParam("Frame", kt::Value::Transform({1, 0, 0, 0, 0, s, s, -8, 0, s, -s, 6}));
-  scene->activeCamera = c;
-  scene->resolution = "320x240";
-  kt::Node* tracer = scene->Settings().Child("Ray Tracers")->Child("Standard Ray Tracer");
-  tracer->SetParam("Max Passes", kt::Value::Integer(passes));
-  return scene;
+    auto scene = std::make_unique<kt::Scene>("bench");
+    int m = scene->AddModel("sheet");
+    kt::Model& model = *scene->GetModel(m);
+    model.node->Child("Surface")->Command("Set Triangular Mesh");
+    model.node->Child("Material")->Command("Set Whitted Material");
+    for (int y = 0; y < kGrid; ++y)
+        for (int x = 0; x < kGrid; ++x) {
+            float u = x / float(kGrid - 1) * 10 - 5, v = y / float(kGrid - 1) * 10 - 5;
+            model.mesh.vertices.insert(model.mesh.vertices.end(), {u, v, 0.2f * std::sin(3 * u) * std::cos(2 * v)});
+        }
+    for (int y = 0; y + 1 < kGrid; ++y)
+        for (int x = 0; x + 1 < kGrid; ++x) {
+            int a = y * kGrid + x;
+            model.mesh.indices.insert(model.mesh.indices.end(), {a, a + 1, a + kGrid + 1, a, a + kGrid + 1, a + kGrid});
+        }
+    int l = scene->AddLight("light");
+    kt::Node& light = *scene->GetLight(l)->node;
+    light.Child("Null Emittance")->Command("Set Omni Light");
+    light.SetParam("Frame", kt::Value::Transform({1, 0, 0, 2, 0, 1, 0, -2, 0, 0, 1, 6}));
+    light.SetParam("Multiplier", kt::Value::Real(30));
+    int c = scene->AddCamera("camera");
+    // Looking along +y and down 45 degrees from (0, -8, 6).
+    const float s = std::sqrt(0.5f);
+    scene->GetCamera(c)->node->SetParam("Frame", kt::Value::Transform({1, 0, 0, 0, 0, s, s, -8, 0, s, -s, 6}));
+    scene->activeCamera = c;
+    scene->resolution = "320x240";
+    kt::Node* tracer = scene->Settings().Child("Ray Tracers")->Child("Standard Ray Tracer");
+    tracer->SetParam("Max Passes", kt::Value::Integer(passes));
+    return scene;
 }
 
 void RunToEnd(kt::Renderer& renderer) {
-  while (renderer.IsRendering()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-  renderer.Join();
+    while (renderer.IsRendering()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    renderer.Join();
 }
 
 // Whole renders of four passes: the counters give rays per second and the
 // time to the first pass (which includes building the hierarchy).
 void BM_RenderMillionTriangles(benchmark::State& state) {
-  int threads = static_cast<int>(state.range(0));
-  auto scene = MillionTriangleScene(4);
-  double rays = 0, seconds = 0, firstPass = 0;
-  for (auto _ : state) {
-    kt::Renderer renderer;
-    renderer.Start(*scene, threads, 0, nullptr, nullptr);
-    RunToEnd(renderer);
-    kt::Renderer::Stats stats = renderer.LastStats();
-    rays += static_cast<double>(stats.rays);
-    seconds += stats.seconds - stats.firstPassSeconds;  // passes 2 to 4, hierarchy already built
-    firstPass += stats.firstPassSeconds;
-  }
-  state.counters["rays_per_s"] = benchmark::Counter(seconds > 0 ? rays * 0.75 / seconds : 0);
-  state.counters["first_pass_s"] = benchmark::Counter(firstPass / static_cast<double>(state.iterations()));
+    int threads = static_cast<int>(state.range(0));
+    auto scene = MillionTriangleScene(4);
+    double rays = 0, seconds = 0, firstPass = 0;
+    for (auto _ : state) {
+        kt::Renderer renderer;
+        renderer.Start(*scene, threads, 0, nullptr, nullptr);
+        RunToEnd(renderer);
+        kt::Renderer::Stats stats = renderer.LastStats();
+        rays += static_cast<double>(stats.rays);
+        seconds += stats.seconds - stats.firstPassSeconds; // passes 2 to 4, hierarchy already built
+        firstPass += stats.firstPassSeconds;
+    }
+    state.counters["rays_per_s"] = benchmark::Counter(seconds > 0 ? rays * 0.75 / seconds : 0);
+    state.counters["first_pass_s"] = benchmark::Counter(firstPass / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RenderMillionTriangles)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+} // namespace

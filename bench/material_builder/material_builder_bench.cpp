@@ -29,7 +29,9 @@ BENCHMARK(BM_ApplyMaterial)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}, {0}})
     ->Args({1, 1});
 
-std::filesystem::path InitFolder() { return std::filesystem::temp_directory_path() / "orvelle_builder_bench"; }
+std::filesystem::path InitFolder() {
+    return std::filesystem::temp_directory_path() / "orvelle_builder_bench";
+}
 
 bool StartEngine() {
     std::filesystem::create_directories(InitFolder());

@@ -42,24 +42,36 @@ __attribute__((visibility("default"))) void* realloc(void* block, std::size_t si
     allocations.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(block, size);
 }
-__attribute__((visibility("default"))) void free(void* block) { __libc_free(block); }
+__attribute__((visibility("default"))) void free(void* block) {
+    __libc_free(block);
+}
 }
 
 __attribute__((visibility("default"))) void* operator new(std::size_t size) {
     if (void* block = malloc(size == 0 ? 1 : size)) return block;
     throw std::bad_alloc();
 }
-__attribute__((visibility("default"))) void* operator new[](std::size_t size) { return operator new(size); }
+__attribute__((visibility("default"))) void* operator new[](std::size_t size) {
+    return operator new(size);
+}
 __attribute__((visibility("default"))) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return malloc(size == 0 ? 1 : size);
 }
 __attribute__((visibility("default"))) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return malloc(size == 0 ? 1 : size);
 }
-__attribute__((visibility("default"))) void operator delete(void* block) noexcept { free(block); }
-__attribute__((visibility("default"))) void operator delete[](void* block) noexcept { free(block); }
-__attribute__((visibility("default"))) void operator delete(void* block, std::size_t) noexcept { free(block); }
-__attribute__((visibility("default"))) void operator delete[](void* block, std::size_t) noexcept { free(block); }
+__attribute__((visibility("default"))) void operator delete(void* block) noexcept {
+    free(block);
+}
+__attribute__((visibility("default"))) void operator delete[](void* block) noexcept {
+    free(block);
+}
+__attribute__((visibility("default"))) void operator delete(void* block, std::size_t) noexcept {
+    free(block);
+}
+__attribute__((visibility("default"))) void operator delete[](void* block, std::size_t) noexcept {
+    free(block);
+}
 
 namespace {
 
@@ -125,8 +137,7 @@ void EvaluateLoop(benchmark::State& state, const TheaPlugin::Texture& texture) {
     const unsigned long long before = allocations.load();
     for (auto _ : state) {
         const Sample& s = samples[i++ & (kSamples - 1)];
-        const TheaPlugin::TextureEvaluationContext context{s.direction.data(), nullptr, s.point.data(),
-                                                           colour.data()};
+        const TheaPlugin::TextureEvaluationContext context{s.direction.data(), nullptr, s.point.data(), colour.data()};
         texture.Evaluate(&context);
         benchmark::DoNotOptimize(colour);
     }
@@ -166,12 +177,18 @@ void BM_StbFbmNoise(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_SectionEvaluate(benchmark::State& state) { EvaluateLoop(state, *Section().texture); }
+void BM_SectionEvaluate(benchmark::State& state) {
+    EvaluateLoop(state, *Section().texture);
+}
 
 BENCHMARK(BM_ThinFilmEvaluate)->ArgName("octaves")->Arg(1)->Arg(4)->Arg(8);
 BENCHMARK(BM_StbFbmNoise)->ArgName("octaves")->Arg(1)->Arg(4)->Arg(8);
 // Evaluation shares one object across threads, as the engine's render threads do.
-BENCHMARK(BM_ThinFilmEvaluate)->Name("BM_ThinFilmEvaluateThreads")->ArgName("octaves")->Arg(8)->ThreadRange(1, 8)
+BENCHMARK(BM_ThinFilmEvaluate)
+    ->Name("BM_ThinFilmEvaluateThreads")
+    ->ArgName("octaves")
+    ->Arg(8)
+    ->ThreadRange(1, 8)
     ->UseRealTime();
 BENCHMARK(BM_SectionEvaluate);
 
@@ -200,10 +217,14 @@ public:
 private:
     static double Scale(benchmark::TimeUnit unit) {
         switch (unit) {
-        case benchmark::kSecond: return 1e9;
-        case benchmark::kMillisecond: return 1e6;
-        case benchmark::kMicrosecond: return 1e3;
-        default: return 1.0;
+        case benchmark::kSecond:
+            return 1e9;
+        case benchmark::kMillisecond:
+            return 1e6;
+        case benchmark::kMicrosecond:
+            return 1e3;
+        default:
+            return 1.0;
         }
     }
 

@@ -99,7 +99,9 @@ void BM_ImageFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageFill)->ArgNames({"width", "height"})->Args({160, 120})->Args({640, 480});
 
-std::filesystem::path InitFolder() { return std::filesystem::temp_directory_path() / "orvelle_render_object_bench"; }
+std::filesystem::path InitFolder() {
+    return std::filesystem::temp_directory_path() / "orvelle_render_object_bench";
+}
 
 bool StartEngine() {
     std::filesystem::create_directories(InitFolder());

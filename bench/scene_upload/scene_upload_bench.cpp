@@ -104,7 +104,9 @@ BENCHMARK(BM_BucketUpload)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-std::filesystem::path InitFolder() { return std::filesystem::temp_directory_path() / "orvelle_upload_bench"; }
+std::filesystem::path InitFolder() {
+    return std::filesystem::temp_directory_path() / "orvelle_upload_bench";
+}
 
 bool StartEngine() {
     std::filesystem::create_directories(InitFolder());

@@ -36,8 +36,12 @@ Context::~Context() {
     model_.Release();
 }
 
-iface::IRender* Context::GetRender() { return render_; }
-iface::ISceneIterator* Context::GetSceneIterator() { return sceneIterator_; }
+iface::IRender* Context::GetRender() {
+    return render_;
+}
+iface::ISceneIterator* Context::GetSceneIterator() {
+    return sceneIterator_;
+}
 
 iface::ICamera* Context::CreateCamera() {
     return FromGui(nullptr, [&]() -> iface::ICamera* { return MakeContextCamera(*this, markOwner_); });
@@ -47,9 +51,15 @@ iface::IEnvironment* Context::CreateEnvironment() {
     return FromGui(nullptr, [&]() -> iface::IEnvironment* { return MakeContextEnvironment(*this, markOwner_); });
 }
 
-iface::ILibrary* Context::GetLibrary() { return app_->GetLibrary(); }
-iface::IOperation* Context::GetOperation() { return operation_.get(); }
-GuiInterop* Context::GetGuiInterop() const { return app_->GetGuiInterop(); }
+iface::ILibrary* Context::GetLibrary() {
+    return app_->GetLibrary();
+}
+iface::IOperation* Context::GetOperation() {
+    return operation_.get();
+}
+GuiInterop* Context::GetGuiInterop() const {
+    return app_->GetGuiInterop();
+}
 
 bool Context::SelectMaterialTool() {
     return FromGui(false, [&] { return app_->SelectMaterialTool(); });
@@ -60,9 +70,8 @@ bool Context::SelectLightTool() {
 }
 
 bool Context::IsModelValid() {
-    return FromGui(false, [&] {
-        return !NIL_P(model_->Get()) && model_->Pointer().Call(dictionary_->id_valid_p) == Qtrue;
-    });
+    return FromGui(false,
+                   [&] { return !NIL_P(model_->Get()) && model_->Pointer().Call(dictionary_->id_valid_p) == Qtrue; });
 }
 
 void Context::OpenMaterialEditor(VALUE material) {

@@ -11,10 +11,14 @@ namespace {
 
 ruby::rubyLight* MakeLightOfKind(int kind, VALUE light, iface::IMarkList* owner) {
     switch (kind) {
-    case ruby::rubyLight::kPointLight: return new ruby::rubyPointLight(light, owner);
-    case ruby::rubyLight::kSpotLight: return new ruby::rubySpotLight(light, owner);
-    case ruby::rubyLight::kProjectorLight: return new ruby::rubyProjectorLight(light, owner);
-    default: return nullptr;
+    case ruby::rubyLight::kPointLight:
+        return new ruby::rubyPointLight(light, owner);
+    case ruby::rubyLight::kSpotLight:
+        return new ruby::rubySpotLight(light, owner);
+    case ruby::rubyLight::kProjectorLight:
+        return new ruby::rubyProjectorLight(light, owner);
+    default:
+        return nullptr;
     }
 }
 

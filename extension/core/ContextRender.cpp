@@ -5,12 +5,15 @@
 
 namespace orvelle {
 
-iface::IRender* MakeContextRender(Context& context, iface::IMarkList* owner, reference_pointer<reference_data>& holder) {
+iface::IRender* MakeContextRender(Context& context, iface::IMarkList* owner,
+                                  reference_pointer<reference_data>& holder) {
     auto* render = new Render(&context, owner);
     holder = static_cast<reference_data*>(static_cast<iface::IRender*>(render));
     return render;
 }
 
-void StopContextRender(iface::IRender* render) { render->Stop(); }
+void StopContextRender(iface::IRender* render) {
+    render->Stop();
+}
 
 } // namespace orvelle

@@ -19,7 +19,7 @@ bool table_filled = false;
 
 // Resolves every name into `table`; stops at the first one missing.
 bool Resolve(win32::HMODULE library, EngineTable& table) {
-#define ORVELLE_ENGINE_RESOLVE(name)                                                        \
+#define ORVELLE_ENGINE_RESOLVE(name)                                                                    \
     table.name = reinterpret_cast<decltype(table.name)>(win32::GetProcAddress(library, "KSDK_" #name)); \
     if (!table.name) return false;
     ORVELLE_ENGINE_FUNCTIONS(ORVELLE_ENGINE_RESOLVE)
@@ -29,7 +29,9 @@ bool Resolve(win32::HMODULE library, EngineTable& table) {
 
 // The engine refuses a token of another engine build, so a library that does
 // not match the declarations compiled in here fails at start-up.
-std::string StartupToken() { return KSDK_TOKEN_PREFIX + std::to_string(KSDK_VERSION); }
+std::string StartupToken() {
+    return KSDK_TOKEN_PREFIX + std::to_string(KSDK_VERSION);
+}
 
 // The library search folder points at the plug-in folder only while the
 // engine loads and starts (it may load libraries of its own then).
@@ -47,7 +49,9 @@ void Print(const std::string& line) {
 
 } // namespace
 
-const EngineTable& Engine() { return Table(); }
+const EngineTable& Engine() {
+    return Table();
+}
 
 namespace {
 std::string& StartedFolder() {
@@ -56,7 +60,9 @@ std::string& StartedFolder() {
 }
 } // namespace
 
-const std::string& EngineFolder() { return StartedFolder(); }
+const std::string& EngineFolder() {
+    return StartedFolder();
+}
 
 bool LoadEngineLibrary() {
     if (table_filled) return true;
@@ -87,7 +93,9 @@ bool InitEngine(const std::string& folder, const std::string& ini_path) {
     return true;
 }
 
-void SetEngineThreads(int thread_count) { Engine().SetDistributedRendering(thread_count, 0, 0, 0, 4); }
+void SetEngineThreads(int thread_count) {
+    Engine().SetDistributedRendering(thread_count, 0, 0, 0, 4);
+}
 
 std::string EngineString(char* engine_text) {
     if (!engine_text) return {};

@@ -5,15 +5,21 @@
 namespace orvelle::thea {
 namespace {
 
-bool SetReal(const std::string& path, float value) { return Engine().SetRealParameter(path.c_str(), value); }
-bool SetBoolean(const std::string& path, bool value) { return Engine().SetBooleanParameter(path.c_str(), value); }
+bool SetReal(const std::string& path, float value) {
+    return Engine().SetRealParameter(path.c_str(), value);
+}
+bool SetBoolean(const std::string& path, bool value) {
+    return Engine().SetBooleanParameter(path.c_str(), value);
+}
 bool SetString(const std::string& path, const std::string& value) {
     return Engine().SetStringParameter(path.c_str(), value.c_str());
 }
 bool SetRGB(const std::string& path, float red, float green, float blue) {
     return Engine().SetRGBParameter(path.c_str(), red, green, blue);
 }
-bool Send(const std::string& message) { return Engine().ParseMessage(message.c_str()); }
+bool Send(const std::string& message) {
+    return Engine().ParseMessage(message.c_str());
+}
 
 // Gives the light at `light` the emitter `kind` ("Omni Light", ...) with a
 // constant colour. `shape` sets the kind's own values after the attenuation;
@@ -35,9 +41,12 @@ int FinishConstantLight(int index, const std::string& light, const std::string& 
 
 const char* AttenuationName(int attenuation) {
     switch (attenuation) {
-    case 1: return "Inverse";
-    case 2: return "Inverse Square";
-    default: return "None";
+    case 1:
+        return "Inverse";
+    case 2:
+        return "Inverse Square";
+    default:
+        return "None";
     }
 }
 
@@ -80,49 +89,51 @@ int WriteOmniLight(const std::string& name, float x, float y, float z, float red
                    float shadow_green, float shadow_blue) {
     const float frame[12] = {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z};
     std::string light;
-    const int index = WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons,
-                                 caustic_photons, focus_distance, radius, shadow_red, shadow_green, shadow_blue, &light);
+    const int index =
+        WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons, caustic_photons,
+                   focus_distance, radius, shadow_red, shadow_green, shadow_blue, &light);
     if (index == -1) return -1;
     return FinishConstantLight(index, light, "Omni Light", attenuation, red, green, blue,
                                [](const std::string&) { return true; });
 }
 
-int WriteSpotLight(const std::string& name, const float frame[12], float red, float green, float blue,
-                   float fall_off, float hot_spot, int attenuation, float multiplier, bool shadow, bool soft_shadow,
-                   bool negative_light, bool global_photons, bool caustic_photons, float focus_distance,
-                   float radius, float shadow_red, float shadow_green, float shadow_blue) {
+int WriteSpotLight(const std::string& name, const float frame[12], float red, float green, float blue, float fall_off,
+                   float hot_spot, int attenuation, float multiplier, bool shadow, bool soft_shadow,
+                   bool negative_light, bool global_photons, bool caustic_photons, float focus_distance, float radius,
+                   float shadow_red, float shadow_green, float shadow_blue) {
     std::string light;
-    const int index = WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons,
-                                 caustic_photons, focus_distance, radius, shadow_red, shadow_green, shadow_blue, &light);
+    const int index =
+        WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons, caustic_photons,
+                   focus_distance, radius, shadow_red, shadow_green, shadow_blue, &light);
     if (index == -1) return -1;
-    return FinishConstantLight(index, light, "Spot Light", attenuation, red, green, blue,
-                               [&](const std::string& spot) {
-                                   bool ok = SetReal(spot + "/Fall Off", fall_off);
-                                   ok &= SetReal(spot + "/Hot Spot", hot_spot);
-                                   return ok;
-                               });
+    return FinishConstantLight(index, light, "Spot Light", attenuation, red, green, blue, [&](const std::string& spot) {
+        bool ok = SetReal(spot + "/Fall Off", fall_off);
+        ok &= SetReal(spot + "/Hot Spot", hot_spot);
+        return ok;
+    });
 }
 
-int WriteIesLight(const std::string& name, const float frame[12], const std::string& ies_file, float red,
-                  float green, float blue, int attenuation, float multiplier, bool shadow, bool soft_shadow,
-                  bool negative_light, bool global_photons, bool caustic_photons, float focus_distance, float radius,
-                  float shadow_red, float shadow_green, float shadow_blue) {
+int WriteIesLight(const std::string& name, const float frame[12], const std::string& ies_file, float red, float green,
+                  float blue, int attenuation, float multiplier, bool shadow, bool soft_shadow, bool negative_light,
+                  bool global_photons, bool caustic_photons, float focus_distance, float radius, float shadow_red,
+                  float shadow_green, float shadow_blue) {
     std::string light;
-    const int index = WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons,
-                                 caustic_photons, focus_distance, radius, shadow_red, shadow_green, shadow_blue, &light);
+    const int index =
+        WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons, caustic_photons,
+                   focus_distance, radius, shadow_red, shadow_green, shadow_blue, &light);
     if (index == -1) return -1;
     return FinishConstantLight(index, light, "IES Light", attenuation, red, green, blue,
                                [&](const std::string& ies) { return SetString(ies + "/Filename", ies_file); });
 }
 
-int WriteProjectorLight(std::string& out_path, const std::string& name, const float frame[12], float red,
-                        float green, float blue, float width, float height, int attenuation, float multiplier,
-                        bool shadow, bool soft_shadow, bool negative_light, bool global_photons,
-                        bool caustic_photons, float focus_distance, float radius, float shadow_red,
-                        float shadow_green, float shadow_blue, const std::string& texture_file) {
-    const int index = WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons,
-                                 caustic_photons, focus_distance, radius, shadow_red, shadow_green, shadow_blue,
-                                 &out_path);
+int WriteProjectorLight(std::string& out_path, const std::string& name, const float frame[12], float red, float green,
+                        float blue, float width, float height, int attenuation, float multiplier, bool shadow,
+                        bool soft_shadow, bool negative_light, bool global_photons, bool caustic_photons,
+                        float focus_distance, float radius, float shadow_red, float shadow_green, float shadow_blue,
+                        const std::string& texture_file) {
+    const int index =
+        WriteLight(name, frame, multiplier, shadow, soft_shadow, negative_light, global_photons, caustic_photons,
+                   focus_distance, radius, shadow_red, shadow_green, shadow_blue, &out_path);
     if (index == -1) return -1;
     if (!Send(out_path + "/Null Emittance/Set Projector Light")) return -1;
     const std::string projector = out_path + "/Projector Light";

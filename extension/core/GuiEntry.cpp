@@ -12,7 +12,9 @@ namespace {
 
 constexpr int kLogLine = 2;
 
-void ToStandardError(const char* text) { std::fprintf(stderr, "Orvelle: %s\n", text); }
+void ToStandardError(const char* text) {
+    std::fprintf(stderr, "Orvelle: %s\n", text);
+}
 
 // Every GUI entry runs on the host's UI thread; the entry state is per thread all the same,
 // so that a stray call from another thread cannot tangle it.
@@ -48,9 +50,13 @@ void Note(const char* text) noexcept {
 
 } // namespace
 
-void BindGuiLog(GuiInterop* gui) noexcept { boundGui = gui; }
+void BindGuiLog(GuiInterop* gui) noexcept {
+    boundGui = gui;
+}
 
-void ReportLogLine(const char* text) noexcept { Report(text); }
+void ReportLogLine(const char* text) noexcept {
+    Report(text);
+}
 
 void UnbindGuiLog(const GuiInterop* gui) noexcept {
     if (boundGui == gui) boundGui = nullptr;
@@ -62,7 +68,9 @@ UnboundReport SetUnboundReport(UnboundReport report) noexcept {
     return previous;
 }
 
-unsigned long CaughtErrorCount() noexcept { return caught; }
+unsigned long CaughtErrorCount() noexcept {
+    return caught;
+}
 
 GuiEntryScope::GuiEntryScope() noexcept : outermost_(entryDepth++ == 0) {}
 

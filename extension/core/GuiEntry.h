@@ -50,8 +50,7 @@ unsigned long CaughtErrorCount() noexcept;
 
 // Runs `body`; on any exception answers `fallback`, and the error is reported once.
 template <class Body>
-std::invoke_result_t<Body&> FromGui(std::type_identity_t<std::invoke_result_t<Body&>> fallback,
-                                    Body&& body) noexcept {
+std::invoke_result_t<Body&> FromGui(std::type_identity_t<std::invoke_result_t<Body&>> fallback, Body&& body) noexcept {
     GuiEntryScope scope;
     try {
         return body();

@@ -31,8 +31,8 @@ bool GuiInterop::Load(const std::wstring& folder) {
 }
 
 bool GuiInterop::IsComplete() const {
-    return OpenMaterialDialog && OpenRenderDialog && OpenOptionsDialog && OpenLightDialog && KillGui &&
-           ResetDialogs && SendRenderMessage && SendRenderQuestion && GetUIHelperObject;
+    return OpenMaterialDialog && OpenRenderDialog && OpenOptionsDialog && OpenLightDialog && KillGui && ResetDialogs &&
+           SendRenderMessage && SendRenderQuestion && GetUIHelperObject;
 }
 
 } // namespace orvelle

@@ -11,9 +11,13 @@ void InputPoint::CopyFrom(VALUE inputPoint) {
     Set(copy.Value());
 }
 
-VALUE InputPoint::GetPosition() { return Pointer().Call(dictionary_->id_position); }
+VALUE InputPoint::GetPosition() {
+    return Pointer().Call(dictionary_->id_position);
+}
 
-void InputPoint::Draw(VALUE view) { Pointer().Call(dictionary_->id_draw, view); }
+void InputPoint::Draw(VALUE view) {
+    Pointer().Call(dictionary_->id_draw, view);
+}
 
 void InputPoint::ShowTooltip(VALUE view) {
     SmartRubyPointer tooltip(Values(), Pointer().Call(dictionary_->id_tooltip));

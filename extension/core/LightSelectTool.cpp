@@ -6,7 +6,9 @@
 
 namespace ui {
 
-LightSelectTool::~LightSelectTool() { cursor_.Release(); }
+LightSelectTool::~LightSelectTool() {
+    cursor_.Release();
+}
 
 VALUE LightSelectTool::Activate() {
     SetStatusText("Select light to edit.");

@@ -3,8 +3,7 @@
 #include "RubyDictionary.h"
 
 Markable::Markable(orvelle::iface::IMarkList* owner)
-    : values_(std::make_unique<RubyValueSet>()), owner_(owner),
-      dictionary_(orvelle::ruby::RubyDictionary::Instance()) {
+    : values_(std::make_unique<RubyValueSet>()), owner_(owner), dictionary_(orvelle::ruby::RubyDictionary::Instance()) {
     // Registered last: a constructor that throws must leave no entry in the owner's list.
     owner_->AddMark(this);
 }
@@ -14,4 +13,6 @@ Markable::~Markable() {
     owner_->RemoveMark(this);
 }
 
-void Markable::Mark() { MarkRubyCells(values_.get()); }
+void Markable::Mark() {
+    MarkRubyCells(values_.get());
+}

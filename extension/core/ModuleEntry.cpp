@@ -17,7 +17,11 @@ void DefineFor(orvelle::ruby::RubyApi api) {
 } // namespace
 
 #ifdef ORVELLE_RUBY18_ENTRY
-ORVELLE_EXPORT void Init_OrvelleLib() { DefineFor(orvelle::ruby::RubyApi::Ruby18); }
+ORVELLE_EXPORT void Init_OrvelleLib() {
+    DefineFor(orvelle::ruby::RubyApi::Ruby18);
+}
 #else
-ORVELLE_EXPORT void Init_OrvelleLib2014() { DefineFor(orvelle::ruby::RubyApi::Ruby20); }
+ORVELLE_EXPORT void Init_OrvelleLib2014() {
+    DefineFor(orvelle::ruby::RubyApi::Ruby20);
+}
 #endif

@@ -11,9 +11,13 @@ namespace {
 
 const rb_data_type_t kObserverType = {"OrvelleObserver", {nullptr, nullptr, nullptr, nullptr, {}}, nullptr, nullptr, 0};
 
-VALUE AllocateObserver(VALUE klass) { return TypedData_Wrap_Struct(klass, &kObserverType, nullptr); }
+VALUE AllocateObserver(VALUE klass) {
+    return TypedData_Wrap_Struct(klass, &kObserverType, nullptr);
+}
 
-VALUE ReturnSelf(VALUE self) { return self; }
+VALUE ReturnSelf(VALUE self) {
+    return self;
+}
 
 VALUE OnMaterialChanged(VALUE, VALUE, VALUE material) {
     return EnterFromRuby([material] {

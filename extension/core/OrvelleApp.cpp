@@ -38,7 +38,8 @@ std::string EngineIniPath(const std::string& folder) {
 } // namespace
 
 OrvelleApp::OrvelleApp()
-    : values_(std::make_unique<RubyValueSet>()), gui_(new GuiInterop(GuiLibraryFileName())),
+    : values_(std::make_unique<RubyValueSet>()),
+      gui_(new GuiInterop(GuiLibraryFileName())),
       dictionary_(ruby::RubyDictionary::Instance()) {}
 
 OrvelleApp::~OrvelleApp() {
@@ -58,7 +59,9 @@ OrvelleApp::~OrvelleApp() {
     contexts_.clear();
 }
 
-void OrvelleApp::AddMark(iface::IMark* mark) { marks_.push_back(mark); }
+void OrvelleApp::AddMark(iface::IMark* mark) {
+    marks_.push_back(mark);
+}
 
 void OrvelleApp::RemoveMark(iface::IMark* mark) {
     auto found = std::find(marks_.begin(), marks_.end(), mark);

@@ -35,9 +35,12 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kMenuItems[] = {
-    {"Render", Procedure::Render},           {"Point Light Tool", Procedure::PointLight},
-    {"Spot Light Tool", Procedure::SpotLight}, {"Light Editor", Procedure::LightEditor},
-    {"Material Editor", Procedure::Material}, {"View Tool", Procedure::View},
+    {"Render", Procedure::Render},
+    {"Point Light Tool", Procedure::PointLight},
+    {"Spot Light Tool", Procedure::SpotLight},
+    {"Light Editor", Procedure::LightEditor},
+    {"Material Editor", Procedure::Material},
+    {"View Tool", Procedure::View},
     {"Options", Procedure::Options},
 };
 
@@ -64,18 +67,34 @@ constexpr int kToolbarVisible = 1;
 
 VALUE RunProcedure(OrvelleApp& app, Procedure procedure) {
     switch (procedure) {
-    case Procedure::Render: return app.OpenRenderWindow() ? Qtrue : Qfalse;
-    case Procedure::PointLight: return app.SelectPointLightTool();
-    case Procedure::SpotLight: return app.SelectSpotLightTool();
-    case Procedure::LightEditor: return app.OpenLightEditor() ? Qtrue : Qfalse;
-    case Procedure::Material: return app.SelectMaterialTool() ? Qtrue : Qfalse;
-    case Procedure::View: return app.SelectViewTool();
-    case Procedure::Options: return app.OpenOptions() ? Qtrue : Qfalse;
-    case Procedure::LightTarget: return app.SelectLightTargetTool();
-    case Procedure::LayersVisibleOnly: app.SetComponentLayerBehavior(false); return Qtrue;
-    case Procedure::LayersAll: app.SetComponentLayerBehavior(true); return Qtrue;
-    case Procedure::AllComponentsVisibleOnly: app.SetAllComponentsLayerBehavior(false); return Qtrue;
-    case Procedure::AllComponentsAll: app.SetAllComponentsLayerBehavior(true); return Qtrue;
+    case Procedure::Render:
+        return app.OpenRenderWindow() ? Qtrue : Qfalse;
+    case Procedure::PointLight:
+        return app.SelectPointLightTool();
+    case Procedure::SpotLight:
+        return app.SelectSpotLightTool();
+    case Procedure::LightEditor:
+        return app.OpenLightEditor() ? Qtrue : Qfalse;
+    case Procedure::Material:
+        return app.SelectMaterialTool() ? Qtrue : Qfalse;
+    case Procedure::View:
+        return app.SelectViewTool();
+    case Procedure::Options:
+        return app.OpenOptions() ? Qtrue : Qfalse;
+    case Procedure::LightTarget:
+        return app.SelectLightTargetTool();
+    case Procedure::LayersVisibleOnly:
+        app.SetComponentLayerBehavior(false);
+        return Qtrue;
+    case Procedure::LayersAll:
+        app.SetComponentLayerBehavior(true);
+        return Qtrue;
+    case Procedure::AllComponentsVisibleOnly:
+        app.SetAllComponentsLayerBehavior(false);
+        return Qtrue;
+    case Procedure::AllComponentsAll:
+        app.SetAllComponentsLayerBehavior(true);
+        return Qtrue;
     }
     return Qnil;
 }
@@ -88,18 +107,30 @@ VALUE ProcedureBlock(VALUE, VALUE data, int, const VALUE*, VALUE) {
 
 rb_block_call_func_t BlockOf(Procedure procedure) {
     switch (procedure) {
-    case Procedure::Render: return ProcedureBlock<Procedure::Render>;
-    case Procedure::PointLight: return ProcedureBlock<Procedure::PointLight>;
-    case Procedure::SpotLight: return ProcedureBlock<Procedure::SpotLight>;
-    case Procedure::LightEditor: return ProcedureBlock<Procedure::LightEditor>;
-    case Procedure::Material: return ProcedureBlock<Procedure::Material>;
-    case Procedure::View: return ProcedureBlock<Procedure::View>;
-    case Procedure::Options: return ProcedureBlock<Procedure::Options>;
-    case Procedure::LightTarget: return ProcedureBlock<Procedure::LightTarget>;
-    case Procedure::LayersVisibleOnly: return ProcedureBlock<Procedure::LayersVisibleOnly>;
-    case Procedure::LayersAll: return ProcedureBlock<Procedure::LayersAll>;
-    case Procedure::AllComponentsVisibleOnly: return ProcedureBlock<Procedure::AllComponentsVisibleOnly>;
-    case Procedure::AllComponentsAll: return ProcedureBlock<Procedure::AllComponentsAll>;
+    case Procedure::Render:
+        return ProcedureBlock<Procedure::Render>;
+    case Procedure::PointLight:
+        return ProcedureBlock<Procedure::PointLight>;
+    case Procedure::SpotLight:
+        return ProcedureBlock<Procedure::SpotLight>;
+    case Procedure::LightEditor:
+        return ProcedureBlock<Procedure::LightEditor>;
+    case Procedure::Material:
+        return ProcedureBlock<Procedure::Material>;
+    case Procedure::View:
+        return ProcedureBlock<Procedure::View>;
+    case Procedure::Options:
+        return ProcedureBlock<Procedure::Options>;
+    case Procedure::LightTarget:
+        return ProcedureBlock<Procedure::LightTarget>;
+    case Procedure::LayersVisibleOnly:
+        return ProcedureBlock<Procedure::LayersVisibleOnly>;
+    case Procedure::LayersAll:
+        return ProcedureBlock<Procedure::LayersAll>;
+    case Procedure::AllComponentsVisibleOnly:
+        return ProcedureBlock<Procedure::AllComponentsVisibleOnly>;
+    case Procedure::AllComponentsAll:
+        return ProcedureBlock<Procedure::AllComponentsAll>;
     }
     return nullptr;
 }
@@ -155,15 +186,14 @@ VALUE AddItem(VALUE menu, const char* text, Procedure procedure, OrvelleApp* app
 VALUE MakeCommand(const char* text, Procedure procedure, OrvelleApp* app) {
     if (ruby::ActiveRubyApi() == ruby::RubyApi::Ruby18) {
         // The menu texts are fixed texts of ours, so they stand in the expression as literals.
-        const std::string source =
-            std::string("lambda { |&procedure| UI::Command.new(\"") + text + "\", &procedure) }";
+        const std::string source = std::string("lambda { |&procedure| UI::Command.new(\"") + text + "\", &procedure) }";
         return Iterate(IterateCommandMaker, reinterpret_cast<VALUE>(source.c_str()), BlockOf(procedure), app);
     }
     SmartRubyPointer commandClass(app->Values(), ruby::RubyEval("UI::Command"));
     SmartRubyPointer label(app->Values(), SmartRubyPointer::NewString(text));
     const VALUE argv[] = {label.Value()};
-    return CallWithBlock(commandClass.Value(), ruby::RubyDictionary::Instance()->id_new, 1, argv,
-                         BlockOf(procedure), app);
+    return CallWithBlock(commandClass.Value(), ruby::RubyDictionary::Instance()->id_new, 1, argv, BlockOf(procedure),
+                         app);
 }
 
 void DecorateCommand(SmartRubyPointer& command, const std::string& imagesFolder, const char* icon, const char* tip) {
@@ -199,8 +229,10 @@ void OrvelleApp::BuildMenus() {
     }
     int state = 0;
     if (!ruby::TryValueToInt(toolbar.Call(dictionary_->id_get_last_state), state)) return;
-    if (state == kToolbarNeverShown) toolbar.Call(dictionary_->id_show);
-    else if (state == kToolbarVisible) toolbar.Call(dictionary_->id_restore);
+    if (state == kToolbarNeverShown)
+        toolbar.Call(dictionary_->id_show);
+    else if (state == kToolbarVisible)
+        toolbar.Call(dictionary_->id_restore);
 }
 
 VALUE OrvelleApp::FillContextMenu(VALUE menu) {

@@ -14,9 +14,13 @@ void MarkApp(void* data) {
     if (data) static_cast<OrvelleApp*>(data)->MarkAll();
 }
 
-void FreeApp(void* data) { delete static_cast<OrvelleApp*>(data); }
+void FreeApp(void* data) {
+    delete static_cast<OrvelleApp*>(data);
+}
 
-size_t SizeOfApp(const void* data) { return data ? sizeof(OrvelleApp) : 0; }
+size_t SizeOfApp(const void* data) {
+    return data ? sizeof(OrvelleApp) : 0;
+}
 
 const rb_data_type_t kAppType = {
     "OrvelleLib",
@@ -26,7 +30,9 @@ const rb_data_type_t kAppType = {
     0, // not write-barrier protected: the collector marks it on every minor collection
 };
 
-VALUE Allocate(VALUE klass) { return TypedData_Wrap_Struct(klass, &kAppType, nullptr); }
+VALUE Allocate(VALUE klass) {
+    return TypedData_Wrap_Struct(klass, &kAppType, nullptr);
+}
 
 VALUE Initialize(VALUE self) {
     return EnterFromRuby([self] {
@@ -36,7 +42,9 @@ VALUE Initialize(VALUE self) {
     });
 }
 
-VALUE Init(VALUE) { return Qtrue; }
+VALUE Init(VALUE) {
+    return Qtrue;
+}
 
 // The leading part of `path` as long as `folder`; a shorter path never matches.
 bool PathIsInFolder(const std::string& path, const std::string& folder) {

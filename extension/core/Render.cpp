@@ -51,7 +51,9 @@ std::string ActiveRayTracer() {
     return thea::EngineString(thea::Engine().GetStringParameter("./Ray Tracers/Active"));
 }
 
-bool IsThreaded(const std::string& rayTracer) { return rayTracer.compare(0, 8, "Threaded") == 0; }
+bool IsThreaded(const std::string& rayTracer) {
+    return rayTracer.compare(0, 8, "Threaded") == 0;
+}
 
 // Sets one string parameter of the active ray tracer, of every part of a threaded one.
 void SetRayTracerText(const std::string& parameter, const std::string& value) {
@@ -90,7 +92,9 @@ int LeadingNumber(const std::string& text) {
 
 // A context exists also when the engine did not load (start-up reports that): the
 // render object then answers failure rather than call an empty table.
-bool EngineLoaded() { return thea::Engine().IsRendering != nullptr; }
+bool EngineLoaded() {
+    return thea::Engine().IsRendering != nullptr;
+}
 
 } // namespace
 
@@ -300,12 +304,24 @@ void Render::ChangeIntSetting(const char* key, int fallback, int value) {
     });
 }
 
-int Render::GetExport() { return IntSetting("export", 1); }
-void Render::SetExport(int method) { ChangeIntSetting("export", 1, method); }
-int Render::GetContent() { return IntSetting("content", 0); }
-void Render::SetContent(int method) { ChangeIntSetting("content", 0, method); }
-int Render::GetAnimationType() { return IntSetting("animation_type", 0); }
-void Render::SetAnimationType(int type) { ChangeIntSetting("animation_type", 0, type); }
+int Render::GetExport() {
+    return IntSetting("export", 1);
+}
+void Render::SetExport(int method) {
+    ChangeIntSetting("export", 1, method);
+}
+int Render::GetContent() {
+    return IntSetting("content", 0);
+}
+void Render::SetContent(int method) {
+    ChangeIntSetting("content", 0, method);
+}
+int Render::GetAnimationType() {
+    return IntSetting("animation_type", 0);
+}
+void Render::SetAnimationType(int type) {
+    ChangeIntSetting("animation_type", 0, type);
+}
 
 bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
     if (!path) return false;
@@ -320,7 +336,7 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
         if (mode & kCopyTextures) {
             const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
             reference_pointer<iface::IUIHelper> helper(gui && gui->GetUIHelperObject ? gui->GetUIHelperObject()
-                                                                                        : nullptr);
+                                                                                     : nullptr);
             ResourceCollection::Instance()->CopyTextures(path, helper.get());
         }
         const std::string message = "Save " + ToNarrow(path);
@@ -356,15 +372,27 @@ bool Render::HasSelection() {
     });
 }
 
-iface::ICamera* Render::CreateCamera() { return context_->CreateCamera(); }
-iface::IFrameManager* Render::GetFrameManager() { return frames_.get(); }
+iface::ICamera* Render::CreateCamera() {
+    return context_->CreateCamera();
+}
+iface::IFrameManager* Render::GetFrameManager() {
+    return frames_.get();
+}
 // None in this build yet: the GUI treats null as none.
-iface::IPreviewRender* Render::GetPreviewRender() { return nullptr; }
-iface::ISceneIterator* Render::GetSceneIterator() { return context_->GetSceneIterator(); }
-iface::ILibrary* Render::GetLibrary() { return context_->GetLibrary(); }
+iface::IPreviewRender* Render::GetPreviewRender() {
+    return nullptr;
+}
+iface::ISceneIterator* Render::GetSceneIterator() {
+    return context_->GetSceneIterator();
+}
+iface::ILibrary* Render::GetLibrary() {
+    return context_->GetLibrary();
+}
 
 bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
-    if (!callback || !target || !EngineLoaded() || renderKind_ != kFinalRender || target->GetRenderKind() != kFinalRender) return false;
+    if (!callback || !target || !EngineLoaded() || renderKind_ != kFinalRender ||
+        target->GetRenderKind() != kFinalRender)
+        return false;
     return FromGui(false, [&] {
         const reference_pointer<iface::ICamera> camera(CreateCamera());
         thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
@@ -427,7 +455,9 @@ bool Render::AskQuestion(const wchar_t* text) {
     return gui && gui->SendRenderQuestion && gui->SendRenderQuestion(text);
 }
 
-bool Render::ModelIsValid() { return context_->IsModelValid(); }
+bool Render::ModelIsValid() {
+    return context_->IsModelValid();
+}
 
 // The preview renderer shares the engine; this build has none to stop.
 void Render::StopPreview() {}
@@ -469,8 +499,12 @@ void GetSuperSampling(int& x, int& y) {
     if (!text.empty()) ParseSuperSampling(text, x, y);
 }
 
-void SetSuperSampling(int x, int y) { SetRayTracerText("Super Sampling", std::to_string(x) + "x" + std::to_string(y)); }
+void SetSuperSampling(int x, int y) {
+    SetRayTracerText("Super Sampling", std::to_string(x) + "x" + std::to_string(y));
+}
 
-void SetImageFilename(const std::string& utf8Path) { SetRayTracerText("Image Filename", utf8Path); }
+void SetImageFilename(const std::string& utf8Path) {
+    SetRayTracerText("Image Filename", utf8Path);
+}
 
 } // namespace orvelle

@@ -22,7 +22,9 @@ constexpr int kExportFlat = 0;
 constexpr int kExportInstanced = 1;
 constexpr int kSelectionOnly = 1;
 
-bool ParseMessage(const char* message) { return thea::Engine().ParseMessage(message); }
+bool ParseMessage(const char* message) {
+    return thea::Engine().ParseMessage(message);
+}
 
 } // namespace
 
@@ -33,7 +35,9 @@ void RenderOperation::RemoveCameras(bool alsoLights) {
     for (int i = engine.GetLights(); i > 0; --i) engine.RemoveLight(0);
 }
 
-bool RenderOperation::NewScene() { return thea::Engine().NewScene("OrvelleRender"); }
+bool RenderOperation::NewScene() {
+    return thea::Engine().NewScene("OrvelleRender");
+}
 
 bool RenderOperation::ResetCaches() {
     const bool density = ParseMessage("./Irradiance Estimators/Density Estimation/Reset Cache");
@@ -56,9 +60,12 @@ bool RenderOperation::ExportGeometry() {
     const VALUE model = render_.GetContext()->GetModel();
     const bool selectionOnly = (mode_ & kSelectionOnly) != 0;
     switch (render_.GetExport()) {
-    case kExportFlat: return ruby::ExportFlat(model, selectionOnly, render_.GetLibrary(), render_.Owner());
-    case kExportInstanced: return ruby::ExportInstanced(model, selectionOnly, render_.GetLibrary(), render_.Owner());
-    default: return true;
+    case kExportFlat:
+        return ruby::ExportFlat(model, selectionOnly, render_.GetLibrary(), render_.Owner());
+    case kExportInstanced:
+        return ruby::ExportInstanced(model, selectionOnly, render_.GetLibrary(), render_.Owner());
+    default:
+        return true;
     }
 }
 
@@ -90,8 +97,10 @@ bool LegacySingleRender::Build(iface::ISketchupContext* context) {
     if (content != kNone || rebuild_) ok &= render_.SetupCameras(camera.get());
 
     // "Camera & Lights" keeps the geometry of the last build but not its lights.
-    if (anew) ok &= ExportGeometry();
-    else if (content == kCameraAndLights) ok &= ruby::ExportLights(render_.GetContext()->GetModel(), render_.Owner());
+    if (anew)
+        ok &= ExportGeometry();
+    else if (content == kCameraAndLights)
+        ok &= ruby::ExportLights(render_.GetContext()->GetModel(), render_.Owner());
 
     const reference_pointer<iface::IEnvironment> environment(context->CreateEnvironment());
     auto* settings = dynamic_cast<Environment*>(environment.get());

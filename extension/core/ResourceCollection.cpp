@@ -51,7 +51,9 @@ ResourceCollection* ResourceCollection::Instance() {
     return slot.get();
 }
 
-ResourceCollection* ResourceCollection::Existing() { return Slot().get(); }
+ResourceCollection* ResourceCollection::Existing() {
+    return Slot().get();
+}
 
 ResourceCollection::ResourceCollection()
     : dictionary_(ruby::RubyDictionary::Instance()), values_(std::make_unique<RubyValueSet>()) {}
@@ -79,7 +81,9 @@ int ResourceCollection::IndexOf(const std::wstring& path) const {
     return -1;
 }
 
-bool ResourceCollection::HasTexture(const std::wstring& path) const { return IndexOf(ToForwardSlashes(path)) >= 0; }
+bool ResourceCollection::HasTexture(const std::wstring& path) const {
+    return IndexOf(ToForwardSlashes(path)) >= 0;
+}
 
 bool ResourceCollection::HasOutputName(const std::wstring& name) const {
     const std::wstring wanted = ToForwardSlashes(name);

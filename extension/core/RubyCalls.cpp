@@ -19,15 +19,21 @@ struct CallArgs {
 
 } // namespace
 
-void SelectRubyApi(RubyApi api) { g_activeApi = api; }
-RubyApi ActiveRubyApi() { return g_activeApi; }
+void SelectRubyApi(RubyApi api) {
+    g_activeApi = api;
+}
+RubyApi ActiveRubyApi() {
+    return g_activeApi;
+}
 
 VALUE RubyCallv(VALUE receiver, ID method, int argc, const VALUE* argv) {
     CallArgs args{receiver, method, argc, argv};
     return Protect([&args] { return rb_funcallv(args.receiver, args.method, args.argc, args.argv); });
 }
 
-VALUE RubyCall0(VALUE receiver, ID method) { return RubyCallv(receiver, method, 0, nullptr); }
+VALUE RubyCall0(VALUE receiver, ID method) {
+    return RubyCallv(receiver, method, 0, nullptr);
+}
 
 VALUE RubyCall1(VALUE receiver, ID method, VALUE a1) {
     const VALUE argv[] = {a1};
@@ -113,9 +119,13 @@ int ValueToInt(VALUE value) {
     return static_cast<int>(n);
 }
 
-bool IsRubyString(VALUE value) { return RB_TYPE_P(value, T_STRING); }
+bool IsRubyString(VALUE value) {
+    return RB_TYPE_P(value, T_STRING);
+}
 
-std::string RubyStringBytes(VALUE value) { return std::string(RSTRING_PTR(value), RSTRING_LEN(value)); }
+std::string RubyStringBytes(VALUE value) {
+    return std::string(RSTRING_PTR(value), RSTRING_LEN(value));
+}
 
 void LogToRubyConsole(const char* text) {
     VALUE line = Protect([text] { return rb_str_new_cstr(text); });

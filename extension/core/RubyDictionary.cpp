@@ -36,8 +36,8 @@ void RubyDictionary::Fill() {
 
     // The table keeps these without cells; pinning them for good keeps compaction from
     // moving them under the table and keeps a replaced constant's old object alive.
-#define ORVELLE_FILL_OBJECT(name, text)                                                                            \
-    cls_##name = RubyEval(text);                                                                                   \
+#define ORVELLE_FILL_OBJECT(name, text) \
+    cls_##name = RubyEval(text);        \
     rb_gc_register_mark_object(cls_##name);
     ORVELLE_RUBY_OBJECTS(ORVELLE_FILL_OBJECT)
 #undef ORVELLE_FILL_OBJECT

@@ -13,23 +13,45 @@ RubyTool::RubyTool()
 
 RubyTool::~RubyTool() = default;
 
-void RubyTool::AddMark(orvelle::iface::IMark* mark) { marks_.push_back(mark); }
+void RubyTool::AddMark(orvelle::iface::IMark* mark) {
+    marks_.push_back(mark);
+}
 
 void RubyTool::RemoveMark(orvelle::iface::IMark* mark) {
     auto found = std::find(marks_.begin(), marks_.end(), mark);
     if (found != marks_.end()) marks_.erase(found);
 }
 
-VALUE RubyTool::Activate() { return Qfalse; }
-VALUE RubyTool::Deactivate(VALUE) { return Qfalse; }
-VALUE RubyTool::Suspend(VALUE) { return Qfalse; }
-VALUE RubyTool::Resume(VALUE) { return Qfalse; }
-VALUE RubyTool::OnMouseMove(int, VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
-VALUE RubyTool::OnButtonDown(int, VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
-VALUE RubyTool::OnButtonUp(int, VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
-VALUE RubyTool::OnButtonDoubleClick(int, VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
-VALUE RubyTool::OnKeyDown(VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
-VALUE RubyTool::OnKeyUp(VALUE, VALUE, VALUE, VALUE) { return Qfalse; }
+VALUE RubyTool::Activate() {
+    return Qfalse;
+}
+VALUE RubyTool::Deactivate(VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::Suspend(VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::Resume(VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::OnMouseMove(int, VALUE, VALUE, VALUE, VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::OnButtonDown(int, VALUE, VALUE, VALUE, VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::OnButtonUp(int, VALUE, VALUE, VALUE, VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::OnButtonDoubleClick(int, VALUE, VALUE, VALUE, VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::OnKeyDown(VALUE, VALUE, VALUE, VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::OnKeyUp(VALUE, VALUE, VALUE, VALUE) {
+    return Qfalse;
+}
 
 VALUE RubyTool::OnCancel(VALUE, VALUE view) {
     SmartRubyPointer held(values_.get(), view);
@@ -42,10 +64,18 @@ VALUE RubyTool::OnCancel(VALUE, VALUE view) {
     return Qtrue;
 }
 
-VALUE RubyTool::Draw(VALUE) { return Qfalse; }
-VALUE RubyTool::OnSetCursor() { return Qfalse; }
-VALUE RubyTool::EnableVCB() { return Qfalse; }
-VALUE RubyTool::OnUserText(VALUE, VALUE) { return Qfalse; }
+VALUE RubyTool::Draw(VALUE) {
+    return Qfalse;
+}
+VALUE RubyTool::OnSetCursor() {
+    return Qfalse;
+}
+VALUE RubyTool::EnableVCB() {
+    return Qfalse;
+}
+VALUE RubyTool::OnUserText(VALUE, VALUE) {
+    return Qfalse;
+}
 
 VALUE RubyTool::GetExtents() {
     SmartRubyPointer boundingBoxClass(values_.get(), dictionary_->cls_Geom_BoundingBox);

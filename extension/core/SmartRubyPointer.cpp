@@ -4,13 +4,14 @@
 
 #include <ruby/encoding.h>
 
-
 using orvelle::ruby::Protect;
 using orvelle::ruby::RubyApi;
 
 SmartRubyPointer::SmartRubyPointer(RubyValueSet* set) : cell_(AcquireRubyCell(set)), set_(set) {}
 
-SmartRubyPointer::SmartRubyPointer(RubyValueSet* set, VALUE value) : SmartRubyPointer(set) { *cell_ = value; }
+SmartRubyPointer::SmartRubyPointer(RubyValueSet* set, VALUE value) : SmartRubyPointer(set) {
+    *cell_ = value;
+}
 
 SmartRubyPointer::~SmartRubyPointer() {
     ReleaseRubyCell(set_, cell_);
@@ -37,21 +38,26 @@ VALUE SmartRubyPointer::NewString(const std::string& text) {
     });
 }
 
-VALUE SmartRubyPointer::NewWideString(const std::wstring& text) { return NewString(win32::WideCharToUtf8(text)); }
+VALUE SmartRubyPointer::NewWideString(const std::wstring& text) {
+    return NewString(win32::WideCharToUtf8(text));
+}
 
-VALUE SmartRubyPointer::NewFloat(float value) { return NewDouble(value); }
+VALUE SmartRubyPointer::NewFloat(float value) {
+    return NewDouble(value);
+}
 
 VALUE SmartRubyPointer::NewDouble(double value) {
     return Protect([value] { return rb_float_new(value); });
 }
 
 VALUE SmartRubyPointer::NewInteger(int value) {
-    return Protect([value] {
-        return orvelle::ruby::ActiveRubyApi() == RubyApi::Ruby18 ? rb_int2inum(value) : INT2NUM(value);
-    });
+    return Protect(
+        [value] { return orvelle::ruby::ActiveRubyApi() == RubyApi::Ruby18 ? rb_int2inum(value) : INT2NUM(value); });
 }
 
-VALUE SmartRubyPointer::NewBoolean(bool value) { return value ? Qtrue : Qfalse; }
+VALUE SmartRubyPointer::NewBoolean(bool value) {
+    return value ? Qtrue : Qfalse;
+}
 
 bool SmartRubyPointer::IsKindOf(VALUE rubyClass) const {
     VALUE value = *cell_;
@@ -72,6 +78,10 @@ bool SmartRubyPointer::RespondsToName(const char* method) const {
     return RespondsTo(orvelle::ruby::RubyIntern(method));
 }
 
-VALUE SmartRubyPointer::Call(ID method) const { return orvelle::ruby::RubyCall0(*cell_, method); }
+VALUE SmartRubyPointer::Call(ID method) const {
+    return orvelle::ruby::RubyCall0(*cell_, method);
+}
 
-VALUE SmartRubyPointer::CallByName(const char* method) const { return Call(orvelle::ruby::RubyIntern(method)); }
+VALUE SmartRubyPointer::CallByName(const char* method) const {
+    return Call(orvelle::ruby::RubyIntern(method));
+}

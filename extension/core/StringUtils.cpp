@@ -5,10 +5,18 @@
 #include <locale>
 #include <sstream>
 
-std::string ToNarrow(const wchar_t* text) { return text ? win32::WideCharToUtf8(text) : std::string(); }
-std::string ToNarrow(const std::wstring& text) { return ToNarrow(text.c_str()); }
-std::wstring ToWide(const char* text) { return text ? win32::Utf8ToWideChar(text) : std::wstring(); }
-std::wstring ToWide(const std::string& text) { return ToWide(text.c_str()); }
+std::string ToNarrow(const wchar_t* text) {
+    return text ? win32::WideCharToUtf8(text) : std::string();
+}
+std::string ToNarrow(const std::wstring& text) {
+    return ToNarrow(text.c_str());
+}
+std::wstring ToWide(const char* text) {
+    return text ? win32::Utf8ToWideChar(text) : std::wstring();
+}
+std::wstring ToWide(const std::string& text) {
+    return ToWide(text.c_str());
+}
 
 namespace {
 
@@ -41,9 +49,15 @@ std::wstring ReplaceAnyOfW(const std::wstring& text, const std::wstring& set, co
     return ReplaceAny(text, set, replacement);
 }
 
-std::string SanitizeXmlText(const std::string& text) { return ReplaceAnyOf(text, "<>&'\"", "_"); }
-std::wstring SanitizeXmlTextW(const std::wstring& text) { return ReplaceAnyOfW(text, L"<>&'\"", L"_"); }
-std::wstring SanitizeFileName(const std::wstring& text) { return ReplaceAnyOfW(text, L"<>\"|:*?", L"_"); }
+std::string SanitizeXmlText(const std::string& text) {
+    return ReplaceAnyOf(text, "<>&'\"", "_");
+}
+std::wstring SanitizeXmlTextW(const std::wstring& text) {
+    return ReplaceAnyOfW(text, L"<>&'\"", L"_");
+}
+std::wstring SanitizeFileName(const std::wstring& text) {
+    return ReplaceAnyOfW(text, L"<>\"|:*?", L"_");
+}
 
 std::wstring ToForwardSlashes(const std::wstring& text) {
     std::wstring out = text;
@@ -79,8 +93,12 @@ std::wstring SubString(const std::wstring& text, int position, int count) {
     return text.substr(static_cast<size_t>(position), static_cast<size_t>(count));
 }
 
-bool ParseFloat(const std::string& text, float& value) { return Parse(text, value); }
-bool ParseInt(const std::string& text, int& value) { return Parse(text, value); }
+bool ParseFloat(const std::string& text, float& value) {
+    return Parse(text, value);
+}
+bool ParseInt(const std::string& text, int& value) {
+    return Parse(text, value);
+}
 
 std::vector<std::string> SplitString(const std::string& text, const std::string& delimiters) {
     std::vector<std::string> fields;

@@ -4,7 +4,9 @@
 
 namespace orvelle::thea {
 
-KTSDKHelper TheaHelper::GetChild(const std::string& name) const { return KTSDKHelper(PathOf(name)); }
+KTSDKHelper TheaHelper::GetChild(const std::string& name) const {
+    return KTSDKHelper(PathOf(name));
+}
 
 bool TheaHelper::SetBooleanParameter(const std::string& key, bool value) const {
     return Engine().SetBooleanParameter(PathOf(key).c_str(), value);
@@ -38,21 +40,35 @@ bool TheaHelper::GetTransformParameter(const std::string& key, float frame[12]) 
     return Engine().GetTransformParameter(PathOf(key).c_str(), frame);
 }
 
-std::string ModelHelper::BuildPath() const { return EngineString(Engine().GetModelIdentifier(index_)); }
+std::string ModelHelper::BuildPath() const {
+    return EngineString(Engine().GetModelIdentifier(index_));
+}
 std::string ModelMaterialHelper::BuildPath() const {
     return EngineString(Engine().GetModelMaterialIdentifier(index_));
 }
-std::string ModelSurfaceHelper::BuildPath() const { return EngineString(Engine().GetModelSurfaceIdentifier(index_)); }
+std::string ModelSurfaceHelper::BuildPath() const {
+    return EngineString(Engine().GetModelSurfaceIdentifier(index_));
+}
 std::string ModelEmittanceHelper::BuildPath() const {
     return EngineString(Engine().GetModelEmittanceIdentifier(index_));
 }
-std::string LightHelper::BuildPath() const { return EngineString(Engine().GetLightIdentifier(index_)); }
-std::string CameraHelper::BuildPath() const { return EngineString(Engine().GetCameraIdentifier(index_)); }
+std::string LightHelper::BuildPath() const {
+    return EngineString(Engine().GetLightIdentifier(index_));
+}
+std::string CameraHelper::BuildPath() const {
+    return EngineString(Engine().GetCameraIdentifier(index_));
+}
 
-KTSDKHelper MakeSceneHelper() { return KTSDKHelper("./Scenes/" + EngineString(Engine().GetSceneName())); }
+KTSDKHelper MakeSceneHelper() {
+    return KTSDKHelper("./Scenes/" + EngineString(Engine().GetSceneName()));
+}
 
-KTSDKHelper MakeGlobalSettingsHelper() { return MakeSceneHelper().GetChild("Default Global Settings"); }
+KTSDKHelper MakeGlobalSettingsHelper() {
+    return MakeSceneHelper().GetChild("Default Global Settings");
+}
 
-KTSDKHelper MakeLightHelper(int light) { return KTSDKHelper(EngineString(Engine().GetLightIdentifier(light))); }
+KTSDKHelper MakeLightHelper(int light) {
+    return KTSDKHelper(EngineString(Engine().GetLightIdentifier(light)));
+}
 
 } // namespace orvelle::thea

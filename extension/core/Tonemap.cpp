@@ -14,7 +14,9 @@ const char* const kDictionary = "KT_Cam";
 Tonemap::Tonemap(VALUE entity, iface::IMarkList* owner)
     : Markable(owner), settings_(new Dictionary(entity, kDictionary, owner)) {}
 
-Tonemap::~Tonemap() { settings_.Release(); }
+Tonemap::~Tonemap() {
+    settings_.Release();
+}
 
 float Tonemap::Float(const char* key, float fallback) const {
     return FromGui(fallback, [&] {
@@ -60,38 +62,102 @@ void Tonemap::ChangeBool(const char* key, bool fallback, bool value) {
     });
 }
 
-int Tonemap::GetFilter() { return Int("filter", 1); }
-void Tonemap::SetFilter(int filter) { ChangeInt("filter", 1, filter); }
-float Tonemap::GetGamma() { return Float("gamma", 1.0f); }
-void Tonemap::SetGamma(float gamma) { ChangeFloat("gamma", 1.0f, gamma); }
-float Tonemap::GetExposure() { return Float("exposure", 1.0f); }
-void Tonemap::SetExposure(float exposure) { ChangeFloat("exposure", 1.0f, exposure); }
-float Tonemap::GetLight() { return Float("light", 1.0f); }
-void Tonemap::SetLight(float light) { ChangeFloat("light", 1.0f, light); }
-float Tonemap::GetDark() { return Float("dark", 1.0f); }
-void Tonemap::SetDark(float dark) { ChangeFloat("dark", 1.0f, dark); }
-bool Tonemap::GetBloom() { return Bool("bloom", false); }
-void Tonemap::SetBloom(bool bloom) { ChangeBool("bloom", false, bloom); }
-float Tonemap::GetBloomBright() { return Float("blm_bright", 1.0f); }
-void Tonemap::SetBloomBright(float brightness) { ChangeFloat("blm_bright", 1.0f, brightness); }
-float Tonemap::GetBloomSharp() { return Float("blm_sharp", 0.5f); }
-void Tonemap::SetBloomSharp(float sharpness) { ChangeFloat("blm_sharp", 0.5f, sharpness); }
-float Tonemap::GetBloomSize() { return Float("blm_size", 10.0f); }
-void Tonemap::SetBloomSize(float size) { ChangeFloat("blm_size", 10.0f, size); }
-bool Tonemap::GetKelvin() { return Bool("kelvin", false); }
-void Tonemap::SetKelvin(bool kelvin) { ChangeBool("kelvin", false, kelvin); }
-float Tonemap::GetOrigTemp() { return Float("orig_tmp", 6500.0f); }
-void Tonemap::SetOrigTemp(float kelvin) { ChangeFloat("orig_tmp", 6500.0f, kelvin); }
-float Tonemap::GetNewTemp() { return Float("new_tmp", 6500.0f); }
-void Tonemap::SetNewTemp(float kelvin) { ChangeFloat("new_tmp", 6500.0f, kelvin); }
-bool Tonemap::GetVignette() { return Bool("vignette", false); }
-void Tonemap::SetVignette(bool vignette) { ChangeBool("vignette", false, vignette); }
-float Tonemap::GetVignetteHotspot() { return Float("vig_htspt", 0.2f); }
-void Tonemap::SetVignetteHotspot(float hotspot) { ChangeFloat("vig_htspt", 0.2f, hotspot); }
-float Tonemap::GetVignetteFalloff() { return Float("vig_fall", 1.5f); }
-void Tonemap::SetVignetteFalloff(float falloff) { ChangeFloat("vig_fall", 1.5f, falloff); }
-float Tonemap::GetVignetteAlpha() { return Float("vig_alpha", 0.5f); }
-void Tonemap::SetVignetteAlpha(float alpha) { ChangeFloat("vig_alpha", 0.5f, alpha); }
+int Tonemap::GetFilter() {
+    return Int("filter", 1);
+}
+void Tonemap::SetFilter(int filter) {
+    ChangeInt("filter", 1, filter);
+}
+float Tonemap::GetGamma() {
+    return Float("gamma", 1.0f);
+}
+void Tonemap::SetGamma(float gamma) {
+    ChangeFloat("gamma", 1.0f, gamma);
+}
+float Tonemap::GetExposure() {
+    return Float("exposure", 1.0f);
+}
+void Tonemap::SetExposure(float exposure) {
+    ChangeFloat("exposure", 1.0f, exposure);
+}
+float Tonemap::GetLight() {
+    return Float("light", 1.0f);
+}
+void Tonemap::SetLight(float light) {
+    ChangeFloat("light", 1.0f, light);
+}
+float Tonemap::GetDark() {
+    return Float("dark", 1.0f);
+}
+void Tonemap::SetDark(float dark) {
+    ChangeFloat("dark", 1.0f, dark);
+}
+bool Tonemap::GetBloom() {
+    return Bool("bloom", false);
+}
+void Tonemap::SetBloom(bool bloom) {
+    ChangeBool("bloom", false, bloom);
+}
+float Tonemap::GetBloomBright() {
+    return Float("blm_bright", 1.0f);
+}
+void Tonemap::SetBloomBright(float brightness) {
+    ChangeFloat("blm_bright", 1.0f, brightness);
+}
+float Tonemap::GetBloomSharp() {
+    return Float("blm_sharp", 0.5f);
+}
+void Tonemap::SetBloomSharp(float sharpness) {
+    ChangeFloat("blm_sharp", 0.5f, sharpness);
+}
+float Tonemap::GetBloomSize() {
+    return Float("blm_size", 10.0f);
+}
+void Tonemap::SetBloomSize(float size) {
+    ChangeFloat("blm_size", 10.0f, size);
+}
+bool Tonemap::GetKelvin() {
+    return Bool("kelvin", false);
+}
+void Tonemap::SetKelvin(bool kelvin) {
+    ChangeBool("kelvin", false, kelvin);
+}
+float Tonemap::GetOrigTemp() {
+    return Float("orig_tmp", 6500.0f);
+}
+void Tonemap::SetOrigTemp(float kelvin) {
+    ChangeFloat("orig_tmp", 6500.0f, kelvin);
+}
+float Tonemap::GetNewTemp() {
+    return Float("new_tmp", 6500.0f);
+}
+void Tonemap::SetNewTemp(float kelvin) {
+    ChangeFloat("new_tmp", 6500.0f, kelvin);
+}
+bool Tonemap::GetVignette() {
+    return Bool("vignette", false);
+}
+void Tonemap::SetVignette(bool vignette) {
+    ChangeBool("vignette", false, vignette);
+}
+float Tonemap::GetVignetteHotspot() {
+    return Float("vig_htspt", 0.2f);
+}
+void Tonemap::SetVignetteHotspot(float hotspot) {
+    ChangeFloat("vig_htspt", 0.2f, hotspot);
+}
+float Tonemap::GetVignetteFalloff() {
+    return Float("vig_fall", 1.5f);
+}
+void Tonemap::SetVignetteFalloff(float falloff) {
+    ChangeFloat("vig_fall", 1.5f, falloff);
+}
+float Tonemap::GetVignetteAlpha() {
+    return Float("vig_alpha", 0.5f);
+}
+void Tonemap::SetVignetteAlpha(float alpha) {
+    ChangeFloat("vig_alpha", 0.5f, alpha);
+}
 
 void Tonemap::GetVignetteColor(float* red, float* green, float* blue) {
     FromGui([&] {

@@ -15,9 +15,13 @@ void MarkTool(void* data) {
     if (data) static_cast<ui::RubyTool*>(data)->MarkAll();
 }
 
-void FreeTool(void* data) { delete static_cast<ui::RubyTool*>(data); }
+void FreeTool(void* data) {
+    delete static_cast<ui::RubyTool*>(data);
+}
 
-size_t SizeOfTool(const void* data) { return data ? sizeof(ui::RubyTool) : 0; }
+size_t SizeOfTool(const void* data) {
+    return data ? sizeof(ui::RubyTool) : 0;
+}
 
 const rb_data_type_t kToolType = {
     "OrvelleTool",
@@ -33,7 +37,9 @@ std::map<VALUE, ToolFactory>& Factories() {
     return factories;
 }
 
-VALUE Allocate(VALUE klass) { return TypedData_Wrap_Struct(klass, &kToolType, nullptr); }
+VALUE Allocate(VALUE klass) {
+    return TypedData_Wrap_Struct(klass, &kToolType, nullptr);
+}
 
 VALUE Initialize(VALUE self) {
     return EnterFromRuby([self] {
@@ -58,10 +64,18 @@ ui::RubyTool& ToolOf(VALUE self) {
 // One forwarding method per protocol entry; each runs the tool operation as a Ruby entry.
 #define ORVELLE_FORWARD(body) return EnterFromRuby([&]() -> VALUE { return body; })
 
-VALUE Activate(VALUE self) { ORVELLE_FORWARD(ToolOf(self).Activate()); }
-VALUE Deactivate(VALUE self, VALUE view) { ORVELLE_FORWARD(ToolOf(self).Deactivate(view)); }
-VALUE Suspend(VALUE self, VALUE view) { ORVELLE_FORWARD(ToolOf(self).Suspend(view)); }
-VALUE Resume(VALUE self, VALUE view) { ORVELLE_FORWARD(ToolOf(self).Resume(view)); }
+VALUE Activate(VALUE self) {
+    ORVELLE_FORWARD(ToolOf(self).Activate());
+}
+VALUE Deactivate(VALUE self, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).Deactivate(view));
+}
+VALUE Suspend(VALUE self, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).Suspend(view));
+}
+VALUE Resume(VALUE self, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).Resume(view));
+}
 VALUE OnMouseMove(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
     ORVELLE_FORWARD(ToolOf(self).OnMouseMove(MouseButtonOfFlags(ValueToInt(flags)), flags, x, y, view));
 }
@@ -89,12 +103,24 @@ VALUE OnKeyUp(VALUE self, VALUE key, VALUE repeat, VALUE flags, VALUE view) {
 VALUE OnKeyDown(VALUE self, VALUE key, VALUE repeat, VALUE flags, VALUE view) {
     ORVELLE_FORWARD(ToolOf(self).OnKeyDown(key, repeat, flags, view));
 }
-VALUE OnCancel(VALUE self, VALUE reason, VALUE view) { ORVELLE_FORWARD(ToolOf(self).OnCancel(reason, view)); }
-VALUE Draw(VALUE self, VALUE view) { ORVELLE_FORWARD(ToolOf(self).Draw(view)); }
-VALUE OnSetCursor(VALUE self) { ORVELLE_FORWARD(ToolOf(self).OnSetCursor()); }
-VALUE EnableVCB(VALUE self) { ORVELLE_FORWARD(ToolOf(self).EnableVCB()); }
-VALUE OnUserText(VALUE self, VALUE text, VALUE view) { ORVELLE_FORWARD(ToolOf(self).OnUserText(text, view)); }
-VALUE GetExtents(VALUE self) { ORVELLE_FORWARD(ToolOf(self).GetExtents()); }
+VALUE OnCancel(VALUE self, VALUE reason, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).OnCancel(reason, view));
+}
+VALUE Draw(VALUE self, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).Draw(view));
+}
+VALUE OnSetCursor(VALUE self) {
+    ORVELLE_FORWARD(ToolOf(self).OnSetCursor());
+}
+VALUE EnableVCB(VALUE self) {
+    ORVELLE_FORWARD(ToolOf(self).EnableVCB());
+}
+VALUE OnUserText(VALUE self, VALUE text, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).OnUserText(text, view));
+}
+VALUE GetExtents(VALUE self) {
+    ORVELLE_FORWARD(ToolOf(self).GetExtents());
+}
 
 #undef ORVELLE_FORWARD
 

@@ -37,7 +37,7 @@ struct CursorImage {
     int x, y;
 };
 const CursorImage kCursorImages[] = {
-    {"rotation_cursor.png", 9, 9}, {"drag_cursor.png", 6, 1},   {"target_center.png", 12, 12},
+    {"rotation_cursor.png", 9, 9}, {"drag_cursor.png", 6, 1}, {"target_center.png", 12, 12},
     {"target.png", 12, 12},        {"lookaround.png", 8, 8},
 };
 
@@ -65,18 +65,26 @@ const Ids& ToolIds() {
 // The mode that a combination of held modifier keys selects; -1 for none.
 int ModeOfKeyBits(int bits) {
     switch (bits) {
-    case 0: return 0;
-    case kShiftBit: return 1;
-    case kCtrlBit + kAltBit: return 2;
-    case kCtrlBit: return 3;
-    case kAltBit: return 4;
-    default: return -1;
+    case 0:
+        return 0;
+    case kShiftBit:
+        return 1;
+    case kCtrlBit + kAltBit:
+        return 2;
+    case kCtrlBit:
+        return 3;
+    case kAltBit:
+        return 4;
+    default:
+        return -1;
     }
 }
 
 } // namespace
 
-fixedRatioTool::fixedRatioTool() : inputPoint_(new InputPoint(this)) { Reset(); }
+fixedRatioTool::fixedRatioTool() : inputPoint_(new InputPoint(this)) {
+    Reset();
+}
 
 fixedRatioTool::~fixedRatioTool() {
     inputPoint_.Release();
@@ -110,14 +118,18 @@ void fixedRatioTool::Reset() {
     view.Call(ToolIds().lock_inference);
 }
 
-void fixedRatioTool::ShowStatus() { SetStatusText(kStatusTexts[mode_]); }
+void fixedRatioTool::ShowStatus() {
+    SetStatusText(kStatusTexts[mode_]);
+}
 
 VALUE fixedRatioTool::Activate() {
     Reset();
     return Qtrue;
 }
 
-VALUE fixedRatioTool::Restart() { return Activate(); }
+VALUE fixedRatioTool::Restart() {
+    return Activate();
+}
 
 VALUE fixedRatioTool::Resume(VALUE view) {
     SmartRubyPointer(values_.get(), view).Call(dictionary_->id_invalidate);
@@ -290,8 +302,12 @@ VALUE fixedRatioTool::OnButtonUp(int, VALUE, VALUE, VALUE, VALUE view) {
     return Qfalse;
 }
 
-VALUE fixedRatioTool::OnKeyDown(VALUE key, VALUE, VALUE, VALUE view) { return OnKey(key, true, view); }
-VALUE fixedRatioTool::OnKeyUp(VALUE key, VALUE, VALUE, VALUE view) { return OnKey(key, false, view); }
+VALUE fixedRatioTool::OnKeyDown(VALUE key, VALUE, VALUE, VALUE view) {
+    return OnKey(key, true, view);
+}
+VALUE fixedRatioTool::OnKeyUp(VALUE key, VALUE, VALUE, VALUE view) {
+    return OnKey(key, false, view);
+}
 
 VALUE fixedRatioTool::OnKey(VALUE key, bool down, VALUE view) {
     const int code = orvelle::ruby::ValueToInt(key);
@@ -356,7 +372,9 @@ bool fixedRatioTool::DrawFrame(VALUE view) {
     if (w <= 0 || h <= 0 || vh <= 0 || vw <= 0) return false;
     const Frame f = FrameOf(w, h, vw, vh, settings->GetFixedAspect());
     DrawPixels(view, kLineLoop,
-               {{f.x - 1, f.y - 1}, {f.x + f.width + 1, f.y - 1}, {f.x + f.width + 1, f.y + f.height + 1},
+               {{f.x - 1, f.y - 1},
+                {f.x + f.width + 1, f.y - 1},
+                {f.x + f.width + 1, f.y + f.height + 1},
                 {f.x - 1, f.y + f.height + 1}});
     SmartRubyPointer viewHeld(values_.get(), view);
     viewHeld.Call(ToolIds().drawing_color_set, Color(255, 128, 0));
@@ -364,8 +382,14 @@ bool fixedRatioTool::DrawFrame(VALUE view) {
     const int y1 = f.y + f.height / 3, y2 = f.y + (f.height * 2) / 3;
     const int x1 = f.x + f.width / 3, x2 = f.x + (f.width * 2) / 3;
     DrawPixels(view, kLines,
-               {{f.x, y1}, {f.x + f.width, y1}, {f.x, y2}, {f.x + f.width, y2}, {x1, f.y}, {x1, f.y + f.height},
-                {x2, f.y}, {x2, f.y + f.height}});
+               {{f.x, y1},
+                {f.x + f.width, y1},
+                {f.x, y2},
+                {f.x + f.width, y2},
+                {x1, f.y},
+                {x1, f.y + f.height},
+                {x2, f.y},
+                {x2, f.y + f.height}});
     return true;
 }
 

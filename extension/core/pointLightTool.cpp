@@ -24,6 +24,8 @@ int pointLightTool::TakeSecondPoint(VALUE point) {
     return 0;
 }
 
-int pointLightTool::TakeThirdPoint(VALUE) { return 0; }
+int pointLightTool::TakeThirdPoint(VALUE) {
+    return 0;
+}
 
 } // namespace ui

@@ -17,12 +17,16 @@ constexpr int kEscapeKey = 27;
 constexpr int kVcbValueField = 2;
 constexpr const char* kLightLayer = "OVL_Light_Layer";
 
-bool IsNumber(VALUE value) { return RB_FLOAT_TYPE_P(value) || FIXNUM_P(value) || RB_TYPE_P(value, T_BIGNUM); }
+bool IsNumber(VALUE value) {
+    return RB_FLOAT_TYPE_P(value) || FIXNUM_P(value) || RB_TYPE_P(value, T_BIGNUM);
+}
 
 } // namespace
 
 rubyLightTool::rubyLightTool()
-    : cursorPoint_(new InputPoint(this)), referencePoint_(new InputPoint(this)), firstPoint_(new ToolValue(this)),
+    : cursorPoint_(new InputPoint(this)),
+      referencePoint_(new InputPoint(this)),
+      firstPoint_(new ToolValue(this)),
       secondPoint_(new ToolValue(this)) {}
 
 rubyLightTool::~rubyLightTool() {
@@ -52,7 +56,9 @@ VALUE rubyLightTool::Deactivate(VALUE view) {
     return Qtrue;
 }
 
-VALUE rubyLightTool::PickReference() const { return state_ != 0 ? referencePoint_->Get() : Qnil; }
+VALUE rubyLightTool::PickReference() const {
+    return state_ != 0 ? referencePoint_->Get() : Qnil;
+}
 
 VALUE rubyLightTool::OnMouseMove(int, VALUE, VALUE x, VALUE y, VALUE view) {
     SmartRubyPointer picked(values_.get());
@@ -64,7 +70,8 @@ VALUE rubyLightTool::OnMouseMove(int, VALUE, VALUE x, VALUE y, VALUE view) {
         SmartRubyPointer to(values_.get(), cursorPoint_->GetPosition());
         SmartRubyPointer distance(values_.get(), from.Call(dictionary_->id_distance, to));
         SmartRubyPointer text(values_.get(), distance.Call(dictionary_->id_to_s));
-        SmartRubyPointer(values_.get(), dictionary_->cls_Sketchup).Call(dictionary_->id_set_status_text, text, kVcbValueField);
+        SmartRubyPointer(values_.get(), dictionary_->cls_Sketchup)
+            .Call(dictionary_->id_set_status_text, text, kVcbValueField);
     }
     SmartRubyPointer(values_.get(), view).Call(dictionary_->id_invalidate);
     return Qtrue;
@@ -72,10 +79,14 @@ VALUE rubyLightTool::OnMouseMove(int, VALUE, VALUE x, VALUE y, VALUE view) {
 
 int rubyLightTool::TakePoint(VALUE point) {
     switch (state_) {
-    case 0: return TakeFirstPoint(point);
-    case 1: return TakeSecondPoint(point);
-    case 2: return TakeThirdPoint(point);
-    default: return state_;
+    case 0:
+        return TakeFirstPoint(point);
+    case 1:
+        return TakeSecondPoint(point);
+    case 2:
+        return TakeThirdPoint(point);
+    default:
+        return state_;
     }
 }
 
@@ -180,7 +191,9 @@ VALUE rubyLightTool::Draw(VALUE view) {
     return Qtrue;
 }
 
-VALUE rubyLightTool::EnableVCB() { return state_ != 0 ? Qtrue : Qfalse; }
+VALUE rubyLightTool::EnableVCB() {
+    return state_ != 0 ? Qtrue : Qfalse;
+}
 
 double rubyLightTool::TypedLength(VALUE text) {
     SmartRubyPointer typed(values_.get(), text);
@@ -208,7 +221,8 @@ VALUE rubyLightTool::TypedPoint(double length) {
 void rubyLightTool::MoveReferenceTo(VALUE point, VALUE view) {
     SmartRubyPointer entities(values_.get(), ActiveEntities());
     SmartRubyPointer marker(values_.get(), entities.Call(dictionary_->id_add_cpoint, point));
-    SmartRubyPointer screen(values_.get(), SmartRubyPointer(values_.get(), view).Call(dictionary_->id_screen_coords, point));
+    SmartRubyPointer screen(values_.get(),
+                            SmartRubyPointer(values_.get(), view).Call(dictionary_->id_screen_coords, point));
     const float x = ToFloat(SmartRubyPointer(values_.get(), screen.Call(dictionary_->id_x)).Value());
     const float y = ToFloat(SmartRubyPointer(values_.get(), screen.Call(dictionary_->id_y)).Value());
     SmartRubyPointer picked(values_.get());
@@ -254,7 +268,9 @@ int rubyLightTool::TakeSecondPoint(VALUE point) {
     return 2;
 }
 
-int rubyLightTool::TakeThirdPoint(VALUE) { return 0; }
+int rubyLightTool::TakeThirdPoint(VALUE) {
+    return 0;
+}
 
 VALUE rubyLightTool::Model() const {
     // A tool object made in Ruby rather than through the application has no model.
@@ -279,14 +295,19 @@ std::wstring rubyLightTool::LightName(const char* baseName) {
     SmartRubyPointer parent(values_.get(), entities.Call(dictionary_->id_parent));
     if (NIL_P(parent.Value()) || !parent.RespondsTo(dictionary_->id_name)) return ToWide(baseName);
     SmartRubyPointer name(values_.get(), parent.Call(dictionary_->id_name));
-    const std::string parentName = orvelle::ruby::IsRubyString(name.Value()) ? orvelle::ruby::RubyStringBytes(name.Value()) : std::string();
+    const std::string parentName =
+        orvelle::ruby::IsRubyString(name.Value()) ? orvelle::ruby::RubyStringBytes(name.Value()) : std::string();
     if (parentName.empty()) return ToWide(baseName);
     return ToWide(parentName + "." + baseName);
 }
 
-void rubyLightTool::CreatePointLight(VALUE position) { CreateLight(Kind::Point, position, Qnil); }
+void rubyLightTool::CreatePointLight(VALUE position) {
+    CreateLight(Kind::Point, position, Qnil);
+}
 
-void rubyLightTool::CreateSpotLight(VALUE position, VALUE target) { CreateLight(Kind::Spot, position, target); }
+void rubyLightTool::CreateSpotLight(VALUE position, VALUE target) {
+    CreateLight(Kind::Spot, position, target);
+}
 
 void rubyLightTool::CreateLight(Kind kind, VALUE position, VALUE target) {
     SmartRubyPointer model(values_.get(), Model());

@@ -24,7 +24,9 @@ const Ids& ToolIds() {
 
 } // namespace
 
-rubyMaterialSelectTool::rubyMaterialSelectTool() : source_(new ToolValue(this)) { SetStatusText(kStatusText); }
+rubyMaterialSelectTool::rubyMaterialSelectTool() : source_(new ToolValue(this)) {
+    SetStatusText(kStatusText);
+}
 
 rubyMaterialSelectTool::~rubyMaterialSelectTool() {
     source_.Release();

@@ -8,7 +8,9 @@ namespace orvelle::ruby {
 rubyOperation::rubyOperation(VALUE model, orvelle::iface::IMarkList* owner)
     : Markable(owner), model_(Values(), model) {}
 
-rubyOperation::~rubyOperation() { model_.Set(Qnil); }
+rubyOperation::~rubyOperation() {
+    model_.Set(Qnil);
+}
 
 bool rubyOperation::ModelIsValid() const {
     return !NIL_P(model_.Value()) && model_.Call(dictionary_->id_valid_p) == Qtrue;

@@ -20,7 +20,9 @@ void CopyText(const std::wstring& text, wchar_t* buffer, int length) {
     buffer[count] = L'\0';
 }
 
-std::wstring TextOf(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+std::wstring TextOf(const wchar_t* text) {
+    return text ? std::wstring(text) : std::wstring();
+}
 
 constexpr int kDescriptionNameLength = 1024;
 
@@ -87,7 +89,9 @@ int theaLibrary::AddLibrary(const wchar_t* path, const wchar_t* name) {
     });
 }
 
-int theaLibrary::GetLibraryCount() { return static_cast<int>(entries_.size()); }
+int theaLibrary::GetLibraryCount() {
+    return static_cast<int>(entries_.size());
+}
 
 void theaLibrary::GetLibraryName(int library, wchar_t* buffer, int length) {
     FromGui([&] {

@@ -25,7 +25,9 @@ const wchar_t* NameIn(const wchar_t* const (&names)[N], int value, const wchar_t
     return value >= 0 && value < static_cast<int>(N) ? names[value] : fallback;
 }
 
-std::string Utf8(const wchar_t* text) { return win32::WideCharToUtf8(text); }
+std::string Utf8(const wchar_t* text) {
+    return win32::WideCharToUtf8(text);
+}
 
 } // namespace
 
@@ -35,8 +37,7 @@ const wchar_t* ProjectionName(int projection) {
 }
 
 const wchar_t* FNumberName(int index) {
-    static const wchar_t* const names[] = {L"Pinhole", L"1", L"1.4", L"2", L"2.8",
-                                           L"4",       L"5.6", L"8",  L"16", L"22"};
+    static const wchar_t* const names[] = {L"Pinhole", L"1", L"1.4", L"2", L"2.8", L"4", L"5.6", L"8", L"16", L"22"};
     return NameIn(names, index, names[0]);
 }
 
@@ -121,10 +122,18 @@ void Camera::SetFixedAspect(bool fixed) {
     });
 }
 
-int Camera::GetRenderWidth() { return Int("render_width", 500); }
-void Camera::SetRenderWidth(int width) { SetRenderSize("render_width", width); }
-int Camera::GetRenderHeight() { return Int("render_height", 500); }
-void Camera::SetRenderHeight(int height) { SetRenderSize("render_height", height); }
+int Camera::GetRenderWidth() {
+    return Int("render_width", 500);
+}
+void Camera::SetRenderWidth(int width) {
+    SetRenderSize("render_width", width);
+}
+int Camera::GetRenderHeight() {
+    return Int("render_height", 500);
+}
+void Camera::SetRenderHeight(int height) {
+    SetRenderSize("render_height", height);
+}
 
 void Camera::SetRenderSize(const char* key, int size) {
     FromGui([&] {
@@ -134,8 +143,12 @@ void Camera::SetRenderSize(const char* key, int size) {
     });
 }
 
-int Camera::GetViewportWidth() { return ViewportSize(dictionary_->id_vpwidth); }
-int Camera::GetViewportHeight() { return ViewportSize(dictionary_->id_vpheight); }
+int Camera::GetViewportWidth() {
+    return ViewportSize(dictionary_->id_vpwidth);
+}
+int Camera::GetViewportHeight() {
+    return ViewportSize(dictionary_->id_vpheight);
+}
 
 int Camera::ViewportSize(ID dimension) const {
     return FromGui(0, [&] {
@@ -165,8 +178,12 @@ void Camera::SetProjection(int projection) {
     });
 }
 
-int Camera::GetFNumber() { return Int("fnumber", 0); }
-void Camera::SetFNumber(int index) { ChangeInt("fnumber", 0, index); }
+int Camera::GetFNumber() {
+    return Int("fnumber", 0);
+}
+void Camera::SetFNumber(int index) {
+    ChangeInt("fnumber", 0, index);
+}
 
 float Camera::GetFocalLength() {
     return FromGui(0.0f, [&] {
@@ -196,8 +213,12 @@ void Camera::WriteFocalLength(float millimetres) {
     camera.Call(dictionary_->id_focal_length_set, millimetres / film);
 }
 
-int Camera::GetAltIndex() { return Int("alt_index", -1); }
-void Camera::SetAltIndex(int index) { ChangeInt("alt_index", -1, index); }
+int Camera::GetAltIndex() {
+    return Int("alt_index", -1);
+}
+void Camera::SetAltIndex(int index) {
+    ChangeInt("alt_index", -1, index);
+}
 
 iface::IImageProcessing* Camera::GetImageProcessing() {
     return FromGui(nullptr, [&]() -> iface::IImageProcessing* { return new Tonemap(Model(), Owner()); });

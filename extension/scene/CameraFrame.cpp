@@ -9,15 +9,21 @@ constexpr float kEpsilon = 0.00001f;
 
 } // namespace
 
-FloatVector operator-(const FloatVector& a, const FloatVector& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+FloatVector operator-(const FloatVector& a, const FloatVector& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 
 FloatVector Cross(const FloatVector& a, const FloatVector& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-float LengthSquared(const FloatVector& v) { return v.x * v.x + v.y * v.y + v.z * v.z; }
+float LengthSquared(const FloatVector& v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
 
-float Length(const FloatVector& v) { return std::sqrt(LengthSquared(v)); }
+float Length(const FloatVector& v) {
+    return std::sqrt(LengthSquared(v));
+}
 
 FloatVector NormalisedOr(const FloatVector& v, const FloatVector& fallback) {
     if (LengthSquared(v) < kEpsilon) return fallback;
@@ -25,7 +31,9 @@ FloatVector NormalisedOr(const FloatVector& v, const FloatVector& fallback) {
     return {v.x / length, v.y / length, v.z / length};
 }
 
-Frame IdentityFrame() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}; }
+Frame IdentityFrame() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+}
 
 Frame MakeCameraFrame(const FloatVector& eye, const FloatVector& target, const FloatVector& up) {
     const FloatVector d = NormalisedOr(target - eye, {1, 0, 0});

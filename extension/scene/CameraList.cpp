@@ -16,9 +16,10 @@ namespace orvelle {
 
 using ruby::rubyCameraView;
 
-CameraList::CameraList(iface::ICamera* camera, iface::ISketchupContext* context, VALUE model,
-                       iface::IMarkList* owner)
-    : BaseMarked(owner), camera_(camera), context_(context),
+CameraList::CameraList(iface::ICamera* camera, iface::ISketchupContext* context, VALUE model, iface::IMarkList* owner)
+    : BaseMarked(owner),
+      camera_(camera),
+      context_(context),
       model_(std::make_unique<SmartRubyPointer>(Values(), model)) {}
 
 CameraList::~CameraList() {
@@ -103,15 +104,15 @@ int CameraList::WritePage(int page, int width, int height) {
     const rubyCameraView view = rubyCameraView::Read(Values(), camera.Value());
     const Frame identity = IdentityFrame();
     // A negative size from a damaged model must not wrap into a huge resolution.
-    const int index = thea::WriteCamera(name, identity.data(), view.focalLength,
-                                        static_cast<unsigned>(std::max(width, 0)),
-                                        static_cast<unsigned>(std::max(height, 0)));
+    const int index =
+        thea::WriteCamera(name, identity.data(), view.focalLength, static_cast<unsigned>(std::max(width, 0)),
+                          static_cast<unsigned>(std::max(height, 0)));
     if (index < 0) return -1;
     const int projection = view.perspective ? (camera_ ? camera_->GetProjection() : 0) : 3;
     bool ok = WriteProjection(index, projection, view.focalLength);
     const thea::CameraHelper path(index);
-    ok &= path.SetStringParameter("f-number", win32::WideCharToUtf8(camera_ ? FNumberName(camera_->GetFNumber())
-                                                                             : FNumberName(0)));
+    ok &= path.SetStringParameter("f-number",
+                                  win32::WideCharToUtf8(camera_ ? FNumberName(camera_->GetFNumber()) : FNumberName(0)));
     const float focalLength =
         camera_ ? AspectCorrectedFocalLength(*camera_, width, height, view.focalLength) : view.focalLength;
     ok &= path.SetDoubleParameter("Focal Length (mm)", focalLength);

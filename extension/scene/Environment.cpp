@@ -28,21 +28,31 @@ bool EndsWithHdr(const std::wstring& path) {
 } // namespace
 
 const char* BackgroundName(int background) {
-    static const char* const names[] = {"Background Color",  "Background Centered Image", "Background Tiled Image",
-                                        "Background Fit Image", "Sky Color",             "Hemispherical Sky",
-                                        "Spherical Sky",     "Physical Sky",              "Sky Probe"};
+    static const char* const names[] = {
+        "Background Color", "Background Centered Image", "Background Tiled Image", "Background Fit Image",
+        "Sky Color",        "Hemispherical Sky",         "Spherical Sky",          "Physical Sky",
+        "Sky Probe"};
     return background >= 0 && background < 9 ? names[background] : "Physical Sky";
 }
 
 bool BackgroundUsesImage(int background) {
     switch (background) {
-    case 1: case 2: case 3: case 5: case 6: case 8: return true;
-    default: return false;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 8:
+        return true;
+    default:
+        return false;
     }
 }
 
 Environment::Environment(VALUE model, iface::IMarkList* owner)
-    : Markable(owner), model_(new ui::ToolValue(owner)), settings_(new Dictionary(model, kDictionary, owner)),
+    : Markable(owner),
+      model_(new ui::ToolValue(owner)),
+      settings_(new Dictionary(model, kDictionary, owner)),
       sun_(new ruby::rubySunLight(model, owner)) {
     model_->Set(model);
     ConvertOldColour();
@@ -94,8 +104,12 @@ void Environment::ChangeInt(const char* key, int fallback, int value) {
     });
 }
 
-void Environment::SetBackground(int background) { ChangeInt("background", 7, background); }
-int Environment::GetBackground() { return Int("background", 7); }
+void Environment::SetBackground(int background) {
+    ChangeInt("background", 7, background);
+}
+int Environment::GetBackground() {
+    return Int("background", 7);
+}
 
 std::wstring Environment::Image() const {
     std::wstring image;
@@ -137,17 +151,37 @@ void Environment::GetColor(float* red, float* green, float* blue, float*) {
     });
 }
 
-iface::ILight* Environment::GetSunLight() { return sun_.get(); }
-float Environment::GetTurbidity() { return Float("turbidity", 2.0f); }
-void Environment::SetTurbidity(float turbidity) { ChangeFloat("turbidity", 2.0f, turbidity); }
-float Environment::GetSkyIntensity() { return Float("sky_intensity", 1.0f); }
-void Environment::SetSkyIntensity(float intensity) { ChangeFloat("sky_intensity", 1.0f, intensity); }
-void Environment::SetSunFactor(int factor) { ChangeInt("sun_factor", 50, factor); }
-int Environment::GetSunFactor() { return Int("sun_factor", 50); }
-int Environment::GetSkyRotation() { return Int("sky_rotation", 0); }
-void Environment::SetSkyRotation(int degrees) { ChangeInt("sky_rotation", 0, degrees); }
+iface::ILight* Environment::GetSunLight() {
+    return sun_.get();
+}
+float Environment::GetTurbidity() {
+    return Float("turbidity", 2.0f);
+}
+void Environment::SetTurbidity(float turbidity) {
+    ChangeFloat("turbidity", 2.0f, turbidity);
+}
+float Environment::GetSkyIntensity() {
+    return Float("sky_intensity", 1.0f);
+}
+void Environment::SetSkyIntensity(float intensity) {
+    ChangeFloat("sky_intensity", 1.0f, intensity);
+}
+void Environment::SetSunFactor(int factor) {
+    ChangeInt("sun_factor", 50, factor);
+}
+int Environment::GetSunFactor() {
+    return Int("sun_factor", 50);
+}
+int Environment::GetSkyRotation() {
+    return Int("sky_rotation", 0);
+}
+void Environment::SetSkyRotation(int degrees) {
+    ChangeInt("sky_rotation", 0, degrees);
+}
 
-SunInfo Environment::GetSunInfo() const { return SunInfo::Read(Values(), model_->Get()); }
+SunInfo Environment::GetSunInfo() const {
+    return SunInfo::Read(Values(), model_->Get());
+}
 
 bool Environment::SetLinearLightflow(bool on) {
     bool ok = true;
@@ -176,7 +210,8 @@ bool Environment::ExportBackgroundImage() {
     bool ok = global.SetStringParameter("Background Image/Filename", win32::WideCharToUtf8(image));
     // A high dynamic range image lights the scene by itself.
     ok &= SetLinearLightflow(!EndsWithHdr(image));
-    if (file >= 0) ResourceCollection::Instance()->AddTextureReference(file, global.GetPath() + "/Background Image/Filename");
+    if (file >= 0)
+        ResourceCollection::Instance()->AddTextureReference(file, global.GetPath() + "/Background Image/Filename");
     return ok;
 }
 

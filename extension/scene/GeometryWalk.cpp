@@ -23,7 +23,9 @@ namespace {
 
 using Vector = std::array<float, 3>;
 
-VALUE Send(VALUE receiver, const char* method) { return RubyCall0(receiver, RubyIntern(method)); }
+VALUE Send(VALUE receiver, const char* method) {
+    return RubyCall0(receiver, RubyIntern(method));
+}
 
 template <class... Args>
 VALUE Send(VALUE receiver, const char* method, Args... args) {
@@ -35,8 +37,12 @@ VALUE HostClass(const char* path) {
     return Protect([path] { return rb_path2class(path); });
 }
 
-bool IsA(VALUE value, const char* path) { return RTEST(rb_obj_is_kind_of(value, HostClass(path))); }
-bool RespondsTo(VALUE value, const char* method) { return rb_respond_to(value, RubyIntern(method)) != 0; }
+bool IsA(VALUE value, const char* path) {
+    return RTEST(rb_obj_is_kind_of(value, HostClass(path)));
+}
+bool RespondsTo(VALUE value, const char* method) {
+    return rb_respond_to(value, RubyIntern(method)) != 0;
+}
 
 float Number(VALUE value, const char* conversion) {
     double out = 0;
@@ -49,10 +55,16 @@ Vector Elements(VALUE value, const char* conversion) {
     return out;
 }
 
-Vector ToVector(VALUE value) { return Elements(value, "to_f"); }
-Vector ToVectorMetres(VALUE value) { return Elements(value, "to_m"); }
+Vector ToVector(VALUE value) {
+    return Elements(value, "to_f");
+}
+Vector ToVectorMetres(VALUE value) {
+    return Elements(value, "to_m");
+}
 
-VALUE Identity() { return Send(HostClass("Geom::Transformation"), "new"); }
+VALUE Identity() {
+    return Send(HostClass("Geom::Transformation"), "new");
+}
 
 thea::Frame ToFrame(VALUE transformation) {
     const VALUE a = Send(transformation, "to_a");
@@ -72,7 +84,9 @@ thea::Frame ToFrame(VALUE transformation) {
 Vector Cross(const Vector& a, const Vector& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-float Dot(const Vector& a, const Vector& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot(const Vector& a, const Vector& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 bool IsMirrored(VALUE transformation) {
     const Vector x = ToVector(Send(transformation, "xaxis"));
@@ -95,10 +109,14 @@ bool IsLightInstance(RubyValueSet* set, VALUE instance) {
 // The light object of that kind over the instance, or null for any other kind.
 rubyLight* MakeLight(int kind, VALUE instance, iface::IMarkList* owner) {
     switch (kind) {
-    case rubyLight::kPointLight: return new rubyPointLight(instance, owner);
-    case rubyLight::kSpotLight: return new rubySpotLight(instance, owner);
-    case rubyLight::kProjectorLight: return new rubyProjectorLight(instance, owner);
-    default: return nullptr;
+    case rubyLight::kPointLight:
+        return new rubyPointLight(instance, owner);
+    case rubyLight::kSpotLight:
+        return new rubySpotLight(instance, owner);
+    case rubyLight::kProjectorLight:
+        return new rubyProjectorLight(instance, owner);
+    default:
+        return nullptr;
     }
 }
 
@@ -171,8 +189,10 @@ private:
     void Visit(VALUE element, VALUE transformation, iface::ITemplateMaterial* parent) {
         const bool instance = IsA(element, "Sketchup::ComponentInstance");
         if (instance && IsLightInstance(holder_.Values(), element)) {
-            if (definition_) CollectLight(element, transformation);
-            else ExportLight(element, transformation, holder_.Owner());
+            if (definition_)
+                CollectLight(element, transformation);
+            else
+                ExportLight(element, transformation, holder_.Owner());
         } else if (instance && definition_) {
             AddInstance(element, transformation, parent);
         } else if (instance || IsA(element, "Sketchup::Group")) {
@@ -214,8 +234,8 @@ private:
     void AddImage(VALUE image, VALUE transformation) {
         const VALUE transformations = HostClass("Geom::Transformation");
         const VALUE upright = Send(transformations, "new", Send(image, "origin"), Send(image, "normal"));
-        const VALUE turned = Send(transformations, "new", RubyEval("ORIGIN"), RubyEval("Z_AXIS"),
-                                  Send(image, "zrotation"));
+        const VALUE turned =
+            Send(transformations, "new", RubyEval("ORIGIN"), RubyEval("Z_AXIS"), Send(image, "zrotation"));
         const VALUE placement = Send(Send(transformation, "*", upright), "*", turned);
         data::dataModelImage* record = model_.AddImage();
         ResourceCollection* resources = ResourceCollection::Instance();
@@ -237,10 +257,12 @@ private:
         Send(mesh, "transform!", transformation);
         const bool mirrored = !definition_ && IsMirrored(transformation);
         int points = 0, polygons = 0;
-        if (!TryValueToInt(Send(mesh, "count_points"), points) || !TryValueToInt(Send(mesh, "count_polygons"), polygons))
+        if (!TryValueToInt(Send(mesh, "count_points"), points) ||
+            !TryValueToInt(Send(mesh, "count_polygons"), polygons))
             return;
         const std::int32_t base = AddPoints(mesh, points, back, *bucket);
-        for (int j = 1; j <= polygons; ++j) AddTriangle(Send(mesh, "polygon_at", INT2FIX(j)), base, points, back, mirrored, *bucket);
+        for (int j = 1; j <= polygons; ++j)
+            AddTriangle(Send(mesh, "polygon_at", INT2FIX(j)), base, points, back, mirrored, *bucket);
         for (int i = 1; i <= points; ++i) {
             const VALUE q = Send(mesh, "uv_at", INT2FIX(i), back ? Qfalse : Qtrue);
             Vector uvq = NIL_P(q) ? Vector{0, 0, 1} : ToVector(q);
@@ -277,8 +299,10 @@ private:
             corner[k] = index + base - 1;
         }
         const auto [a, b, c] = corner;
-        if (mirrored) back ? bucket.AddTriangle(a, b, c) : bucket.AddTriangle(a, c, b);
-        else back ? bucket.AddTriangle(b, a, c) : bucket.AddTriangle(b, c, a);
+        if (mirrored)
+            back ? bucket.AddTriangle(a, b, c) : bucket.AddTriangle(a, c, b);
+        else
+            back ? bucket.AddTriangle(b, a, c) : bucket.AddTriangle(b, c, a);
     }
 
     // The entity's own material (side 0) or back material (side 1) as a key of the
@@ -346,8 +370,10 @@ void ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* own
     }
     thea::Frame frame = thea::IdentityFrame;
     light->GetWorldFrame(parentTransformation, frame.data());
-    if (kind == rubyLight::kSpotLight) light->ExportSpotLight(frame.data());
-    else light->ExportProjectorLight(frame.data());
+    if (kind == rubyLight::kSpotLight)
+        light->ExportSpotLight(frame.data());
+    else
+        light->ExportProjectorLight(frame.data());
 }
 
 namespace {

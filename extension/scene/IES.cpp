@@ -218,10 +218,14 @@ IES* IES::Read(std::istream& in) {
     if (!StrictlyIncreasing(profile->vertical_) || !StrictlyIncreasing(profile->horizontal_)) return nullptr;
 
     const float last = profile->horizontal_.back();
-    if (horizontalCount == 1) profile->symmetry_ = kRotational;
-    else if (last == 90) profile->symmetry_ = kQuadrant;
-    else if (last == 360) profile->symmetry_ = kFullCircle;
-    else profile->symmetry_ = kFullFromZero;
+    if (horizontalCount == 1)
+        profile->symmetry_ = kRotational;
+    else if (last == 90)
+        profile->symmetry_ = kQuadrant;
+    else if (last == 360)
+        profile->symmetry_ = kFullCircle;
+    else
+        profile->symmetry_ = kFullFromZero;
     return profile.release();
 }
 

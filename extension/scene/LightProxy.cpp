@@ -98,8 +98,8 @@ void LightProxy::DrawIesWeb(double radius, const IES& profile) {
     SmartRubyPointer zAxis(values_, NewVector(0, 0, 1));
     SmartRubyPointer yAxis(values_, NewVector(0, 1, 0));
     for (int h = -180; h < 180; h += 45) {
-        SmartRubyPointer turn(values_, transformation.Call(names_->id_rotation, origin.Value(), zAxis.Value(),
-                                                           h * kWebPi / 180));
+        SmartRubyPointer turn(
+            values_, transformation.Call(names_->id_rotation, origin.Value(), zAxis.Value(), h * kWebPi / 180));
         SmartRubyPointer previous(values_, Qnil);
         for (int v = 0; v <= 180; v += 30) {
             const double length = profile.GetIntensity(static_cast<float>(v), static_cast<float>(h)) * radius / average;
@@ -108,14 +108,15 @@ void LightProxy::DrawIesWeb(double radius, const IES& profile) {
                 previous = Qnil;
                 continue;
             }
-            SmartRubyPointer tilt(values_, transformation.Call(names_->id_rotation, origin.Value(), yAxis.Value(),
-                                                               v * kWebPi / 180));
+            SmartRubyPointer tilt(
+                values_, transformation.Call(names_->id_rotation, origin.Value(), yAxis.Value(), v * kWebPi / 180));
             SmartRubyPointer tilted(values_, tilt.Call(names_->id_mul, up.Value()));
             SmartRubyPointer direction(values_, turn.Call(names_->id_mul, tilted.Value()));
             SmartRubyPointer towards(values_, origin.Call(names_->id_vector_to, direction.Value()));
             SmartRubyPointer q(values_, origin.Call(names_->id_offset, towards.Value(), length));
             entities_.Call(names_->id_add_line, origin.Value(), q.Value());
-            if (!NIL_P(previous.Value())) entities_.Call(names_->id_add_face, origin.Value(), q.Value(), previous.Value());
+            if (!NIL_P(previous.Value()))
+                entities_.Call(names_->id_add_face, origin.Value(), q.Value(), previous.Value());
             previous = q.Value();
         }
     }

@@ -9,10 +9,16 @@ using K = ParameterKind;
 }
 
 const std::array<const char*, MaterialParameterCount> MaterialParameterKeys = {
-    "ior",         "shine",    "bump",     "smooth",         "weld",      "invert_bump",
-    "shadow",      "visible_emitter",      "use_wireframe",  "wireframe_thickness",
-    "sss_opacity", "use_ies",  "ies_file", "emitter_power",  "fake_emitter",
-    "description", "template", "alias",    "custom",
+    "ior",           "shine",
+    "bump",          "smooth",
+    "weld",          "invert_bump",
+    "shadow",        "visible_emitter",
+    "use_wireframe", "wireframe_thickness",
+    "sss_opacity",   "use_ies",
+    "ies_file",      "emitter_power",
+    "fake_emitter",  "description",
+    "template",      "alias",
+    "custom",
 };
 
 const std::array<ParameterKind, MaterialParameterCount> MaterialParameterKinds = {

@@ -40,7 +40,9 @@ enum ChannelId : int {
     ChannelRadiance = 9,
 };
 inline constexpr int ChannelCount = 10;
-inline bool IsChannelId(int id) { return id >= 0 && id < ChannelCount; }
+inline bool IsChannelId(int id) {
+    return id >= 0 && id < ChannelCount;
+}
 
 // Data-type bits of a channel.
 inline constexpr int DataTextured = 1;
@@ -68,7 +70,9 @@ enum MaterialParameter : int {
     ParamCustom = 18,
 };
 inline constexpr int MaterialParameterCount = 19;
-inline bool IsMaterialParameter(int parameter) { return parameter >= 0 && parameter < MaterialParameterCount; }
+inline bool IsMaterialParameter(int parameter) {
+    return parameter >= 0 && parameter < MaterialParameterCount;
+}
 
 enum class ParameterKind { Float, Flag, Text };
 

@@ -44,7 +44,9 @@ bool SketchyPhysics::CreateClient(const char* classPath) {
     return true;
 }
 
-bool SketchyPhysics::HasClient() const { return client_ && !NIL_P(client_->Value()); }
+bool SketchyPhysics::HasClient() const {
+    return client_ && !NIL_P(client_->Value());
+}
 
 bool SketchyPhysics::StepClient(int count, VALUE view, bool pauseReset) {
     if (!HasClient()) return false;
@@ -70,8 +72,12 @@ bool SketchyPhysics2Hack::Start() {
     return CreateClient("SketchyPhysicsHack");
 }
 
-bool SketchyPhysics2Hack::Step(int count, VALUE view) { return StepClient(count, view, true); }
-bool SketchyPhysics2Hack::Stop() { return StopClient(dictionary_->id_resetSimulation); }
+bool SketchyPhysics2Hack::Step(int count, VALUE view) {
+    return StepClient(count, view, true);
+}
+bool SketchyPhysics2Hack::Stop() {
+    return StopClient(dictionary_->id_resetSimulation);
+}
 
 bool SketchyPhysics3Client::Start() {
     if (!ConstantDefined(dictionary_->cls_Object, "MSketchyPhysics3")) return false;
@@ -80,8 +86,12 @@ bool SketchyPhysics3Client::Start() {
     return CreateClient("MSketchyPhysics3::SketchyPhysicsClient");
 }
 
-bool SketchyPhysics3Client::Step(int count, VALUE view) { return StepClient(count, view, false); }
-bool SketchyPhysics3Client::Stop() { return StopClient(dictionary_->id_resetSimulation); }
+bool SketchyPhysics3Client::Step(int count, VALUE view) {
+    return StepClient(count, view, false);
+}
+bool SketchyPhysics3Client::Stop() {
+    return StopClient(dictionary_->id_resetSimulation);
+}
 
 bool SketchyPhysics3Replay::Start() {
     if (!ConstantDefined(dictionary_->cls_Object, "SketchyReplay")) return false;
@@ -90,7 +100,11 @@ bool SketchyPhysics3Replay::Start() {
     return CreateClient("SketchyReplay::SketchyReplay");
 }
 
-bool SketchyPhysics3Replay::Step(int count, VALUE view) { return StepClient(count, view, false); }
-bool SketchyPhysics3Replay::Stop() { return StopClient(dictionary_->id_rewind); }
+bool SketchyPhysics3Replay::Step(int count, VALUE view) {
+    return StepClient(count, view, false);
+}
+bool SketchyPhysics3Replay::Stop() {
+    return StopClient(dictionary_->id_rewind);
+}
 
 } // namespace orvelle

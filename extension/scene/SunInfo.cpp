@@ -91,7 +91,9 @@ void SunInfo::StepBackOneHour() {
     day = static_cast<int>(static_cast<unsigned>(date.day()));
 }
 
-std::string SunInfo::TimeText() const { return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second); }
+std::string SunInfo::TimeText() const {
+    return TwoDigits(hour) + ":" + TwoDigits(minute) + ":" + TwoDigits(second);
+}
 
 std::string SunInfo::GenerateSunMessage() const {
     std::ostringstream out = ClassicStream();

@@ -15,7 +15,7 @@ struct SunInfo {
     FloatVector direction{0, 0, 1}; // unit
     float northAngle = 0;           // degrees
     float latitude = 0, longitude = 0;
-    int timeZone = 0;               // whole hours, -12 to 12
+    int timeZone = 0; // whole hours, -12 to 12
     int hour = 0, minute = 0, second = 0;
     int day = 1, month = 1, year = 2000;
 

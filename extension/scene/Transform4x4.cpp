@@ -8,13 +8,17 @@ namespace {
 
 using Row = std::array<float, 3>;
 
-Row RowOf(const Frame& f, int r) { return {f[r * 4], f[r * 4 + 1], f[r * 4 + 2]}; }
+Row RowOf(const Frame& f, int r) {
+    return {f[r * 4], f[r * 4 + 1], f[r * 4 + 2]};
+}
 
 Row Cross(const Row& a, const Row& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-float Dot(const Row& a, const Row& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float Dot(const Row& a, const Row& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
 } // namespace
 

@@ -47,9 +47,7 @@ void dataMaterial::SetLibraryMaterial(int library, int material) {
 }
 
 void dataMaterial::CopyStringParameter(int parameter, wchar_t* buffer, int length) {
-    FromGui([&] {
-        CopyToWideBuffer(GetStringParameter(parameter), buffer, length);
-    });
+    FromGui([&] { CopyToWideBuffer(GetStringParameter(parameter), buffer, length); });
 }
 
 void dataMaterial::AttachLibrary(iface::ILibrary* library) {
@@ -61,8 +59,7 @@ void dataMaterial::AttachLibrary(iface::ILibrary* library) {
     const int libraryIndex = library->FindLibrary(libraryName.c_str());
     if (libraryIndex < 0) return Unlink(L"Library " + libraryName + L" not found.");
     const int materialIndex = library->FindMaterial(libraryIndex, materialName.c_str());
-    if (materialIndex < 0)
-        return Unlink(L"Material " + materialName + L" not found in library " + libraryName);
+    if (materialIndex < 0) return Unlink(L"Material " + materialName + L" not found in library " + libraryName);
     SetLibraryIndex(libraryIndex, materialIndex);
 }
 

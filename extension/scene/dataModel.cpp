@@ -4,7 +4,9 @@
 
 namespace orvelle::data {
 
-dataModelMat* dataModel::CreateModelMat() { return new dataModelMat; }
+dataModelMat* dataModel::CreateModelMat() {
+    return new dataModelMat;
+}
 
 dataModelMat* dataModel::GetOrCreateModelMat(iface::ITemplateMaterial* material, bool back) {
     MaterialBuckets& map = Buckets(back);
@@ -20,7 +22,9 @@ dataModelImage* dataModel::AddImage() {
 }
 
 bool dataModel::IsEmpty() const {
-    auto hasTriangles = [](const MaterialBucket& entry) { return entry.bucket->TriangleCount() > 0; };
+    auto hasTriangles = [](const MaterialBucket& entry) {
+        return entry.bucket->TriangleCount() > 0;
+    };
     return images_.empty() && std::none_of(front_.begin(), front_.end(), hasTriangles) &&
            std::none_of(back_.begin(), back_.end(), hasTriangles);
 }

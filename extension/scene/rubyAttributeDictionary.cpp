@@ -11,7 +11,9 @@ namespace orvelle::ruby {
 rubyAttributeDictionary::rubyAttributeDictionary(VALUE entity, iface::IMarkList* owner)
     : Markable(owner), entity_(Values(), entity) {}
 
-rubyAttributeDictionary::~rubyAttributeDictionary() { entity_.Set(Qnil); }
+rubyAttributeDictionary::~rubyAttributeDictionary() {
+    entity_.Set(Qnil);
+}
 
 bool rubyAttributeDictionary::IsLive() const {
     if (NIL_P(entity_.Value())) return false;
@@ -30,9 +32,7 @@ bool rubyAttributeDictionary::Read(const wchar_t* dictionary, const wchar_t* key
 }
 
 void rubyAttributeDictionary::SetBool(const wchar_t* dictionary, const wchar_t* key, bool value) {
-    FromGui([&] {
-        Write(dictionary, key, value ? Qtrue : Qfalse);
-    });
+    FromGui([&] { Write(dictionary, key, value ? Qtrue : Qfalse); });
 }
 
 bool rubyAttributeDictionary::GetBool(const wchar_t* dictionary, const wchar_t* key, bool* out) {
@@ -45,9 +45,7 @@ bool rubyAttributeDictionary::GetBool(const wchar_t* dictionary, const wchar_t* 
 }
 
 void rubyAttributeDictionary::SetInt(const wchar_t* dictionary, const wchar_t* key, int value) {
-    FromGui([&] {
-        Write(dictionary, key, SmartRubyPointer::NewInteger(value));
-    });
+    FromGui([&] { Write(dictionary, key, SmartRubyPointer::NewInteger(value)); });
 }
 
 bool rubyAttributeDictionary::GetInt(const wchar_t* dictionary, const wchar_t* key, int* out) {

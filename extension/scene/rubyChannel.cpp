@@ -29,7 +29,9 @@ bool AllFinite(std::initializer_list<float> values) {
 }
 
 // The host's colour components are bytes; a float component is cut to its byte.
-int ToByte(float component) { return static_cast<int>(std::clamp(component, 0.f, 1.f) * 255.f); }
+int ToByte(float component) {
+    return static_cast<int>(std::clamp(component, 0.f, 1.f) * 255.f);
+}
 
 std::wstring WithForwardSlashes(std::wstring path) {
     std::replace(path.begin(), path.end(), L'\\', L'/');
@@ -43,7 +45,9 @@ std::wstring WithForwardSlashes(std::wstring path) {
 rubyChannel::rubyChannel(rubyMaterial* material, int id, iface::IMarkList* owner)
     : dataChannel(id), Markable(owner), material_(material), name_(DictionaryName(id)) {}
 
-bool rubyChannel::IsLive() const { return material_ && material_->IsLive(); }
+bool rubyChannel::IsLive() const {
+    return material_ && material_->IsLive();
+}
 
 iface::IChannel* rubyChannel::HostChannel() const {
     return material_ ? material_->GetChannel(data::ChannelSketchup) : nullptr;
@@ -76,8 +80,7 @@ void rubyChannel::SetDataType(int bits) {
     });
 }
 
-void rubyChannel::ConvertPackedColor(const std::string& packed, float& red, float& green, float& blue,
-                                     float& alpha) {
+void rubyChannel::ConvertPackedColor(const std::string& packed, float& red, float& green, float& blue, float& alpha) {
     float values[4] = {0.f, 0.f, 0.f, 1.f};
     const std::vector<std::string> pieces = SplitString(packed, "|");
     for (std::size_t i = 0; i < 4 && i < pieces.size(); ++i) {
@@ -198,9 +201,8 @@ VALUE rubySUChannel::Texture() const {
 }
 
 int rubySUChannel::GetDataType() {
-    return FromGui(0, [&]() -> int {
-        return NIL_P(Texture()) ? data::DataLinked : data::DataLinked | data::DataTextured;
-    });
+    return FromGui(
+        0, [&]() -> int { return NIL_P(Texture()) ? data::DataLinked : data::DataLinked | data::DataTextured; });
 }
 
 void rubySUChannel::SetDataType(int bits) {
@@ -218,7 +220,8 @@ void rubySUChannel::GetColor(float* red, float* green, float* blue) {
         SmartRubyPointer color(Values(), RubyCall0(material_->HostMaterial(), dictionary_->id_color));
         if (NIL_P(color.Value())) return;
         double r = 0, g = 0, b = 0;
-        if (!TryValueToDouble(color.Call(dictionary_->id_red), r) || !TryValueToDouble(color.Call(dictionary_->id_green), g) ||
+        if (!TryValueToDouble(color.Call(dictionary_->id_red), r) ||
+            !TryValueToDouble(color.Call(dictionary_->id_green), g) ||
             !TryValueToDouble(color.Call(dictionary_->id_blue), b))
             return;
         if (red) *red = static_cast<float>(r / 255.0);
@@ -235,7 +238,8 @@ void rubySUChannel::SetColor(float red, float green, float blue) {
         // Compared as the bytes the host keeps, so an unchanged colour is not written again.
         if (r >= 0 && ToByte(r) == ToByte(red) && ToByte(g) == ToByte(green) && ToByte(b) == ToByte(blue)) return;
         SmartRubyPointer colorClass(Values(), dictionary_->cls_Sketchup_Color);
-        SmartRubyPointer color(Values(), colorClass.Call(dictionary_->id_new, ToByte(red), ToByte(green), ToByte(blue)));
+        SmartRubyPointer color(Values(),
+                               colorClass.Call(dictionary_->id_new, ToByte(red), ToByte(green), ToByte(blue)));
         SmartRubyPointer host(Values(), material_->HostMaterial());
         host.Call(dictionary_->id_color_set, color);
     });
@@ -245,7 +249,8 @@ float rubySUChannel::GetAlpha() {
     return FromGui(1.f, [&]() -> float {
         if (!IsLive()) return 1.f;
         double alpha = 1;
-        if (!TryValueToDouble(RubyCall0(material_->HostMaterial(), dictionary_->id_alpha), alpha) || !std::isfinite(alpha))
+        if (!TryValueToDouble(RubyCall0(material_->HostMaterial(), dictionary_->id_alpha), alpha) ||
+            !std::isfinite(alpha))
             return 1.f;
         return static_cast<float>(alpha);
     });

@@ -25,7 +25,8 @@ double NumberOf(SmartRubyPointer& value, ID to_f) {
 } // namespace
 
 rubyFrameManager::rubyFrameManager(VALUE model, iface::IMarkList* owner)
-    : Markable(owner), model_(std::make_unique<SmartRubyPointer>(Values(), model)),
+    : Markable(owner),
+      model_(std::make_unique<SmartRubyPointer>(Values(), model)),
       settings_(new Dictionary(model, kSettings, owner)) {}
 
 rubyFrameManager::~rubyFrameManager() {
@@ -63,32 +64,72 @@ void rubyFrameManager::WriteInt(const char* key, int current, int value) {
     FromGui([&] { settings_->SetInt(kSettings, key, value); });
 }
 
-bool rubyFrameManager::ReadFlag(const char* key) { return ReadInt(key, 0) > 0; }
+bool rubyFrameManager::ReadFlag(const char* key) {
+    return ReadInt(key, 0) > 0;
+}
 
 void rubyFrameManager::WriteFlag(const char* key, bool current, bool value) {
     if (value == current) return;
     FromGui([&] { settings_->SetInt(kSettings, key, value ? 1 : 0); });
 }
 
-float rubyFrameManager::GetRate() { return ReadFloat("rate", 30.0f); }
-void rubyFrameManager::SetRate(float framesPerSecond) { WriteFloat("rate", GetRate(), framesPerSecond); }
-float rubyFrameManager::GetStart() { return ReadFloat("start", 0.0f); }
-void rubyFrameManager::SetStart(float seconds) { WriteFloat("start", GetStart(), seconds); }
-float rubyFrameManager::GetEnd() { return ReadFloat("end", 0.0f); }
-void rubyFrameManager::SetEnd(float seconds) { WriteFloat("end", GetEnd(), seconds); }
-int rubyFrameManager::GetFramePreset() { return ReadInt("frame_preset", 0); }
-void rubyFrameManager::SetFramePreset(int number) { WriteInt("frame_preset", GetFramePreset(), number); }
-bool rubyFrameManager::GetLightCache() { return ReadFlag("light_cache"); }
-void rubyFrameManager::SetLightCache(bool reuse) { WriteFlag("light_cache", GetLightCache(), reuse); }
-int rubyFrameManager::GetContent() { return ReadInt("content", 0); }
-void rubyFrameManager::SetContent(int content) { WriteInt("content", GetContent(), content); }
-bool rubyFrameManager::IsAnimated() { return GetContent() != 0; }
-bool rubyFrameManager::GetPhysics() { return ReadFlag("physics"); }
-void rubyFrameManager::SetPhysics(bool physics) { WriteFlag("physics", GetPhysics(), physics); }
-int rubyFrameManager::GetSpRoll() { return ReadInt("sp_roll", 0); }
-void rubyFrameManager::SetSpRoll(int frames) { WriteInt("sp_roll", GetSpRoll(), frames); }
-bool rubyFrameManager::GetPhysicsReplay() { return ReadFlag("physicsreplay"); }
-void rubyFrameManager::SetPhysicsReplay(bool replay) { WriteFlag("physicsreplay", GetPhysicsReplay(), replay); }
+float rubyFrameManager::GetRate() {
+    return ReadFloat("rate", 30.0f);
+}
+void rubyFrameManager::SetRate(float framesPerSecond) {
+    WriteFloat("rate", GetRate(), framesPerSecond);
+}
+float rubyFrameManager::GetStart() {
+    return ReadFloat("start", 0.0f);
+}
+void rubyFrameManager::SetStart(float seconds) {
+    WriteFloat("start", GetStart(), seconds);
+}
+float rubyFrameManager::GetEnd() {
+    return ReadFloat("end", 0.0f);
+}
+void rubyFrameManager::SetEnd(float seconds) {
+    WriteFloat("end", GetEnd(), seconds);
+}
+int rubyFrameManager::GetFramePreset() {
+    return ReadInt("frame_preset", 0);
+}
+void rubyFrameManager::SetFramePreset(int number) {
+    WriteInt("frame_preset", GetFramePreset(), number);
+}
+bool rubyFrameManager::GetLightCache() {
+    return ReadFlag("light_cache");
+}
+void rubyFrameManager::SetLightCache(bool reuse) {
+    WriteFlag("light_cache", GetLightCache(), reuse);
+}
+int rubyFrameManager::GetContent() {
+    return ReadInt("content", 0);
+}
+void rubyFrameManager::SetContent(int content) {
+    WriteInt("content", GetContent(), content);
+}
+bool rubyFrameManager::IsAnimated() {
+    return GetContent() != 0;
+}
+bool rubyFrameManager::GetPhysics() {
+    return ReadFlag("physics");
+}
+void rubyFrameManager::SetPhysics(bool physics) {
+    WriteFlag("physics", GetPhysics(), physics);
+}
+int rubyFrameManager::GetSpRoll() {
+    return ReadInt("sp_roll", 0);
+}
+void rubyFrameManager::SetSpRoll(int frames) {
+    WriteInt("sp_roll", GetSpRoll(), frames);
+}
+bool rubyFrameManager::GetPhysicsReplay() {
+    return ReadFlag("physicsreplay");
+}
+void rubyFrameManager::SetPhysicsReplay(bool replay) {
+    WriteFlag("physicsreplay", GetPhysicsReplay(), replay);
+}
 
 void rubyFrameManager::GetFilename(wchar_t* buffer, int length) {
     FromGui([&] {
@@ -107,9 +148,13 @@ void rubyFrameManager::SetFilename(const wchar_t* name) {
     });
 }
 
-int rubyFrameManager::GetFrameCount() { return frame_; }
+int rubyFrameManager::GetFrameCount() {
+    return frame_;
+}
 void rubyFrameManager::OnFrameSaved(const wchar_t*) {}
-int rubyFrameManager::GetCapabilities() { return kCapabilities; }
+int rubyFrameManager::GetCapabilities() {
+    return kCapabilities;
+}
 void rubyFrameManager::ReservedSlot30() {}
 
 float rubyFrameManager::GetSlideshowTime() {

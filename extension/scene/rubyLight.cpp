@@ -36,7 +36,8 @@ float ModelUnitLength() {
 } // namespace
 
 rubyLight::rubyLight(VALUE instance, iface::IMarkList* owner)
-    : Markable(owner), instance_(std::make_unique<SmartRubyPointer>(Values(), instance)),
+    : Markable(owner),
+      instance_(std::make_unique<SmartRubyPointer>(Values(), instance)),
       definition_(std::make_unique<SmartRubyPointer>(Values(), Qnil)) {
     if (instance_->IsKindOf(dictionary_->cls_Sketchup_ComponentInstance))
         definition_->Set(instance_->Call(dictionary_->id_definition));
@@ -115,7 +116,9 @@ bool rubyLight::WriteText(const char* key, const std::wstring& value) {
     });
 }
 
-void rubyLight::GetName(wchar_t* buffer, int length) { data::CopyToWideBuffer(ReadText("name", L"<light>"), buffer, length); }
+void rubyLight::GetName(wchar_t* buffer, int length) {
+    data::CopyToWideBuffer(ReadText("name", L"<light>"), buffer, length);
+}
 
 void rubyLight::SetName(const wchar_t* name) {
     FromGui([&] {
@@ -124,14 +127,28 @@ void rubyLight::SetName(const wchar_t* name) {
     });
 }
 
-bool rubyLight::GetShadow() { return ReadBool("shadow", true); }
-void rubyLight::SetShadow(bool shadow) { WriteBool("shadow", GetShadow(), shadow); }
-bool rubyLight::GetSoftShadow() { return ReadBool("soft_shadow", true); }
-void rubyLight::SetSoftShadow(bool soft) { WriteBool("soft_shadow", GetSoftShadow(), soft); }
-float rubyLight::GetFocusDist() { return ReadFloat("focus_dist", 1); }
-void rubyLight::SetFocusDist(float metres) { WriteFloat("focus_dist", GetFocusDist(), metres); }
+bool rubyLight::GetShadow() {
+    return ReadBool("shadow", true);
+}
+void rubyLight::SetShadow(bool shadow) {
+    WriteBool("shadow", GetShadow(), shadow);
+}
+bool rubyLight::GetSoftShadow() {
+    return ReadBool("soft_shadow", true);
+}
+void rubyLight::SetSoftShadow(bool soft) {
+    WriteBool("soft_shadow", GetSoftShadow(), soft);
+}
+float rubyLight::GetFocusDist() {
+    return ReadFloat("focus_dist", 1);
+}
+void rubyLight::SetFocusDist(float metres) {
+    WriteFloat("focus_dist", GetFocusDist(), metres);
+}
 
-float rubyLight::GetRadius() { return ReadFloat("radius", kDefaultRadius); }
+float rubyLight::GetRadius() {
+    return ReadFloat("radius", kDefaultRadius);
+}
 
 void rubyLight::SetRadius(float metres) {
     FromGui([&] {
@@ -139,10 +156,18 @@ void rubyLight::SetRadius(float metres) {
     });
 }
 
-float rubyLight::GetRadiusInModelUnits() { return GetRadius() / (unitLength_ * kMetre); }
-float rubyLight::GetRadiusInMetres() { return GetRadius(); }
-void rubyLight::SetRadiusInModelUnits(float radius) { SetRadius(kMetre * radius * unitLength_); }
-void rubyLight::SetRadiusInMetres(float metres) { SetRadius(metres); }
+float rubyLight::GetRadiusInModelUnits() {
+    return GetRadius() / (unitLength_ * kMetre);
+}
+float rubyLight::GetRadiusInMetres() {
+    return GetRadius();
+}
+void rubyLight::SetRadiusInModelUnits(float radius) {
+    SetRadius(kMetre * radius * unitLength_);
+}
+void rubyLight::SetRadiusInMetres(float metres) {
+    SetRadius(metres);
+}
 
 void rubyLight::GetColor(float* red, float* green, float* blue) {
     if (red) *red = ReadFloat("red", 1);
@@ -187,18 +212,27 @@ int rubyLight::ReadInt(const char* key, int fallback) const {
     });
 }
 
-int rubyLight::GetAttenuation() { return ReadInt("attenuation", 2); }
+int rubyLight::GetAttenuation() {
+    return ReadInt("attenuation", 2);
+}
 
 void rubyLight::SetAttenuation(int attenuation) {
     FromGui([&] {
-        if (HoldsSettings() && GetAttenuation() != attenuation) settings_->SetInt(kSettings, "attenuation", attenuation);
+        if (HoldsSettings() && GetAttenuation() != attenuation)
+            settings_->SetInt(kSettings, "attenuation", attenuation);
     });
 }
 
-float rubyLight::GetMultiplier() { return ReadFloat("multiplier", 1); }
-void rubyLight::SetMultiplier(float multiplier) { WriteFloat("multiplier", GetMultiplier(), multiplier); }
+float rubyLight::GetMultiplier() {
+    return ReadFloat("multiplier", 1);
+}
+void rubyLight::SetMultiplier(float multiplier) {
+    WriteFloat("multiplier", GetMultiplier(), multiplier);
+}
 
-void rubyLight::GetIES(wchar_t* buffer, int length) { data::CopyToWideBuffer(ReadText("ies"), buffer, length); }
+void rubyLight::GetIES(wchar_t* buffer, int length) {
+    data::CopyToWideBuffer(ReadText("ies"), buffer, length);
+}
 
 void rubyLight::SetIES(const wchar_t* path) {
     FromGui([&] {
@@ -208,12 +242,24 @@ void rubyLight::SetIES(const wchar_t* path) {
     });
 }
 
-bool rubyLight::HasIESData() { return Profile() != nullptr; }
-bool rubyLight::IsIESPathStale() { return iesPathStale_; }
-bool rubyLight::GetEnabled() { return ReadBool("enabled", true); }
-void rubyLight::SetEnabled(bool enabled) { WriteBool("enabled", GetEnabled(), enabled); }
-iface::ISpotLight* rubyLight::GetSpotLight() { return nullptr; }
-iface::IProjectorLight* rubyLight::GetProjectorLight() { return nullptr; }
+bool rubyLight::HasIESData() {
+    return Profile() != nullptr;
+}
+bool rubyLight::IsIESPathStale() {
+    return iesPathStale_;
+}
+bool rubyLight::GetEnabled() {
+    return ReadBool("enabled", true);
+}
+void rubyLight::SetEnabled(bool enabled) {
+    WriteBool("enabled", GetEnabled(), enabled);
+}
+iface::ISpotLight* rubyLight::GetSpotLight() {
+    return nullptr;
+}
+iface::IProjectorLight* rubyLight::GetProjectorLight() {
+    return nullptr;
+}
 
 void rubyLight::LoadIES() {
     const std::wstring stored = ReadText("ies");
@@ -254,9 +300,15 @@ iface::ILight* rubyLight::ConvertTo(int kind) {
     });
 }
 
-iface::ILight* rubyLight::ConvertToPointLight() { return ConvertTo<rubyPointLight>(kPointLight); }
-iface::ILight* rubyLight::ConvertToSpotLight() { return ConvertTo<rubySpotLight>(kSpotLight); }
-iface::ILight* rubyLight::ConvertToProjectorLight() { return ConvertTo<rubyProjectorLight>(kProjectorLight); }
+iface::ILight* rubyLight::ConvertToPointLight() {
+    return ConvertTo<rubyPointLight>(kPointLight);
+}
+iface::ILight* rubyLight::ConvertToSpotLight() {
+    return ConvertTo<rubySpotLight>(kSpotLight);
+}
+iface::ILight* rubyLight::ConvertToProjectorLight() {
+    return ConvertTo<rubyProjectorLight>(kProjectorLight);
+}
 
 // Placement --------------------------------------------------------------
 
@@ -301,7 +353,9 @@ void rubyLight::GetWorldFrame(VALUE parentTransformation, float out[12]) {
 
 void rubyLight::BuildProxyGeometry() {}
 
-double rubyLight::ProxyRadius() { return std::max(GetRadius() / 0.0254, 0.1); }
+double rubyLight::ProxyRadius() {
+    return std::max(GetRadius() / 0.0254, 0.1);
+}
 
 VALUE rubyLight::AppliedMaterial() {
     SmartRubyPointer material(Values(), instance_->Call(dictionary_->id_material));
@@ -312,7 +366,9 @@ VALUE rubyLight::AppliedMaterial() {
     }
     float r = 1, g = 1, b = 1;
     GetColor(&r, &g, &b);
-    auto byte = [](float channel) { return static_cast<int>(std::clamp(channel, 0.0f, 1.0f) * 255); };
+    auto byte = [](float channel) {
+        return static_cast<int>(std::clamp(channel, 0.0f, 1.0f) * 255);
+    };
     SmartRubyPointer colorType(Values(), dictionary_->cls_Sketchup_Color);
     SmartRubyPointer color(Values(), colorType.Call(dictionary_->id_new, byte(r), byte(g), byte(b)));
     material.Call(dictionary_->id_color_set, color.Value());

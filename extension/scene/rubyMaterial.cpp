@@ -25,14 +25,19 @@ bool IsTextParameter(int parameter) {
            data::MaterialParameterKinds[static_cast<std::size_t>(parameter)] == data::ParameterKind::Text;
 }
 
-bool IsKnownType(int type) { return type >= data::TypeLibrary && type <= data::TypeSubsurfaceScattering; }
+bool IsKnownType(int type) {
+    return type >= data::TypeLibrary && type <= data::TypeSubsurfaceScattering;
+}
 
-const char* KeyOf(int parameter) { return data::MaterialParameterKeys[static_cast<std::size_t>(parameter)]; }
+const char* KeyOf(int parameter) {
+    return data::MaterialParameterKeys[static_cast<std::size_t>(parameter)];
+}
 
 } // namespace
 
 rubyMaterial::rubyMaterial(VALUE hostMaterial, iface::ILibrary* library, iface::IMarkList* owner)
-    : Markable(owner), host_(Values(), hostMaterial),
+    : Markable(owner),
+      host_(Values(), hostMaterial),
       settings_(new Dictionary(hostMaterial, MaterialDictionary, owner)) {
     CreateChannels();
     AttachLibrary(library);
@@ -272,7 +277,9 @@ void rubyMaterial::GetTextureSize(float* width, float* height) {
     if (height) *height = h;
 }
 
-iface::ITemplateMaterial* rubyMaterial::CreateBlank() { return new rubyMaterial(Qnil, library_.get(), Owner()); }
+iface::ITemplateMaterial* rubyMaterial::CreateBlank() {
+    return new rubyMaterial(Qnil, library_.get(), Owner());
+}
 
 std::wstring rubyMaterial::ResolvePath(std::wstring file) {
     if (!IsLive()) return file;

@@ -4,6 +4,8 @@
 
 namespace orvelle::ruby {
 
-data::dataModelMat* rubyModel::CreateModelMat() { return new rubyModelMat(Owner()); }
+data::dataModelMat* rubyModel::CreateModelMat() {
+    return new rubyModelMat(Owner());
+}
 
 } // namespace orvelle::ruby

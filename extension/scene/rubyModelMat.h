@@ -10,7 +10,6 @@ namespace orvelle::ruby {
 class rubyModelMat : public thea::theaModelMat, public Markable {
 public:
     explicit rubyModelMat(iface::IMarkList* owner) : Markable(owner) {}
-
 };
 
 } // namespace orvelle::ruby

@@ -30,8 +30,12 @@ rubyProjectorLight::rubyProjectorLight(VALUE instance, iface::IMarkList* owner) 
     MarkKind(kProjectorLight);
 }
 
-float rubyProjectorLight::GetProjWidth() { return ReadFloat("proj_Width", 1); }
-float rubyProjectorLight::GetProjWidthInModelUnits() { return GetProjWidth() / (UnitLength() * kMetre); }
+float rubyProjectorLight::GetProjWidth() {
+    return ReadFloat("proj_Width", 1);
+}
+float rubyProjectorLight::GetProjWidthInModelUnits() {
+    return GetProjWidth() / (UnitLength() * kMetre);
+}
 
 void rubyProjectorLight::SetProjWidth(float metres) {
     FromGui([&] {
@@ -39,10 +43,16 @@ void rubyProjectorLight::SetProjWidth(float metres) {
     });
 }
 
-void rubyProjectorLight::SetProjWidthInModelUnits(float width) { SetProjWidth(kMetre * width * UnitLength()); }
+void rubyProjectorLight::SetProjWidthInModelUnits(float width) {
+    SetProjWidth(kMetre * width * UnitLength());
+}
 
-float rubyProjectorLight::GetProjHeight() { return ReadFloat("proj_Height", 1); }
-float rubyProjectorLight::GetProjHeightInModelUnits() { return GetProjHeight() / (UnitLength() * kMetre); }
+float rubyProjectorLight::GetProjHeight() {
+    return ReadFloat("proj_Height", 1);
+}
+float rubyProjectorLight::GetProjHeightInModelUnits() {
+    return GetProjHeight() / (UnitLength() * kMetre);
+}
 
 void rubyProjectorLight::SetProjHeight(float metres) {
     FromGui([&] {
@@ -50,16 +60,16 @@ void rubyProjectorLight::SetProjHeight(float metres) {
     });
 }
 
-void rubyProjectorLight::SetProjHeightInModelUnits(float height) { SetProjHeight(kMetre * height * UnitLength()); }
+void rubyProjectorLight::SetProjHeightInModelUnits(float height) {
+    SetProjHeight(kMetre * height * UnitLength());
+}
 
 void rubyProjectorLight::GetProjTexture(wchar_t* buffer, int length) {
     data::CopyToWideBuffer(ReadText("proj_Texture"), buffer, length);
 }
 
 void rubyProjectorLight::SetProjTexture(const wchar_t* path) {
-    FromGui([&] {
-        WriteText("proj_Texture", ToForwardSlashes(path ? path : L""));
-    });
+    FromGui([&] { WriteText("proj_Texture", ToForwardSlashes(path ? path : L"")); });
 }
 
 void rubyProjectorLight::BuildProxyGeometry() {

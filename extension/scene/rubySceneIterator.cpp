@@ -22,7 +22,9 @@ namespace {
 constexpr const char* kLightDictionary = "Kerkythea";
 constexpr const char* kLayerDictionary = "Kerkythea";
 
-std::wstring TextOf(VALUE value) { return win32::Utf8ToWideChar(RubyStringBytes(value)); }
+std::wstring TextOf(VALUE value) {
+    return win32::Utf8ToWideChar(RubyStringBytes(value));
+}
 
 } // namespace
 
@@ -34,7 +36,9 @@ rubySceneIterator::~rubySceneIterator() {
     lights_.clear();
 }
 
-bool rubySceneIterator::ModelIsOpen() const { return context_->IsModelValid(); }
+bool rubySceneIterator::ModelIsOpen() const {
+    return context_->IsModelValid();
+}
 
 int rubySceneIterator::CollectionLength(ID collection) const {
     if (!ModelIsOpen()) return 0;
@@ -102,7 +106,9 @@ const rubySceneIterator::LightEntry* rubySceneIterator::Light(int index) const {
     return &lights_[static_cast<std::size_t>(index)];
 }
 
-int rubySceneIterator::GetLightCount() { return static_cast<int>(lights_.size()); }
+int rubySceneIterator::GetLightCount() {
+    return static_cast<int>(lights_.size());
+}
 
 iface::ILight* rubySceneIterator::GetLight(int index) {
     const LightEntry* entry = Light(index);

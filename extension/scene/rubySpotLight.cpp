@@ -11,7 +11,9 @@ rubySpotLight::rubySpotLight(VALUE instance, iface::IMarkList* owner) : rubyLigh
     MarkKind(kSpotLight);
 }
 
-float rubySpotLight::GetHotspot() { return ReadFloat("hotspot", 40); }
+float rubySpotLight::GetHotspot() {
+    return ReadFloat("hotspot", 40);
+}
 
 void rubySpotLight::SetHotspot(float degrees) {
     FromGui([&] {
@@ -19,7 +21,9 @@ void rubySpotLight::SetHotspot(float degrees) {
     });
 }
 
-float rubySpotLight::GetFalloff() { return ReadFloat("falloff", 45); }
+float rubySpotLight::GetFalloff() {
+    return ReadFloat("falloff", 45);
+}
 
 void rubySpotLight::SetFalloff(float degrees) {
     FromGui([&] {

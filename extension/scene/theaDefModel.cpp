@@ -45,7 +45,9 @@ void theaDefModel::AddPointLight(theaLight* light, float x, float y, float z) {
     pointLights_.push_back({light, x, y, z});
 }
 
-void theaDefModel::AddSpotLight(theaLight* light, const Frame& frame) { framedLights_.push_back({light, frame}); }
+void theaDefModel::AddSpotLight(theaLight* light, const Frame& frame) {
+    framedLights_.push_back({light, frame});
+}
 
 std::string theaDefModel::MakePrototype(iface::ITemplateMaterial* material) {
     const EngineTable& engine = Engine();

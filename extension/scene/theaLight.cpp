@@ -51,7 +51,9 @@ struct theaLight::Common {
     float focus = 1, radius = 0;
 };
 
-theaLight::~theaLight() { SetProfile(nullptr, {}); }
+theaLight::~theaLight() {
+    SetProfile(nullptr, {});
+}
 
 void theaLight::SetProfile(IES* profile, const std::wstring& path) {
     if (profile) profile->AddReference();
@@ -140,9 +142,9 @@ bool theaLight::SendProjectorLight(const float frame[12]) {
     int texture = -1;
     if (!image.empty()) texture = ResourceCollection::Instance()->AddTexture(image);
     std::string path;
-    const int light = WriteProjectorLight(path, c.name, turned, c.red, c.green, c.blue, width, height, c.attenuation,
-                                          c.multiplier, c.shadow, c.softShadow, false, true, true, c.focus, c.radius,
-                                          0, 0, 0, ToNarrow(image));
+    const int light =
+        WriteProjectorLight(path, c.name, turned, c.red, c.green, c.blue, width, height, c.attenuation, c.multiplier,
+                            c.shadow, c.softShadow, false, true, true, c.focus, c.radius, 0, 0, 0, ToNarrow(image));
     if (texture >= 0 && !path.empty())
         ResourceCollection::Instance()->AddTextureReference(texture, path + kProjectorImageParameter);
     SwitchOffWhenDisabled(light);

@@ -15,15 +15,20 @@ const char* RootKind(int type) {
     case data::TypeMatte:
     case data::TypeFakeEmitter:
     case data::TypeFastPlastic:
-    case data::TypeFastMetal: return "Whitted Material";
+    case data::TypeFastMetal:
+        return "Whitted Material";
     case data::TypePlastic:
     case data::TypeFrostedGlass:
     case data::TypeMatteMetal:
     case data::TypeAshikhminMetal:
-    case data::TypeSubsurfaceScattering: return "Layered Material";
-    case data::TypeDielectricGlass: return "Snell Material";
-    case data::TypeThinGlass: return "Thin Glass Material";
-    default: return nullptr; // the Emitter has no surface material
+    case data::TypeSubsurfaceScattering:
+        return "Layered Material";
+    case data::TypeDielectricGlass:
+        return "Snell Material";
+    case data::TypeThinGlass:
+        return "Thin Glass Material";
+    default:
+        return nullptr; // the Emitter has no surface material
     }
 }
 
@@ -111,18 +116,30 @@ bool theaMaterial::WriteWireframeLayers(const TheaHelper& material, int type) {
 
 bool theaMaterial::WriteRecipe(int type, const TheaHelper& layer, const TheaHelper& model, int engineModel) {
     switch (type) {
-    case data::TypeMatte: return BuildMatte(layer, model);
-    case data::TypePlastic: return BuildPlastic(layer, model);
-    case data::TypeDielectricGlass: return BuildDielectricGlass(layer, model);
-    case data::TypeFrostedGlass: return BuildFrostedGlass(layer, model);
-    case data::TypeThinGlass: return BuildThinGlass(layer, model);
-    case data::TypeMatteMetal: return BuildMatteMetal(layer, model);
-    case data::TypeAshikhminMetal: return BuildAshikhminMetal(layer, model);
-    case data::TypeEmitter: return BuildEmitter(layer, model, engineModel);
-    case data::TypeFastPlastic: return BuildFastPlastic(layer, model);
-    case data::TypeFastMetal: return BuildFastMetal(layer, model);
-    case data::TypeSubsurfaceScattering: return BuildSubsurfaceScattering(layer, model);
-    default: return true; // the Fake Emitter keeps the engine's Whitted defaults
+    case data::TypeMatte:
+        return BuildMatte(layer, model);
+    case data::TypePlastic:
+        return BuildPlastic(layer, model);
+    case data::TypeDielectricGlass:
+        return BuildDielectricGlass(layer, model);
+    case data::TypeFrostedGlass:
+        return BuildFrostedGlass(layer, model);
+    case data::TypeThinGlass:
+        return BuildThinGlass(layer, model);
+    case data::TypeMatteMetal:
+        return BuildMatteMetal(layer, model);
+    case data::TypeAshikhminMetal:
+        return BuildAshikhminMetal(layer, model);
+    case data::TypeEmitter:
+        return BuildEmitter(layer, model, engineModel);
+    case data::TypeFastPlastic:
+        return BuildFastPlastic(layer, model);
+    case data::TypeFastMetal:
+        return BuildFastMetal(layer, model);
+    case data::TypeSubsurfaceScattering:
+        return BuildSubsurfaceScattering(layer, model);
+    default:
+        return true; // the Fake Emitter keeps the engine's Whitted defaults
     }
 }
 

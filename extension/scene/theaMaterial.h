@@ -44,8 +44,8 @@ protected:
     bool WriteChannelTexture(const TheaHelper& helper, const std::string& prefix, int channel, ColorMode mode);
     bool WriteConstantColor(const TheaHelper& helper, const std::string& prefix, float red, float green, float blue,
                             ColorMode mode);
-    bool WriteFresnelCombinedTexture(const TheaHelper& helper, const std::string& prefix, int channel,
-                                     ColorMode mode, float ior);
+    bool WriteFresnelCombinedTexture(const TheaHelper& helper, const std::string& prefix, int channel, ColorMode mode,
+                                     float ior);
     bool WriteWeightedTexture(const TheaHelper& helper, const std::string& name, int channel, float weight,
                               ColorMode mode);
     bool WriteWeightedColor(const TheaHelper& helper, const std::string& name, float red, float green, float blue,

@@ -38,7 +38,9 @@ bool CarriesAlpha(const std::string& file) {
     return false;
 }
 
-int RegisterTexture(const std::wstring& file) { return ResourceCollection::Instance()->AddTexture(file); }
+int RegisterTexture(const std::wstring& file) {
+    return ResourceCollection::Instance()->AddTexture(file);
+}
 
 } // namespace
 
@@ -78,12 +80,24 @@ void theaMaterial::HsvToRgb(float hue, float saturation, float value, float& red
     const float q = value * (1.f - saturation * part);
     const float t = value * (1.f - saturation * (1.f - part));
     switch (sextant) {
-    case 0: red = value, green = t, blue = p; break;
-    case 1: red = q, green = value, blue = p; break;
-    case 2: red = p, green = value, blue = t; break;
-    case 3: red = p, green = q, blue = value; break;
-    case 4: red = t, green = p, blue = value; break;
-    default: red = value, green = p, blue = q; break;
+    case 0:
+        red = value, green = t, blue = p;
+        break;
+    case 1:
+        red = q, green = value, blue = p;
+        break;
+    case 2:
+        red = p, green = value, blue = t;
+        break;
+    case 3:
+        red = p, green = q, blue = value;
+        break;
+    case 4:
+        red = t, green = p, blue = value;
+        break;
+    default:
+        red = value, green = p, blue = q;
+        break;
     }
 }
 

@@ -76,7 +76,9 @@ void WriteImageMaterial(int index, const std::string& file) {
 
 } // namespace
 
-data::dataModelMat* theaModel::CreateModelMat() { return new theaModelMat; }
+data::dataModelMat* theaModel::CreateModelMat() {
+    return new theaModelMat;
+}
 
 void theaModel::WriteBucket(iface::ITemplateMaterial* material, data::dataModelMat* bucket, const Frame* placement) {
     auto* mesh = dynamic_cast<theaModelMat*>(bucket);

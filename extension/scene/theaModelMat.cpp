@@ -12,7 +12,9 @@ namespace {
 
 // A coordinate painted by inheritance repeats once per texture size; a size of 0
 // (or one that is not a number) leaves it as stored rather than dividing by it.
-float PerRepeat(float value, float size) { return size > 0 ? value / size : value; }
+float PerRepeat(float value, float size) {
+    return size > 0 ? value / size : value;
+}
 
 std::vector<float> MapChannel(const std::vector<data::TexCoord>& coords, float width, float height) {
     std::vector<float> uv;

@@ -6,8 +6,8 @@
 namespace orvelle::thea {
 
 theaThinChannel::theaThinChannel(int id)
-    : dataChannel(id), color_(id == data::ChannelDiffuse ? std::array<float, 3>{0.9f, 0.9f, 0.9f}
-                                                         : std::array<float, 3>{0, 0, 0}) {}
+    : dataChannel(id),
+      color_(id == data::ChannelDiffuse ? std::array<float, 3>{0.9f, 0.9f, 0.9f} : std::array<float, 3>{0, 0, 0}) {}
 
 void theaThinChannel::GetColor(float* red, float* green, float* blue) {
     if (red) *red = color_[0];
@@ -15,6 +15,8 @@ void theaThinChannel::GetColor(float* red, float* green, float* blue) {
     if (blue) *blue = color_[2];
 }
 
-void theaThinChannel::GetTexture(wchar_t* buffer, int length) { data::CopyToWideBuffer(texture_, buffer, length); }
+void theaThinChannel::GetTexture(wchar_t* buffer, int length) {
+    data::CopyToWideBuffer(texture_, buffer, length);
+}
 
 } // namespace orvelle::thea

@@ -17,7 +17,7 @@ constexpr int Float = 0, Flag = 1, Text = 2;
 constexpr std::array<int, 19> Kinds{Float, Float, Float, Float, Flag, Flag, Flag, Flag, Flag, Float,
                                     Float, Flag,  Text,  Float, Flag, Text, Text, Text, Flag};
 
-constexpr std::array<float, 19> InitialFloats{1.0f, 128.0f, 1.0f, 0.0f, 0, 0, 0, 0, 0, 0.001f,
+constexpr std::array<float, 19> InitialFloats{1.0f, 128.0f, 1.0f, 0.0f,  0, 0, 0, 0, 0, 0.001f,
                                               1.0f, 0,      0,    60.0f, 0, 0, 0, 0, 0};
 
 constexpr std::array<bool, 19> InitialFlags{false, false, false, false, false, false, true,  true,  false, false,
@@ -34,7 +34,9 @@ bool theaThinMaterial::HasKind(int parameter, int kind) {
     return IsMaterialParameter(parameter) && Kinds[static_cast<std::size_t>(parameter)] == kind;
 }
 
-void theaThinMaterial::GetName(wchar_t* buffer, int length) { CopyToWideBuffer(name_, buffer, length); }
+void theaThinMaterial::GetName(wchar_t* buffer, int length) {
+    CopyToWideBuffer(name_, buffer, length);
+}
 
 float theaThinMaterial::GetFloatParameter(int parameter) {
     return HasKind(parameter, Float) ? floats_[static_cast<std::size_t>(parameter)] : 0.f;
@@ -60,7 +62,9 @@ void theaThinMaterial::SetStringParameter(int parameter, const wchar_t* value) {
     if (HasKind(parameter, Text)) texts_[static_cast<std::size_t>(parameter)] = value ? value : L"";
 }
 
-iface::IChannel* theaThinMaterial::CreateChannel(int id) { return new theaThinChannel(id); }
+iface::IChannel* theaThinMaterial::CreateChannel(int id) {
+    return new theaThinChannel(id);
+}
 
 void theaThinMaterial::SetLibraryNames(std::wstring library, std::wstring material) {
     libraryName_ = std::move(library);
@@ -82,7 +86,9 @@ void theaThinMaterial::GetTextureSize(float* width, float* height) {
     if (height) *height = textureHeight_;
 }
 
-iface::ITemplateMaterial* theaThinMaterial::CreateBlank() { return new theaThinMaterial(library_.get()); }
+iface::ITemplateMaterial* theaThinMaterial::CreateBlank() {
+    return new theaThinMaterial(library_.get());
+}
 
 void theaThinMaterial::CopyFrom(iface::ITemplateMaterial* source) {
     wchar_t name[NameBufferLength] = {};

@@ -5,16 +5,24 @@
 // with the operations of its group; until then nothing is ever created, so
 // the operations are never reached.
 
-ovFrame* CreateRenderWindow(wxWindow*, const wxPoint&, const wxSize&) { return nullptr; }
+ovFrame* CreateRenderWindow(wxWindow*, const wxPoint&, const wxSize&) {
+    return nullptr;
+}
 void SetRenderWindowRender(ovFrame*, orvelle::iface::IRender*, orvelle::iface::ISketchupContext*) {}
 void ShowRenderWindowStatus(ovFrame*, const wxString&) {}
 void ShutdownRenderWindow(ovFrame*) {}
 
-ovFrame* CreateMaterialEditor(wxWindow*, const wxPoint&, const wxSize&) { return nullptr; }
+ovFrame* CreateMaterialEditor(wxWindow*, const wxPoint&, const wxSize&) {
+    return nullptr;
+}
 void SetEditorMaterial(ovFrame*, orvelle::iface::ITemplateMaterial*, orvelle::iface::ISketchupContext*) {}
 
-ovFrame* CreateLightEditor(wxWindow*, const wxPoint&, const wxSize&) { return nullptr; }
+ovFrame* CreateLightEditor(wxWindow*, const wxPoint&, const wxSize&) {
+    return nullptr;
+}
 void SetEditorLight(ovFrame*, orvelle::iface::ILight*, orvelle::iface::ISketchupContext*) {}
 
-ovFrame* CreateOptionsWindow(wxWindow*, const wxPoint&, const wxSize&) { return nullptr; }
+ovFrame* CreateOptionsWindow(wxWindow*, const wxPoint&, const wxSize&) {
+    return nullptr;
+}
 void RefreshOptionsWindow(ovFrame*) {}

@@ -15,12 +15,11 @@ class ILight;
 class IRender;
 class ISketchupContext;
 class ITemplateMaterial;
-}
+} // namespace orvelle::iface
 
 // The render window.
 ovFrame* CreateRenderWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size);
-void SetRenderWindowRender(ovFrame* window, orvelle::iface::IRender* render,
-                           orvelle::iface::ISketchupContext* context);
+void SetRenderWindowRender(ovFrame* window, orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context);
 void ShowRenderWindowStatus(ovFrame* window, const wxString& text);
 void ShutdownRenderWindow(ovFrame* window);
 

@@ -12,8 +12,7 @@ wxString ShowOpenFileDialog(wxWindow* parent, const wxString& message, const wxS
 }
 
 wxString ShowSaveFileDialog(wxWindow* parent, const wxString& message, const wxString& default_folder,
-                            const wxString& default_file, const wxString& default_extension,
-                            const wxString& wildcard) {
+                            const wxString& default_file, const wxString& default_extension, const wxString& wildcard) {
     wxFileDialog dialog(parent, message, default_folder, default_file, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT,
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK) return {};

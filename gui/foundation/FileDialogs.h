@@ -12,8 +12,7 @@ wxString ShowOpenFileDialog(wxWindow* parent, const wxString& message, const wxS
 // The chosen file, given the chosen filter's extension when typed without
 // one; empty when cancelled. The dialog asks before replacing a file.
 wxString ShowSaveFileDialog(wxWindow* parent, const wxString& message, const wxString& default_folder,
-                            const wxString& default_file, const wxString& default_extension,
-                            const wxString& wildcard);
+                            const wxString& default_file, const wxString& default_extension, const wxString& wildcard);
 
 // The extension a wildcard's filter stands for ("*.jpg" gives "jpg", "*.*" the
 // default); empty for an index past the filters or an empty pattern.

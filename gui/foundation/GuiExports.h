@@ -9,7 +9,7 @@ class ILight;
 class ISketchupContext;
 class ITemplateMaterial;
 class IUIHelper;
-}
+} // namespace orvelle::iface
 
 ORVELLE_EXPORT void OpenRenderDialog(orvelle::iface::ISketchupContext* context);
 ORVELLE_EXPORT void OpenMaterialDialog(orvelle::iface::ITemplateMaterial* material,

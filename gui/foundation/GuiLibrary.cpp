@@ -75,7 +75,9 @@ ovController* GetController() {
     return controller;
 }
 
-SketchyWindow* GetHostWindow() { return hostWindow; }
+SketchyWindow* GetHostWindow() {
+    return hostWindow;
+}
 
 bool TitleNamesHost(std::string_view title) {
     // The search covers what a 1024-character title buffer holds.

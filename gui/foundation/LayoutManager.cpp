@@ -37,7 +37,9 @@ void WindowRectangle::SetFromText(const wxString& text) {
     }
 }
 
-wxString WindowRectangle::ToText() const { return wxString::Format("%d,%d,%d,%d", x, y, width, height); }
+wxString WindowRectangle::ToText() const {
+    return wxString::Format("%d,%d,%d,%d", x, y, width, height);
+}
 
 LayoutManager& LayoutManager::Get() {
     static LayoutManager store;
@@ -46,8 +48,9 @@ LayoutManager& LayoutManager::Get() {
 
 WindowLayout* LayoutManager::AddLayout(const wxString& name) {
     if (!XmlFiles::IsWritableElementName(name)) {
-        wxLogWarning("The layout name \"%s\" cannot be stored; use letters, digits, '_', '-' or '.', starting with a letter.",
-                     name);
+        wxLogWarning(
+            "The layout name \"%s\" cannot be stored; use letters, digits, '_', '-' or '.', starting with a letter.",
+            name);
         return nullptr;
     }
     auto& slot = layouts[name];

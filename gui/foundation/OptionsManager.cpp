@@ -70,7 +70,8 @@ void OptionsManager::ScanPreviewScenes(const wxString& plugin_folder) {
         const wxString path = FolderInside(preview, name);
         if (!scene_folder.Open(path)) continue;
         wxString file;
-        for (bool found = scene_folder.GetFirst(&file, "*.xml", wxDIR_FILES); found; found = scene_folder.GetNext(&file))
+        for (bool found = scene_folder.GetFirst(&file, "*.xml", wxDIR_FILES); found;
+             found = scene_folder.GetNext(&file))
             scenes.Add(wxFileName(path, file).GetFullPath());
     }
     scenes.Sort();
@@ -196,7 +197,9 @@ int OptionsManager::GetDialogAnswer(const wxString& key) const {
     return found == dialogAnswers.end() ? -1 : found->second;
 }
 
-void OptionsManager::SetDialogAnswer(const wxString& key, int answer) { dialogAnswers[key] = answer; }
+void OptionsManager::SetDialogAnswer(const wxString& key, int answer) {
+    dialogAnswers[key] = answer;
+}
 
 int OptionsManager::GetThreadCount() const {
     const int count = ForceMaxThreads ? wxThread::GetCPUCount() : UserThreads;
@@ -221,4 +224,6 @@ bool OptionsManager::ParseInteger(const wxString& text, int& value) {
     return true;
 }
 
-wxString OptionsManager::FormatInteger(int value) { return wxString::Format("%d", value); }
+wxString OptionsManager::FormatInteger(int value) {
+    return wxString::Format("%d", value);
+}

@@ -24,7 +24,9 @@ void PathsManager::Create(const wxString& plugin_folder, const wxString& user_da
     instance->SetFolders(plugin_folder, user_data_folder, common_folder, temp_folder);
 }
 
-PathsManager* PathsManager::Get() { return instance.get(); }
+PathsManager* PathsManager::Get() {
+    return instance.get();
+}
 
 void PathsManager::SetFolders(const wxString& plugin_folder, const wxString& user_data_folder,
                               const wxString& common_folder, const wxString& temp_folder) {
@@ -35,7 +37,9 @@ void PathsManager::SetFolders(const wxString& plugin_folder, const wxString& use
     tempFolder = temp_folder;
 }
 
-wxString PathsManager::FindValidPath(const wxString& file) const { return searchList.FindValidPath(file); }
+wxString PathsManager::FindValidPath(const wxString& file) const {
+    return searchList.FindValidPath(file);
+}
 
 wxString PathsManager::ResolvePath(const wxString& path) const {
     if (path.empty() || wxFileName::FileExists(path)) return path;

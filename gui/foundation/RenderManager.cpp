@@ -46,7 +46,8 @@ wxImage Framed(const wxImage& image) {
 } // namespace
 
 RenderManager::RenderManager(Clock clock)
-    : clock(std::move(clock)), imageBuffer(std::make_unique<UltraLightImageProcessor>(kFinalRenderKind)),
+    : clock(std::move(clock)),
+      imageBuffer(std::make_unique<UltraLightImageProcessor>(kFinalRenderKind)),
       pollTimer(this, wxID_ANY) {
     Bind(wxEVT_TIMER, &RenderManager::OnTimerEvent, this);
     Bind(ovEVT_RENDER_FRAME, &RenderManager::OnFrameReady, this);

@@ -8,4 +8,6 @@ SketchyWindow::SketchyWindow(wxNativeContainerWindowHandle host) : wxNativeConta
     Hide();
 }
 
-SketchyWindow::~SketchyWindow() { ForgetHostWindow(this); }
+SketchyWindow::~SketchyWindow() {
+    ForgetHostWindow(this);
+}

@@ -35,17 +35,23 @@ void CopyToBuffer(const wxString& text, wchar_t* buffer, int capacity) {
     std::fill(buffer + length, buffer + capacity, L'\0');
 }
 
-wxString FromWide(const wchar_t* text) { return text ? wxString(text) : wxString(); }
+wxString FromWide(const wchar_t* text) {
+    return text ? wxString(text) : wxString();
+}
 
 wxString WithTrailingSeparator(const wxString& folder) {
     if (folder.empty() || wxFileName::IsPathSeparator(folder.Last())) return folder;
     return folder + wxFileName::GetPathSeparator();
 }
 
-wxString InFolder(const wxString& folder, const wxString& name) { return wxFileName(folder, name).GetFullPath(); }
+wxString InFolder(const wxString& folder, const wxString& name) {
+    return wxFileName(folder, name).GetFullPath();
+}
 
 // The last component of a path, whichever separator the path was stored with.
-wxString BareFileName(const wxString& path) { return path.AfterLast('/').AfterLast('\\'); }
+wxString BareFileName(const wxString& path) {
+    return path.AfterLast('/').AfterLast('\\');
+}
 
 // The file name in the folder of the base file (the model beside its textures).
 wxString FindBeside(const wxString& base_file, const wxString& file_name) {
@@ -281,7 +287,9 @@ void UIHelper::CollectObjectFiles(const wxXmlNode* node, const wxString& base_fo
     }
 }
 
-int UIHelper::GetFileCount() { return static_cast<int>(collectedFiles.size()); }
+int UIHelper::GetFileCount() {
+    return static_cast<int>(collectedFiles.size());
+}
 
 void UIHelper::GetFileName(int index, wchar_t* buffer, int capacity) {
     if (index < 0 || index >= GetFileCount()) {

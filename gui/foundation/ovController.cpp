@@ -17,37 +17,40 @@
 #include <wx/log.h>
 #include <wx/tooltip.h>
 
-wxBEGIN_EVENT_TABLE(ovController, wxFrame)
-    EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_RENDER_DIALOG, ovController::OnOpenRenderDialog)
+wxBEGIN_EVENT_TABLE(ovController, wxFrame) EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_RENDER_DIALOG,
+                                                       ovController::OnOpenRenderDialog)
     EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_MATERIAL_DIALOG, ovController::OnOpenMaterialDialog)
-    EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_OPTIONS_DIALOG, ovController::OnOpenOptionsDialog)
-    EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_LIGHT_DIALOG, ovController::OnOpenLightDialog)
-    EVT_TIMER(ovController::kIdleTimerId, ovController::OnIdleTimer)
-    EVT_COMMAND(ovController::kWindowId, ovEVT_FOCUS_HOST, ovController::OnFocusHost)
-    EVT_COMMAND(ovController::kWindowId, ovEVT_RENDER_MESSAGE, ovController::OnRenderMessage)
-    EVT_COMMAND(ovController::kWindowId, ovEVT_RENDER_QUESTION, ovController::OnRenderQuestion)
-wxEND_EVENT_TABLE()
+        EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_OPTIONS_DIALOG, ovController::OnOpenOptionsDialog)
+            EVT_COMMAND(ovController::kWindowId, ovEVT_OPEN_LIGHT_DIALOG, ovController::OnOpenLightDialog)
+                EVT_TIMER(ovController::kIdleTimerId, ovController::OnIdleTimer)
+                    EVT_COMMAND(ovController::kWindowId, ovEVT_FOCUS_HOST, ovController::OnFocusHost)
+                        EVT_COMMAND(ovController::kWindowId, ovEVT_RENDER_MESSAGE, ovController::OnRenderMessage)
+                            EVT_COMMAND(ovController::kWindowId, ovEVT_RENDER_QUESTION, ovController::OnRenderQuestion)
+                                wxEND_EVENT_TABLE()
 
-namespace {
+                                    namespace {
+    enum MessageKind { kStatusMessage = 1, kLogMessage = 2, kErrorMessage = 3 };
 
-enum MessageKind { kStatusMessage = 1, kLogMessage = 2, kErrorMessage = 3 };
+    wxString TextOf(const wchar_t* text) {
+        return text ? wxString(text) : wxString();
+    }
 
-wxString TextOf(const wchar_t* text) { return text ? wxString(text) : wxString(); }
+    orvelle::iface::IRender* RenderOf(orvelle::iface::ISketchupContext * context) {
+        return context ? context->GetRender() : nullptr;
+    }
 
-orvelle::iface::IRender* RenderOf(orvelle::iface::ISketchupContext* context) {
-    return context ? context->GetRender() : nullptr;
-}
+    // Asked for a window whose code is not part of the library: said in the log,
+    // and nothing pretends to have opened.
+    void ReportUnavailable(const wxString& message) {
+        wxLogWarning("%s", message);
+    }
 
-// Asked for a window whose code is not part of the library: said in the log,
-// and nothing pretends to have opened.
-void ReportUnavailable(const wxString& message) { wxLogWarning("%s", message); }
-
-// The log window chains itself in front of the previous target, which it
-// keeps and puts back when it goes; nothing is handed back to delete here.
-void MakeLogWindowTheLog() {
-    wxLog::SetActiveTarget(new wxLogWindow(nullptr, _("Log Window"), false, false));
-    wxLogMessage(_("Log Started."));
-}
+    // The log window chains itself in front of the previous target, which it
+    // keeps and puts back when it goes; nothing is handed back to delete here.
+    void MakeLogWindowTheLog() {
+        wxLog::SetActiveTarget(new wxLogWindow(nullptr, _("Log Window"), false, false));
+        wxLogMessage(_("Log Started."));
+    }
 
 } // namespace
 
@@ -326,7 +329,9 @@ void ovController::OnClose(wxCloseEvent& event) {
     if (!event.CanVeto()) Destroy();
 }
 
-void ovController::OnIdleTimer(wxTimerEvent&) { ProcessIdle(); }
+void ovController::OnIdleTimer(wxTimerEvent&) {
+    ProcessIdle();
+}
 
 void ovController::ProcessIdle() {
     if (!wxTheApp) return;

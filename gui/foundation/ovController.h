@@ -17,7 +17,7 @@ namespace orvelle::iface {
 class ILight;
 class ISketchupContext;
 class ITemplateMaterial;
-}
+} // namespace orvelle::iface
 
 class ovController : public wxFrame {
 public:
@@ -34,8 +34,7 @@ public:
     // Requests of the exports: the opening ones and the question are handled
     // before they return; a message waits for the next idle pass.
     void SendOpenRenderDialog(orvelle::iface::ISketchupContext* context);
-    void SendOpenMaterialDialog(orvelle::iface::ITemplateMaterial* material,
-                                orvelle::iface::ISketchupContext* context);
+    void SendOpenMaterialDialog(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context);
     void SendOpenOptionsDialog(void* value);
     void SendOpenLightDialog(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context);
     void PostRenderMessage(const wchar_t* text, int kind);

@@ -11,21 +11,51 @@ ovFrame::~ovFrame() {
     PopEventHandler(true);
 }
 
-void ovFrame::OnClose(wxCloseEvent& event) { event.Skip(); }
-void ovFrame::OnSize(wxSizeEvent& event) { event.Skip(); }
-void ovFrame::OnActivate(wxActivateEvent& event) { event.Skip(); }
-void ovFrame::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
-void ovFrame::OnKeyUp(wxKeyEvent& event) { event.Skip(); }
-void ovFrame::OnChar(wxKeyEvent& event) { event.Skip(); }
-void ovFrame::OnSetFocus(wxFocusEvent& event) { event.Skip(); }
-void ovFrame::OnMove(wxMoveEvent& event) { event.Skip(); }
-void ovFrame::OnLeftUp(wxMouseEvent& event) { event.Skip(); }
-void ovFrame::OnRightUp(wxMouseEvent& event) { event.Skip(); }
-void ovFrame::OnLeftDown(wxMouseEvent& event) { event.Skip(); }
-void ovFrame::OnRightDown(wxMouseEvent& event) { event.Skip(); }
-void ovFrame::OnMotion(wxMouseEvent& event) { event.Skip(); }
-void ovFrame::OnEnterWindow(wxMouseEvent& event) { event.Skip(); }
-void ovFrame::OnShow(wxShowEvent& event) { event.Skip(); }
+void ovFrame::OnClose(wxCloseEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnSize(wxSizeEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnKeyDown(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnKeyUp(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnChar(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnSetFocus(wxFocusEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnMove(wxMoveEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnRightUp(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnRightDown(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnEnterWindow(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovFrame::OnShow(wxShowEvent& event) {
+    event.Skip();
+}
 
 void ovFrame::Reveal() {
     RequestUserAttention(wxUSER_ATTENTION_INFO);

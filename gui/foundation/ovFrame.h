@@ -7,8 +7,8 @@
 
 class ovFrame : public wxFrame {
 public:
-    ovFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
-            long style, const wxString& name);
+    ovFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size, long style,
+            const wxString& name);
     ~ovFrame() override;
 
     // The hooks, in this order (derived classes append their own after them).

@@ -6,9 +6,15 @@ namespace ovLanguages {
 namespace {
 
 constexpr std::array<wxLanguage, 9> kLanguages = {
-    wxLANGUAGE_ENGLISH,           wxLANGUAGE_FRENCH,   wxLANGUAGE_SPANISH,
-    wxLANGUAGE_GERMAN,            wxLANGUAGE_JAPANESE, wxLANGUAGE_CHINESE_SIMPLIFIED,
-    wxLANGUAGE_CHINESE_TRADITIONAL, wxLANGUAGE_PORTUGUESE_BRAZILIAN, wxLANGUAGE_FARSI,
+    wxLANGUAGE_ENGLISH,
+    wxLANGUAGE_FRENCH,
+    wxLANGUAGE_SPANISH,
+    wxLANGUAGE_GERMAN,
+    wxLANGUAGE_JAPANESE,
+    wxLANGUAGE_CHINESE_SIMPLIFIED,
+    wxLANGUAGE_CHINESE_TRADITIONAL,
+    wxLANGUAGE_PORTUGUESE_BRAZILIAN,
+    wxLANGUAGE_FARSI,
 };
 
 wxArrayString MakeNames() {
@@ -24,7 +30,9 @@ const wxArrayString names = MakeNames();
 
 } // namespace
 
-const wxArrayString& DisplayNames() { return names; }
+const wxArrayString& DisplayNames() {
+    return names;
+}
 
 wxLanguage ToolkitLanguage(int index) {
     if (index < 0 || index >= static_cast<int>(kLanguages.size())) return wxLANGUAGE_ENGLISH;

@@ -31,8 +31,8 @@ ovMessageDialog::ovMessageDialog(wxWindow* parent, wxWindowID id, const wxString
         sizer->Add(buttons, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 10);
     sizer->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL, "staticLine"), 0,
                wxEXPAND | wxALL, 4);
-    checkBox = new wxCheckBox(this, wxID_ANY, _("Do not show this dialog again."), wxDefaultPosition, wxDefaultSize,
-                              0, wxDefaultValidator, "check");
+    checkBox = new wxCheckBox(this, wxID_ANY, _("Do not show this dialog again."), wxDefaultPosition, wxDefaultSize, 0,
+                              wxDefaultValidator, "check");
     sizer->Add(checkBox, 0, wxLEFT | wxRIGHT | wxBOTTOM, 10);
     SetSizer(sizer);
     Layout();
@@ -79,21 +79,40 @@ void ovMessageDialog::ShowModeless() {
 int ovMessageDialog::AnswerFromStored(int stored) {
     // Whole values only: the button ids themselves have these bits set too.
     switch (stored) {
-    case wxYES: return wxID_YES;
-    case wxNO: return wxID_NO;
-    case wxCANCEL: return wxID_CANCEL;
-    case wxOK: return wxID_OK;
-    default: return stored;
+    case wxYES:
+        return wxID_YES;
+    case wxNO:
+        return wxID_NO;
+    case wxCANCEL:
+        return wxID_CANCEL;
+    case wxOK:
+        return wxID_OK;
+    default:
+        return stored;
     }
 }
 
-void ovMessageDialog::OnApply(wxCommandEvent&) { EndWith(wxID_APPLY); }
-void ovMessageDialog::OnCancel(wxCommandEvent&) { EndWith(wxID_CANCEL); }
-void ovMessageDialog::OnHelp(wxCommandEvent&) { EndWith(wxID_HELP); }
-void ovMessageDialog::OnNo(wxCommandEvent&) { EndWith(wxID_NO); }
-void ovMessageDialog::OnOk(wxCommandEvent&) { EndWith(wxID_OK); }
-void ovMessageDialog::OnSave(wxCommandEvent&) { EndWith(wxID_SAVE); }
-void ovMessageDialog::OnYes(wxCommandEvent&) { EndWith(wxID_YES); }
+void ovMessageDialog::OnApply(wxCommandEvent&) {
+    EndWith(wxID_APPLY);
+}
+void ovMessageDialog::OnCancel(wxCommandEvent&) {
+    EndWith(wxID_CANCEL);
+}
+void ovMessageDialog::OnHelp(wxCommandEvent&) {
+    EndWith(wxID_HELP);
+}
+void ovMessageDialog::OnNo(wxCommandEvent&) {
+    EndWith(wxID_NO);
+}
+void ovMessageDialog::OnOk(wxCommandEvent&) {
+    EndWith(wxID_OK);
+}
+void ovMessageDialog::OnSave(wxCommandEvent&) {
+    EndWith(wxID_SAVE);
+}
+void ovMessageDialog::OnYes(wxCommandEvent&) {
+    EndWith(wxID_YES);
+}
 
 void ovMessageDialog::EndWith(int id) {
     if (modal && IsModal()) {

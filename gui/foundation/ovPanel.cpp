@@ -1,6 +1,7 @@
 #include "ovPanel.h"
 
-ovPanel::ovPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+ovPanel::ovPanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                 const wxString& name)
     : wxScrolledWindow(parent, id, pos, size, style | wxCLIP_CHILDREN, name) {
     PushEventHandler(new ovPanelEventHandler(this));
 }
@@ -10,20 +11,48 @@ ovPanel::~ovPanel() {
     PopEventHandler(true);
 }
 
-void ovPanel::OnClose(wxCloseEvent& event) { event.Skip(); }
-void ovPanel::OnSize(wxSizeEvent& event) { event.Skip(); }
-void ovPanel::OnActivate(wxActivateEvent& event) { event.Skip(); }
-void ovPanel::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
-void ovPanel::OnKeyUp(wxKeyEvent& event) { event.Skip(); }
-void ovPanel::OnChar(wxKeyEvent& event) { event.Skip(); }
-void ovPanel::OnSetFocus(wxFocusEvent& event) { event.Skip(); }
-void ovPanel::OnMove(wxMoveEvent& event) { event.Skip(); }
-void ovPanel::OnLeftDClick(wxMouseEvent& event) { event.Skip(); }
-void ovPanel::OnLeftUp(wxMouseEvent& event) { event.Skip(); }
-void ovPanel::OnRightUp(wxMouseEvent& event) { event.Skip(); }
-void ovPanel::OnLeftDown(wxMouseEvent& event) { event.Skip(); }
-void ovPanel::OnRightDown(wxMouseEvent& event) { event.Skip(); }
-void ovPanel::OnMotion(wxMouseEvent& event) { event.Skip(); }
+void ovPanel::OnClose(wxCloseEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnKeyDown(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnKeyUp(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnChar(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnSetFocus(wxFocusEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnMove(wxMoveEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnLeftDClick(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnRightUp(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnRightDown(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovPanel::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+}
 
 void ovPanel::OnEnterWindow(wxMouseEvent& event) {
     // Mouse events stay in their window; this lets an unstopped enter travel up

@@ -1,6 +1,7 @@
 #include "ovSimplePanel.h"
 
-ovSimplePanel::ovSimplePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name)
+ovSimplePanel::ovSimplePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                             const wxString& name)
     : wxPanel(parent, id, pos, size, style | wxCLIP_CHILDREN, name) {
     PushEventHandler(new ovSimplePanelEventHandler(this));
 }
@@ -10,20 +11,48 @@ ovSimplePanel::~ovSimplePanel() {
     PopEventHandler(true);
 }
 
-void ovSimplePanel::OnClose(wxCloseEvent& event) { event.Skip(); }
-void ovSimplePanel::OnSize(wxSizeEvent& event) { event.Skip(); }
-void ovSimplePanel::OnActivate(wxActivateEvent& event) { event.Skip(); }
-void ovSimplePanel::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
-void ovSimplePanel::OnKeyUp(wxKeyEvent& event) { event.Skip(); }
-void ovSimplePanel::OnChar(wxKeyEvent& event) { event.Skip(); }
-void ovSimplePanel::OnSetFocus(wxFocusEvent& event) { event.Skip(); }
-void ovSimplePanel::OnMove(wxMoveEvent& event) { event.Skip(); }
-void ovSimplePanel::OnLeftDClick(wxMouseEvent& event) { event.Skip(); }
-void ovSimplePanel::OnLeftUp(wxMouseEvent& event) { event.Skip(); }
-void ovSimplePanel::OnRightUp(wxMouseEvent& event) { event.Skip(); }
-void ovSimplePanel::OnLeftDown(wxMouseEvent& event) { event.Skip(); }
-void ovSimplePanel::OnRightDown(wxMouseEvent& event) { event.Skip(); }
-void ovSimplePanel::OnMotion(wxMouseEvent& event) { event.Skip(); }
+void ovSimplePanel::OnClose(wxCloseEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnSize(wxSizeEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnKeyDown(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnKeyUp(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnChar(wxKeyEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnSetFocus(wxFocusEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnMove(wxMoveEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnLeftDClick(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnRightUp(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnRightDown(wxMouseEvent& event) {
+    event.Skip();
+}
+void ovSimplePanel::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+}
 
 void ovSimplePanel::OnEnterWindow(wxMouseEvent& event) {
     // Mouse events stay in their window; this lets an unstopped enter travel up

@@ -6,7 +6,8 @@
 
 class ovSimplePanel : public wxPanel {
 public:
-    ovSimplePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style, const wxString& name);
+    ovSimplePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                  const wxString& name);
     ~ovSimplePanel() override;
 
     // The hooks, in this order (derived classes append their own after them).

@@ -68,17 +68,39 @@ AdvancedImageProcessor::~AdvancedImageProcessor() {
     DropBitmap();
 }
 
-int AdvancedImageProcessor::GetSuperSamplingX() const { return superSamplingX; }
-void AdvancedImageProcessor::SetSuperSamplingX(int factor) { superSamplingX = factor; }
-int AdvancedImageProcessor::GetSuperSamplingY() const { return superSamplingY; }
-void AdvancedImageProcessor::SetSuperSamplingY(int factor) { superSamplingY = factor; }
-float AdvancedImageProcessor::GetIntensityScale() const { return intensityScale; }
-void AdvancedImageProcessor::SetIntensityScale(float scale) { intensityScale = scale; }
-int AdvancedImageProcessor::GetWidth() const { return width; }
-void AdvancedImageProcessor::SetWidth(int value) { width = value; }
-int AdvancedImageProcessor::GetHeight() const { return height; }
-void AdvancedImageProcessor::SetHeight(int value) { height = value; }
-int AdvancedImageProcessor::GetRenderKind() const { return renderKind; }
+int AdvancedImageProcessor::GetSuperSamplingX() const {
+    return superSamplingX;
+}
+void AdvancedImageProcessor::SetSuperSamplingX(int factor) {
+    superSamplingX = factor;
+}
+int AdvancedImageProcessor::GetSuperSamplingY() const {
+    return superSamplingY;
+}
+void AdvancedImageProcessor::SetSuperSamplingY(int factor) {
+    superSamplingY = factor;
+}
+float AdvancedImageProcessor::GetIntensityScale() const {
+    return intensityScale;
+}
+void AdvancedImageProcessor::SetIntensityScale(float scale) {
+    intensityScale = scale;
+}
+int AdvancedImageProcessor::GetWidth() const {
+    return width;
+}
+void AdvancedImageProcessor::SetWidth(int value) {
+    width = value;
+}
+int AdvancedImageProcessor::GetHeight() const {
+    return height;
+}
+void AdvancedImageProcessor::SetHeight(int value) {
+    height = value;
+}
+int AdvancedImageProcessor::GetRenderKind() const {
+    return renderKind;
+}
 
 void AdvancedImageProcessor::DropBitmap() {
     if (bitmap) FreeImage_Unload(bitmap);
@@ -96,8 +118,7 @@ float* AdvancedImageProcessor::Allocate(int newWidth, int newHeight) {
     return bitmap ? reinterpret_cast<float*>(FreeImage_GetBits(bitmap)) : nullptr;
 }
 
-bool AdvancedImageProcessor::CopyPixels(orvelle::iface::RenderData* target, const float* rgb, int width,
-                                        int height) {
+bool AdvancedImageProcessor::CopyPixels(orvelle::iface::RenderData* target, const float* rgb, int width, int height) {
     auto* self = static_cast<AdvancedImageProcessor*>(target);
     float* destination = self->Allocate(width, height);
     if (!destination || !rgb) return false;
@@ -137,18 +158,24 @@ bool AdvancedImageProcessor::ToneMap(const float* pixels, std::uint8_t* output, 
     return ToneMapPadded(pixels, output, settings, 0, width > 0 ? static_cast<std::size_t>(width) * 3 : 0);
 }
 
-bool AdvancedImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output,
-                                           const ToneMapSettings& settings, std::size_t padding,
-                                           std::size_t rowLength) {
+bool AdvancedImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,
+                                           std::size_t padding, std::size_t rowLength) {
     if (width <= 0 || height <= 0) return true;
     const auto w = static_cast<std::size_t>(width);
     if (rowLength != w * 3) return false;
     const PreviewPass pass{pixels, output, w, static_cast<std::size_t>(height), padding, intensityScale, settings};
     switch (settings.filter) {
-    case 0: MapPreview<0>(pass); break;
-    case 1: MapPreview<1>(pass); break;
-    case 2: MapPreview<2>(pass); break;
-    default: break; // an unknown filter leaves the picture black
+    case 0:
+        MapPreview<0>(pass);
+        break;
+    case 1:
+        MapPreview<1>(pass);
+        break;
+    case 2:
+        MapPreview<2>(pass);
+        break;
+    default:
+        break; // an unknown filter leaves the picture black
     }
     return true;
 }

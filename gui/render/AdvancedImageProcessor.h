@@ -41,8 +41,8 @@ public:
     bool UpdateFromRender(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings);
     bool ConvertToImage(wxImage& output, FIBITMAP* bitmap, const ToneMapSettings& settings);
     bool ToneMap(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings);
-    bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,
-                       std::size_t padding, std::size_t rowLength);
+    bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings, std::size_t padding,
+                       std::size_t rowLength);
 
 private:
     void DropBitmap();

@@ -32,8 +32,8 @@ bool ConvertSuperSampled(std::uint8_t* data, unsigned width, unsigned height, un
     const unsigned pitch = FreeImage_GetPitch(full.bitmap);
     if (!toneMap(FreeImage_GetBits(full.bitmap), pitch > rowBytes ? pitch - rowBytes : 0)) return false;
 
-    BitmapHolder shown{FreeImage_Rescale(full.bitmap, static_cast<int>(displayWidth),
-                                         static_cast<int>(displayHeight), FILTER_CATMULLROM)};
+    BitmapHolder shown{FreeImage_Rescale(full.bitmap, static_cast<int>(displayWidth), static_cast<int>(displayHeight),
+                                         FILTER_CATMULLROM)};
     if (!shown.bitmap) return false;
     FIBITMAP* source = shown.bitmap;
     const std::size_t displayRow = std::size_t{displayWidth} * 3;
@@ -46,8 +46,8 @@ bool ConvertSuperSampled(std::uint8_t* data, unsigned width, unsigned height, un
 
 } // namespace
 
-bool ConvertThroughFrame(wxImage& output, int width, int height, int superSamplingX, int superSamplingY,
-                         bool hasData, const ToneMapRows& toneMap) {
+bool ConvertThroughFrame(wxImage& output, int width, int height, int superSamplingX, int superSamplingY, bool hasData,
+                         const ToneMapRows& toneMap) {
     const unsigned storedWidth = width > 0 ? static_cast<unsigned>(width) : 0;
     const unsigned storedHeight = height > 0 ? static_cast<unsigned>(height) : 0;
     const auto factorX = static_cast<unsigned>(UsableSuperSampling(superSamplingX));

@@ -14,8 +14,8 @@ using ToneMapRows = std::function<bool(std::uint8_t* target, std::size_t padding
 // downscale of a super-sampled picture. Replaces the output with a black image
 // of the display size, then fails when there is no float data. Rows are never
 // flipped: the first stored row is the top row on screen.
-bool ConvertThroughFrame(wxImage& output, int width, int height, int superSamplingX, int superSamplingY,
-                         bool hasData, const ToneMapRows& toneMap);
+bool ConvertThroughFrame(wxImage& output, int width, int height, int superSamplingX, int superSamplingY, bool hasData,
+                         const ToneMapRows& toneMap);
 
 // A factor of 0 (or below) means no super sampling.
 int UsableSuperSampling(int factor);

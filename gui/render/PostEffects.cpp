@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-void BloomMask(const float* pixels, float* mask, float brightness, float sharpness, float scale,
-               std::size_t width, std::size_t height) {
+void BloomMask(const float* pixels, float* mask, float brightness, float sharpness, float scale, std::size_t width,
+               std::size_t height) {
     const float k = -(sharpness * 20.0f + 2.0f);
     const std::size_t count = width * height;
     for (std::size_t i = 0; i < count; ++i) {
@@ -106,9 +106,9 @@ constexpr double kKelvinFit[3][12] = {
     {0.9541742614121093, 2204.104328709886, -3014233.2673634286, -3511.198636768112, -5.703096952535426,
      0.6181092690996202, 1.0, 1372.8609973644, 1309918.498757616, -2175.740445881632, -2.389245629251031,
      0.8107901240129325},
-    {-71151622540.8562, 3.3728185802339764e+16, -7.939618733886854e+19, 2.9699115135330123e+22,
-     -9.752039922173423e+22, -2.9250107732225114e+20, 1.0, 1.3888666482167408e+16, 2.389976514091455e+19,
-     1.4583606312383295e+23, 1.9766018324502894e+22, 2.939506847801619e+18},
+    {-71151622540.8562, 3.3728185802339764e+16, -7.939618733886854e+19, 2.9699115135330123e+22, -9.752039922173423e+22,
+     -2.9250107732225114e+20, 1.0, 1.3888666482167408e+16, 2.389976514091455e+19, 1.4583606312383295e+23,
+     1.9766018324502894e+22, 2.939506847801619e+18},
 };
 
 float Horner(const double* coefficients, float t) {

@@ -15,8 +15,8 @@ struct ColourFactors {
 // One float a pixel: a logistic step around a luminance of 0.5, steeper with
 // the sharpness and as high as the brightness. A pixel without a number
 // (NaN luminance) gets no bloom.
-void BloomMask(const float* pixels, float* mask, float brightness, float sharpness, float scale,
-               std::size_t width, std::size_t height);
+void BloomMask(const float* pixels, float* mask, float brightness, float sharpness, float scale, std::size_t width,
+               std::size_t height);
 
 // Whether a blur of this size has usable weights: the size must be a positive
 // number whose kernel radius fits in memory.

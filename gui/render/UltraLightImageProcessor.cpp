@@ -86,7 +86,9 @@ namespace vec {
 constexpr int kHighWordBias = (1023 - 127) << 20; // float exponent bias to double, in the high word
 constexpr int kSum = fast_pow_detail::kOne;
 
-inline __m128 Load(const float* p) { return _mm_loadu_ps(p); }
+inline __m128 Load(const float* p) {
+    return _mm_loadu_ps(p);
+}
 
 // Lanes where v > 0 but v is subnormal or +inf: the shortcuts do not hold there.
 inline __m128 Unusual(__m128 v, __m128 positive) {
@@ -104,15 +106,13 @@ inline __m128 Unusual(__m128 v, __m128 positive) {
 // falls there (SmallProducts false).
 template <bool SmallProducts>
 inline __m128 VectorCurve(__m128 v, __m128 b) {
-    const __m128i offset =
-        _mm_add_epi32(_mm_srli_epi32(_mm_castps_si128(v), 3), _mm_set1_epi32(kHighWordBias - kSum));
+    const __m128i offset = _mm_add_epi32(_mm_srli_epi32(_mm_castps_si128(v), 3), _mm_set1_epi32(kHighWordBias - kSum));
     const __m128 p = _mm_mul_ps(_mm_cvtepi32_ps(offset), b);
     const __m128i truncated = _mm_cvttps_epi32(p);
     // floor: one less where truncation went up (negative p with a fraction)
     __m128i floor = _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), p)));
     if constexpr (SmallProducts) {
-        const __m128 upToZero =
-            _mm_and_ps(_mm_cmpge_ps(p, _mm_set1_ps(-0x1p-24f)), _mm_cmplt_ps(p, _mm_setzero_ps()));
+        const __m128 upToZero = _mm_and_ps(_mm_cmpge_ps(p, _mm_set1_ps(-0x1p-24f)), _mm_cmplt_ps(p, _mm_setzero_ps()));
         const __m128 upToOne = _mm_cmpeq_ps(p, _mm_set1_ps(0x1.fffffep-1f));
         floor = _mm_sub_epi32(floor, _mm_castps_si128(_mm_or_ps(upToZero, upToOne)));
     }
@@ -185,11 +185,11 @@ inline bool LinearInts(const float* in, __m128 scale, __m128 light, __m128 dark,
         c[k] = _mm_and_ps(positive, VectorCurve<false>(v, b));
     }
     // c[0] = r0 g0 b0 r1, c[1] = g1 b1 r2 g2, c[2] = b2 r3 g3 b3
-    const __m128 r01g1b1 = _mm_shuffle_ps(c[0], c[1], _MM_SHUFFLE(1, 0, 3, 0)); // r0 r1 g1 b1
+    const __m128 r01g1b1 = _mm_shuffle_ps(c[0], c[1], _MM_SHUFFLE(1, 0, 3, 0));  // r0 r1 g1 b1
     const __m128 r2g2r3g3 = _mm_shuffle_ps(c[1], c[2], _MM_SHUFFLE(2, 1, 3, 2)); // r2 g2 r3 g3
     const __m128 red = _mm_shuffle_ps(r01g1b1, r2g2r3g3, _MM_SHUFFLE(2, 0, 1, 0));
     const __m128 g0b0g1b1 = _mm_shuffle_ps(c[0], c[1], _MM_SHUFFLE(1, 0, 2, 1)); // g0 b0 g1 b1
-    const __m128 b2b3 = _mm_shuffle_ps(c[2], c[2], _MM_SHUFFLE(3, 2, 3, 0)); // b2 b3 g3 b3
+    const __m128 b2b3 = _mm_shuffle_ps(c[2], c[2], _MM_SHUFFLE(3, 2, 3, 0));     // b2 b3 g3 b3
     const __m128 green = _mm_shuffle_ps(g0b0g1b1, r2g2r3g3, _MM_SHUFFLE(3, 1, 2, 0));
     const __m128 blue = _mm_shuffle_ps(g0b0g1b1, b2b3, _MM_SHUFFLE(1, 0, 3, 1));
     const __m128 m = _mm_mul_ps(_mm_add_ps(_mm_add_ps(red, green), blue), _mm_set1_ps(kThird));
@@ -347,25 +347,46 @@ UltraLightImageProcessor::UltraLightImageProcessor(int renderKind) : renderKind(
 
 UltraLightImageProcessor::~UltraLightImageProcessor() = default;
 
-int UltraLightImageProcessor::GetSuperSamplingX() const { return superSamplingX; }
-void UltraLightImageProcessor::SetSuperSamplingX(int factor) { superSamplingX = factor; }
-int UltraLightImageProcessor::GetSuperSamplingY() const { return superSamplingY; }
-void UltraLightImageProcessor::SetSuperSamplingY(int factor) { superSamplingY = factor; }
-float UltraLightImageProcessor::GetIntensityScale() const { return intensityScale; }
-void UltraLightImageProcessor::SetIntensityScale(float scale) { intensityScale = scale; }
-int UltraLightImageProcessor::GetWidth() const { return width; }
-void UltraLightImageProcessor::SetWidth(int value) { width = value; }
-int UltraLightImageProcessor::GetHeight() const { return height; }
-void UltraLightImageProcessor::SetHeight(int value) { height = value; }
-int UltraLightImageProcessor::GetRenderKind() const { return renderKind; }
+int UltraLightImageProcessor::GetSuperSamplingX() const {
+    return superSamplingX;
+}
+void UltraLightImageProcessor::SetSuperSamplingX(int factor) {
+    superSamplingX = factor;
+}
+int UltraLightImageProcessor::GetSuperSamplingY() const {
+    return superSamplingY;
+}
+void UltraLightImageProcessor::SetSuperSamplingY(int factor) {
+    superSamplingY = factor;
+}
+float UltraLightImageProcessor::GetIntensityScale() const {
+    return intensityScale;
+}
+void UltraLightImageProcessor::SetIntensityScale(float scale) {
+    intensityScale = scale;
+}
+int UltraLightImageProcessor::GetWidth() const {
+    return width;
+}
+void UltraLightImageProcessor::SetWidth(int value) {
+    width = value;
+}
+int UltraLightImageProcessor::GetHeight() const {
+    return height;
+}
+void UltraLightImageProcessor::SetHeight(int value) {
+    height = value;
+}
+int UltraLightImageProcessor::GetRenderKind() const {
+    return renderKind;
+}
 
 std::size_t UltraLightImageProcessor::PixelCount() const {
     if (width <= 0 || height <= 0) return 0;
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
-bool UltraLightImageProcessor::TakePixels(orvelle::iface::RenderData* target, const float* rgb, int width,
-                                          int height) {
+bool UltraLightImageProcessor::TakePixels(orvelle::iface::RenderData* target, const float* rgb, int width, int height) {
     auto* self = static_cast<UltraLightImageProcessor*>(target);
     self->ownPixels.reset();
     self->enginePixels = rgb;
@@ -414,7 +435,8 @@ void UltraLightImageProcessor::WriteCopy() {
     bool written = false;
     {
         wxLogNull quiet; // one message of our own below instead of the toolkit's
-        if (!wxFileName::DirExists(name.GetPath())) wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        if (!wxFileName::DirExists(name.GetPath()))
+            wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         wxFile file;
         if (file.Create(copyPath, true, wxS_DEFAULT)) {
             written = file.Write(enginePixels, bytes) == bytes && file.Flush();
@@ -465,8 +487,7 @@ bool UltraLightImageProcessor::SaveFloatImage(orvelle::iface::IRenderImage* sour
     return saved == TRUE;
 }
 
-bool UltraLightImageProcessor::ConvertToImage(wxImage& output, const float* pixels,
-                                              const ToneMapSettings& settings) {
+bool UltraLightImageProcessor::ConvertToImage(wxImage& output, const float* pixels, const ToneMapSettings& settings) {
     return ConvertThroughFrame(output, width, height, superSamplingX, superSamplingY, pixels != nullptr,
                                [&](std::uint8_t* target, std::size_t padding) {
                                    return ToneMapPadded(pixels, target, settings, padding,
@@ -478,9 +499,8 @@ bool UltraLightImageProcessor::ToneMap(const float* pixels, std::uint8_t* output
     return ToneMapPadded(pixels, output, settings, 0, width > 0 ? static_cast<std::size_t>(width) * 3 : 0);
 }
 
-bool UltraLightImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output,
-                                             const ToneMapSettings& settings, std::size_t padding,
-                                             std::size_t rowLength) {
+bool UltraLightImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,
+                                             std::size_t padding, std::size_t rowLength) {
     const std::size_t count = PixelCount();
     if (count == 0) return true;
     const std::size_t w = static_cast<std::size_t>(width);

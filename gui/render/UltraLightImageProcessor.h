@@ -51,8 +51,8 @@ public:
 
     bool ConvertToImage(wxImage& output, const float* pixels, const ToneMapSettings& settings);
     bool ToneMap(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings);
-    bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,
-                       std::size_t padding, std::size_t rowLength);
+    bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings, std::size_t padding,
+                       std::size_t rowLength);
 
 private:
     bool CopyFromRender(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings,

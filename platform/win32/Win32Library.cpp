@@ -38,7 +38,9 @@ void Fail(DWORD code, std::string text) {
     last_error_text = std::move(text);
 }
 
-std::string Narrow(const wchar_t* text) { return text ? WideCharToUtf8(text) : std::string(); }
+std::string Narrow(const wchar_t* text) {
+    return text ? WideCharToUtf8(text) : std::string();
+}
 
 std::string FileNameOf(const std::string& path) {
     auto slash = path.find_last_of("/\\");
@@ -168,9 +170,15 @@ BOOL FreeLibrary(HMODULE module) {
     return 1;
 }
 
-DWORD GetLastError() { return last_error; }
-std::string GetLastErrorText() { return last_error_text; }
+DWORD GetLastError() {
+    return last_error;
+}
+std::string GetLastErrorText() {
+    return last_error_text;
+}
 
-void Sleep(DWORD milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+void Sleep(DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
 
 } // namespace win32

@@ -132,33 +132,85 @@ inline int FindByName(const Object& object, const char* name, Count count, NameO
 
 inline Object::~Object() = default;
 
-inline Object* Object::Clone() const noexcept { return new (std::nothrow) Object(); }
-inline PluginString Object::GetName() const noexcept { return {}; }
-inline PluginString Object::GetVersion() const noexcept { return {}; }
-inline PluginString Object::GetDescription() const noexcept { return {}; }
-inline int Object::GetEntryCount() const noexcept { return 0; }
-inline PluginString Object::GetEntryName(int) const noexcept { return {}; }
-inline int Object::GetParameterCount() const noexcept { return 0; }
-inline PluginString Object::GetParameterName(int) const noexcept { return {}; }
-inline PluginStringList Object::GetParameterOptions(int) const noexcept { return {}; }
-inline PluginString Object::GetParameterLabel(int) const noexcept { return {}; }
-inline int Object::GetParameterType(int) const noexcept { return kParameterNotOffered; }
-inline bool Object::GetParameterValueA(int, void*) const noexcept { return false; }
-inline bool Object::GetParameterValueB(int, void*) const noexcept { return false; }
-inline bool Object::GetRealParameter(int, float*) const noexcept { return false; }
-inline bool Object::GetIntegerParameter(int, int*) const noexcept { return false; }
-inline bool Object::GetParameterValueC(int, void*) const noexcept { return false; }
-inline bool Object::GetParameterValueD(int, void*) const noexcept { return false; }
-inline bool Object::GetParameterValueE(int, void*) const noexcept { return false; }
-inline bool Object::SetRealParameter(int, float) noexcept { return false; }
-inline bool Object::SetIntegerParameter(int, int) noexcept { return false; }
-inline bool Object::SetParameterValueF(int, const void*) noexcept { return false; }
-inline int Object::GetGroupCount() const noexcept { return 0; }
-inline PluginString Object::GetGroupName(int) const noexcept { return {}; }
-inline int Object::GetGroupParameterCount(int) const noexcept { return 0; }
-inline int Object::GetGroupParameterIndex(int, int) const noexcept { return -1; }
+inline Object* Object::Clone() const noexcept {
+    return new (std::nothrow) Object();
+}
+inline PluginString Object::GetName() const noexcept {
+    return {};
+}
+inline PluginString Object::GetVersion() const noexcept {
+    return {};
+}
+inline PluginString Object::GetDescription() const noexcept {
+    return {};
+}
+inline int Object::GetEntryCount() const noexcept {
+    return 0;
+}
+inline PluginString Object::GetEntryName(int) const noexcept {
+    return {};
+}
+inline int Object::GetParameterCount() const noexcept {
+    return 0;
+}
+inline PluginString Object::GetParameterName(int) const noexcept {
+    return {};
+}
+inline PluginStringList Object::GetParameterOptions(int) const noexcept {
+    return {};
+}
+inline PluginString Object::GetParameterLabel(int) const noexcept {
+    return {};
+}
+inline int Object::GetParameterType(int) const noexcept {
+    return kParameterNotOffered;
+}
+inline bool Object::GetParameterValueA(int, void*) const noexcept {
+    return false;
+}
+inline bool Object::GetParameterValueB(int, void*) const noexcept {
+    return false;
+}
+inline bool Object::GetRealParameter(int, float*) const noexcept {
+    return false;
+}
+inline bool Object::GetIntegerParameter(int, int*) const noexcept {
+    return false;
+}
+inline bool Object::GetParameterValueC(int, void*) const noexcept {
+    return false;
+}
+inline bool Object::GetParameterValueD(int, void*) const noexcept {
+    return false;
+}
+inline bool Object::GetParameterValueE(int, void*) const noexcept {
+    return false;
+}
+inline bool Object::SetRealParameter(int, float) noexcept {
+    return false;
+}
+inline bool Object::SetIntegerParameter(int, int) noexcept {
+    return false;
+}
+inline bool Object::SetParameterValueF(int, const void*) noexcept {
+    return false;
+}
+inline int Object::GetGroupCount() const noexcept {
+    return 0;
+}
+inline PluginString Object::GetGroupName(int) const noexcept {
+    return {};
+}
+inline int Object::GetGroupParameterCount(int) const noexcept {
+    return 0;
+}
+inline int Object::GetGroupParameterIndex(int, int) const noexcept {
+    return -1;
+}
 
-inline void Object::DeleteObject(Object* object) const noexcept { delete object; }
+inline void Object::DeleteObject(Object* object) const noexcept {
+    delete object;
+}
 
 inline void Object::DeleteStringList(PluginStringList& list) const noexcept {
     // Empty the caller's list first, so it never points at freed memory.
@@ -194,6 +246,6 @@ inline void Texture::Evaluate(const TextureEvaluationContext* context) const noe
 
 // The exports, looked up by these names with dlsym; all take no arguments and have C linkage.
 extern "C" {
-typedef TheaPlugin::Object* (*TheaPluginGetNewObject)();   // "GetNewObject": a new texture, null when out of memory
-typedef const char* (*TheaPluginGetModuleText)();           // "GetModuleName", "GetModuleVersion", "GetModuleTemplate"
+typedef TheaPlugin::Object* (*TheaPluginGetNewObject)(); // "GetNewObject": a new texture, null when out of memory
+typedef const char* (*TheaPluginGetModuleText)();        // "GetModuleName", "GetModuleVersion", "GetModuleTemplate"
 }

@@ -31,7 +31,9 @@ Axis SplitAxis(double x) noexcept {
     return {cell, x - whole, x < 0.0 ? ~0u : 1u};
 }
 
-double CosineWeight(double offset) noexcept { return (1.0 - std::cos(offset * 3.141596)) / 2.0; }
+double CosineWeight(double offset) noexcept {
+    return (1.0 - std::cos(offset * 3.141596)) / 2.0;
+}
 
 double LatticeValue(std::uint32_t m, const SeedConstants& c) noexcept {
     const std::uint32_t k = m ^ (m << 13);
@@ -39,7 +41,9 @@ double LatticeValue(std::uint32_t m, const SeedConstants& c) noexcept {
     return 1.0 - h / 1073741824.0;
 }
 
-double Mix(double from, double to, double weight) noexcept { return from * (1.0 - weight) + weight * to; }
+double Mix(double from, double to, double weight) noexcept {
+    return from * (1.0 - weight) + weight * to;
+}
 
 } // namespace
 
@@ -47,7 +51,8 @@ BaseTexture::BaseTexture() : constants_(MakeSeedConstants(kDefaultSeed)) {}
 
 SeedConstants BaseTexture::MakeSeedConstants(int seed) noexcept {
     const double* row = kSeedRows[kSeedPermutation[static_cast<std::uint32_t>(seed) & 0xffu]];
-    return {1000u + static_cast<std::uint32_t>(9000.0 * row[0]), 100000u + static_cast<std::uint32_t>(999000.0 * row[1]),
+    return {1000u + static_cast<std::uint32_t>(9000.0 * row[0]),
+            100000u + static_cast<std::uint32_t>(999000.0 * row[1]),
             1000000000u + static_cast<std::uint32_t>(1000000000.0 * row[2])};
 }
 
@@ -56,8 +61,12 @@ double BaseTexture::LatticeNoise(double x, double y, double z) const noexcept {
     const double wx = CosineWeight(ax.offset), wy = CosineWeight(ay.offset), wz = CosineWeight(az.offset);
     const std::uint32_t n = ax.cell + 57u * ay.cell + 31u * az.cell;
     const std::uint32_t dx = ax.step, dy = 57u * ay.step, dz = 31u * az.step;
-    auto along_x = [&](std::uint32_t m) { return Mix(LatticeValue(m, constants_), LatticeValue(m + dx, constants_), wx); };
-    auto along_y = [&](std::uint32_t m) { return Mix(along_x(m), along_x(m + dy), wy); };
+    auto along_x = [&](std::uint32_t m) {
+        return Mix(LatticeValue(m, constants_), LatticeValue(m + dx, constants_), wx);
+    };
+    auto along_y = [&](std::uint32_t m) {
+        return Mix(along_x(m), along_x(m + dy), wy);
+    };
     return Mix(along_y(n), along_y(n + dz), wz);
 }
 
@@ -72,9 +81,15 @@ double BaseTexture::FractalNoise(double x, double y, double z) const noexcept {
     return sum;
 }
 
-TheaPlugin::Object* BaseTexture::Clone() const noexcept { return new (std::nothrow) BaseTexture(*this); }
-TheaPlugin::PluginString BaseTexture::GetName() const noexcept { return TheaPlugin::CopyString("Base Texture"); }
-TheaPlugin::PluginString BaseTexture::GetVersion() const noexcept { return TheaPlugin::CopyString("1.0"); }
+TheaPlugin::Object* BaseTexture::Clone() const noexcept {
+    return new (std::nothrow) BaseTexture(*this);
+}
+TheaPlugin::PluginString BaseTexture::GetName() const noexcept {
+    return TheaPlugin::CopyString("Base Texture");
+}
+TheaPlugin::PluginString BaseTexture::GetVersion() const noexcept {
+    return TheaPlugin::CopyString("1.0");
+}
 TheaPlugin::PluginString BaseTexture::GetDescription() const noexcept {
     return TheaPlugin::CopyString("Base Veskar texture for Thea");
 }
@@ -84,7 +99,9 @@ int BaseTexture::DerivedIndex(int index) const noexcept {
     return index >= kOwnParameterCount && derived < GetDerivedParameterCount() ? derived : -1;
 }
 
-int BaseTexture::GetParameterCount() const noexcept { return kOwnParameterCount + GetDerivedParameterCount(); }
+int BaseTexture::GetParameterCount() const noexcept {
+    return kOwnParameterCount + GetDerivedParameterCount();
+}
 
 TheaPlugin::PluginString BaseTexture::GetParameterName(int index) const noexcept {
     if (index >= 0 && index < kOwnParameterCount) return TheaPlugin::CopyString(kOwnParameterNames[index]);
@@ -97,16 +114,22 @@ TheaPlugin::PluginStringList BaseTexture::GetParameterOptions(int index) const n
     return derived >= 0 ? GetDerivedParameterOptions(derived) : TheaPlugin::PluginStringList{};
 }
 
-TheaPlugin::PluginString BaseTexture::GetParameterLabel(int index) const noexcept { return GetParameterName(index); }
+TheaPlugin::PluginString BaseTexture::GetParameterLabel(int index) const noexcept {
+    return GetParameterName(index);
+}
 
 int BaseTexture::GetParameterType(int index) const noexcept {
     using namespace TheaPlugin;
     switch (index) {
-    case kTurbulence: return HidesTurbulence() ? kParameterNotOffered : kParameterReal;
+    case kTurbulence:
+        return HidesTurbulence() ? kParameterNotOffered : kParameterReal;
     case kOctaves:
-    case kSeed: return kParameterInteger;
-    case kOmega: return HidesOmega() ? kParameterNotOffered : kParameterReal;
-    case kVariation: return HidesVariation() ? kParameterNotOffered : kParameterReal;
+    case kSeed:
+        return kParameterInteger;
+    case kOmega:
+        return HidesOmega() ? kParameterNotOffered : kParameterReal;
+    case kVariation:
+        return HidesVariation() ? kParameterNotOffered : kParameterReal;
     default: {
         const int derived = DerivedIndex(index);
         return derived >= 0 ? GetDerivedParameterType(derived) : kParameterNotOffered;
@@ -147,9 +170,15 @@ bool BaseTexture::SetParameterValueF(int index, const void* value) noexcept {
 bool BaseTexture::GetRealParameter(int index, float* value) const noexcept {
     if (value == nullptr) return false;
     switch (index) {
-    case kTurbulence: *value = turbulence_; return true;
-    case kOmega: *value = omega_; return true;
-    case kVariation: *value = variation_; return true;
+    case kTurbulence:
+        *value = turbulence_;
+        return true;
+    case kOmega:
+        *value = omega_;
+        return true;
+    case kVariation:
+        *value = variation_;
+        return true;
     default: {
         const int derived = DerivedIndex(index);
         return derived >= 0 && GetDerivedRealParameter(derived, value);
@@ -159,9 +188,15 @@ bool BaseTexture::GetRealParameter(int index, float* value) const noexcept {
 
 bool BaseTexture::SetRealParameter(int index, float value) noexcept {
     switch (index) {
-    case kTurbulence: turbulence_ = value; return true;
-    case kOmega: omega_ = value; return true;
-    case kVariation: variation_ = value; return true;
+    case kTurbulence:
+        turbulence_ = value;
+        return true;
+    case kOmega:
+        omega_ = value;
+        return true;
+    case kVariation:
+        variation_ = value;
+        return true;
     default: {
         const int derived = DerivedIndex(index);
         return derived >= 0 && SetDerivedRealParameter(derived, value);
@@ -172,8 +207,12 @@ bool BaseTexture::SetRealParameter(int index, float value) noexcept {
 bool BaseTexture::GetIntegerParameter(int index, int* value) const noexcept {
     if (value == nullptr) return false;
     switch (index) {
-    case kOctaves: *value = octaves_; return true;
-    case kSeed: *value = seed_; return true;
+    case kOctaves:
+        *value = octaves_;
+        return true;
+    case kSeed:
+        *value = seed_;
+        return true;
     default: {
         const int derived = DerivedIndex(index);
         return derived >= 0 && GetDerivedIntegerParameter(derived, value);
@@ -183,7 +222,9 @@ bool BaseTexture::GetIntegerParameter(int index, int* value) const noexcept {
 
 bool BaseTexture::SetIntegerParameter(int index, int value) noexcept {
     switch (index) {
-    case kOctaves: octaves_ = value; return true;
+    case kOctaves:
+        octaves_ = value;
+        return true;
     case kSeed:
         if (value != seed_) constants_ = MakeSeedConstants(value);
         seed_ = value;
@@ -195,7 +236,9 @@ bool BaseTexture::SetIntegerParameter(int index, int value) noexcept {
     }
 }
 
-int BaseTexture::GetGroupCount() const noexcept { return 1 + GetDerivedGroupCount(); }
+int BaseTexture::GetGroupCount() const noexcept {
+    return 1 + GetDerivedGroupCount();
+}
 
 TheaPlugin::PluginString BaseTexture::GetGroupName(int group) const noexcept {
     if (group == 0) return TheaPlugin::CopyString("Noise");
@@ -216,26 +259,68 @@ int BaseTexture::GetGroupParameterIndex(int group, int k) const noexcept {
 
 void BaseTexture::Evaluate(const TheaPlugin::TextureEvaluationContext*) const noexcept {}
 
-int BaseTexture::GetDerivedGroupCount() const noexcept { return 0; }
-TheaPlugin::PluginString BaseTexture::GetDerivedGroupName(int) const noexcept { return TheaPlugin::CopyString(""); }
-int BaseTexture::GetDerivedGroupParameterCount(int) const noexcept { return 0; }
-int BaseTexture::GetDerivedGroupParameterIndex(int, int k) const noexcept { return k; }
-int BaseTexture::GetDerivedParameterCount() const noexcept { return 0; }
-TheaPlugin::PluginString BaseTexture::GetDerivedParameterName(int) const noexcept { return TheaPlugin::CopyString("NA"); }
-int BaseTexture::GetDerivedParameterType(int) const noexcept { return TheaPlugin::kParameterReal; }
-bool BaseTexture::GetDerivedParameterValueA(int, void*) const noexcept { return false; }
-bool BaseTexture::GetDerivedParameterValueB(int, void*) const noexcept { return false; }
-bool BaseTexture::GetDerivedParameterValueC(int, void*) const noexcept { return false; }
-bool BaseTexture::GetDerivedIntegerParameter(int, int*) const noexcept { return false; }
-bool BaseTexture::GetDerivedRealParameter(int, float*) const noexcept { return false; }
-bool BaseTexture::GetDerivedParameterValueD(int, void*) const noexcept { return false; }
-bool BaseTexture::GetDerivedParameterValueE(int, void*) const noexcept { return false; }
-bool BaseTexture::SetDerivedParameterValueF(int, const void*) noexcept { return false; }
-bool BaseTexture::SetDerivedIntegerParameter(int, int) noexcept { return false; }
-bool BaseTexture::SetDerivedRealParameter(int, float) noexcept { return false; }
-TheaPlugin::PluginStringList BaseTexture::GetDerivedParameterOptions(int) const noexcept { return {}; }
-bool BaseTexture::HidesTurbulence() const noexcept { return false; }
-bool BaseTexture::HidesOmega() const noexcept { return false; }
-bool BaseTexture::HidesVariation() const noexcept { return false; }
+int BaseTexture::GetDerivedGroupCount() const noexcept {
+    return 0;
+}
+TheaPlugin::PluginString BaseTexture::GetDerivedGroupName(int) const noexcept {
+    return TheaPlugin::CopyString("");
+}
+int BaseTexture::GetDerivedGroupParameterCount(int) const noexcept {
+    return 0;
+}
+int BaseTexture::GetDerivedGroupParameterIndex(int, int k) const noexcept {
+    return k;
+}
+int BaseTexture::GetDerivedParameterCount() const noexcept {
+    return 0;
+}
+TheaPlugin::PluginString BaseTexture::GetDerivedParameterName(int) const noexcept {
+    return TheaPlugin::CopyString("NA");
+}
+int BaseTexture::GetDerivedParameterType(int) const noexcept {
+    return TheaPlugin::kParameterReal;
+}
+bool BaseTexture::GetDerivedParameterValueA(int, void*) const noexcept {
+    return false;
+}
+bool BaseTexture::GetDerivedParameterValueB(int, void*) const noexcept {
+    return false;
+}
+bool BaseTexture::GetDerivedParameterValueC(int, void*) const noexcept {
+    return false;
+}
+bool BaseTexture::GetDerivedIntegerParameter(int, int*) const noexcept {
+    return false;
+}
+bool BaseTexture::GetDerivedRealParameter(int, float*) const noexcept {
+    return false;
+}
+bool BaseTexture::GetDerivedParameterValueD(int, void*) const noexcept {
+    return false;
+}
+bool BaseTexture::GetDerivedParameterValueE(int, void*) const noexcept {
+    return false;
+}
+bool BaseTexture::SetDerivedParameterValueF(int, const void*) noexcept {
+    return false;
+}
+bool BaseTexture::SetDerivedIntegerParameter(int, int) noexcept {
+    return false;
+}
+bool BaseTexture::SetDerivedRealParameter(int, float) noexcept {
+    return false;
+}
+TheaPlugin::PluginStringList BaseTexture::GetDerivedParameterOptions(int) const noexcept {
+    return {};
+}
+bool BaseTexture::HidesTurbulence() const noexcept {
+    return false;
+}
+bool BaseTexture::HidesOmega() const noexcept {
+    return false;
+}
+bool BaseTexture::HidesVariation() const noexcept {
+    return false;
+}
 
 } // namespace orvelle::textures

@@ -16,7 +16,9 @@ constexpr int kLayerIor = 0, kSurfaceIor = 1, kThickness = 2, kVariance = 3;
 // Wavelengths (micrometres, in vacuum) of the red, green and blue terms.
 constexpr float kWavelengths[3] = {0.65f, 0.51f, 0.475f};
 
-bool IsFilmParameter(int index) { return index >= 0 && index < 4; }
+bool IsFilmParameter(int index) {
+    return index >= 0 && index < 4;
+}
 
 // The cosine of the angle of incidence: the z component of the normalised direction.
 float IncidenceCosine(const float* direction) noexcept {
@@ -29,13 +31,19 @@ float IncidenceCosine(const float* direction) noexcept {
 }
 
 // sqrt(1 - v^2) for v in [-1, 1], factored so that v near 1 keeps its precision.
-float CosineToSine(float v) noexcept { return std::sqrt((1.0f - v) * (1.0f + v)); }
+float CosineToSine(float v) noexcept {
+    return std::sqrt((1.0f - v) * (1.0f + v));
+}
 
 } // namespace
 
-IridescentTexture::IridescentTexture() { SetVariation(2.0f); }
+IridescentTexture::IridescentTexture() {
+    SetVariation(2.0f);
+}
 
-TheaPlugin::Object* IridescentTexture::Clone() const noexcept { return new (std::nothrow) IridescentTexture(*this); }
+TheaPlugin::Object* IridescentTexture::Clone() const noexcept {
+    return new (std::nothrow) IridescentTexture(*this);
+}
 
 TheaPlugin::PluginString IridescentTexture::GetName() const noexcept {
     return TheaPlugin::CopyString("Sheentex Texture");
@@ -70,7 +78,9 @@ void IridescentTexture::Evaluate(const TheaPlugin::TextureEvaluationContext* con
     }
 }
 
-int IridescentTexture::GetDerivedGroupCount() const noexcept { return 1; }
+int IridescentTexture::GetDerivedGroupCount() const noexcept {
+    return 1;
+}
 
 TheaPlugin::PluginString IridescentTexture::GetDerivedGroupName(int group) const noexcept {
     return group == 0 ? TheaPlugin::CopyString("Sheentex Options") : TheaPlugin::PluginString{};
@@ -84,7 +94,9 @@ int IridescentTexture::GetDerivedGroupParameterIndex(int group, int k) const noe
     return group == 0 && IsFilmParameter(k) ? k : -1;
 }
 
-int IridescentTexture::GetDerivedParameterCount() const noexcept { return kFilmParameterCount; }
+int IridescentTexture::GetDerivedParameterCount() const noexcept {
+    return kFilmParameterCount;
+}
 
 TheaPlugin::PluginString IridescentTexture::GetDerivedParameterName(int index) const noexcept {
     return IsFilmParameter(index) ? TheaPlugin::CopyString(kFilmParameterNames[index]) : TheaPlugin::PluginString{};
@@ -106,6 +118,8 @@ bool IridescentTexture::SetDerivedRealParameter(int index, float value) noexcept
     return true;
 }
 
-bool IridescentTexture::HidesTurbulence() const noexcept { return true; }
+bool IridescentTexture::HidesTurbulence() const noexcept {
+    return true;
+}
 
 } // namespace orvelle::textures

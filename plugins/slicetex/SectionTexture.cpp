@@ -15,21 +15,31 @@ const char* const kGroupName = "Slicetex Options";
 const float kWhite[3] = {1.0f, 1.0f, 1.0f};
 const float kBlack[3] = {0.0f, 0.0f, 0.0f};
 
-bool IsParameter(int index) { return index >= 0 && index < 4; }
+bool IsParameter(int index) {
+    return index >= 0 && index < 4;
+}
 
 } // namespace
 
-TheaPlugin::Object* SectionTexture::Clone() const noexcept { return new (std::nothrow) SectionTexture(*this); }
+TheaPlugin::Object* SectionTexture::Clone() const noexcept {
+    return new (std::nothrow) SectionTexture(*this);
+}
 
-TheaPlugin::PluginString SectionTexture::GetName() const noexcept { return TheaPlugin::CopyString("Slicetex Texture"); }
+TheaPlugin::PluginString SectionTexture::GetName() const noexcept {
+    return TheaPlugin::CopyString("Slicetex Texture");
+}
 
-TheaPlugin::PluginString SectionTexture::GetVersion() const noexcept { return TheaPlugin::CopyString("1.0"); }
+TheaPlugin::PluginString SectionTexture::GetVersion() const noexcept {
+    return TheaPlugin::CopyString("1.0");
+}
 
 TheaPlugin::PluginString SectionTexture::GetDescription() const noexcept {
     return TheaPlugin::CopyString("Section procedural texture for Thea");
 }
 
-int SectionTexture::GetParameterCount() const noexcept { return kParameterCount; }
+int SectionTexture::GetParameterCount() const noexcept {
+    return kParameterCount;
+}
 
 TheaPlugin::PluginString SectionTexture::GetParameterName(int index) const noexcept {
     return IsParameter(index) ? TheaPlugin::CopyString(kParameterNames[index]) : TheaPlugin::PluginString{};
@@ -55,13 +65,17 @@ bool SectionTexture::SetRealParameter(int index, float value) noexcept {
     return true;
 }
 
-int SectionTexture::GetGroupCount() const noexcept { return 1; }
+int SectionTexture::GetGroupCount() const noexcept {
+    return 1;
+}
 
 TheaPlugin::PluginString SectionTexture::GetGroupName(int group) const noexcept {
     return group == 0 ? TheaPlugin::CopyString(kGroupName) : TheaPlugin::PluginString{};
 }
 
-int SectionTexture::GetGroupParameterCount(int group) const noexcept { return group == 0 ? kParameterCount : 0; }
+int SectionTexture::GetGroupParameterCount(int group) const noexcept {
+    return group == 0 ? kParameterCount : 0;
+}
 
 int SectionTexture::GetGroupParameterIndex(int group, int k) const noexcept {
     return group == 0 && IsParameter(k) ? k : -1;

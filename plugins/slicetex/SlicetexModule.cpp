@@ -5,10 +5,18 @@
 
 #include <new>
 
-THEA_PLUGIN_EXPORT TheaPlugin::Object* GetNewObject() { return new (std::nothrow) orvelle::textures::SectionTexture(); }
+THEA_PLUGIN_EXPORT TheaPlugin::Object* GetNewObject() {
+    return new (std::nothrow) orvelle::textures::SectionTexture();
+}
 
-THEA_PLUGIN_EXPORT const char* GetModuleName() { return "Slicetex Texture"; }
+THEA_PLUGIN_EXPORT const char* GetModuleName() {
+    return "Slicetex Texture";
+}
 
-THEA_PLUGIN_EXPORT const char* GetModuleVersion() { return "1.0"; }
+THEA_PLUGIN_EXPORT const char* GetModuleVersion() {
+    return "1.0";
+}
 
-THEA_PLUGIN_EXPORT const char* GetModuleTemplate() { return "Template Texture"; }
+THEA_PLUGIN_EXPORT const char* GetModuleTemplate() {
+    return "Template Texture";
+}

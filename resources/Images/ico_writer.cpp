@@ -20,7 +20,7 @@ namespace {
 
 struct Picture {
     int size = 0;
-    std::vector<std::uint8_t> rgba;  // top row first, as decoded
+    std::vector<std::uint8_t> rgba; // top row first, as decoded
 };
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -41,7 +41,8 @@ bool Read(const char* path, Picture& picture) {
     }
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels, 4);
     if (!pixels) {
         std::fprintf(stderr, "orvelle_ico_writer: %s is no PNG picture (%s)\n", path, stbi_failure_reason());
         return false;
@@ -52,8 +53,8 @@ bool Read(const char* path, Picture& picture) {
     // A directory entry holds width and height in one byte each, 0 meaning 256;
     // the toolkit's window icons are square.
     if (width != height || width < 1 || width > 256) {
-        std::fprintf(stderr, "orvelle_ico_writer: %s is %dx%d; icon pictures must be square, 1 to 256 pixels\n",
-                     path, width, height);
+        std::fprintf(stderr, "orvelle_ico_writer: %s is %dx%d; icon pictures must be square, 1 to 256 pixels\n", path,
+                     width, height);
         return false;
     }
     return true;
@@ -63,12 +64,12 @@ bool Read(const char* path, Picture& picture) {
 std::vector<std::uint8_t> Bitmap(const Picture& picture) {
     const std::uint32_t n = static_cast<std::uint32_t>(picture.size);
     std::vector<std::uint8_t> out;
-    Put32(out, 40);     // header size
-    Put32(out, n);      // width
-    Put32(out, 2 * n);  // height of colour and mask together
-    Put16(out, 1);      // planes
-    Put16(out, 32);     // bits per pixel
-    Put32(out, 0);      // uncompressed
+    Put32(out, 40);    // header size
+    Put32(out, n);     // width
+    Put32(out, 2 * n); // height of colour and mask together
+    Put16(out, 1);     // planes
+    Put16(out, 32);    // bits per pixel
+    Put32(out, 0);     // uncompressed
     const std::uint32_t maskRow = (n + 31) / 32 * 4;
     Put32(out, n * n * 4 + maskRow * n);
     Put32(out, 0);
@@ -91,7 +92,7 @@ std::vector<std::uint8_t> Bitmap(const Picture& picture) {
     return out;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -108,15 +109,15 @@ int main(int argc, char** argv) {
     }
 
     std::vector<std::uint8_t> file;
-    Put16(file, 0);  // reserved
-    Put16(file, 1);  // icon, not cursor
+    Put16(file, 0); // reserved
+    Put16(file, 1); // icon, not cursor
     Put16(file, static_cast<std::uint32_t>(bitmaps.size()));
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(bitmaps.size());
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         const std::uint8_t side = static_cast<std::uint8_t>(sizes[i] == 256 ? 0 : sizes[i]);
-        file.insert(file.end(), {side, side, 0, 0});  // no palette, reserved
-        Put16(file, 1);   // planes
-        Put16(file, 32);  // bits per pixel
+        file.insert(file.end(), {side, side, 0, 0}); // no palette, reserved
+        Put16(file, 1);                              // planes
+        Put16(file, 32);                             // bits per pixel
         Put32(file, static_cast<std::uint32_t>(bitmaps[i].size()));
         Put32(file, offset);
         offset += static_cast<std::uint32_t>(bitmaps[i].size());

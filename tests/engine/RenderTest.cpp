@@ -32,280 +32,286 @@ std::atomic<int> calls{0};
 std::atomic<bool> otherThread{false};
 std::thread::id testThread;
 void OnFinished(void*) {
-  otherThread = std::this_thread::get_id() != testThread;
-  calls++;
+    otherThread = std::this_thread::get_id() != testThread;
+    calls++;
 }
 
 class Render : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testThread = std::this_thread::get_id();
-    calls = 0;
-    ASSERT_TRUE(KSDK_NewScene("RenderTest"));
-    ASSERT_TRUE(KSDK_SetDistributedRendering(2, 0, 0, 0, 4));
-    dir_ = fs::temp_directory_path() / ("kt_render_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    SetPasses(4);
-    ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "None"));
-  }
-  void TearDown() override {
-    KSDK_StopRendering();
-    WaitForEnd();
-    fs::remove_all(dir_);
-  }
-  static void SetPasses(int n) { ASSERT_TRUE(KSDK_SetIntegerParameter("./Ray Tracers/Standard Ray Tracer/Max Passes", n)); }
+protected:
+    void SetUp() override {
+        testThread = std::this_thread::get_id();
+        calls = 0;
+        ASSERT_TRUE(KSDK_NewScene("RenderTest"));
+        ASSERT_TRUE(KSDK_SetDistributedRendering(2, 0, 0, 0, 4));
+        dir_ = fs::temp_directory_path() / ("kt_render_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+        SetPasses(4);
+        ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "None"));
+    }
+    void TearDown() override {
+        KSDK_StopRendering();
+        WaitForEnd();
+        fs::remove_all(dir_);
+    }
+    static void SetPasses(int n) {
+        ASSERT_TRUE(KSDK_SetIntegerParameter("./Ray Tracers/Standard Ray Tracer/Max Passes", n));
+    }
 
-  static int Mesh(const char* name, const std::vector<float>& v, const std::vector<int>& t, V colour) {
-    int m = KSDK_AddModel(name);
-    EXPECT_TRUE(KSDK_SetModelTriangularMesh(m));
-    EXPECT_TRUE(KSDK_SetMeshVertexList(m, static_cast<int>(v.size() / 3), v.data()));
-    EXPECT_TRUE(KSDK_SetMeshIndexList(m, static_cast<int>(t.size()), t.data()));
-    std::string material = Take(KSDK_GetModelMaterialIdentifier(m));
-    EXPECT_TRUE(KSDK_ParseMessage((material + "/Set Whitted Material").c_str()));
-    EXPECT_TRUE(KSDK_SetRGBParameter((material + "/Diffuse/Constant Texture/Color").c_str(), colour.x, colour.y, colour.z));
-    return m;
-  }
-  static void Floor(V colour = {0.8f, 0.8f, 0.8f}) {
-    Mesh("floor", {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, 6, 0}, {0, 1, 2, 2, 3, 0}, colour);
-  }
-  // The unit cube standing on the floor at the origin.
-  static void Box(V colour) {
-    std::vector<float> v;
-    for (int i = 0; i < 8; ++i) v.insert(v.end(), {i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 1.0f : 0.0f});
-    Mesh("box", v, {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4, 2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 3, 7, 1, 7, 5},
-         colour);
-  }
-  static int Light(const char* kind, const float frame[12], float multiplier) {
-    int l = KSDK_AddLight("light");
-    EXPECT_TRUE(KSDK_SetLightFrame(l, frame));
-    std::string path = Take(KSDK_GetLightIdentifier(l));
-    EXPECT_TRUE(KSDK_ParseMessage((path + "/Null Emittance/Set " + kind).c_str()));
-    EXPECT_TRUE(KSDK_SetRealParameter((path + "/Multiplier").c_str(), multiplier));
-    return l;
-  }
-  static void Omni(V at, float multiplier) {
-    const float frame[12] = {1, 0, 0, at.x, 0, 1, 0, at.y, 0, 0, 1, at.z};
-    Light("Omni Light", frame, multiplier);
-  }
-  static int Camera(const Eye& eye) {
-    int c = KSDK_AddPinholeCamera("camera");
-    float f[12];
-    eye.Frame(f);
-    EXPECT_TRUE(KSDK_SetCameraFrame(c, f));
-    EXPECT_TRUE(KSDK_SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
-    return c;
-  }
-  static bool WaitForEnd(std::chrono::milliseconds limit = 10s) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (KSDK_IsRendering() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
-    return !KSDK_IsRendering();
-  }
-  static Image Grab() {
-    Image image;
-    float* p = nullptr;
-    float scale = 0;
-    EXPECT_TRUE(KSDK_GetImage(&image.w, &image.h, &p, &scale));
-    EXPECT_EQ(scale, 1.0f);
-    if (p) image.rgb.assign(p, p + static_cast<std::size_t>(image.w) * image.h * 3);
-    return image;
-  }
-  static Image RenderToEnd() {
-    EXPECT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
-    EXPECT_TRUE(WaitForEnd());
-    return Grab();
-  }
-  static std::string ProgressText(float* fraction = nullptr) {
-    char text[256];
-    float f = KSDK_GetProgress(text, sizeof text);
-    if (fraction) *fraction = f;
-    return text;
-  }
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
+    static int Mesh(const char* name, const std::vector<float>& v, const std::vector<int>& t, V colour) {
+        int m = KSDK_AddModel(name);
+        EXPECT_TRUE(KSDK_SetModelTriangularMesh(m));
+        EXPECT_TRUE(KSDK_SetMeshVertexList(m, static_cast<int>(v.size() / 3), v.data()));
+        EXPECT_TRUE(KSDK_SetMeshIndexList(m, static_cast<int>(t.size()), t.data()));
+        std::string material = Take(KSDK_GetModelMaterialIdentifier(m));
+        EXPECT_TRUE(KSDK_ParseMessage((material + "/Set Whitted Material").c_str()));
+        EXPECT_TRUE(
+            KSDK_SetRGBParameter((material + "/Diffuse/Constant Texture/Color").c_str(), colour.x, colour.y, colour.z));
+        return m;
+    }
+    static void Floor(V colour = {0.8f, 0.8f, 0.8f}) {
+        Mesh("floor", {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, 6, 0}, {0, 1, 2, 2, 3, 0}, colour);
+    }
+    // The unit cube standing on the floor at the origin.
+    static void Box(V colour) {
+        std::vector<float> v;
+        for (int i = 0; i < 8; ++i)
+            v.insert(v.end(), {i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 1.0f : 0.0f});
+        Mesh("box", v, {0, 1, 3, 0, 3, 2, 4, 5, 7, 4, 7, 6, 0, 1, 5, 0, 5, 4,
+                        2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 3, 7, 1, 7, 5},
+             colour);
+    }
+    static int Light(const char* kind, const float frame[12], float multiplier) {
+        int l = KSDK_AddLight("light");
+        EXPECT_TRUE(KSDK_SetLightFrame(l, frame));
+        std::string path = Take(KSDK_GetLightIdentifier(l));
+        EXPECT_TRUE(KSDK_ParseMessage((path + "/Null Emittance/Set " + kind).c_str()));
+        EXPECT_TRUE(KSDK_SetRealParameter((path + "/Multiplier").c_str(), multiplier));
+        return l;
+    }
+    static void Omni(V at, float multiplier) {
+        const float frame[12] = {1, 0, 0, at.x, 0, 1, 0, at.y, 0, 0, 1, at.z};
+        Light("Omni Light", frame, multiplier);
+    }
+    static int Camera(const Eye& eye) {
+        int c = KSDK_AddPinholeCamera("camera");
+        float f[12];
+        eye.Frame(f);
+        EXPECT_TRUE(KSDK_SetCameraFrame(c, f));
+        EXPECT_TRUE(KSDK_SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
+        return c;
+    }
+    static bool WaitForEnd(std::chrono::milliseconds limit = 10s) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (KSDK_IsRendering() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
+        return !KSDK_IsRendering();
+    }
+    static Image Grab() {
+        Image image;
+        float* p = nullptr;
+        float scale = 0;
+        EXPECT_TRUE(KSDK_GetImage(&image.w, &image.h, &p, &scale));
+        EXPECT_EQ(scale, 1.0f);
+        if (p) image.rgb.assign(p, p + static_cast<std::size_t>(image.w) * image.h * 3);
+        return image;
+    }
+    static Image RenderToEnd() {
+        EXPECT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+        EXPECT_TRUE(WaitForEnd());
+        return Grab();
+    }
+    static std::string ProgressText(float* fraction = nullptr) {
+        char text[256];
+        float f = KSDK_GetProgress(text, sizeof text);
+        if (fraction) *fraction = f;
+        return text;
+    }
+    std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
-  const Eye eye_ = Eye::LookAt({0, -4, 2.5f}, {0, 0, 0.5f}, kW, kH);
+    fs::path dir_;
+    const Eye eye_ = Eye::LookAt({0, -4, 2.5f}, {0, 0, 0.5f}, kW, kH);
 };
 
 TEST_F(Render, LitBoxOnAFloorShowsItsColourAndCastsAShadow) {
-  Floor();
-  Box({0.9f, 0.1f, 0.1f});
-  Omni({3, -1, 4}, 20);
-  Camera(eye_);
-  Image image = RenderToEnd();
-  ASSERT_EQ(image.w, kW);
-  ASSERT_EQ(image.h, kH);
-  int bx, by, sx, sy, fx, fy;
-  eye_.Pixel({0, -0.5f, 0.5f}, bx, by);   // the box's front face, which the light reaches
-  eye_.Pixel({-1.0f, 0.2f, 0}, sx, sy);   // floor behind the box, away from the light
-  eye_.Pixel({1.5f, -1.0f, 0}, fx, fy);   // floor in the open
-  const float* box = image.At(bx, by);
-  EXPECT_GT(box[0], 4 * box[1]) << "the box is red";
-  EXPECT_GT(box[0], 4 * box[2]);
-  EXPECT_GT(image.Luma(bx, by), 3 * image.Luma(sx, sy)) << "lit side against shadowed floor";
-  EXPECT_GT(image.Luma(fx, fy), 5 * image.Luma(sx, sy)) << "the shadow is dark";
-  const float* floor = image.At(fx, fy);
-  EXPECT_NEAR(floor[0], floor[1], 0.05f * floor[0]) << "a grey floor stays grey";
-  EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(otherThread) << "the callback runs on an engine thread";
-  EXPECT_EQ(ProgressText().rfind("Render finished: 4 passes", 0), 0u) << ProgressText();
+    Floor();
+    Box({0.9f, 0.1f, 0.1f});
+    Omni({3, -1, 4}, 20);
+    Camera(eye_);
+    Image image = RenderToEnd();
+    ASSERT_EQ(image.w, kW);
+    ASSERT_EQ(image.h, kH);
+    int bx, by, sx, sy, fx, fy;
+    eye_.Pixel({0, -0.5f, 0.5f}, bx, by); // the box's front face, which the light reaches
+    eye_.Pixel({-1.0f, 0.2f, 0}, sx, sy); // floor behind the box, away from the light
+    eye_.Pixel({1.5f, -1.0f, 0}, fx, fy); // floor in the open
+    const float* box = image.At(bx, by);
+    EXPECT_GT(box[0], 4 * box[1]) << "the box is red";
+    EXPECT_GT(box[0], 4 * box[2]);
+    EXPECT_GT(image.Luma(bx, by), 3 * image.Luma(sx, sy)) << "lit side against shadowed floor";
+    EXPECT_GT(image.Luma(fx, fy), 5 * image.Luma(sx, sy)) << "the shadow is dark";
+    const float* floor = image.At(fx, fy);
+    EXPECT_NEAR(floor[0], floor[1], 0.05f * floor[0]) << "a grey floor stays grey";
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(otherThread) << "the callback runs on an engine thread";
+    EXPECT_EQ(ProgressText().rfind("Render finished: 4 passes", 0), 0u) << ProgressText();
 }
 
 // Mean column of the red pixels.
 float RedColumn(const Image& image) {
-  double sum = 0;
-  int count = 0;
-  for (int y = 0; y < image.h; ++y)
-    for (int x = 0; x < image.w; ++x)
-      if (image.At(x, y)[0] > 3 * image.At(x, y)[1] + 0.01f) sum += x, ++count;
-  return count ? static_cast<float>(sum / count) : -1;
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < image.h; ++y)
+        for (int x = 0; x < image.w; ++x)
+            if (image.At(x, y)[0] > 3 * image.At(x, y)[1] + 0.01f) sum += x, ++count;
+    return count ? static_cast<float>(sum / count) : -1;
 }
 
 TEST_F(Render, MovingTheCameraFrameMovesThePicture) {
-  Floor();
-  Box({0.9f, 0.1f, 0.1f});
-  Omni({0, -3, 4}, 20);
-  int camera = Camera(eye_);
-  SetPasses(1);
-  float before = RedColumn(RenderToEnd());
-  Eye moved = eye_;
-  moved.eye.x += 0.5f;  // half a metre to the right: the box slides left in the picture
-  float frame[12];
-  moved.Frame(frame);
-  ASSERT_TRUE(KSDK_SetCameraFrame(camera, frame));
-  float after = RedColumn(RenderToEnd());
-  ASSERT_GT(before, 0);
-  ASSERT_GT(after, 0);
-  int expectedBefore, expectedAfter, y;
-  eye_.Pixel({0, 0, 0.5f}, expectedBefore, y);
-  moved.Pixel({0, 0, 0.5f}, expectedAfter, y);
-  EXPECT_NEAR(before - after, expectedBefore - expectedAfter, 2.0f);
-  EXPECT_GT(before - after, 3.0f);
+    Floor();
+    Box({0.9f, 0.1f, 0.1f});
+    Omni({0, -3, 4}, 20);
+    int camera = Camera(eye_);
+    SetPasses(1);
+    float before = RedColumn(RenderToEnd());
+    Eye moved = eye_;
+    moved.eye.x += 0.5f; // half a metre to the right: the box slides left in the picture
+    float frame[12];
+    moved.Frame(frame);
+    ASSERT_TRUE(KSDK_SetCameraFrame(camera, frame));
+    float after = RedColumn(RenderToEnd());
+    ASSERT_GT(before, 0);
+    ASSERT_GT(after, 0);
+    int expectedBefore, expectedAfter, y;
+    eye_.Pixel({0, 0, 0.5f}, expectedBefore, y);
+    moved.Pixel({0, 0, 0.5f}, expectedAfter, y);
+    EXPECT_NEAR(before - after, expectedBefore - expectedAfter, 2.0f);
+    EXPECT_GT(before - after, 3.0f);
 }
 
 TEST_F(Render, PauseHoldsThePassesResumeGoesOnStopEnds) {
-  Floor();
-  Box({0.9f, 0.1f, 0.1f});
-  Omni({3, -1, 4}, 20);
-  Camera(eye_);
-  SetPasses(1000000);
-  ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
-  float fraction = 0;
-  for (int i = 0; i < 2000 && fraction < 2e-6f; ++i) {
-    std::this_thread::sleep_for(1ms);
-    ProgressText(&fraction);
-  }
-  ASSERT_GE(fraction, 2e-6f) << "two passes done";
-  Image first = Grab();
-  EXPECT_GT(first.Luma(kW / 2, kH / 2), 0.0f) << "the image is readable while the render runs";
-  ASSERT_TRUE(KSDK_PauseRendering());
-  std::this_thread::sleep_for(50ms);  // tiles already begun finish
-  float held = 0, later = 0;
-  EXPECT_EQ(ProgressText(&held).rfind("Paused at pass ", 0), 0u);
-  std::this_thread::sleep_for(200ms);
-  ProgressText(&later);
-  EXPECT_EQ(held, later) << "no work while paused";
-  EXPECT_TRUE(KSDK_IsRendering());
-  ASSERT_TRUE(KSDK_ContinueRendering());
-  for (int i = 0; i < 2000 && later <= held; ++i) {
-    std::this_thread::sleep_for(1ms);
+    Floor();
+    Box({0.9f, 0.1f, 0.1f});
+    Omni({3, -1, 4}, 20);
+    Camera(eye_);
+    SetPasses(1000000);
+    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    float fraction = 0;
+    for (int i = 0; i < 2000 && fraction < 2e-6f; ++i) {
+        std::this_thread::sleep_for(1ms);
+        ProgressText(&fraction);
+    }
+    ASSERT_GE(fraction, 2e-6f) << "two passes done";
+    Image first = Grab();
+    EXPECT_GT(first.Luma(kW / 2, kH / 2), 0.0f) << "the image is readable while the render runs";
+    ASSERT_TRUE(KSDK_PauseRendering());
+    std::this_thread::sleep_for(50ms); // tiles already begun finish
+    float held = 0, later = 0;
+    EXPECT_EQ(ProgressText(&held).rfind("Paused at pass ", 0), 0u);
+    std::this_thread::sleep_for(200ms);
     ProgressText(&later);
-  }
-  EXPECT_GT(later, held) << "resumed";
-  EXPECT_EQ(ProgressText().rfind("Rendering pass ", 0), 0u);
-  EXPECT_TRUE(KSDK_StopRendering());
-  EXPECT_TRUE(WaitForEnd(2s)) << "stop ends within a pass";
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(calls, 1) << "one callback, also after a stop";
-  EXPECT_EQ(ProgressText().rfind("Render stopped after pass ", 0), 0u) << ProgressText();
+    EXPECT_EQ(held, later) << "no work while paused";
+    EXPECT_TRUE(KSDK_IsRendering());
+    ASSERT_TRUE(KSDK_ContinueRendering());
+    for (int i = 0; i < 2000 && later <= held; ++i) {
+        std::this_thread::sleep_for(1ms);
+        ProgressText(&later);
+    }
+    EXPECT_GT(later, held) << "resumed";
+    EXPECT_EQ(ProgressText().rfind("Rendering pass ", 0), 0u);
+    EXPECT_TRUE(KSDK_StopRendering());
+    EXPECT_TRUE(WaitForEnd(2s)) << "stop ends within a pass";
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(calls, 1) << "one callback, also after a stop";
+    EXPECT_EQ(ProgressText().rfind("Render stopped after pass ", 0), 0u) << ProgressText();
 }
 
 TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
-  Floor();
-  Box({0.2f, 0.9f, 0.2f});
-  Omni({3, -1, 4}, 20);
-  Camera(eye_);
-  SetPasses(1000000);
-  ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
-  std::this_thread::sleep_for(30ms);
-  int w, h;
-  float* pixels;
-  ASSERT_TRUE(KSDK_GetImage(&w, &h, &pixels, nullptr));
-  std::vector<float> copy(pixels, pixels + static_cast<std::size_t>(w) * h * 3);
-  std::this_thread::sleep_for(100ms);  // passes go on meanwhile
-  EXPECT_EQ(std::vector<float>(pixels, pixels + copy.size()), copy) << "what was handed out does not change under the reader";
-  ASSERT_TRUE(KSDK_PauseRendering());
-  EXPECT_TRUE(KSDK_StopRendering());
-  EXPECT_TRUE(WaitForEnd(2s)) << "a paused render stops too";
-  EXPECT_EQ(calls, 1);
+    Floor();
+    Box({0.2f, 0.9f, 0.2f});
+    Omni({3, -1, 4}, 20);
+    Camera(eye_);
+    SetPasses(1000000);
+    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    std::this_thread::sleep_for(30ms);
+    int w, h;
+    float* pixels;
+    ASSERT_TRUE(KSDK_GetImage(&w, &h, &pixels, nullptr));
+    std::vector<float> copy(pixels, pixels + static_cast<std::size_t>(w) * h * 3);
+    std::this_thread::sleep_for(100ms); // passes go on meanwhile
+    EXPECT_EQ(std::vector<float>(pixels, pixels + copy.size()), copy)
+        << "what was handed out does not change under the reader";
+    ASSERT_TRUE(KSDK_PauseRendering());
+    EXPECT_TRUE(KSDK_StopRendering());
+    EXPECT_TRUE(WaitForEnd(2s)) << "a paused render stops too";
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Render, StopTracingNextPassEndsAfterThePassUnderWay) {
-  Floor();
-  Omni({3, -1, 4}, 20);
-  Camera(eye_);
-  SetPasses(1000000);
-  ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
-  std::this_thread::sleep_for(20ms);
-  ASSERT_TRUE(KSDK_ParseMessage("./Ray Tracers/Standard Ray Tracer/Stop Tracing Next Pass"));
-  EXPECT_TRUE(WaitForEnd(2s));
-  EXPECT_EQ(calls, 1);
+    Floor();
+    Omni({3, -1, 4}, 20);
+    Camera(eye_);
+    SetPasses(1000000);
+    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(KSDK_ParseMessage("./Ray Tracers/Standard Ray Tracer/Stop Tracing Next Pass"));
+    EXPECT_TRUE(WaitForEnd(2s));
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Render, ScenesThatCannotBeDrawnEndAtOnceWithAMessage) {
-  struct Case {
-    bool camera, geometry, light;
-    const char* text;
-  };
-  for (const Case& c : {Case{false, true, true, "Render ended: the scene has no camera"},
-                        Case{true, false, true, "Render ended: the scene has no geometry"},
-                        Case{true, true, false, "Render ended: nothing lights the scene"}}) {
-    ASSERT_TRUE(KSDK_NewScene("Empty"));
-    calls = 0;
-    if (c.geometry) Floor();
-    if (c.light) Omni({0, 0, 3}, 1);
-    if (c.camera) Camera(eye_);
-    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1)) << c.text;
-    EXPECT_TRUE(WaitForEnd(2s));
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(calls, 1) << c.text;
-    float fraction = 0;
-    EXPECT_EQ(ProgressText(&fraction), c.text);
-    EXPECT_EQ(fraction, 1.0f);
-  }
+    struct Case {
+        bool camera, geometry, light;
+        const char* text;
+    };
+    for (const Case& c : {Case{false, true, true, "Render ended: the scene has no camera"},
+                          Case{true, false, true, "Render ended: the scene has no geometry"},
+                          Case{true, true, false, "Render ended: nothing lights the scene"}}) {
+        ASSERT_TRUE(KSDK_NewScene("Empty"));
+        calls = 0;
+        if (c.geometry) Floor();
+        if (c.light) Omni({0, 0, 3}, 1);
+        if (c.camera) Camera(eye_);
+        ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1)) << c.text;
+        EXPECT_TRUE(WaitForEnd(2s));
+        std::this_thread::sleep_for(20ms);
+        EXPECT_EQ(calls, 1) << c.text;
+        float fraction = 0;
+        EXPECT_EQ(ProgressText(&fraction), c.text);
+        EXPECT_EQ(fraction, 1.0f);
+    }
 }
 
 TEST_F(Render, SuperSamplingEnlargesTheEngineImageAndFilesTakeTheAskedSize) {
-  Floor();
-  Box({0.9f, 0.1f, 0.1f});
-  Omni({3, -1, 4}, 20);
-  Camera(eye_);
-  SetPasses(1);
-  std::string progress = Path("tmp_inprogress_image.png");
-  ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "2x3"));
-  ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Image Filename", progress.c_str()));
-  Image image = RenderToEnd();
-  EXPECT_EQ(image.w, 2 * kW);
-  EXPECT_EQ(image.h, 3 * kH);
-  FreeImage_Initialise(FALSE);
-  for (const char* name : {"saved.png", "saved.hdr", "saved.exr"}) {
-    std::string path = name == std::string("saved.png") ? progress : Path(name);
-    if (path != progress) {
-      EXPECT_TRUE(KSDK_SaveImage(path.c_str())) << name;
+    Floor();
+    Box({0.9f, 0.1f, 0.1f});
+    Omni({3, -1, 4}, 20);
+    Camera(eye_);
+    SetPasses(1);
+    std::string progress = Path("tmp_inprogress_image.png");
+    ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "2x3"));
+    ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Image Filename", progress.c_str()));
+    Image image = RenderToEnd();
+    EXPECT_EQ(image.w, 2 * kW);
+    EXPECT_EQ(image.h, 3 * kH);
+    FreeImage_Initialise(FALSE);
+    for (const char* name : {"saved.png", "saved.hdr", "saved.exr"}) {
+        std::string path = name == std::string("saved.png") ? progress : Path(name);
+        if (path != progress) {
+            EXPECT_TRUE(KSDK_SaveImage(path.c_str())) << name;
+        }
+        FIBITMAP* file = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
+        ASSERT_NE(file, nullptr) << name;
+        EXPECT_EQ(FreeImage_GetWidth(file), static_cast<unsigned>(kW)) << name;
+        EXPECT_EQ(FreeImage_GetHeight(file), static_cast<unsigned>(kH)) << name;
+        FreeImage_Unload(file);
     }
-    FIBITMAP* file = FreeImage_Load(FreeImage_GetFileType(path.c_str(), 0), path.c_str(), 0);
-    ASSERT_NE(file, nullptr) << name;
-    EXPECT_EQ(FreeImage_GetWidth(file), static_cast<unsigned>(kW)) << name;
-    EXPECT_EQ(FreeImage_GetHeight(file), static_cast<unsigned>(kH)) << name;
-    FreeImage_Unload(file);
-  }
-  EXPECT_FALSE(KSDK_SaveImage(Path("saved.unknown").c_str())) << "no such format";
-  EXPECT_FALSE(KSDK_SaveImage((Path("missing") + "/folder/x.png").c_str())) << "a failed write is a failure";
-  EXPECT_FALSE(fs::exists(Path("missing"))) << "nothing half-written left behind";
-  // A factor of 0 counts as 1.
-  ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "0x2"));
-  image = RenderToEnd();
-  EXPECT_EQ(image.w, kW);
-  EXPECT_EQ(image.h, 2 * kH);
+    EXPECT_FALSE(KSDK_SaveImage(Path("saved.unknown").c_str())) << "no such format";
+    EXPECT_FALSE(KSDK_SaveImage((Path("missing") + "/folder/x.png").c_str())) << "a failed write is a failure";
+    EXPECT_FALSE(fs::exists(Path("missing"))) << "nothing half-written left behind";
+    // A factor of 0 counts as 1.
+    ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "0x2"));
+    image = RenderToEnd();
+    EXPECT_EQ(image.w, kW);
+    EXPECT_EQ(image.h, 2 * kH);
 }
 
-}  // namespace
+} // namespace

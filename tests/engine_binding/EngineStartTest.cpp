@@ -27,8 +27,8 @@ TEST(EngineStart, EveryFunctionIsBound) {
 
 TEST(EngineStart, FailedInitialisationIsReportedAndCanBeRetried) {
     ASSERT_TRUE(engine_test::StartEngine());
-    const std::string good = engine_test::WriteInitFile("good.ini", "[Engine]\nVersion=" +
-                                                                        std::to_string(KSDK_VERSION) + "\n");
+    const std::string good =
+        engine_test::WriteInitFile("good.ini", "[Engine]\nVersion=" + std::to_string(KSDK_VERSION) + "\n");
     const std::string unparsable = engine_test::WriteInitFile("bad.ini", "[Engine]\nVersion=twelve\n");
     struct Case {
         std::string name;
@@ -48,9 +48,8 @@ TEST(EngineStart, FailedInitialisationIsReportedAndCanBeRetried) {
         EXPECT_FALSE(InitEngine(ORVELLE_PLUGIN_DIR, c.ini));
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "Kerkythea engine initialisation failed (initialisation file \"" + c.ini + "\")\n");
-        EXPECT_EQ(engine_test::LoggedCalls(),
-                  std::vector<std::string>{"KSDK_Init(\"" + c.ini + "\", \"KerkytheaEcho/" +
-                                           std::to_string(KSDK_VERSION) + "\")"});
+        EXPECT_EQ(engine_test::LoggedCalls(), std::vector<std::string>{"KSDK_Init(\"" + c.ini + "\", \"KerkytheaEcho/" +
+                                                                       std::to_string(KSDK_VERSION) + "\")"});
     }
     testing::internal::CaptureStdout();
     EXPECT_TRUE(InitEngine(ORVELLE_PLUGIN_DIR, good));

@@ -70,6 +70,8 @@ void FailCall(const std::string& function, int nth) {
     Control<decltype(&KSDKTest_FailCall)>("KSDKTest_FailCall")(function.c_str(), nth);
 }
 
-void SetNullIdentifiers(bool on) { Control<decltype(&KSDKTest_SetNullIdentifiers)>("KSDKTest_SetNullIdentifiers")(on); }
+void SetNullIdentifiers(bool on) {
+    Control<decltype(&KSDKTest_SetNullIdentifiers)>("KSDKTest_SetNullIdentifiers")(on);
+}
 
 } // namespace engine_test

@@ -21,8 +21,7 @@ constexpr float kFrame[12] = {0, -1, 0, 1, 1, 0, 0, 2, 0, 0, 1, 3};
 std::vector<std::string> Expand(const std::vector<std::string>& lines, const std::string& path) {
     std::vector<std::string> out;
     for (std::string line : lines) {
-        for (auto at = line.find("{L}"); at != std::string::npos; at = line.find("{L}"))
-            line.replace(at, 3, path);
+        for (auto at = line.find("{L}"); at != std::string::npos; at = line.find("{L}")) line.replace(at, 3, path);
         out.push_back(line);
     }
     return out;
@@ -68,7 +67,9 @@ int Ies() {
 // The out path the last writer handed back; the cases that use it expect
 // the engine's own identifier in every call, so it must be that identifier.
 std::string out_path;
-std::string OutPath() { return out_path; }
+std::string OutPath() {
+    return out_path;
+}
 
 int Projector(const std::string& texture) {
     out_path.clear();
@@ -82,16 +83,27 @@ struct WriterCase {
     std::function<std::string()> object; // the object's engine path, asked after the write
     std::vector<std::string> calls;      // "{L}" stands for that path
     int expected;
-    std::function<void()> stage = [] {}; // run before logging starts
+    std::function<void()> stage = [] {
+    }; // run before logging starts
     friend void PrintTo(const WriterCase& c, std::ostream* out) { *out << c.name; }
 };
 
-std::string LightPath() { return EngineString(Engine().GetLightIdentifier(0)); }
-std::string CameraPath() { return EngineString(Engine().GetCameraIdentifier(0)); }
-std::string EmittancePath() { return EngineString(Engine().GetModelEmittanceIdentifier(0)); }
+std::string LightPath() {
+    return EngineString(Engine().GetLightIdentifier(0));
+}
+std::string CameraPath() {
+    return EngineString(Engine().GetCameraIdentifier(0));
+}
+std::string EmittancePath() {
+    return EngineString(Engine().GetModelEmittanceIdentifier(0));
+}
 
-void AddModel() { ASSERT_EQ(Engine().AddModel("Lamp shade"), 0); }
-int Emitter(float red, float green, float blue) { return WriteEmitter(0, red, green, blue) ? 1 : 0; }
+void AddModel() {
+    ASSERT_EQ(Engine().AddModel("Lamp shade"), 0);
+}
+int Emitter(float red, float green, float blue) {
+    return WriteEmitter(0, red, green, blue) ? 1 : 0;
+}
 
 std::vector<std::string> OmniLikeCalls(const std::string& kind, const std::string& attenuation,
                                        const std::vector<std::string>& own) {
@@ -106,7 +118,9 @@ std::vector<WriterCase> WriterCases() {
     const std::vector<std::string> emitter_reset = {"KSDK_GetModelEmittanceIdentifier(0)", "KSDK_Free(ptr)",
                                                     "KSDK_ParseMessage(\"{L}/Reset\")"};
     return {
-        {"Camera640x480", [] { return WriteCamera("View", kIdentity, 50, 640, 480); }, CameraPath,
+        {"Camera640x480",
+         [] { return WriteCamera("View", kIdentity, 50, 640, 480); },
+         CameraPath,
          {"KSDK_AddPinholeCamera(\"View\")", "KSDK_SetCameraFrame(0, [12])", "KSDK_GetCameraIdentifier(0)",
           "KSDK_Free(ptr)", "KSDK_SetStringParameter(\"{L}/Resolution\", \"640x480\")",
           "KSDK_SetRealParameter(\"{L}/Focal Length (mm)\", 50)"},
@@ -125,10 +139,9 @@ std::vector<WriterCase> WriterCases() {
         {"OmniOtherAttenuationIsNone", [] { return Omni(3); }, LightPath,
          Concat(CommonLightCalls("Omni"), OmniLikeCalls("Omni Light", "None", {})), 0},
         {"Spot", [] { return Spot(0); }, LightPath,
-         Concat(CommonLightCalls("Spot"),
-                OmniLikeCalls("Spot Light", "None",
-                              {"KSDK_SetRealParameter(\"{L}/Spot Light/Fall Off\", 40)",
-                               "KSDK_SetRealParameter(\"{L}/Spot Light/Hot Spot\", 30)"})),
+         Concat(CommonLightCalls("Spot"), OmniLikeCalls("Spot Light", "None",
+                                                        {"KSDK_SetRealParameter(\"{L}/Spot Light/Fall Off\", 40)",
+                                                         "KSDK_SetRealParameter(\"{L}/Spot Light/Hot Spot\", 30)"})),
          0},
         {"Ies", Ies, LightPath,
          Concat(CommonLightCalls("Ies"),
@@ -160,12 +173,15 @@ std::vector<WriterCase> WriterCases() {
          0},
         {"EmitterBlackResets", [] { return Emitter(0, 0, 0); }, EmittancePath, emitter_reset, 1, AddModel},
         {"EmitterNegativeResets", [] { return Emitter(-1, 0, 0); }, EmittancePath, emitter_reset, 1, AddModel},
-        {"EmitterFaintBlueLights", [] { return Emitter(0, 0, 0.01f); }, EmittancePath,
+        {"EmitterFaintBlueLights",
+         [] { return Emitter(0, 0, 0.01f); },
+         EmittancePath,
          {"KSDK_GetModelEmittanceIdentifier(0)", "KSDK_Free(ptr)", "KSDK_ParseMessage(\"{L}/Set Diffuse Light\")",
           "KSDK_GetModelEmittanceIdentifier(0)", "KSDK_Free(ptr)",
           "KSDK_ParseMessage(\"{L}/Radiance/Set Constant Texture\")",
           "KSDK_SetRGBParameter(\"{L}/Radiance/Constant Texture/Color\", 0, 0, 0.01)"},
-         1, AddModel},
+         1,
+         AddModel},
     };
 }
 
@@ -225,19 +241,26 @@ struct FailureCase {
     std::string name;
     std::string failing_function;
     int nth;
-    std::function<int()> write;          // answers the writer's index (emitters: 1/0)
+    std::function<int()> write; // answers the writer's index (emitters: 1/0)
     int expected;
     std::function<std::string()> object; // the object's path, for the expected last call
     std::string last_call;               // "{L}" stands for the object's path
     int objects_left;                    // lights, cameras or models in the scene afterwards
     std::function<int()> count;
-    std::function<void()> stage = [] {};
+    std::function<void()> stage = [] {
+    };
     friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
-int Lights() { return Engine().GetLights(); }
-int Cameras() { return Engine().GetCameras(); }
-int Models() { return Engine().GetModels(); }
+int Lights() {
+    return Engine().GetLights();
+}
+int Cameras() {
+    return Engine().GetCameras();
+}
+int Models() {
+    return Engine().GetModels();
+}
 
 std::vector<FailureCase> FailureCases() {
     const std::string omni_texture = "KSDK_ParseMessage(\"{L}/Omni Light/Radiance/Set Constant Texture\")";
@@ -273,8 +296,8 @@ std::vector<FailureCase> FailureCases() {
          EmittancePath, "KSDK_GetModelEmittanceIdentifier(0)", 1, Models, AddModel},
         {"EmitterTextureRefused", "KSDK_ParseMessage", 2, [] { return Emitter(1, 1, 1); }, 0, EmittancePath,
          "KSDK_ParseMessage(\"{L}/Radiance/Set Constant Texture\")", 1, Models, AddModel},
-        {"EmitterOfUnknownModel", "", 0, [] { return WriteEmitter(7, 1, 1, 1) ? 1 : 0; }, 0, [] { return std::string(); },
-         "KSDK_GetModelEmittanceIdentifier(7)", 0, Models},
+        {"EmitterOfUnknownModel", "", 0, [] { return WriteEmitter(7, 1, 1, 1) ? 1 : 0; }, 0,
+         [] { return std::string(); }, "KSDK_GetModelEmittanceIdentifier(7)", 0, Models},
     };
 }
 

@@ -46,9 +46,10 @@ protected:
         ASSERT_NE(app_, nullptr);
         app_->GetGuiInterop()->OpenMaterialDialog = &RecordMaterial;
         app_->GetGuiInterop()->OpenLightDialog = &RecordLight;
-        Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
-             "$light_def = Sketchup.active_model.definitions.add('Light'); "
-             "$light = Sketchup.active_model.entities.add_instance($light_def, Geom::Transformation.new)");
+        Eval(
+            "Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
+            "$light_def = Sketchup.active_model.definitions.add('Light'); "
+            "$light = Sketchup.active_model.entities.add_instance($light_def, Geom::Transformation.new)");
         context_ = new orvelle::Context(app_, Eval("Sketchup.active_model"), 42, app_);
         opened = 0;
     }
@@ -87,17 +88,15 @@ TEST_F(ContextEditorsTest, TheLightEditorGetsTheSelectedLightOfItsKind) {
         bool select;
         bool light, spot, projector;
     } cases[] = {
-        {"point", "6", true, true, false, false},
-        {"spot", "7", true, true, true, false},
-        {"projector", "8", true, true, false, true},
-        {"kind of no light", "5", true, false, false, false},
-        {"not a light", "nil", true, false, false, false},
-        {"nothing selected", "7", false, false, false, false},
+        {"point", "6", true, true, false, false},          {"spot", "7", true, true, true, false},
+        {"projector", "8", true, true, false, true},       {"kind of no light", "5", true, false, false, false},
+        {"not a light", "nil", true, false, false, false}, {"nothing selected", "7", false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Eval(std::string("$light_def.set_attribute('Kerkythea', 'Light_GUID', ") + c.kind + "); " +
-             "Sketchup.active_model.selection.clear; " + (c.select ? "Sketchup.active_model.selection.add($light)" : ""));
+             "Sketchup.active_model.selection.clear; " +
+             (c.select ? "Sketchup.active_model.selection.add($light)" : ""));
         opened = 0;
         EXPECT_TRUE(context_->OpenLightEditor(Qnil));
         ASSERT_EQ(opened, 1);

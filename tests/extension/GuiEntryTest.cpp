@@ -31,7 +31,9 @@ namespace {
 namespace ruby = orvelle::ruby;
 
 std::vector<std::string> reports;
-void Record(const char* text) { reports.emplace_back(text); }
+void Record(const char* text) {
+    reports.emplace_back(text);
+}
 
 // A GUI helper whose library scan fails in C++, not in Ruby.
 class FailingScan : public orvelle::iface::IUIHelper {
@@ -50,19 +52,24 @@ public:
 // One of each adapter the GUI is handed, over a fresh model's material, light and model.
 struct Adapters {
     explicit Adapters(orvelle::OrvelleApp* app)
-        : model(Eval("Sketchup.active_model")), material(new ruby::rubyMaterial(Eval("$m"), nullptr, app)),
+        : model(Eval("Sketchup.active_model")),
+          material(new ruby::rubyMaterial(Eval("$m"), nullptr, app)),
           dictionary(new ruby::rubyAttributeDictionary(Eval("$m"), app)),
-          light(new ruby::rubyPointLight(Eval("$light"), app)), camera(new orvelle::Camera(model, app)),
-          tonemap(new orvelle::Tonemap(model, app)), environment(new orvelle::Environment(model, app)),
-          operation(new ruby::rubyOperation(model, app)), context(new orvelle::Context(app, model, 99, app)),
-          helper(new FailingScan), library(new orvelle::thea::theaLibrary(nullptr, helper.get())) {}
+          light(new ruby::rubyPointLight(Eval("$light"), app)),
+          camera(new orvelle::Camera(model, app)),
+          tonemap(new orvelle::Tonemap(model, app)),
+          environment(new orvelle::Environment(model, app)),
+          operation(new ruby::rubyOperation(model, app)),
+          context(new orvelle::Context(app, model, 99, app)),
+          helper(new FailingScan),
+          library(new orvelle::thea::theaLibrary(nullptr, helper.get())) {}
 
     // Every value cell the adapters hold between calls.
     std::size_t Cells() const {
         std::size_t cells = 0;
-        for (const Markable* m : std::initializer_list<const Markable*>{
-                 material.get(), dictionary.get(), light.get(), camera.get(), tonemap.get(), environment.get(),
-                 operation.get(), context.get()})
+        for (const Markable* m :
+             std::initializer_list<const Markable*>{material.get(), dictionary.get(), light.get(), camera.get(),
+                                                    tonemap.get(), environment.get(), operation.get(), context.get()})
             cells += m->Values()->CellCount();
         return cells;
     }
@@ -120,9 +127,13 @@ TEST_F(GuiEntryTest, AHostErrorAnswersTheFailureValueAndIsReportedOnce) {
         std::function<void(Adapters&)> call;
     } cases[] = {
         {"material parameter", "$m", "get_attribute", "host down",
-         [](Adapters& a) { EXPECT_EQ(a.material->GetFloatParameter(orvelle::data::ParamShine), 0.f); }},
+         [](Adapters& a) {
+             EXPECT_EQ(a.material->GetFloatParameter(orvelle::data::ParamShine), 0.f);
+         }},
         {"material name", "$m", "name", "host down",
-         [](Adapters& a) { EXPECT_EQ(Text([&](wchar_t* b, int n) { a.material->GetName(b, n); }), L""); }},
+         [](Adapters& a) {
+             EXPECT_EQ(Text([&](wchar_t* b, int n) { a.material->GetName(b, n); }), L"");
+         }},
         {"material type", "$m", "set_attribute", "host down",
          [](Adapters& a) {
              a.material->SetType(orvelle::data::TypePlastic);
@@ -134,7 +145,9 @@ TEST_F(GuiEntryTest, AHostErrorAnswersTheFailureValueAndIsReportedOnce) {
              EXPECT_EQ(Stored("$m", "KT_Mat_c0", "red"), "nil");
          }},
         {"host channel alpha", "$m", "alpha", "host down",
-         [](Adapters& a) { EXPECT_EQ(a.material->GetChannel(orvelle::data::ChannelSketchup)->GetAlpha(), 1.f); }},
+         [](Adapters& a) {
+             EXPECT_EQ(a.material->GetChannel(orvelle::data::ChannelSketchup)->GetAlpha(), 1.f);
+         }},
         {"attribute dictionary", "$m", "get_attribute", "host down",
          [](Adapters& a) {
              int out = -7;
@@ -142,36 +155,54 @@ TEST_F(GuiEntryTest, AHostErrorAnswersTheFailureValueAndIsReportedOnce) {
              EXPECT_EQ(out, -7);
          }},
         {"light name", "$light_def", "get_attribute", "host down",
-         [](Adapters& a) { EXPECT_EQ(Text([&](wchar_t* b, int n) { a.light->GetName(b, n); }), L"<light>"); }},
+         [](Adapters& a) {
+             EXPECT_EQ(Text([&](wchar_t* b, int n) { a.light->GetName(b, n); }), L"<light>");
+         }},
         {"light colour and proxy", "$light_def", "entities", "host down",
-         [](Adapters& a) { a.light->SetColor(0.5f, 0.25f, 1.f); }},
+         [](Adapters& a) {
+             a.light->SetColor(0.5f, 0.25f, 1.f);
+         }},
         {"light conversion", "$light_def", "entities", "host down",
-         [](Adapters& a) { EXPECT_EQ(a.light->ConvertToSpotLight(), nullptr); }},
+         [](Adapters& a) {
+             EXPECT_EQ(a.light->ConvertToSpotLight(), nullptr);
+         }},
         {"camera viewport", "Sketchup.active_model", "active_view", "host down",
-         [](Adapters& a) { EXPECT_EQ(a.camera->GetViewportWidth(), 0); }},
+         [](Adapters& a) {
+             EXPECT_EQ(a.camera->GetViewportWidth(), 0);
+         }},
         {"tone map", "Sketchup.active_model", "set_attribute", "host down",
          [](Adapters& a) {
              a.tonemap->SetGamma(2.2f);
              EXPECT_EQ(Stored("Sketchup.active_model", "KT_Cam", "gamma"), "nil");
          }},
         {"environment image", "Sketchup.active_model", "get_attribute", "host down",
-         [](Adapters& a) { EXPECT_EQ(Text([&](wchar_t* b, int n) { a.environment->GetImage(b, n); }), L""); }},
+         [](Adapters& a) {
+             EXPECT_EQ(Text([&](wchar_t* b, int n) { a.environment->GetImage(b, n); }), L"");
+         }},
         {"sun", "Sketchup.active_model", "get_attribute", "host down",
-         [](Adapters& a) { EXPECT_EQ(a.environment->GetSunLight()->GetMultiplier(), 5.f); }},
+         [](Adapters& a) {
+             EXPECT_EQ(a.environment->GetSunLight()->GetMultiplier(), 5.f);
+         }},
         {"undo operation", "Sketchup.active_model", "start_operation", "host down",
          [](Adapters& a) {
              a.operation->StartOperation("(ov) Edit");
              EXPECT_EQ(a.operation->OpenCount(), 0u) << "no commit is owed for a refused start";
          }},
         {"context", "Sketchup.active_model", "valid?", "host down",
-         [](Adapters& a) { EXPECT_FALSE(a.context->IsModelValid()); }},
-        {"library scan in C++", "", "", "scan failed", [](Adapters& a) { a.library->ScanFolder(L"/nowhere"); }},
+         [](Adapters& a) {
+             EXPECT_FALSE(a.context->IsModelValid());
+         }},
+        {"library scan in C++", "", "", "scan failed",
+         [](Adapters& a) {
+             a.library->ScanFolder(L"/nowhere");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
-             "$light_def = Sketchup.active_model.definitions.add('Light'); "
-             "$light = Sketchup.active_model.entities.add_instance($light_def, Geom::Transformation.new)");
+        Eval(
+            "Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
+            "$light_def = Sketchup.active_model.definitions.add('Light'); "
+            "$light = Sketchup.active_model.entities.add_instance($light_def, Geom::Transformation.new)");
         Adapters adapters(app_);
         const std::size_t cells = adapters.Cells();
         const std::size_t marks = app_->MarkCount();

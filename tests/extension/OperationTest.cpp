@@ -22,9 +22,13 @@ orvelle::OrvelleApp& Owner() {
     return *app;
 }
 
-long UndoSteps() { return RARRAY_LEN(Eval("Sketchup.active_model._undo_steps")); }
+long UndoSteps() {
+    return RARRAY_LEN(Eval("Sketchup.active_model._undo_steps"));
+}
 
-void Change(const char* value) { Eval(std::string("$target.set_attribute('d', 'k', '") + value + "')"); }
+void Change(const char* value) {
+    Eval(std::string("$target.set_attribute('d', 'k', '") + value + "')");
+}
 
 } // namespace
 
@@ -61,14 +65,16 @@ TEST(Operation, AClosedModelTakesNoOperationButNestingStaysBalanced) {
 }
 
 TEST(Operation, TheHostVersionDecidesTheArgumentsOfStartOperation) {
-    Eval("class RecordingModel; attr_reader :calls; def initialize = @calls = []; def valid? = true; "
-         "def start_operation(*a) = @calls << a; def commit_operation = @calls << :commit; end");
+    Eval(
+        "class RecordingModel; attr_reader :calls; def initialize = @calls = []; def valid? = true; "
+        "def start_operation(*a) = @calls << a; def commit_operation = @calls << :commit; end");
     RubyDictionary* dictionary = RubyDictionary::Instance();
     const int hostMajor = dictionary->majorVersion;
     struct Case {
         const char* version;
         const char* expected;
-    } cases[] = {{"8.0.16846", "[[\"(ov) Step\", true], :commit]"}, {"6.4.112", "[[\"(ov) Step\"], :commit]"},
+    } cases[] = {{"8.0.16846", "[[\"(ov) Step\", true], :commit]"},
+                 {"6.4.112", "[[\"(ov) Step\"], :commit]"},
                  {"beta", "[[\"(ov) Step\"], :commit]"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -86,8 +92,9 @@ TEST(Operation, TheHostVersionDecidesTheArgumentsOfStartOperation) {
 }
 
 TEST(Operation, AHostErrorInsideAnOperationComesBackWithEverythingReleased) {
-    Eval("$boom = RuntimeError.new('set_attribute refused'); $target = Sketchup.active_model.entities.add_group; "
-         "class RefusingEntity; def valid? = true; def set_attribute(*) = raise($boom); end");
+    Eval(
+        "$boom = RuntimeError.new('set_attribute refused'); $target = Sketchup.active_model.entities.add_group; "
+        "class RefusingEntity; def valid? = true; def set_attribute(*) = raise($boom); end");
     reference_pointer<rubyOperation> operation(new rubyOperation(Eval("Sketchup.active_model"), &Owner()));
     reference_pointer<Dictionary> refusing(new Dictionary(Eval("RefusingEntity.new"), "d", &Owner()));
     const std::size_t marks = Owner().MarkCount();

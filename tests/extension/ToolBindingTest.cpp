@@ -26,8 +26,8 @@ TEST(ToolBinding, CancelDeselectsTheToolOnTheContextsModelAndRedraws) {
     ASSERT_NE(app, nullptr);
     Eval("Sketchup.file_new");
     reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 17, app));
-    for (const char* name : {"OrvelleFixedRatioTool", "OrvelleLightTargetTool", "OrvelleLightSelectTool",
-                              "OrvelleMaterialSelectTool"}) {
+    for (const char* name :
+         {"OrvelleFixedRatioTool", "OrvelleLightTargetTool", "OrvelleLightSelectTool", "OrvelleMaterialSelectTool"}) {
         SCOPED_TRACE(name);
         VALUE tool = Eval(std::string("$cancelled_tool = ") + name + ".new");
         ui::RubyTool* native = orvelle::ruby::ToolOfValue(tool);
@@ -44,9 +44,10 @@ TEST(ToolBinding, CancelDeselectsTheToolOnTheContextsModelAndRedraws) {
 // A new input point each time, picked relative to the reference only when one is given,
 // and the answer is whether the host found a point.
 TEST(ToolBinding, PickInputPointMakesANewPointAndAnswersItsValidity) {
-    Eval("Sketchup.file_new; $picks = []; "
-         "Sketchup::InputPoint.prepend(Module.new { def pick(*args) = ($picks << args.size; super) }) "
-         "unless $pick_recorder; $pick_recorder = true");
+    Eval(
+        "Sketchup.file_new; $picks = []; "
+        "Sketchup::InputPoint.prepend(Module.new { def pick(*args) = ($picks << args.size; super) }) "
+        "unless $pick_recorder; $pick_recorder = true");
     struct Case {
         const char* name;
         const char* camera; // eye, target
@@ -65,8 +66,8 @@ TEST(ToolBinding, PickInputPointMakesANewPointAndAnswersItsValidity) {
              ", [0, 1, 0]); $reference = Sketchup::InputPoint.new");
         SmartRubyPointer out(tool.Values());
         const VALUE reference = c.withReference ? Eval("$reference") : Qnil;
-        const bool valid = tool.PickInputPoint(out, Eval("Sketchup.active_model.active_view"), INT2FIX(10),
-                                               INT2FIX(20), reference);
+        const bool valid =
+            tool.PickInputPoint(out, Eval("Sketchup.active_model.active_view"), INT2FIX(10), INT2FIX(20), reference);
         EXPECT_EQ(valid, c.valid);
         EXPECT_EQ(RARRAY_LEN(Eval("$picks")), 1);
         EXPECT_EQ(FIX2LONG(RARRAY_AREF(Eval("$picks"), 0)), c.arguments);

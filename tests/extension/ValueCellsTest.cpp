@@ -32,10 +32,17 @@ std::string Inspect(VALUE value) {
 
 // Ruby texts whose values are made fresh on the heap (and immediates for contrast).
 const char* const kMakers[] = {
-    "'text ' + %d.to_s * 3", "[%d, 'in array', [:nested]]", "('dynamic_symbol_%d').to_sym",
-    "1.0e300 + %d",          "2 ** 80 + %d",                "{ key: 'v%d' }",
-    "nil",                   "%d",                          ":static_symbol",
-    "true",                  "0.5 + %d",
+    "'text ' + %d.to_s * 3",
+    "[%d, 'in array', [:nested]]",
+    "('dynamic_symbol_%d').to_sym",
+    "1.0e300 + %d",
+    "2 ** 80 + %d",
+    "{ key: 'v%d' }",
+    "nil",
+    "%d",
+    ":static_symbol",
+    "true",
+    "0.5 + %d",
 };
 
 struct Held {

@@ -13,4 +13,6 @@ extern "C" __attribute__((visibility("default"))) int DllMain(void*, std::uint32
 #endif
 }
 
-extern "C" __attribute__((visibility("default"))) int ProbeAnswer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int ProbeAnswer() {
+    return 42;
+}

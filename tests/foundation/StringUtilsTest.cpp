@@ -29,11 +29,13 @@ TEST(StringUtils, InvalidUtf8BecomesReplacementCharacters) {
         std::string narrow;
         std::wstring wide;
     } cases[] = {
-        {"a\xFF" "b", L"a\uFFFDb"},            // a byte that never leads
-        {"a\xC3", L"a\uFFFD"},                  // truncated at the end
-        {"\xC3(", L"\uFFFD("},                  // broken continuation keeps the next byte
-        {"\xC0\xAF", L"\uFFFD\uFFFD"},          // overlong slash
-        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // an encoded surrogate
+        {"a\xFF"
+         "b",
+         L"a\uFFFDb"},                                     // a byte that never leads
+        {"a\xC3", L"a\uFFFD"},                             // truncated at the end
+        {"\xC3(", L"\uFFFD("},                             // broken continuation keeps the next byte
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},                     // overlong slash
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},           // an encoded surrogate
         {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // beyond U+10FFFF
     };
     for (const auto& c : cases) EXPECT_EQ(ToWide(c.narrow), c.wide);
@@ -115,9 +117,8 @@ TEST_F(DecimalCommaLocale, ParseNumbersInTheClassicLocale) {
         bool ok;
         float value;
     } floats[] = {
-        {"2.5", true, 2.5f},   {" 1e3", true, 1000.f}, {"3,5", true, 3.f},
-        {"7px", true, 7.f},    {"", false, 0.f},       {"abc", false, 0.f},
-        {"-0.25", true, -0.25f},
+        {"2.5", true, 2.5f}, {" 1e3", true, 1000.f}, {"3,5", true, 3.f},      {"7px", true, 7.f},
+        {"", false, 0.f},    {"abc", false, 0.f},    {"-0.25", true, -0.25f},
     };
     for (const auto& c : floats) {
         float value = 0;
@@ -130,8 +131,8 @@ TEST_F(DecimalCommaLocale, ParseNumbersInTheClassicLocale) {
         std::string text;
         bool ok;
         int value;
-    } ints[] = {{" 42", true, 42}, {"12abc", true, 12}, {"-7", true, -7}, {"x1", false, 0}, {"", false, 0},
-                {"99999999999", false, 0}};
+    } ints[] = {{" 42", true, 42}, {"12abc", true, 12}, {"-7", true, -7},
+                {"x1", false, 0},  {"", false, 0},      {"99999999999", false, 0}};
     for (const auto& c : ints) {
         int value = 0;
         EXPECT_EQ(ParseInt(c.text, value), c.ok) << c.text;

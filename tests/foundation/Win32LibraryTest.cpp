@@ -9,7 +9,9 @@ namespace {
 std::vector<std::uint32_t> calls;
 }
 
-extern "C" __attribute__((visibility("default"))) void RecordDllMainCall(std::uint32_t reason) { calls.push_back(reason); }
+extern "C" __attribute__((visibility("default"))) void RecordDllMainCall(std::uint32_t reason) {
+    calls.push_back(reason);
+}
 
 namespace {
 

@@ -23,13 +23,14 @@ protected:
         ASSERT_NE(app_, nullptr);
         // Two pages: the second 50 inches from its target, the first 100; the page
         // animation records every moment it is asked to show.
-        Eval("Sketchup.file_new; $model = Sketchup.active_model; $shown = []; "
-             "$model.active_view.camera = Sketchup::Camera.new([0, -100, 0], [0, 0, 0], [0, 0, 1]); "
-             "$model.pages.add('Near'); "
-             "$model.active_view.camera = Sketchup::Camera.new([0, 70, 10], [0, 20, 10], [0, 0, 1]); "
-             "$model.pages.add('Far'); "
-             "$model.pages.singleton_class.prepend(Module.new { "
-             "  def show_frame_at(t) = ($shown << t; super) })");
+        Eval(
+            "Sketchup.file_new; $model = Sketchup.active_model; $shown = []; "
+            "$model.active_view.camera = Sketchup::Camera.new([0, -100, 0], [0, 0, 0], [0, 0, 1]); "
+            "$model.pages.add('Near'); "
+            "$model.active_view.camera = Sketchup::Camera.new([0, 70, 10], [0, 20, 10], [0, 0, 1]); "
+            "$model.pages.add('Far'); "
+            "$model.pages.singleton_class.prepend(Module.new { "
+            "  def show_frame_at(t) = ($shown << t; super) })");
         frames_ = new rubyFrameManager(Eval("$model"), app_);
     }
     static std::vector<double> Shown() {
@@ -40,8 +41,9 @@ protected:
     }
     // The view camera's eye, target and up as Ruby text of rounded numbers.
     static std::string View() {
-        VALUE text = Eval("c = $model.active_view.camera; "
-                          "[c.eye, c.target, c.up].map { |p| p.to_a.map { |v| v.round(3) + 0.0 } }.inspect");
+        VALUE text = Eval(
+            "c = $model.active_view.camera; "
+            "[c.eye, c.target, c.up].map { |p| p.to_a.map { |v| v.round(3) + 0.0 } }.inspect");
         return std::string(RSTRING_PTR(text), RSTRING_LEN(text));
     }
 
@@ -54,12 +56,10 @@ TEST_F(FrameSteppingTest, FramesFollowTheRateUntilTheEndIsPassed) {
         float rate, start, end;
         std::vector<double> moments;
     } cases[] = {
-        {1.0f, 0.0f, 1.0f, {0.0, 1.0}},
-        {2.0f, 0.0f, 1.0f, {0.0, 0.5, 1.0}},
-        {1.0f, 0.0f, 1.5f, {0.0, 1.0, 2.0}}, // the last frame may lie past the end
-        {0.0f, 0.0f, 1.0f, {0.0, 1.0}},      // no rate: one second a frame
-        {-4.0f, 0.5f, 1.5f, {0.5, 1.5}},
-        {1.0f, 1.0f, 1.0f, {1.0}},           // the end already reached: one frame
+        {1.0f, 0.0f, 1.0f, {0.0, 1.0}},      {2.0f, 0.0f, 1.0f, {0.0, 0.5, 1.0}},
+        {1.0f, 0.0f, 1.5f, {0.0, 1.0, 2.0}},                            // the last frame may lie past the end
+        {0.0f, 0.0f, 1.0f, {0.0, 1.0}},                                 // no rate: one second a frame
+        {-4.0f, 0.5f, 1.5f, {0.5, 1.5}},     {1.0f, 1.0f, 1.0f, {1.0}}, // the end already reached: one frame
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "rate " << c.rate << ", " << c.start << " to " << c.end);

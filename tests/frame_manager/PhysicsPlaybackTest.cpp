@@ -24,19 +24,23 @@ std::string Inspect(const std::string& ruby) {
 
 // forms: any of "old", "v3", "replay".
 void LoadPhysicsForms(const std::string& forms) {
-    Eval("%i[SketchyPhysicsHack SketchyPhysicsClient MSketchyPhysics3 SketchyReplay].each { |c| "
-         "  Object.send(:remove_const, c) if Object.const_defined?(c) }; $physics = []; "
-         "$recorder = ->(names) { Module.new { names.each { |m| define_method(m) { |*a| "
-         "  $physics << [self.class.name, m, *a.map { |v| v.class.name }]; super(*a) } } } }");
+    Eval(
+        "%i[SketchyPhysicsHack SketchyPhysicsClient MSketchyPhysics3 SketchyReplay].each { |c| "
+        "  Object.send(:remove_const, c) if Object.const_defined?(c) }; $physics = []; "
+        "$recorder = ->(names) { Module.new { names.each { |m| define_method(m) { |*a| "
+        "  $physics << [self.class.name, m, *a.map { |v| v.class.name }]; super(*a) } } } }");
     if (forms.find("old") != std::string::npos)
-        Eval("load 'sketchy_physics/client.rb'; "
-             "SketchyPhysicsClient.prepend($recorder.(%i[nextFrame stop resetSimulation]))");
+        Eval(
+            "load 'sketchy_physics/client.rb'; "
+            "SketchyPhysicsClient.prepend($recorder.(%i[nextFrame stop resetSimulation]))");
     if (forms.find("v3") != std::string::npos)
-        Eval("load 'sketchy_physics/version3.rb'; "
-             "MSketchyPhysics3::SketchyPhysicsClient.prepend($recorder.(%i[nextFrame stop resetSimulation]))");
+        Eval(
+            "load 'sketchy_physics/version3.rb'; "
+            "MSketchyPhysics3::SketchyPhysicsClient.prepend($recorder.(%i[nextFrame stop resetSimulation]))");
     if (forms.find("replay") != std::string::npos)
-        Eval("load 'sketchy_physics/replay.rb'; "
-             "SketchyReplay::SketchyReplay.prepend($recorder.(%i[nextFrame stop rewind]))");
+        Eval(
+            "load 'sketchy_physics/replay.rb'; "
+            "SketchyReplay::SketchyReplay.prepend($recorder.(%i[nextFrame stop rewind]))");
 }
 
 class PhysicsPlaybackTest : public testing::Test {
@@ -44,8 +48,9 @@ protected:
     void SetUp() override {
         app_ = orvelle::ruby::AppOfValue(Eval("$frames_owner ||= OrvelleLib.new"));
         ASSERT_NE(app_, nullptr);
-        Eval("Sketchup.file_new; $model = Sketchup.active_model; $model.pages.add('One'); "
-             "$model.set_attribute('KT_Animation', 'rate', 1.0); $model.active_view.animation = :playing");
+        Eval(
+            "Sketchup.file_new; $model = Sketchup.active_model; $model.pages.add('One'); "
+            "$model.set_attribute('KT_Animation', 'rate', 1.0); $model.active_view.animation = :playing");
         frames_ = new rubyFrameManager(Eval("$model"), app_);
     }
     void TearDown() override { LoadPhysicsForms(""); }
@@ -90,8 +95,8 @@ TEST_F(PhysicsPlaybackTest, TheFirstFormFoundIsDrivenFrameByFrame) {
         }
         const std::string step = std::string("[\"") + c.driven + "\", :nextFrame, \"Sketchup::View\"]";
         EXPECT_EQ(beforeEnd, "[" + step + ", " + step + ", " + step + "]") << "two to roll in, one a frame";
-        EXPECT_EQ(Inspect("$physics"), "[" + step + ", " + step + ", " + step + ", [\"" + c.driven +
-                                           "\", :stop], [\"" + c.driven + "\", :" + c.finish + "]]")
+        EXPECT_EQ(Inspect("$physics"), "[" + step + ", " + step + ", " + step + ", [\"" + c.driven + "\", :stop], [\"" +
+                                           c.driven + "\", :" + c.finish + "]]")
             << "stopped once, then reset or rewound";
         EXPECT_EQ(Inspect("$model.active_view.animation"), "nil");
     }
@@ -119,8 +124,9 @@ TEST_F(PhysicsPlaybackTest, AnAnimationThatCannotGoOnStopsThePhysics) {
 
 TEST_F(PhysicsPlaybackTest, ASubclassAlreadyDefinedIsUsedAsItIs) {
     LoadPhysicsForms("old");
-    Eval("$own_reset = 0; class SketchyPhysicsHack < SketchyPhysicsClient; "
-         "def special_pause_reset; $own_reset += 1; end; end");
+    Eval(
+        "$own_reset = 0; class SketchyPhysicsHack < SketchyPhysicsClient; "
+        "def special_pause_reset; $own_reset += 1; end; end");
     reference_pointer<orvelle::SketchyPhysics> driver(new orvelle::SketchyPhysics2Hack(Eval("$model"), app_));
     ASSERT_TRUE(driver->Start());
     EXPECT_TRUE(driver->Step(1, Eval("$model.active_view")));

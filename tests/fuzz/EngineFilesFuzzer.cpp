@@ -18,42 +18,42 @@
 namespace {
 
 std::string WriteTemporary(std::string_view bytes, const char* extension) {
-  std::string path = "/tmp/kt_files_fuzz_" + std::to_string(::getpid()) + extension;
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return path;
+    std::string path = "/tmp/kt_files_fuzz_" + std::to_string(::getpid()) + extension;
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 6) {
+    if (size == 0) return 0;
+    std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 6) {
     case 0:
-      kt::SceneFile::Load(WriteTemporary(bytes, ".xml"));
-      break;
+        kt::SceneFile::Load(WriteTemporary(bytes, ".xml"));
+        break;
     case 1:
-      kt::SceneFile::Load(WriteTemporary(bytes, ".kzx"));
-      break;
+        kt::SceneFile::Load(WriteTemporary(bytes, ".kzx"));
+        break;
     case 2: {
-      kt::Scene scene("fuzz");
-      kt::SceneFile::LoadRenderSettings(scene, WriteTemporary(bytes, ".xml"));
-      break;
+        kt::Scene scene("fuzz");
+        kt::SceneFile::LoadRenderSettings(scene, WriteTemporary(bytes, ".xml"));
+        break;
     }
     case 3:
-      kt::MaterialLibrary::Open(WriteTemporary(bytes, ".xml"));
-      break;
+        kt::MaterialLibrary::Open(WriteTemporary(bytes, ".xml"));
+        break;
     case 4:
-      if (auto profile = kt::IesProfile::Load(WriteTemporary(bytes, ".ies"))) {
-        volatile float sink = 0;
-        for (float v = -30; v <= 210; v += 15)
-          for (float h = -400; h <= 400; h += 45) sink = profile->Intensity(v, h);
-        (void)sink;
-      }
-      break;
+        if (auto profile = kt::IesProfile::Load(WriteTemporary(bytes, ".ies"))) {
+            volatile float sink = 0;
+            for (float v = -30; v <= 210; v += 15)
+                for (float h = -400; h <= 400; h += 45) sink = profile->Intensity(v, h);
+            (void)sink;
+        }
+        break;
     default:
-      if (auto symbols = kt::ElfSymbols::Parse(bytes)) symbols->Defines("GetNewObject");
-      break;
-  }
-  return 0;
+        if (auto symbols = kt::ElfSymbols::Parse(bytes)) symbols->Defines("GetNewObject");
+        break;
+    }
+    return 0;
 }

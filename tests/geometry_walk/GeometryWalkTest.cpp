@@ -30,13 +30,16 @@ struct WalkCase {
     int lights = 0;
 };
 
-void PrintTo(const WalkCase& c, std::ostream* out) { *out << c.title; }
+void PrintTo(const WalkCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
 class GeometryWalk : public UploadTest, public testing::WithParamInterface<WalkCase> {
 protected:
     void Build(const char* model) {
         Eval(std::string("e = Sketchup.active_model.entities; "
-                         "def sq(ents, z = 0, x = 0) = ents.add_face([x, 0, z], [x + 10, 0, z], [x + 10, 10, z], [x, 10, z]); ") +
+                         "def sq(ents, z = 0, x = 0) = ents.add_face([x, 0, z], [x + 10, 0, z], [x + 10, 10, z], [x, "
+                         "10, z]); ") +
              model);
     }
     bool Export(Method method) {
@@ -56,45 +59,64 @@ protected:
 const WalkCase kCases[] = {
     {"a face", Method::Flat, "sq(e)", {{"Default", 2}}},
     {"only edges", Method::Flat, "e.add_line([0, 0, 0], [5, 0, 0])", {}},
-    {"hidden face, face on a hidden layer, face on an unrendered layer", Method::Flat,
+    {"hidden face, face on a hidden layer, face on an unrendered layer",
+     Method::Flat,
      "sq(e).visible = false; off = Sketchup.active_model.layers.add('Off'); off.visible = false; "
      "sq(e, 5).layer = off; norender = Sketchup.active_model.layers.add('NoRender'); "
      "norender.set_attribute('Kerkythea', 'rendered', false); sq(e, 9).layer = norender",
      {}},
     {"a hidden group hides its faces", Method::Flat, "g = e.add_group; sq(g.entities); g.visible = false", {}},
-    {"unpainted face inside a red group takes red", Method::Flat,
-     "g = e.add_group; g.material = Sketchup.active_model.materials.add('Red'); sq(g.entities)", {{"Red", 2}}},
-    {"nested groups flattened", Method::Flat,
-     "g = e.add_group; h = g.entities.add_group; sq(h.entities); sq(g.entities, 4)", {{"Default", 4}}},
-    {"component placed twice, flat: two faces in one model", Method::Flat,
+    {"unpainted face inside a red group takes red",
+     Method::Flat,
+     "g = e.add_group; g.material = Sketchup.active_model.materials.add('Red'); sq(g.entities)",
+     {{"Red", 2}}},
+    {"nested groups flattened",
+     Method::Flat,
+     "g = e.add_group; h = g.entities.add_group; sq(h.entities); sq(g.entities, 4)",
+     {{"Default", 4}}},
+    {"component placed twice, flat: two faces in one model",
+     Method::Flat,
      "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); "
      "e.add_instance(d, Geom::Transformation.new([0, 0, 0])); e.add_instance(d, Geom::Transformation.new([50, 0, 0]))",
      {{"Default", 4}}},
-    {"component placed twice, instanced: meshed once", Method::Instanced,
+    {"component placed twice, instanced: meshed once",
+     Method::Instanced,
      "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); "
      "e.add_instance(d, Geom::Transformation.new([0, 0, 0])); e.add_instance(d, Geom::Transformation.new([50, 0, 0]))",
      {{"Default", 2}}},
-    {"painted instance, instanced: its own container with the paint", Method::Instanced,
+    {"painted instance, instanced: its own container with the paint",
+     Method::Instanced,
      "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); e.add_instance(d, Geom::Transformation.new); "
      "e.add_instance(d, Geom::Transformation.new([50, 0, 0])).material = Sketchup.active_model.materials.add('Red')",
      {{"Default", 2}, {"Red", 2}}},
-    {"hidden instance, instanced: no definition model", Method::Instanced,
+    {"hidden instance, instanced: no definition model",
+     Method::Instanced,
      "d = Sketchup.active_model.definitions.add('Box'); sq(d.entities); "
      "e.add_instance(d, Geom::Transformation.new).visible = false",
      {}},
-    {"a point light placed flat: a light and no geometry", Method::Flat,
-     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', 6); "
+    {"a point light placed flat: a light and no geometry",
+     Method::Flat,
+     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', "
+     "6); "
      "e.add_instance(d, Geom::Transformation.new([20, 0, 40]))",
-     {}, 1},
-    {"a point light inside a placed component, instanced", Method::Instanced,
-     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', 6); "
-     "r = Sketchup.active_model.definitions.add('Room'); r.entities.add_instance(d, Geom::Transformation.new([0, 0, 40])); "
+     {},
+     1},
+    {"a point light inside a placed component, instanced",
+     Method::Instanced,
+     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', "
+     "6); "
+     "r = Sketchup.active_model.definitions.add('Room'); r.entities.add_instance(d, Geom::Transformation.new([0, 0, "
+     "40])); "
      "e.add_instance(r, Geom::Transformation.new); e.add_instance(r, Geom::Transformation.new([100, 0, 0]))",
-     {}, 2},
-    {"a light of an unknown kind adds nothing", Method::Flat,
-     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', 3); "
+     {},
+     2},
+    {"a light of an unknown kind adds nothing",
+     Method::Flat,
+     "d = Sketchup.active_model.definitions.add('Lamp'); sq(d.entities); d.set_attribute('Kerkythea', 'Light_GUID', "
+     "3); "
      "e.add_instance(d, Geom::Transformation.new)",
-     {}, 0},
+     {},
+     0},
 };
 
 TEST_P(GeometryWalk, PutsWhatTheRulesSay) {
@@ -110,9 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Models, GeometryWalk, testing::ValuesIn(kCases));
 using GeometryWalkDetail = UploadTest;
 
 TEST_F(GeometryWalkDetail, NestedTranslationsReachTheEngineInMetres) {
-    Eval("e = Sketchup.active_model.entities; g = e.add_group; g.transform!(Geom::Transformation.new([100, 0, 0])); "
-         "h = g.entities.add_group; h.transform!(Geom::Transformation.new([0, 0, 100])); "
-         "h.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0])");
+    Eval(
+        "e = Sketchup.active_model.entities; g = e.add_group; g.transform!(Geom::Transformation.new([100, 0, 0])); "
+        "h = g.entities.add_group; h.transform!(Geom::Transformation.new([0, 0, 100])); "
+        "h.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0])");
     ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
     const SceneModel* m = Model("Default");
     ASSERT_NE(m, nullptr);
@@ -124,10 +147,11 @@ TEST_F(GeometryWalkDetail, NestedTranslationsReachTheEngineInMetres) {
 }
 
 TEST_F(GeometryWalkDetail, MirroredPlacementTurnsTheWindingInTheFlatWalkOnly) {
-    Eval("e = Sketchup.active_model.entities; d = Sketchup.active_model.definitions.add('Box'); "
-         "d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
-         "e.add_instance(d, Geom::Transformation.new);"
-         "e.add_instance(d, Geom::Transformation.scaling(ORIGIN, -1, 1, 1))");
+    Eval(
+        "e = Sketchup.active_model.entities; d = Sketchup.active_model.definitions.add('Box'); "
+        "d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
+        "e.add_instance(d, Geom::Transformation.new);"
+        "e.add_instance(d, Geom::Transformation.scaling(ORIGIN, -1, 1, 1))");
     ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
     const SceneModel* m = Model("Default");
     ASSERT_NE(m, nullptr);
@@ -155,10 +179,11 @@ TEST_F(GeometryWalkDetail, AnImageBecomesATexturedRectangle) {
 // A damaged or foreign model can hold a component that places itself; every
 // walk must end, keep the geometry it reached and say what it skipped.
 TEST_F(GeometryWalkDetail, AComponentThatPlacesItselfIsWalkedOnce) {
-    Eval("d = Sketchup.active_model.definitions.add('Loop'); "
-         "d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
-         "d.entities.add_instance(d, Geom::Transformation.new([0, 0, 20])); "
-         "Sketchup.active_model.entities.add_instance(d, Geom::Transformation.new)");
+    Eval(
+        "d = Sketchup.active_model.definitions.add('Loop'); "
+        "d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
+        "d.entities.add_instance(d, Geom::Transformation.new([0, 0, 20])); "
+        "Sketchup.active_model.entities.add_instance(d, Geom::Transformation.new)");
     static std::vector<std::string> lines;
     lines.clear();
     const auto previous = orvelle::SetUnboundReport([](const char* text) { lines.emplace_back(text); });

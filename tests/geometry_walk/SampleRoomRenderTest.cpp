@@ -60,7 +60,8 @@ Picture RenderToEnd() {
 using SampleRoomRender = UploadTest;
 
 TEST_F(SampleRoomRender, RedPaintedObjectIsRedAndTheRoomIsLit) {
-    Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; model = SampleRoom.build; "
+    Eval("load '" ORVELLE_SOURCE_DIR
+         "/examples/sample_room.rb'; model = SampleRoom.build; "
          "red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
          "vase = model.entities.add_group; vase.material = red; "
          "SampleRoom.box(vase.entities, 190, 138, 30, 24, 20, 20)");
@@ -72,8 +73,8 @@ TEST_F(SampleRoomRender, RedPaintedObjectIsRedAndTheRoomIsLit) {
                               : orvelle::ruby::ExportFlat(host, false, nullptr, app_));
         const float eye[3] = {202, 60, 70}, target[3] = {202, 148, 40};
         LookAt(eye, target);
-        ASSERT_GE(thea::WriteOmniLight("Lamp", 200 * kMetres, 60 * kMetres, 100 * kMetres, 1, 1, 1, 2, 40, true,
-                                       false, false, false, false, 0, 0, 0, 0, 0),
+        ASSERT_GE(thea::WriteOmniLight("Lamp", 200 * kMetres, 60 * kMetres, 100 * kMetres, 1, 1, 1, 2, 40, true, false,
+                                       false, false, false, 0, 0, 0, 0, 0),
                   0);
         const Picture picture = RenderToEnd();
         ASSERT_EQ(picture.w, kWidth);

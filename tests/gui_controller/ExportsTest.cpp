@@ -35,9 +35,9 @@ using GetUIHelperObjectProc = orvelle::iface::IUIHelper* (*)();
 using SendRenderMessageProc = void (*)(const wchar_t*, int);
 using SendRenderQuestionProc = bool (*)(const wchar_t*);
 
-const char* const kExports[] = {"OpenRenderDialog",  "OpenMaterialDialog", "OpenOptionsDialog",
-                                "OpenLightDialog",   "KillGui",            "ResetDialogs",
-                                "GetUIHelperObject", "SendRenderMessage",  "SendRenderQuestion"};
+const char* const kExports[] = {"OpenRenderDialog",  "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",
+                                "KillGui",           "ResetDialogs",       "GetUIHelperObject", "SendRenderMessage",
+                                "SendRenderQuestion"};
 
 // A fresh per-user data folder: the real one is never touched.
 struct TemporaryHome {
@@ -69,7 +69,8 @@ TemporaryHome* home = nullptr;
 GuiLibrary* library = nullptr;
 
 // One turn of the host's loop, which is where the controller's timer fires.
-void PumpFor(std::chrono::milliseconds span, const std::function<bool()>& done = [] { return false; }) {
+void PumpFor(
+    std::chrono::milliseconds span, const std::function<bool()>& done = [] { return false; }) {
     const auto end = std::chrono::steady_clock::now() + span;
     while (std::chrono::steady_clock::now() < end && !done()) {
         if (!g_main_context_iteration(nullptr, FALSE)) g_usleep(2000);

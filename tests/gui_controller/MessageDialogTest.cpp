@@ -62,7 +62,7 @@ TEST_F(MessageDialogTest, IsBuiltWithItsNamedPartsOnTheOnyxBackground) {
 
 TEST_F(MessageDialogTest, EachButtonEndsTheLoopWithItsId) {
     const std::vector<std::pair<long, int>> cases = {
-        {wxOK, wxID_OK}, {wxOK | wxCANCEL, wxID_CANCEL}, {wxYES_NO, wxID_YES},
+        {wxOK, wxID_OK},     {wxOK | wxCANCEL, wxID_CANCEL}, {wxYES_NO, wxID_YES},
         {wxYES_NO, wxID_NO}, {wxYES_NO | wxHELP, wxID_HELP}, {wxOK | wxAPPLY, wxID_APPLY},
     };
     for (const auto& [style, id] : cases) {
@@ -126,8 +126,14 @@ TEST_F(MessageDialogTest, CloseBoxAndEscapeTakeTheCancelPath) {
 
 TEST_F(MessageDialogTest, RememberedValuesInTheOldStyleBitFormAreTranslated) {
     const std::vector<std::pair<int, int>> cases = {
-        {wxYES, wxID_YES},       {wxNO, wxID_NO},         {wxCANCEL, wxID_CANCEL}, {wxOK, wxID_OK},
-        {0, 0},                  {wxID_YES, wxID_YES},    {wxID_NO, wxID_NO},      {wxID_CANCEL, wxID_CANCEL},
+        {wxYES, wxID_YES},
+        {wxNO, wxID_NO},
+        {wxCANCEL, wxID_CANCEL},
+        {wxOK, wxID_OK},
+        {0, 0},
+        {wxID_YES, wxID_YES},
+        {wxID_NO, wxID_NO},
+        {wxID_CANCEL, wxID_CANCEL},
         {wxYES | wxNO, wxYES | wxNO},
     };
     for (const auto& [stored, expected] : cases) {

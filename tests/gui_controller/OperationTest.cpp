@@ -13,8 +13,8 @@ TEST(UndoScope, StartsOnMakingAndCommitsOnLeaving) {
         ovOperation scope("(ov) Change Exposure", &context);
         EXPECT_EQ(context.log, (Log{"valid?", "get operation", "start (ov) Change Exposure"}));
     }
-    EXPECT_EQ(context.log, (Log{"valid?", "get operation", "start (ov) Change Exposure", "valid?", "get operation",
-                                "commit"}));
+    EXPECT_EQ(context.log,
+              (Log{"valid?", "get operation", "start (ov) Change Exposure", "valid?", "get operation", "commit"}));
 }
 
 TEST(UndoScope, NestedScopesCommitInnerFirst) {

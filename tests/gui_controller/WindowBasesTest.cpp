@@ -32,27 +32,79 @@ struct RoutedEvent {
     std::function<wxEvent*()> make;
 };
 
-wxEvent* Mouse(wxEventType type) { return new wxMouseEvent(type); }
-wxEvent* Key(wxEventType type) { return new wxKeyEvent(type); }
+wxEvent* Mouse(wxEventType type) {
+    return new wxMouseEvent(type);
+}
+wxEvent* Key(wxEventType type) {
+    return new wxKeyEvent(type);
+}
 
 const std::vector<RoutedEvent>& AllRoutedTypes() {
     static const std::vector<RoutedEvent> events = {
-        {wxEVT_CLOSE_WINDOW, [] { return new wxCloseEvent(wxEVT_CLOSE_WINDOW); }},
-        {wxEVT_SIZE, [] { return new wxSizeEvent(wxSize(10, 10)); }},
-        {wxEVT_ACTIVATE, [] { return new wxActivateEvent(wxEVT_ACTIVATE, true); }},
-        {wxEVT_KEY_DOWN, [] { return Key(wxEVT_KEY_DOWN); }},
-        {wxEVT_KEY_UP, [] { return Key(wxEVT_KEY_UP); }},
-        {wxEVT_CHAR, [] { return Key(wxEVT_CHAR); }},
-        {wxEVT_SET_FOCUS, [] { return new wxFocusEvent(wxEVT_SET_FOCUS); }},
-        {wxEVT_MOVE, [] { return new wxMoveEvent(wxPoint(1, 1)); }},
-        {wxEVT_LEFT_DCLICK, [] { return Mouse(wxEVT_LEFT_DCLICK); }},
-        {wxEVT_LEFT_UP, [] { return Mouse(wxEVT_LEFT_UP); }},
-        {wxEVT_RIGHT_UP, [] { return Mouse(wxEVT_RIGHT_UP); }},
-        {wxEVT_LEFT_DOWN, [] { return Mouse(wxEVT_LEFT_DOWN); }},
-        {wxEVT_RIGHT_DOWN, [] { return Mouse(wxEVT_RIGHT_DOWN); }},
-        {wxEVT_MOTION, [] { return Mouse(wxEVT_MOTION); }},
-        {wxEVT_ENTER_WINDOW, [] { return Mouse(wxEVT_ENTER_WINDOW); }},
-        {wxEVT_SHOW, [] { return new wxShowEvent(0, true); }},
+        {wxEVT_CLOSE_WINDOW,
+         [] {
+             return new wxCloseEvent(wxEVT_CLOSE_WINDOW);
+         }},
+        {wxEVT_SIZE,
+         [] {
+             return new wxSizeEvent(wxSize(10, 10));
+         }},
+        {wxEVT_ACTIVATE,
+         [] {
+             return new wxActivateEvent(wxEVT_ACTIVATE, true);
+         }},
+        {wxEVT_KEY_DOWN,
+         [] {
+             return Key(wxEVT_KEY_DOWN);
+         }},
+        {wxEVT_KEY_UP,
+         [] {
+             return Key(wxEVT_KEY_UP);
+         }},
+        {wxEVT_CHAR,
+         [] {
+             return Key(wxEVT_CHAR);
+         }},
+        {wxEVT_SET_FOCUS,
+         [] {
+             return new wxFocusEvent(wxEVT_SET_FOCUS);
+         }},
+        {wxEVT_MOVE,
+         [] {
+             return new wxMoveEvent(wxPoint(1, 1));
+         }},
+        {wxEVT_LEFT_DCLICK,
+         [] {
+             return Mouse(wxEVT_LEFT_DCLICK);
+         }},
+        {wxEVT_LEFT_UP,
+         [] {
+             return Mouse(wxEVT_LEFT_UP);
+         }},
+        {wxEVT_RIGHT_UP,
+         [] {
+             return Mouse(wxEVT_RIGHT_UP);
+         }},
+        {wxEVT_LEFT_DOWN,
+         [] {
+             return Mouse(wxEVT_LEFT_DOWN);
+         }},
+        {wxEVT_RIGHT_DOWN,
+         [] {
+             return Mouse(wxEVT_RIGHT_DOWN);
+         }},
+        {wxEVT_MOTION,
+         [] {
+             return Mouse(wxEVT_MOTION);
+         }},
+        {wxEVT_ENTER_WINDOW,
+         [] {
+             return Mouse(wxEVT_ENTER_WINDOW);
+         }},
+        {wxEVT_SHOW,
+         [] {
+             return new wxShowEvent(0, true);
+         }},
     };
     return events;
 }
@@ -63,17 +115,18 @@ template <class Base>
 class Recording : public Base {
 public:
     template <class... Args>
-    explicit Recording(Log& log, bool skip, Args&&... args) : Base(std::forward<Args>(args)...), log_(log), skip_(skip) {}
+    explicit Recording(Log& log, bool skip, Args&&... args)
+        : Base(std::forward<Args>(args)...), log_(log), skip_(skip) {}
 
 // A skipping hook runs the base's default too, so its extra work (the panels'
 // enter-window propagation) stays in effect.
-#define OV_RECORD(hook, EventClass)                                                                                   \
-    void hook(EventClass& event) override {                                                                           \
-        log_.push_back(#hook);                                                                                        \
-        if (skip_)                                                                                                    \
-            Base::hook(event);                                                                                        \
-        else                                                                                                          \
-            event.Skip(false);                                                                                        \
+#define OV_RECORD(hook, EventClass)         \
+    void hook(EventClass& event) override { \
+        log_.push_back(#hook);              \
+        if (skip_)                          \
+            Base::hook(event);              \
+        else                                \
+            event.Skip(false);              \
     }
     OV_RECORD(OnClose, wxCloseEvent)
     OV_RECORD(OnSize, wxSizeEvent)
@@ -98,8 +151,8 @@ public:
 class RecordingFrame : public Recording<ovFrame> {
 public:
     RecordingFrame(Log& log, bool skip)
-        : Recording(log, skip, nullptr, wxID_ANY, "frame", wxDefaultPosition, wxSize(200, 200),
-                    wxDEFAULT_FRAME_STYLE, "frame") {}
+        : Recording(log, skip, nullptr, wxID_ANY, "frame", wxDefaultPosition, wxSize(200, 200), wxDEFAULT_FRAME_STYLE,
+                    "frame") {}
     void OnShow(wxShowEvent& event) override {
         log_.push_back("OnShow");
         event.Skip(skip_);
@@ -118,11 +171,14 @@ public:
 };
 
 const std::map<wxEventType, std::string> kFrameHooks = {
-    {wxEVT_CLOSE_WINDOW, "OnClose"},   {wxEVT_SIZE, "OnSize"},         {wxEVT_ACTIVATE, "OnActivate"},
-    {wxEVT_KEY_DOWN, "OnKeyDown"},     {wxEVT_KEY_UP, "OnKeyUp"},       {wxEVT_CHAR, "OnChar"},
-    {wxEVT_SET_FOCUS, "OnSetFocus"},   {wxEVT_MOVE, "OnMove"},          {wxEVT_LEFT_UP, "OnLeftUp"},
-    {wxEVT_RIGHT_UP, "OnRightUp"},     {wxEVT_LEFT_DOWN, "OnLeftDown"}, {wxEVT_RIGHT_DOWN, "OnRightDown"},
-    {wxEVT_MOTION, "OnMotion"},        {wxEVT_ENTER_WINDOW, "OnEnterWindow"}, {wxEVT_SHOW, "OnShow"},
+    {wxEVT_CLOSE_WINDOW, "OnClose"}, {wxEVT_SIZE, "OnSize"},
+    {wxEVT_ACTIVATE, "OnActivate"},  {wxEVT_KEY_DOWN, "OnKeyDown"},
+    {wxEVT_KEY_UP, "OnKeyUp"},       {wxEVT_CHAR, "OnChar"},
+    {wxEVT_SET_FOCUS, "OnSetFocus"}, {wxEVT_MOVE, "OnMove"},
+    {wxEVT_LEFT_UP, "OnLeftUp"},     {wxEVT_RIGHT_UP, "OnRightUp"},
+    {wxEVT_LEFT_DOWN, "OnLeftDown"}, {wxEVT_RIGHT_DOWN, "OnRightDown"},
+    {wxEVT_MOTION, "OnMotion"},      {wxEVT_ENTER_WINDOW, "OnEnterWindow"},
+    {wxEVT_SHOW, "OnShow"},
 };
 
 std::map<wxEventType, std::string> PanelHooks() {
@@ -176,8 +232,8 @@ TEST(WindowBases, FrameRoutesItsFifteenTypesToTheirHooks) {
 }
 
 TEST(WindowBases, PanelsRouteTheirFifteenTypesToTheirHooks) {
-    auto* frame = new ovFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(200, 200), wxDEFAULT_FRAME_STYLE,
-                              "frame");
+    auto* frame =
+        new ovFrame(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(200, 200), wxDEFAULT_FRAME_STYLE, "frame");
     for (bool skip : {true, false}) {
         Log log;
         ExpectRouting(new RecordingPanel<ovPanel>(log, skip, frame), log, skip, PanelHooks());
@@ -188,8 +244,8 @@ TEST(WindowBases, PanelsRouteTheirFifteenTypesToTheirHooks) {
 
 TEST(WindowBases, PlainBasesPassEveryEventOn) {
     Log unused;
-    auto* frame = new ovFrame(nullptr, wxID_ANY, "plain", wxDefaultPosition, wxSize(200, 200),
-                              wxDEFAULT_FRAME_STYLE, "frame");
+    auto* frame =
+        new ovFrame(nullptr, wxID_ANY, "plain", wxDefaultPosition, wxSize(200, 200), wxDEFAULT_FRAME_STYLE, "frame");
     ExpectRouting(frame, unused, true, {});
     ExpectRouting(new ovPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"), unused, true, {});
     ExpectRouting(new ovSimplePanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "panel"), unused, true, {});
@@ -209,8 +265,8 @@ TEST(WindowBases, PanelsAreBuiltWithClippedChildrenAndTheGivenStyle) {
 }
 
 TEST(WindowBases, DefaultCloseDestroysTheFrameAndAStoppingHookKeepsIt) {
-    auto* plain = new ovFrame(nullptr, wxID_ANY, "plain", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-                              "frame");
+    auto* plain =
+        new ovFrame(nullptr, wxID_ANY, "plain", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame");
     Log log;
     auto* keeper = new RecordingFrame(log, false);
     plain->Close();
@@ -228,9 +284,18 @@ TEST(WindowBases, EnterWindowTravelsUpThroughEveryOnyxParent) {
     auto* outer = new RecordingPanel<ovPanel>(log, true, frame);
     auto* inner = new RecordingPanel<ovPanel>(log, true, outer);
     // Each level names itself, so the order of arrival is visible.
-    frame->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& e) { log.push_back("frame"); e.Skip(); });
-    outer->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& e) { log.push_back("outer"); e.Skip(); });
-    inner->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& e) { log.push_back("inner"); e.Skip(); });
+    frame->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& e) {
+        log.push_back("frame");
+        e.Skip();
+    });
+    outer->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& e) {
+        log.push_back("outer");
+        e.Skip();
+    });
+    inner->Bind(wxEVT_ENTER_WINDOW, [&](wxMouseEvent& e) {
+        log.push_back("inner");
+        e.Skip();
+    });
 
     wxMouseEvent enter(wxEVT_ENTER_WINDOW);
     enter.SetEventObject(inner);

@@ -18,7 +18,9 @@ namespace {
 
 const std::vector<int> kSizes = {16, 24, 32, 48};
 
-wxString IconFile() { return wxFileName(wxString(ORVELLE_PLUGIN_DIR) + "/Images/orvelle.ico").GetFullPath(); }
+wxString IconFile() {
+    return wxFileName(wxString(ORVELLE_PLUGIN_DIR) + "/Images/orvelle.ico").GetFullPath();
+}
 
 std::vector<std::string> SourcePictures() {
     std::vector<std::string> paths;
@@ -87,9 +89,9 @@ TEST_F(WindowIconTest, HoldsEachSizeAsItsPicture) {
                 if (alpha == 255) ++opaque;
                 if (Alpha(stored, x, y) != alpha) ++alphaMismatches;
                 // The colour of a fully transparent pixel is nobody's business.
-                if (alpha != 0 && (stored.GetRed(x, y) != source.GetRed(x, y) ||
-                                   stored.GetGreen(x, y) != source.GetGreen(x, y) ||
-                                   stored.GetBlue(x, y) != source.GetBlue(x, y)))
+                if (alpha != 0 &&
+                    (stored.GetRed(x, y) != source.GetRed(x, y) || stored.GetGreen(x, y) != source.GetGreen(x, y) ||
+                     stored.GetBlue(x, y) != source.GetBlue(x, y)))
                     ++colourMismatches;
             }
         }
@@ -113,4 +115,4 @@ TEST_F(WindowIconTest, GivesAWindowEverySize) {
     }
 }
 
-}  // namespace
+} // namespace

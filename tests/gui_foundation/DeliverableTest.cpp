@@ -13,7 +13,9 @@ namespace {
 
 const std::string kPluginDir = ORVELLE_PLUGIN_DIR;
 
-std::string DeliverablePath(const std::string& name) { return kPluginDir + "/" + name + ".so"; }
+std::string DeliverablePath(const std::string& name) {
+    return kPluginDir + "/" + name + ".so";
+}
 
 class GuiDeliverable : public testing::TestWithParam<std::string> {};
 
@@ -34,8 +36,8 @@ TEST_P(GuiDeliverable, LoadingStartsTheToolkitAndUnloadingStopsIt) {
 
 TEST_P(GuiDeliverable, ExportsOnlyItsEntryPoints) {
     const std::set<std::string> entry_points = {
-        "DllMain",        "OpenRenderDialog", "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",
-        "KillGui",        "ResetDialogs",     "GetUIHelperObject",  "SendRenderMessage", "SendRenderQuestion"};
+        "DllMain", "OpenRenderDialog", "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",
+        "KillGui", "ResetDialogs",     "GetUIHelperObject",  "SendRenderMessage", "SendRenderQuestion"};
     const std::string command = "nm -D --defined-only --format=posix " + DeliverablePath(GetParam());
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -45,7 +47,7 @@ TEST_P(GuiDeliverable, ExportsOnlyItsEntryPoints) {
         std::istringstream fields(line);
         std::string name, type;
         fields >> name >> type;
-        if (type != "A") exported.insert(name);  // absolute symbols are the linker's own markers
+        if (type != "A") exported.insert(name); // absolute symbols are the linker's own markers
     }
     ASSERT_EQ(pclose(pipe), 0) << command;
     EXPECT_TRUE(exported.count("DllMain"));

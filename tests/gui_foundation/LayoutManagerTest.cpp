@@ -63,10 +63,10 @@ TEST(LayoutManager, RectangleTextFillsThePlacesItReaches) {
         const char* text;
         const char* result;
     };
-    for (const Case& c : {Case{"10,x,20,30,40", "10,20,30,40"}, Case{"5", "5,1,2,3"}, Case{"", "0,1,2,3"},
-                          Case{" 7, 8 ,9,10", "7,9,10,3"}, Case{"1,2,3,4,5,6", "1,2,3,4"},
-                          Case{"-3,-4,0,-5", "-3,-4,2,3"}, Case{"1.5,2", "2,1,2,3"},
-                          Case{"99999999999,4", "4,1,2,3"}}) {
+    for (const Case& c :
+         {Case{"10,x,20,30,40", "10,20,30,40"}, Case{"5", "5,1,2,3"}, Case{"", "0,1,2,3"},
+          Case{" 7, 8 ,9,10", "7,9,10,3"}, Case{"1,2,3,4,5,6", "1,2,3,4"}, Case{"-3,-4,0,-5", "-3,-4,2,3"},
+          Case{"1.5,2", "2,1,2,3"}, Case{"99999999999,4", "4,1,2,3"}}) {
         WindowRectangle rectangle("Render");
         rectangle.x = 0;
         rectangle.y = 1;
@@ -98,7 +98,7 @@ TEST(LayoutManager, LoadReadsLayoutsBeforeRectanglesAndKeepsWhatItHolds) {
 TEST(LayoutManager, DamagedMissingOrForeignFileLeavesTheStoreUnchanged) {
     TempFolder data;
     for (const std::string& text : {std::string("<?xml version=\"1.0\"?><Layouts><a description=\"x\">"),
-                                   std::string("<?xml version=\"1.0\"?><Options><a description=\"x\"/></Options>")}) {
+                                    std::string("<?xml version=\"1.0\"?><Options><a description=\"x\"/></Options>")}) {
         WriteBytes(data.path() / "layouts.dat", text);
         LayoutManager store;
         store.AddLayout("mine")->description = "kept";
@@ -122,7 +122,7 @@ TEST(LayoutManager, NamesThatCannotBeStoredAreRefusedSoTheFileStaysReadable) {
     }
     for (const wchar_t* name : {L"Caf\u00e9", L"\u5e03\u5c40", L"_x.y-z", L"a:b"})
         EXPECT_NE(store.AddLayout(name), nullptr) << wxString(name);
-    store.GetRectangle("bad name");  // window names come from code, but must not spoil the file either
+    store.GetRectangle("bad name"); // window names come from code, but must not spoil the file either
     {
         LogRecorder log;
         ASSERT_TRUE(store.Save(data / "layouts.dat"));
@@ -140,12 +140,12 @@ TEST(FitRectToDisplays, MovesOntoTheDisplaysWithoutResizing) {
         wxRect out;
     };
     for (const Case& c : {
-             Case{wxRect(-1000, -1000, 800, 600), wxRect(0, 0, 800, 600)},      // no corner on a display
-             Case{wxRect(-300, 700, 800, 600), wxRect(0, 479, 800, 600)},       // no corner, bottom past the edge
-             Case{wxRect(1500, 100, 800, 600), wxRect(1119, 100, 800, 600)},    // only the top-left corner
-             Case{wxRect(-300, 200, 800, 600), wxRect(0, 200, 800, 600)},       // only the bottom-right corner
-             Case{wxRect(100, 100, 2000, 600), wxRect(0, 100, 2000, 600)},      // wider than the display
-             Case{wxRect(200, 300, 800, 600), wxRect(200, 300, 800, 600)},      // already visible
+             Case{wxRect(-1000, -1000, 800, 600), wxRect(0, 0, 800, 600)},   // no corner on a display
+             Case{wxRect(-300, 700, 800, 600), wxRect(0, 479, 800, 600)},    // no corner, bottom past the edge
+             Case{wxRect(1500, 100, 800, 600), wxRect(1119, 100, 800, 600)}, // only the top-left corner
+             Case{wxRect(-300, 200, 800, 600), wxRect(0, 200, 800, 600)},    // only the bottom-right corner
+             Case{wxRect(100, 100, 2000, 600), wxRect(0, 100, 2000, 600)},   // wider than the display
+             Case{wxRect(200, 300, 800, 600), wxRect(200, 300, 800, 600)},   // already visible
          }) {
         EXPECT_EQ(FitRectToDisplays(c.in, one), c.out) << c.in.x << "," << c.in.y;
     }

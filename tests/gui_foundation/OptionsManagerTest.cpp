@@ -131,15 +131,21 @@ TEST(OptionsManager, LoadDropsDefaultsAndBadEntries) {
     const std::string scene = plugin.Path("Preview/Studio/Studio.xml").Upper().ToStdString();
     WriteBytes(data.path() / "options.xml",
                "<?xml version=\"1.0\"?><Options>"
-               "<Library value=\"" + lib + "\"/><Library value=\"" + lib + "/\"/><Library value=\"/other/\"/>"
-               "<Preset value=\"" + presets + "/\"/>"
-               "<PreviewScene value=\"" + scene + "\"/><PreviewScene value=\"/mine.xml\"/>"
-               "<Appearance/><Appearance value=\"abc\"/>"
-               "<UserThreads value=\"  12 threads\"/>"
-               "<PreviewSelect value=\"x\"/>"
-               "<Dialog key=\"\" value=\"5\"/><Dialog key=\"Minus\" value=\"-1\"/><Dialog key=\"Bad\" value=\"x\"/>"
-               "<Unknown value=\"1\"/><library value=\"/lower-case-name\"/>"
-               "</Options>");
+               "<Library value=\"" +
+                   lib + "\"/><Library value=\"" + lib +
+                   "/\"/><Library value=\"/other/\"/>"
+                   "<Preset value=\"" +
+                   presets +
+                   "/\"/>"
+                   "<PreviewScene value=\"" +
+                   scene +
+                   "\"/><PreviewScene value=\"/mine.xml\"/>"
+                   "<Appearance/><Appearance value=\"abc\"/>"
+                   "<UserThreads value=\"  12 threads\"/>"
+                   "<PreviewSelect value=\"x\"/>"
+                   "<Dialog key=\"\" value=\"5\"/><Dialog key=\"Minus\" value=\"-1\"/><Dialog key=\"Bad\" value=\"x\"/>"
+                   "<Unknown value=\"1\"/><library value=\"/lower-case-name\"/>"
+                   "</Options>");
     OptionsManager options;
     ASSERT_TRUE(options.Load(data / "options.xml", plugin.folder.wx(), data.wx()));
     EXPECT_EQ(options.libraries, wxArrayString(1, wxString("/other")));

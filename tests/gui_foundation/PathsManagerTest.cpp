@@ -40,15 +40,11 @@ TEST(PathsManager, ResolvePathFindsFilesOfOtherInstallations) {
         wxString stored;
         wxString resolved;
     };
-    for (const Case& c : {Case{here, here},
-                          Case{"Materials/a.png", here},
-                          Case{"/old/place/Orvelle/Materials/a.png", here},
-                          Case{"X:\\old\\Orvelle\\Materials\\a.png", here},
-                          Case{"/a/Orvelle/b/Orvelle/Materials/a.png", here},
-                          Case{"/old/Orvelle/Materials/missing.png", ""},
-                          Case{"Materials/missing.png", ""},
-                          Case{"/old/Orvelle", ""},
-                          Case{"", ""}}) {
+    for (const Case& c :
+         {Case{here, here}, Case{"Materials/a.png", here}, Case{"/old/place/Orvelle/Materials/a.png", here},
+          Case{"X:\\old\\Orvelle\\Materials\\a.png", here}, Case{"/a/Orvelle/b/Orvelle/Materials/a.png", here},
+          Case{"/old/Orvelle/Materials/missing.png", ""}, Case{"Materials/missing.png", ""}, Case{"/old/Orvelle", ""},
+          Case{"", ""}}) {
         EXPECT_EQ((*paths).ResolvePath(c.stored), c.resolved) << c.stored;
     }
     EXPECT_EQ((*paths).FindValidPath("Materials/a.png"), here);

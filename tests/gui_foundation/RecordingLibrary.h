@@ -18,7 +18,7 @@ public:
         std::vector<std::wstring> descriptions;
     };
     std::vector<Entry> entries;
-    std::vector<std::string> calls;  // the callbacks in the order they came
+    std::vector<std::string> calls; // the callbacks in the order they came
 
     int AddLibrary(const wchar_t* path, const wchar_t* name) override {
         calls.push_back("AddLibrary");

@@ -52,7 +52,10 @@ public:
     }
     ~FreshHome() {
         for (const auto& [name, value] : saved_)
-            if (value.has_value) setenv(name.c_str(), value.text.c_str(), 1); else unsetenv(name.c_str());
+            if (value.has_value)
+                setenv(name.c_str(), value.text.c_str(), 1);
+            else
+                unsetenv(name.c_str());
     }
 
     fs::path UserFolder() const { return home_.path() / ".local" / "share" / "Orvelle"; }

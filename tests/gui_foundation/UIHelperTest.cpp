@@ -22,7 +22,9 @@ namespace {
 
 using namespace testing_support;
 
-std::string Utf8(const std::u32string& text) { return wxString(std::wstring(text.begin(), text.end())).utf8_string(); }
+std::string Utf8(const std::u32string& text) {
+    return wxString(std::wstring(text.begin(), text.end())).utf8_string();
+}
 
 // The text with a byte-order mark, in UTF-16 or UTF-32 of either byte order.
 std::string Encoded(const std::u32string& text, int unit, bool big_endian) {
@@ -45,7 +47,9 @@ std::string Encoded(const std::u32string& text, int unit, bool big_endian) {
     return bytes;
 }
 
-std::wstring Wide(const fs::path& path) { return wxString(path.string()).ToStdWstring(); }
+std::wstring Wide(const fs::path& path) {
+    return wxString(path.string()).ToStdWstring();
+}
 
 class UIHelperInitialise : public testing::Test {
 protected:
@@ -154,7 +158,9 @@ TEST(UIHelperLanguage, EnglishNeedsNoLocaleAndUnknownIndicesFallBackToIt) {
 
 class ScanFixture : public testing::Test {
 protected:
-    void Library(const std::string& folder, const std::string& file) { WriteBytes(root.path() / folder / file, "<Root/>"); }
+    void Library(const std::string& folder, const std::string& file) {
+        WriteBytes(root.path() / folder / file, "<Root/>");
+    }
 
     TempFolder root;
     RecordingLibrary library;
@@ -274,12 +280,11 @@ TEST_F(ScanFixture, FindFileLooksBesideTheModelThenInTheSearchFolders) {
         bool search;
         std::wstring found;
     };
-    for (const Case& c : {Case{Wide(root.path() / "model" / "wood.jpg"), false, Wide(root.path() / "model/wood.jpg")},
-                          Case{L"C:\\Users\\someone\\wood.jpg", false, Wide(root.path() / "model/wood.jpg")},
-                          Case{L"/gone/brick.png", false, Wide(root.path() / "textures/brick.png")},
-                          Case{L"stone.png", false, L""},
-                          Case{L"stone.png", true, Wide(root.path() / "textures/Stone.PNG")},
-                          Case{L"missing.png", true, L""}}) {
+    for (const Case& c :
+         {Case{Wide(root.path() / "model" / "wood.jpg"), false, Wide(root.path() / "model/wood.jpg")},
+          Case{L"C:\\Users\\someone\\wood.jpg", false, Wide(root.path() / "model/wood.jpg")},
+          Case{L"/gone/brick.png", false, Wide(root.path() / "textures/brick.png")}, Case{L"stone.png", false, L""},
+          Case{L"stone.png", true, Wide(root.path() / "textures/Stone.PNG")}, Case{L"missing.png", true, L""}}) {
         wchar_t buffer[512] = L"untouched";
         const bool found = helper.FindFile(c.name.c_str(), model.c_str(), buffer, 512, c.search);
         EXPECT_EQ(found, !c.found.empty()) << wxString(c.name);
@@ -317,12 +322,14 @@ TEST_F(ScanFixture, ObjectDescriptionCollectsTheFilesOfOneMaterial) {
                "<Object Type=\"Material\" Identifier=\"Pine\"/></Object>"
                "<Group><Object Type=\"Model\"><Object Type=\"Material\" Identifier=\"Pine\">"
                "<Parameter Name=\"Filename\" Value=\"C:\\old\\wood.jpg\"/>"
-               "<Deep><Parameter Name=\"Filename\" Value=\"" + absolute + "\"/></Deep>"
-               "<Parameter Name=\"Filename\" Value=\"wood.jpg\"/>"
-               "<Parameter Name=\"Filename\" Value=\"bump.png\"/>"
-               "<Parameter Name=\"Filename\" Value=\"nowhere.png\"/>"
-               "<Parameter Name=\"Other\" Value=\"bump.png\"/>"
-               "</Object></Object></Group></Root>");
+               "<Deep><Parameter Name=\"Filename\" Value=\"" +
+                   absolute +
+                   "\"/></Deep>"
+                   "<Parameter Name=\"Filename\" Value=\"wood.jpg\"/>"
+                   "<Parameter Name=\"Filename\" Value=\"bump.png\"/>"
+                   "<Parameter Name=\"Filename\" Value=\"nowhere.png\"/>"
+                   "<Parameter Name=\"Other\" Value=\"bump.png\"/>"
+                   "</Object></Object></Group></Root>");
     const std::wstring file = Wide(root.path() / "lib" / "lib.xml");
     ASSERT_TRUE(helper.LoadObjectDescription(file.c_str(), L"Pine"));
     ASSERT_EQ(helper.GetFileCount(), 3);
@@ -346,17 +353,38 @@ TEST_F(ScanFixture, ObjectDescriptionCollectsTheFilesOfOneMaterial) {
 }
 
 TEST(GuiEvents, EveryTypeIsDistinctAndNoneIsTheToolkits) {
-    const std::vector<wxEventType> ours = {
-        ovEVT_ONYX_COMMAND, ovEVT_RENDER_STATE, ovEVT_RENDER_STATUS, ovEVT_RENDER_ENDED, ovEVT_RENDER_FRAME,
-        ovEVT_OPEN_RENDER_DIALOG, ovEVT_OPEN_MATERIAL_DIALOG, ovEVT_OPEN_OPTIONS_DIALOG, ovEVT_OPEN_LIGHT_DIALOG,
-        ovEVT_FOCUS_HOST, ovEVT_RENDER_MESSAGE, ovEVT_RENDER_QUESTION, ovEVT_FILE_PICKED, ovEVT_IMAGE_LIST_SELECTED,
-        ovEVT_VALUE_CHANGED, ovEVT_TONEMAP_CHANGED, ovEVT_MATERIAL_EDITED, ovEVT_LIBRARY_MATERIAL_APPLIED,
-        ovEVT_CHANNEL_LOCK_CHANGED, ovEVT_CHANNEL_STYLE_CHANGED, ovEVT_CHANNEL_COLOR_CHANGED,
-        ovEVT_CHANNEL_TEXTURE_CHANGED, ovEVT_BUMP_SIZE_CHANGED, ovEVT_BUMP_INVERT_CHANGED,
-        ovEVT_EMITTER_STYLE_CHANGED, ovEVT_EMITTER_POWER_CHANGED, ovEVT_EMITTER_IES_CHANGED, ovEVT_ALPHA_CHANGED,
-        ovEVT_MATERIAL_PROPERTY_CHANGED};
+    const std::vector<wxEventType> ours = {ovEVT_ONYX_COMMAND,
+                                           ovEVT_RENDER_STATE,
+                                           ovEVT_RENDER_STATUS,
+                                           ovEVT_RENDER_ENDED,
+                                           ovEVT_RENDER_FRAME,
+                                           ovEVT_OPEN_RENDER_DIALOG,
+                                           ovEVT_OPEN_MATERIAL_DIALOG,
+                                           ovEVT_OPEN_OPTIONS_DIALOG,
+                                           ovEVT_OPEN_LIGHT_DIALOG,
+                                           ovEVT_FOCUS_HOST,
+                                           ovEVT_RENDER_MESSAGE,
+                                           ovEVT_RENDER_QUESTION,
+                                           ovEVT_FILE_PICKED,
+                                           ovEVT_IMAGE_LIST_SELECTED,
+                                           ovEVT_VALUE_CHANGED,
+                                           ovEVT_TONEMAP_CHANGED,
+                                           ovEVT_MATERIAL_EDITED,
+                                           ovEVT_LIBRARY_MATERIAL_APPLIED,
+                                           ovEVT_CHANNEL_LOCK_CHANGED,
+                                           ovEVT_CHANNEL_STYLE_CHANGED,
+                                           ovEVT_CHANNEL_COLOR_CHANGED,
+                                           ovEVT_CHANNEL_TEXTURE_CHANGED,
+                                           ovEVT_BUMP_SIZE_CHANGED,
+                                           ovEVT_BUMP_INVERT_CHANGED,
+                                           ovEVT_EMITTER_STYLE_CHANGED,
+                                           ovEVT_EMITTER_POWER_CHANGED,
+                                           ovEVT_EMITTER_IES_CHANGED,
+                                           ovEVT_ALPHA_CHANGED,
+                                           ovEVT_MATERIAL_PROPERTY_CHANGED};
     EXPECT_EQ(std::set<wxEventType>(ours.begin(), ours.end()).size(), ours.size());
-    for (wxEventType toolkit : std::initializer_list<wxEventType>{wxEVT_BUTTON, wxEVT_TIMER, wxEVT_CLOSE_WINDOW, wxEVT_IDLE, wxEVT_MOTION, wxEVT_NULL})
+    for (wxEventType toolkit : std::initializer_list<wxEventType>{wxEVT_BUTTON, wxEVT_TIMER, wxEVT_CLOSE_WINDOW,
+                                                                  wxEVT_IDLE, wxEVT_MOTION, wxEVT_NULL})
         EXPECT_EQ(std::count(ours.begin(), ours.end(), toolkit), 0);
 }
 
@@ -365,12 +393,11 @@ TEST(HostWindow, TitleMustHoldSketchUpWithItsLetterCase) {
         std::string title;
         bool host;
     };
-    for (const Case& c : {Case{"SketchUp", true}, Case{"house.skp - SketchUp Pro 2014", true},
-                          Case{"sketchup", false}, Case{"SKETCHUP - house", false}, Case{"Sketch Up", false},
-                          Case{"", false}, Case{std::string(1015, 'x') + "SketchUp", true},
-                          Case{std::string(1016, 'x') + "SketchUp", false},
-                          Case{std::string(1015, 'x') + "SketchUp and more", true},
-                          Case{"\u00e9\u00e9\u00e9 SketchUp", true}})
+    for (const Case& c :
+         {Case{"SketchUp", true}, Case{"house.skp - SketchUp Pro 2014", true}, Case{"sketchup", false},
+          Case{"SKETCHUP - house", false}, Case{"Sketch Up", false}, Case{"", false},
+          Case{std::string(1015, 'x') + "SketchUp", true}, Case{std::string(1016, 'x') + "SketchUp", false},
+          Case{std::string(1015, 'x') + "SketchUp and more", true}, Case{"\u00e9\u00e9\u00e9 SketchUp", true}})
         EXPECT_EQ(TitleNamesHost(c.title), c.host) << c.title.substr(0, 40) << " (" << c.title.size() << ")";
 }
 

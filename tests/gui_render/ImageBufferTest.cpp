@@ -141,8 +141,8 @@ TEST_F(ImageBuffer, SuperSamplingDividesTheDisplaySize) {
         int width, height, factorX, factorY, shownWidth, shownHeight;
     };
     const Case cases[] = {
-        {1000, 600, 2, 2, 500, 300}, {1001, 601, 2, 2, 500, 300}, {1001, 600, 3, 1, 333, 600},
-        {40, 30, 0, 0, 40, 30}, // a factor read as 0 counts as 1
+        {1000, 600, 2, 2, 500, 300}, {1001, 601, 2, 2, 500, 300},
+        {1001, 600, 3, 1, 333, 600}, {40, 30, 0, 0, 40, 30}, // a factor read as 0 counts as 1
         {40, 30, -2, 1, 40, 30},
     };
     for (const auto& c : cases) {
@@ -259,7 +259,7 @@ TEST_F(ImageBuffer, FloatFilesAreWrittenUprightWithUnscaledValues) {
     // Values exact in half floats and in RGBE.
     const int w = 3, h = 2;
     const std::vector<float> px = {0.5f, 0.25f, 2.0f, 1.0f, 1.0f, 1.0f, 4.0f, 2.0f, 1.0f,
-                                   8.0f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 16.0f};
+                                   8.0f, 0.0f,  0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 16.0f};
     FakeRenderImage source(7, w, h, px);
     source.scale = 4.0f; // never applied to saved values
     const SavedFile files[] = {

@@ -59,12 +59,14 @@ float ModelVignette(unsigned w, unsigned h, unsigned i, float hot, float fall) {
     return std::min(f, 1.0f);
 }
 
-std::vector<std::uint8_t> ModelWindow(const std::vector<float>& px, int w, int h, float scale, const ToneMapSettings& s) {
+std::vector<std::uint8_t> ModelWindow(const std::vector<float>& px, int w, int h, float scale,
+                                      const ToneMapSettings& s) {
     std::vector<float> mask;
     if (s.bloom) {
         const float k = -(s.blm_sharp * 20.0f + 2.0f);
         for (int i = 0; i < w * h; ++i) {
-            const float l = 0.3f * (px[3 * i] * scale) + 0.59f * (px[3 * i + 1] * scale) + 0.11f * (px[3 * i + 2] * scale);
+            const float l =
+                0.3f * (px[3 * i] * scale) + 0.59f * (px[3 * i + 1] * scale) + 0.11f * (px[3 * i + 2] * scale);
             mask.push_back(s.blm_bright * (1.0f / (std::exp((l - 0.5f) * k) + 1.0f)));
         }
         mask = ModelBlur(mask, w, h, s.blm_size);
@@ -112,7 +114,8 @@ std::vector<float> Fixture() {
     return px;
 }
 
-std::vector<std::uint8_t> Window(const std::vector<float>& px, int w, int h, const ToneMapSettings& s, float scale = 1.0f) {
+std::vector<std::uint8_t> Window(const std::vector<float>& px, int w, int h, const ToneMapSettings& s,
+                                 float scale = 1.0f) {
     UltraLightImageProcessor buffer(7);
     buffer.SetWidth(w);
     buffer.SetHeight(h);

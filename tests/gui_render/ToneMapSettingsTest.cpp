@@ -69,10 +69,9 @@ private:
 TEST(ToneMapSettings, CopiesEveryGetterInTheRecordsOrder) {
     RecordingSettings source;
     const ToneMapSettings s(&source);
-    const std::vector<std::string> order = {"filter", "exposure", "gamma", "light", "dark", "bloom",
-                                            "blm_bright", "blm_sharp", "blm_size", "kelvin", "orig_tmp",
-                                            "new_tmp", "vignette", "vig_htspt", "vig_fall", "vig_colour",
-                                            "vig_alpha"};
+    const std::vector<std::string> order = {"filter",     "exposure",  "gamma",    "light",      "dark",     "bloom",
+                                            "blm_bright", "blm_sharp", "blm_size", "kelvin",     "orig_tmp", "new_tmp",
+                                            "vignette",   "vig_htspt", "vig_fall", "vig_colour", "vig_alpha"};
     EXPECT_EQ(source.calls, order);
     EXPECT_EQ(s.filter, 2);
     EXPECT_EQ(s.exposure, 1.2f);

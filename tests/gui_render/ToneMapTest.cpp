@@ -175,8 +175,8 @@ TEST(ToneMapBytes, PaddedRowsCarryTheSameBytesAsPackedOnes) {
         s.filter = filter;
         UltraLightImageProcessor window(7);
         AdvancedImageProcessor preview(13);
-        for (orvelle::iface::RenderData* b : {static_cast<orvelle::iface::RenderData*>(&window),
-                                              static_cast<orvelle::iface::RenderData*>(&preview)}) {
+        for (orvelle::iface::RenderData* b :
+             {static_cast<orvelle::iface::RenderData*>(&window), static_cast<orvelle::iface::RenderData*>(&preview)}) {
             b->SetWidth(3);
             b->SetHeight(2);
         }

@@ -21,8 +21,10 @@
 class CallRecorder {
 public:
     void Record(const std::string& call) {
-        if (std::this_thread::get_id() != mainThread) offMainThread = true;
-        else calls.push_back(call);
+        if (std::this_thread::get_id() != mainThread)
+            offMainThread = true;
+        else
+            calls.push_back(call);
     }
     bool Called(const std::string& call) const {
         for (const auto& c : calls)

@@ -37,8 +37,10 @@ protected:
         OptionsManager::Get().SaveMethod = 0;
         OptionsManager::Get().SetSaveFileName(wxString());
         LogLines().clear();
-        manager.Bind(ovEVT_RENDER_STATE, [this](wxCommandEvent&) { Seen("state " + std::to_string(manager.GetState())); });
-        manager.Bind(ovEVT_RENDER_STATUS, [this](wxCommandEvent&) { Seen("status " + manager.GetStatusText().ToStdString()); });
+        manager.Bind(ovEVT_RENDER_STATE,
+                     [this](wxCommandEvent&) { Seen("state " + std::to_string(manager.GetState())); });
+        manager.Bind(ovEVT_RENDER_STATUS,
+                     [this](wxCommandEvent&) { Seen("status " + manager.GetStatusText().ToStdString()); });
         manager.Bind(ovEVT_RENDER_ENDED, [this](wxCommandEvent&) {
             Seen("ended");
             // As the render window does: fetch the image at once.
@@ -75,7 +77,9 @@ protected:
     wxDateTime now;
     FakeRender render;
     FakeContext context;
-    TestManager manager{[this] { return now; }};
+    TestManager manager{[this] {
+        return now;
+    }};
     std::vector<std::string> events;
     bool fetchOnEnded = true;
     bool sinkOffMainThread = false;

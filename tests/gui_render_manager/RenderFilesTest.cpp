@@ -91,9 +91,9 @@ TEST(TimedSaveSchedule, DueTimes) {
         bool due;
     };
     const Case cases[] = {
-        {0, 7200, 0, false},   {1, 7200, 0, false},   {2, 599, 0, false},     {2, 600, 0, true},
-        {2, 1199, 600, false}, {2, 1200, 600, true},  {2, 1259, 660, false},  {3, 3599, 0, false},
-        {3, 3600, 0, true},    {3, 7199, 3600, false}, {3, 7200, 3600, true}, {4, 3600, 0, true},
+        {0, 7200, 0, false},    {1, 7200, 0, false},    {2, 599, 0, false},    {2, 600, 0, true},
+        {2, 1199, 600, false},  {2, 1200, 600, true},   {2, 1259, 660, false}, {3, 3599, 0, false},
+        {3, 3600, 0, true},     {3, 7199, 3600, false}, {3, 7200, 3600, true}, {4, 3600, 0, true},
         {4, 7000, 3600, false}, {5, 99999, 0, false},
     };
     for (const Case& c : cases)
@@ -111,8 +111,8 @@ TEST_F(FilesTest, EachFormatIsWrittenWhenTheRenderEnds) {
         FREE_IMAGE_FORMAT floatFormat;
     };
     const Case cases[] = {
-        {"render.jpg", wxBITMAP_TYPE_JPEG, FIF_UNKNOWN}, {"render.png", wxBITMAP_TYPE_PNG, FIF_UNKNOWN},
-        {"render.bmp", wxBITMAP_TYPE_BMP, FIF_UNKNOWN},  {"render.tif", wxBITMAP_TYPE_TIFF, FIF_UNKNOWN},
+        {"render.jpg", wxBITMAP_TYPE_JPEG, FIF_UNKNOWN},  {"render.png", wxBITMAP_TYPE_PNG, FIF_UNKNOWN},
+        {"render.bmp", wxBITMAP_TYPE_BMP, FIF_UNKNOWN},   {"render.tif", wxBITMAP_TYPE_TIFF, FIF_UNKNOWN},
         {"render.tiff", wxBITMAP_TYPE_TIFF, FIF_UNKNOWN}, {"render.hdr", wxBITMAP_TYPE_INVALID, FIF_HDR},
         {"render.exr", wxBITMAP_TYPE_INVALID, FIF_EXR},
     };
@@ -299,7 +299,11 @@ TEST_P(TimedSaveTest, SavesWhenDue) {
 const TimedCase kTimedCases[] = {
     {"EveryTenMinutes", 2, "render.png", {1, 9, 10, 11, 19, 20, 29, 30}, {3, 6, 8}, {"render.png"}},
     {"EveryHour", 3, "render.png", {30, 59, 60, 61, 119, 120}, {3, 6}, {"render.png"}},
-    {"EveryHourNumbered", 4, "render.png", {60, 90, 120, 180}, {1, 3, 4},
+    {"EveryHourNumbered",
+     4,
+     "render.png",
+     {60, 90, 120, 180},
+     {1, 3, 4},
      {"render.png", "render0001.png", "render0002.png"}},
     {"FloatFile", 2, "render.hdr", {10}, {1}, {"render.hdr"}},
     {"DefaultExtension", 3, "render", {60}, {1}, {"render.jpg"}},

@@ -24,28 +24,40 @@ class StateTableTest : public ManagerTest, public ::testing::WithParamInterface<
 protected:
     void Play(Step step) {
         switch (step) {
-        case Start: EXPECT_TRUE(manager.Start(0)); break;
+        case Start:
+            EXPECT_TRUE(manager.Start(0));
+            break;
         case StartFails:
             render.startResult = false;
             EXPECT_FALSE(manager.Start(0));
             break;
-        case Pause: EXPECT_TRUE(manager.Pause()); break;
+        case Pause:
+            EXPECT_TRUE(manager.Pause());
+            break;
         case PauseRefused:
             render.pauseResult = false;
             EXPECT_FALSE(manager.Pause());
             break;
-        case Resume: EXPECT_TRUE(manager.Resume()); break;
+        case Resume:
+            EXPECT_TRUE(manager.Resume());
+            break;
         case ResumeRefused:
             render.resumeResult = false;
             EXPECT_FALSE(manager.Resume());
             break;
-        case ResumeIgnored: EXPECT_FALSE(manager.Resume()); break;
-        case Stop: manager.Stop(); break;
+        case ResumeIgnored:
+            EXPECT_FALSE(manager.Resume());
+            break;
+        case Stop:
+            manager.Stop();
+            break;
         case Finish:
             manager.NotifyFinished();
             PumpEvents();
             break;
-        case FrameDone: FinishFrame(); break;
+        case FrameDone:
+            FinishFrame();
+            break;
         }
     }
 };
@@ -68,17 +80,33 @@ const StateCase kStateCases[] = {
     {"StartFails", {StartFails}, 0, "Render failed to start...", {"state 1", "state 0"}, {}},
     {"PauseAccepted", {Start, Pause}, 4, "Paused...", {"state 1", "state 2", "state 4"}, {"pause"}},
     {"PauseRefused", {Start, PauseRefused}, 2, "Render starting...", {"state 1", "state 2"}, {"pause"}},
-    {"ResumeAccepted", {Start, Pause, Resume}, 2, "Resuming...", {"state 1", "state 2", "state 4", "state 2"},
+    {"ResumeAccepted",
+     {Start, Pause, Resume},
+     2,
+     "Resuming...",
+     {"state 1", "state 2", "state 4", "state 2"},
      {"pause", "resume"}},
-    {"ResumeRefused", {Start, Pause, ResumeRefused}, 4, "Paused...", {"state 1", "state 2", "state 4"},
+    {"ResumeRefused",
+     {Start, Pause, ResumeRefused},
+     4,
+     "Paused...",
+     {"state 1", "state 2", "state 4"},
      {"pause", "resume"}},
     {"ResumeWhileRendering", {Start, ResumeIgnored}, 2, "Render starting...", {"state 1", "state 2"}, {}},
     {"EngineFinished", {Start, Finish}, 3, "Render starting...", {"state 1", "state 2", "state 3"}, {}},
-    {"PausedEngineFinished", {Start, Pause, Finish}, 3, "Paused...", {"state 1", "state 2", "state 4", "state 3"},
+    {"PausedEngineFinished",
+     {Start, Pause, Finish},
+     3,
+     "Paused...",
+     {"state 1", "state 2", "state 4", "state 3"},
      {"pause"}},
     {"FrameHandled", {Start, FrameDone}, 0, "Complete!  [Elapsed: ", {"state 1", "state 2", "state 3", "state 0"}, {}},
-    {"StoppedWhileRendering", {Start, Stop, FrameDone}, 0, "Complete!  [Elapsed: ",
-     {"state 1", "state 2", "state 3", "state 0"}, {"stop"}},
+    {"StoppedWhileRendering",
+     {Start, Stop, FrameDone},
+     0,
+     "Complete!  [Elapsed: ",
+     {"state 1", "state 2", "state 3", "state 0"},
+     {"stop"}},
     {"StoppedWhilePaused", {Start, Pause, Stop}, 4, "Paused...", {"state 1", "state 2", "state 4"}, {"pause", "stop"}},
     {"StopWhenIdle", {Stop}, 0, "", {}, {}},
 };
@@ -228,7 +256,7 @@ const ScheduleCase kScheduleCases[] = {
     {"Just999", 999, 10, 10, true, {1, 11, 21, 31}},
     {"HiddenWindow", 100, 80, 100, true, {1}},
     // The counter starts one below the interval: at 0 here, so the first tick waits.
-    {"EveryTick", 100, 80, 1, true, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18,
+    {"EveryTick", 100, 80, 1, true, {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                                      19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35}},
 };
 

@@ -26,25 +26,30 @@ void RecordLight(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext
     ++opened;
 }
 
-bool Truthy(const std::string& ruby) { return Eval(ruby) == Qtrue; }
+bool Truthy(const std::string& ruby) {
+    return Eval(ruby) == Qtrue;
+}
 std::string Text(const std::string& ruby) {
     VALUE text = Eval(ruby);
     return std::string(RSTRING_PTR(text), RSTRING_LEN(text));
 }
-int Int(const std::string& ruby) { return NUM2INT(Eval(ruby)); }
+int Int(const std::string& ruby) {
+    return NUM2INT(Eval(ruby));
+}
 
 class LightToolsTest : public testing::Test {
 protected:
     void SetUp() override {
         app = orvelle::ruby::AppOfValue(Eval("$light_tools_owner ||= OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
-        Eval("require 'host'; Sketchup.file_new; $m = Sketchup.active_model; "
-             "def lt_screen(p) = Host.view.screen_coords(Geom::Point3d.new(p)).to_a[0, 2]; "
-             "def lt_click(p) = Host.mouse_down(*lt_screen(p)).tap { Host.mouse_up(*lt_screen(p)) }; "
-             "def lt_move(p) = Host.mouse_move(*lt_screen(p)); "
-             "def lt_lights = $m.entities.grep(Sketchup::ComponentInstance).select { |i| "
-             "  i.definition.get_attribute('Kerkythea', 'Light_GUID') }; "
-             "def lt_near(a, b, tolerance = 1e-6) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs < tolerance }");
+        Eval(
+            "require 'host'; Sketchup.file_new; $m = Sketchup.active_model; "
+            "def lt_screen(p) = Host.view.screen_coords(Geom::Point3d.new(p)).to_a[0, 2]; "
+            "def lt_click(p) = Host.mouse_down(*lt_screen(p)).tap { Host.mouse_up(*lt_screen(p)) }; "
+            "def lt_move(p) = Host.mouse_move(*lt_screen(p)); "
+            "def lt_lights = $m.entities.grep(Sketchup::ComponentInstance).select { |i| "
+            "  i.definition.get_attribute('Kerkythea', 'Light_GUID') }; "
+            "def lt_near(a, b, tolerance = 1e-6) = a.to_a.zip(b.to_a).all? { |x, y| (x - y).abs < tolerance }");
         ASSERT_TRUE(app->CreateContext(Qnil));
         opened = 0;
     }
@@ -122,10 +127,8 @@ TEST_F(LightToolsTest, TypedLengthsPlaceThePointTowardsTheMouse) {
         const char* at; // where the light lands when placed
         int beeps;
     } cases[] = {
-        {"2m", true, "[2.m, 0, 0]", 0},
-        {"50", true, "[50, 0, 0]", 0},
-        {"0", false, nullptr, 0},
-        {"1e999", false, nullptr, 0}, // an infinite length is ignored
+        {"2m", true, "[2.m, 0, 0]", 0}, {"50", true, "[50, 0, 0]", 0},
+        {"0", false, nullptr, 0},       {"1e999", false, nullptr, 0}, // an infinite length is ignored
         {"abc", false, nullptr, 1},
     };
     for (const Case& c : cases) {
@@ -133,7 +136,8 @@ TEST_F(LightToolsTest, TypedLengthsPlaceThePointTowardsTheMouse) {
         Eval("Sketchup.file_new; $m = Sketchup.active_model");
         ASSERT_TRUE(app->CreateContext(Qnil));
         app->SelectPointLightTool();
-        EXPECT_FALSE(Truthy(std::string("Host.type_text('") + c.text + "')")) << "nothing is typed before the reference";
+        EXPECT_FALSE(Truthy(std::string("Host.type_text('") + c.text + "')"))
+            << "nothing is typed before the reference";
         const int beeps = Int("Host.beeps");
         Eval("lt_click([0, 0, 0]); lt_move([10, 0, 0])");
         const VALUE answer = Eval(std::string("Host.type_text('") + c.text + "')");
@@ -210,9 +214,10 @@ TEST_F(LightToolsTest, ShiftLocksInferenceAndCancelStepsBack) {
 }
 
 TEST_F(LightToolsTest, TheTargetToolTurnsTheSelectedLightAtEachClick) {
-    Eval("$lamp = $m.definitions.add('Lamp'); $lamp.set_attribute('Kerkythea', 'Light_GUID', 7); "
-         "$light = $m.entities.add_instance($lamp, Geom::Transformation.new([0, 0, 50])); "
-         "$m.selection.clear; $m.selection.add($light)");
+    Eval(
+        "$lamp = $m.definitions.add('Lamp'); $lamp.set_attribute('Kerkythea', 'Light_GUID', 7); "
+        "$light = $m.entities.add_instance($lamp, Geom::Transformation.new([0, 0, 50])); "
+        "$m.selection.clear; $m.selection.add($light)");
     ASSERT_NE(app->SelectLightTargetTool(), Qnil);
     EXPECT_EQ(Text("Host.status_text"), "Select target point for selected light.");
     struct Case {
@@ -234,15 +239,16 @@ TEST_F(LightToolsTest, TheTargetToolTurnsTheSelectedLightAtEachClick) {
 
 TEST_F(LightToolsTest, TheSelectToolPicksTheLightUnderTheMouse) {
     app->GetGuiInterop()->OpenLightDialog = &RecordLight;
-    Eval("$lamp = $m.definitions.add('Lamp'); $lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
-         "$lamp.entities.add_face([-10, -10, 0], [10, -10, 0], [10, 10, 0], [-10, 10, 0]); "
-         "$a = $m.entities.add_instance($lamp, Geom::Transformation.new([0, 0, 0])); "
-         "$b = $m.entities.add_instance($lamp, Geom::Transformation.new([100, 0, 0])); "
-         "$chair = $m.definitions.add('Chair'); "
-         "$chair.entities.add_face([-10, -10, 0], [10, -10, 0], [10, 10, 0], [-10, 10, 0]); "
-         "$m.entities.add_instance($chair, Geom::Transformation.new([-100, 0, 0])); "
-         "$nest = $m.entities.add_group; "
-         "$c = $nest.entities.add_instance($lamp, Geom::Transformation.new([0, 100, 0]))");
+    Eval(
+        "$lamp = $m.definitions.add('Lamp'); $lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+        "$lamp.entities.add_face([-10, -10, 0], [10, -10, 0], [10, 10, 0], [-10, 10, 0]); "
+        "$a = $m.entities.add_instance($lamp, Geom::Transformation.new([0, 0, 0])); "
+        "$b = $m.entities.add_instance($lamp, Geom::Transformation.new([100, 0, 0])); "
+        "$chair = $m.definitions.add('Chair'); "
+        "$chair.entities.add_face([-10, -10, 0], [10, -10, 0], [10, 10, 0], [-10, 10, 0]); "
+        "$m.entities.add_instance($chair, Geom::Transformation.new([-100, 0, 0])); "
+        "$nest = $m.entities.add_group; "
+        "$c = $nest.entities.add_instance($lamp, Geom::Transformation.new([0, 100, 0]))");
     EXPECT_TRUE(app->SelectLightTool());
     EXPECT_EQ(Text("Host.status_text"), "Select light to edit.");
     EXPECT_EQ(Eval("Host.tool.onSetCursor"), Qtrue);
@@ -252,9 +258,9 @@ TEST_F(LightToolsTest, TheSelectToolPicksTheLightUnderTheMouse) {
         VALUE answer;
         const char* opened; // the instance the editor opens on, or nil
     } cases[] = {
-        {"[-100, 0, 0]", Qtrue, "nil"},  // geometry without a light
-        {"[100, 0, 0]", Qtrue, "$b"},    // every instance of the light is selected
-        {"[0, 100, 0]", Qtrue, "$c"},    // inside a group
+        {"[-100, 0, 0]", Qtrue, "nil"}, // geometry without a light
+        {"[100, 0, 0]", Qtrue, "$b"},   // every instance of the light is selected
+        {"[0, 100, 0]", Qtrue, "$c"},   // inside a group
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);

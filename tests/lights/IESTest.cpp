@@ -19,7 +19,9 @@ struct Released {
 };
 using Profile = std::unique_ptr<IES, Released>;
 
-std::string FixturePath(const std::string& name) { return ORVELLE_SOURCE_DIR "/tests/lights/fixtures/" + name; }
+std::string FixturePath(const std::string& name) {
+    return ORVELLE_SOURCE_DIR "/tests/lights/fixtures/" + name;
+}
 
 std::string FixtureText(const std::string& name) {
     std::ifstream in(FixturePath(name), std::ios::binary);
@@ -67,16 +69,32 @@ struct GoodFile {
 const std::vector<GoodFile>& GoodFiles() {
     static const std::vector<GoodFile> files = {
         // 0, 90: folded into a quadrant; 135 reads 45, -30 reads 30.
-        {"quadrant.ies", IES::kQuadrant, {0, 90}, {0, 45, 90}, 50,
+        {"quadrant.ies",
+         IES::kQuadrant,
+         {0, 90},
+         {0, 45, 90},
+         50,
          {{45, 135, 60}, {45, -30, 80 - 40.0f / 3}, {0, 0, 100}, {90, 90, 10}, {45, 45, 60}}},
         // 0 ... 360: h + 180, so -180 reads the 0 row and 0 the 180 row.
-        {"full_circle.ies", IES::kFullCircle, {0, 90, 180, 270, 360}, {0, 90}, 55,
+        {"full_circle.ies",
+         IES::kFullCircle,
+         {0, 90, 180, 270, 360},
+         {0, 90},
+         55,
          {{0, -180, 10}, {0, 0, 50}, {90, 0, 60}, {45, -90, 35}}},
         // 0 ... 180: h and -h read the same.
-        {"half.ies", IES::kFullFromZero, {0, 90, 180}, {0, 30, 60, 90}, 51.25f,
+        {"half.ies",
+         IES::kFullFromZero,
+         {0, 90, 180},
+         {0, 30, 60, 90},
+         51.25f,
          {{30, 45, 80}, {30, -45, 80}, {60, 180, 40}, {90, 0, 10}}},
         // One horizontal angle, whatever its value: only the vertical counts.
-        {"rotational.ies", IES::kRotational, {0}, {0, 10, 20, 90}, 125,
+        {"rotational.ies",
+         IES::kRotational,
+         {0},
+         {0, 10, 20, 90},
+         125,
          {{10, 0, 180}, {15, 123, 150}, {100, -70, 120 - 120 * 80.0f / 70}, {-10, 0, 220}}},
         // 90, 180, 270 are kept as 0, 90, 180.
         {"shifted.ies", IES::kFullFromZero, {0, 90, 180}, {0, 90}, 3.5f, {{0, 90, 3}, {90, 180, 6}}},
@@ -161,7 +179,8 @@ TEST(IESTest, RefusesMalformedText) {
         {"infinite angle", head + "2 1 1 2 0 0 0\n1 1 1\n0 inf\n0\n1 2\n"},
         {"shift overflows", head + "2 2 1 2 0 0 0\n1 1 1\n0 90\n-3e38 3e38\n1 2\n3 4\n"},
         {"tilt table cut short", "TILT=INCLUDE\n1\n3\n0 45\n"},
-        {"tilt pair count not whole", "TILT=INCLUDE\n1\n2.5\n0 45\n1 1\n" + head + "2 1 1 2 0 0 0\n1 1 1\n0 90\n0\n1 2\n"},
+        {"tilt pair count not whole",
+         "TILT=INCLUDE\n1\n2.5\n0 45\n1 1\n" + head + "2 1 1 2 0 0 0\n1 1 1\n0 90\n0\n1 2\n"},
         {"over-long line", "TILT=NONE\n" + std::string(5000, '1') + "\n"},
         {"over-long line before TILT", std::string(1024, 'x') + "\nTILT=NONE\n"},
     };

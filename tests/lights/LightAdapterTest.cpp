@@ -36,7 +36,9 @@ protected:
     void TearDown() override { orvelle::ResourceCollection::Instance()->SetUIHelper(nullptr); }
 
     // Stored values as the model keeps them.
-    std::string Stored(const std::string& key) { return EvalText("$light_def.get_attribute('KT_Light', '" + key + "').inspect"); }
+    std::string Stored(const std::string& key) {
+        return EvalText("$light_def.get_attribute('KT_Light', '" + key + "').inspect");
+    }
     long Kind() { return EvalInt("$light_def.get_attribute('Kerkythea', 'Light_GUID') || -1"); }
 
     template <class Light>
@@ -146,10 +148,19 @@ TEST_F(LightAdapterTest, SettersStoreChangedValuesOnly) {
     spot->GetSpotLight()->SetHotspot(20);
     spot->GetSpotLight()->SetFalloff(30);
     spot->SetMultiplier(std::nanf("")); // not a number: ignored
-    const std::pair<const char*, const char*> stored[] = {
-        {"name", "\"Desk __lamp__ _ _co_\""}, {"shadow", "0"}, {"soft_shadow", "0"}, {"focus_dist", "2.5"},
-        {"radius", "0.25"}, {"red", "0.5"}, {"green", "0.25"}, {"blue", "1.0"}, {"attenuation", "1"},
-        {"multiplier", "3.0"}, {"enabled", "0"}, {"hotspot", "20.0"}, {"falloff", "30.0"}};
+    const std::pair<const char*, const char*> stored[] = {{"name", "\"Desk __lamp__ _ _co_\""},
+                                                          {"shadow", "0"},
+                                                          {"soft_shadow", "0"},
+                                                          {"focus_dist", "2.5"},
+                                                          {"radius", "0.25"},
+                                                          {"red", "0.5"},
+                                                          {"green", "0.25"},
+                                                          {"blue", "1.0"},
+                                                          {"attenuation", "1"},
+                                                          {"multiplier", "3.0"},
+                                                          {"enabled", "0"},
+                                                          {"hotspot", "20.0"},
+                                                          {"falloff", "30.0"}};
     for (const auto& [key, value] : stored) EXPECT_EQ(Stored(key), value) << key;
 
     // Another adapter over the same light sees the same settings.
@@ -217,7 +228,7 @@ TEST_F(LightAdapterTest, ConversionsChangeTheKindAndAnswerANewLight) {
     EXPECT_EQ(Kind(), 7);
     EXPECT_NE(spot->GetSpotLight(), nullptr);
     EXPECT_EQ(spot->ReferenceCount(), 1);
-    EXPECT_EQ(point->GetSpotLight(), nullptr); // the converted adapter is unchanged
+    EXPECT_EQ(point->GetSpotLight(), nullptr);                              // the converted adapter is unchanged
     EXPECT_GT(EvalInt("$light_def.entities.grep(Sketchup::Face).size"), 2); // cones drawn at once
 
     reference_pointer<orvelle::iface::ILight> projector(spot->ConvertToProjectorLight());
@@ -286,7 +297,7 @@ TEST_F(LightAdapterTest, IesFilesAreResolvedAndMarkedStale) {
     const std::wstring here = Wide(FixturePath("half.ies"));
     const std::wstring elsewhere = Wide(FixturePath("quadrant.ies"));
     files_.found[L"as_stored.ies"] = L"";
-    files_.found[here] = here;                        // found where stored
+    files_.found[here] = here;                         // found where stored
     files_.found[L"D:\\lamps\\moved.ies"] = elsewhere; // found at another place
     files_.found[L"broken.ies"] = Wide(FixturePath("truncated_table.ies"));
 

@@ -94,8 +94,8 @@ TEST_F(LightExportTest, SpotLightSendsItsConeOrItsProfile) {
     auto ies = CallsOf([&] { EXPECT_TRUE(light->ExportSpotLight(kFrame)); });
     EXPECT_EQ(ies, CallsOf([&] {
                   Engine().FindLight("Lamp");
-                  WriteIesLight("Lamp", kFrame, FixturePath("half.ies"), 0.5f, 0.25f, 1, 1, 3, false, true, false,
-                                true, true, 2, 0.125f, 0, 0, 0);
+                  WriteIesLight("Lamp", kFrame, FixturePath("half.ies"), 0.5f, 0.25f, 1, 1, 3, false, true, false, true,
+                                true, 2, 0.125f, 0, 0, 0);
               }));
 }
 
@@ -118,8 +118,8 @@ TEST_F(LightExportTest, ProjectorTurnsHalfAboutItsAxisAndRegistersItsPicture) {
     const auto sent = CallsOf([&] { EXPECT_TRUE(light->ExportProjectorLight(identity)); });
     const auto expected = CallsOf([&] {
         Engine().FindLight("Lamp");
-        WriteProjectorLight(path, "Lamp", turned, 0.5f, 0.25f, 1, 2, 1, 1, 3, false, true, false, true, true, 2,
-                            0.125f, 0, 0, 0, "/pictures/slide.png");
+        WriteProjectorLight(path, "Lamp", turned, 0.5f, 0.25f, 1, 2, 1, 1, 3, false, true, false, true, true, 2, 0.125f,
+                            0, 0, 0, "/pictures/slide.png");
     });
     // The frame reaches the engine as an opaque array: compare what it holds.
     EXPECT_EQ(sent, expected);
@@ -146,7 +146,8 @@ TEST_F(LightExportTest, EngineNamesAreUniqueAndDisabledLightsAreSwitchedOff) {
     EXPECT_TRUE(third->ExportPointLight(0, 0, 0));
     EXPECT_TRUE(unnamed->ExportPointLight(0, 0, 0));
     EXPECT_TRUE(unnamed->ExportPointLight(0, 0, 0));
-    for (const char* name : {"Lamp", "Lamp2", "Lamp3", "Light", "Light2"}) EXPECT_GE(Engine().FindLight(name), 0) << name;
+    for (const char* name : {"Lamp", "Lamp2", "Lamp3", "Light", "Light2"})
+        EXPECT_GE(Engine().FindLight(name), 0) << name;
     bool enabled = true;
     const std::string first = EngineString(Engine().GetLightIdentifier(Engine().FindLight("Lamp")));
     ASSERT_TRUE(Engine().GetBooleanParameter((first + "/Enabled").c_str(), &enabled));

@@ -61,10 +61,10 @@ TEST_F(LightProxyTest, PointLightDrawsTwoDiscsAndALineTowardsMinusY) {
         EXPECT_EQ(EvalInt("proxy_faces.map { |f| f.vertices.size }.sum"), 36);
         EXPECT_EQ(EvalText("proxy_faces.map { |f| f.normal.to_a.map(&:abs).map(&:round) }.sort.inspect"),
                   "[[0, 0, 1], [0, 1, 0]]");
-        EXPECT_NEAR(EvalFloat("proxy_faces.flat_map(&:vertices).map { |v| v.position.distance(ORIGIN) }.max"),
-                    c.inches, 1e-6);
-        EXPECT_NEAR(EvalFloat("proxy_faces.flat_map(&:vertices).map { |v| v.position.distance(ORIGIN) }.min"),
-                    c.inches, 1e-6);
+        EXPECT_NEAR(EvalFloat("proxy_faces.flat_map(&:vertices).map { |v| v.position.distance(ORIGIN) }.max"), c.inches,
+                    1e-6);
+        EXPECT_NEAR(EvalFloat("proxy_faces.flat_map(&:vertices).map { |v| v.position.distance(ORIGIN) }.min"), c.inches,
+                    1e-6);
         EXPECT_EQ(EvalInt("proxy_edges.count { |e| e.start.position == ORIGIN }"), 1);
         EXPECT_NEAR(EvalFloat("proxy_edges.find { |e| e.start.position == ORIGIN }.end.position.y"), -c.inches, 1e-6);
         EXPECT_NEAR(EvalFloat("proxy_edges.find { |e| e.start.position == ORIGIN }.end.position.x.abs"), 0, 1e-12);
@@ -117,10 +117,12 @@ TEST_F(LightProxyTest, SpotLightWithAProfileDrawsItsWebInstead) {
     // Eight directions, samples at 0, 30 and 60 degrees (from 90 on the table
     // reaches zero and below, which draws nothing): lines of intensity x 2 / 125.
     EXPECT_EQ(EvalInt("proxy_edges.size"), 8 * 3);
-    const double expected[] = {200 * 2 / 125.0, (120 - 120 * 10 / 70.0) * 2 / 125.0, (120 - 120 * 40 / 70.0) * 2 / 125.0};
+    const double expected[] = {200 * 2 / 125.0, (120 - 120 * 10 / 70.0) * 2 / 125.0,
+                               (120 - 120 * 40 / 70.0) * 2 / 125.0};
     for (int i = 0; i < 3; ++i) {
         const std::string v = std::to_string(30 * i);
-        EXPECT_NEAR(EvalFloat("proxy_edges.map { |e| e.end.position }.select { |p| (Math.atan2(Math.hypot(p.x, p.y), p.z) * 180 / Math::PI - " +
+        EXPECT_NEAR(EvalFloat("proxy_edges.map { |e| e.end.position }.select { |p| (Math.atan2(Math.hypot(p.x, p.y), "
+                              "p.z) * 180 / Math::PI - " +
                               v + ").abs < 1e-3 }.map { |p| p.distance(ORIGIN) }.max"),
                     expected[i], 1e-4)
             << v;

@@ -24,16 +24,24 @@ VALUE NewLightInstance(const std::string& transformation) {
 
 // The conversions run inside Ruby, where a wrong kind raises a Ruby error that
 // Eval turns into a test failure.
-double EvalFloat(const std::string& ruby) { return NUM2DBL(Eval("Float(" + ruby + ")")); }
-long EvalInt(const std::string& ruby) { return NUM2LONG(Eval("Integer(" + ruby + ")")); }
+double EvalFloat(const std::string& ruby) {
+    return NUM2DBL(Eval("Float(" + ruby + ")"));
+}
+long EvalInt(const std::string& ruby) {
+    return NUM2LONG(Eval("Integer(" + ruby + ")"));
+}
 
 std::string EvalText(const std::string& ruby) {
     VALUE text = Eval("(" + ruby + ").to_s");
     return std::string(RSTRING_PTR(text), RSTRING_LEN(text));
 }
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
 
-std::string FixturePath(const std::string& name) { return ORVELLE_SOURCE_DIR "/tests/lights/fixtures/" + name; }
+std::string FixturePath(const std::string& name) {
+    return ORVELLE_SOURCE_DIR "/tests/lights/fixtures/" + name;
+}
 
 } // namespace light_test

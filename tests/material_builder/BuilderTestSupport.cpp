@@ -22,7 +22,9 @@ bool IsWrite(const std::string& call) {
 
 } // namespace
 
-void BuilderTest::SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+void BuilderTest::SetUpTestSuite() {
+    ASSERT_TRUE(engine_test::StartEngine());
+}
 
 void BuilderTest::SetUp() {
     const orvelle::thea::EngineTable& engine = orvelle::thea::Engine();

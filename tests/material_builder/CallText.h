@@ -5,8 +5,12 @@
 
 namespace builder_test {
 
-inline std::string Quote(const std::string& text) { return "\"" + text + "\""; }
-inline std::string Send(const std::string& path) { return "KSDK_ParseMessage(" + Quote(path) + ")"; }
+inline std::string Quote(const std::string& text) {
+    return "\"" + text + "\"";
+}
+inline std::string Send(const std::string& path) {
+    return "KSDK_ParseMessage(" + Quote(path) + ")";
+}
 inline std::string SetBool(const std::string& path, bool value) {
     return "KSDK_SetBooleanParameter(" + Quote(path) + ", " + (value ? "true" : "false") + ")";
 }

@@ -27,9 +27,7 @@ public:
         texture = file;
         dataType = orvelle::data::DataTextured;
     }
-    void Color(float red, float green, float blue) {
-        rgb[0] = red, rgb[1] = green, rgb[2] = blue;
-    }
+    void Color(float red, float green, float blue) { rgb[0] = red, rgb[1] = green, rgb[2] = blue; }
 
     int GetDataType() override { return dataType; }
     void SetDataType(int bits) override { dataType = bits; }
@@ -87,9 +85,7 @@ public:
     std::wstring GetLibraryMaterialName() override { return {}; }
     orvelle::iface::IChannel* CreateChannel(int id) override { return new FakeChannel(id); }
     void SetLibraryNames(std::wstring, std::wstring) override {}
-    void GetLibraryIndex(int* library, int* material) override {
-        *library = libraryIndex, *material = materialIndex;
-    }
+    void GetLibraryIndex(int* library, int* material) override { *library = libraryIndex, *material = materialIndex; }
     void SetLibraryIndex(int library, int material) override { libraryIndex = library, materialIndex = material; }
 
     orvelle::iface::ITemplateMaterial* CreateBlank() override {

@@ -76,7 +76,7 @@ TEST_F(HostBuilderTest, ALibraryMaterialIsCopiedFromItsEngineLibraryAndNothingEl
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance(ptr, ptr, 1)"), 1);
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance("), 1);
     EXPECT_EQ(Count(writes, "KSDK_SetBooleanParameter("), 0); // no "Visible", no "Shadow Caster"
-    EXPECT_EQ(writes.size(), 2u);                              // the emittance reset and the copy
+    EXPECT_EQ(writes.size(), 2u);                             // the emittance reset and the copy
     EXPECT_TRUE(library_->IsLibraryOpen(0));
     EXPECT_FALSE(material->IsModified());
 }
@@ -92,10 +92,10 @@ TEST_F(HostBuilderTest, ALinkToAMaterialTheLibraryLacksIsWrittenAsTheBlankMatte)
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance("), 0);
     const std::string materialPath = orvelle::thea::EngineString(Engine().GetModelMaterialIdentifier(model_));
     EXPECT_EQ(Count(writes, Send(materialPath + "/Set Whitted Material")), 1);
-    EXPECT_EQ(Count(writes, "KSDK_SetBooleanParameter(\"" +
-                                orvelle::thea::EngineString(Engine().GetModelIdentifier(model_)) +
-                                "/Shadow Caster\", true)"),
-              1);
+    EXPECT_EQ(
+        Count(writes, "KSDK_SetBooleanParameter(\"" + orvelle::thea::EngineString(Engine().GetModelIdentifier(model_)) +
+                          "/Shadow Caster\", true)"),
+        1);
 }
 
 // A square of two triangles facing up, a light above it and a camera looking down.

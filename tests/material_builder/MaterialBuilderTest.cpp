@@ -34,10 +34,11 @@ reference_pointer<FakeMaterial> Material(int type) {
 Lines Wireframe(const char* layerOne, const std::string& thickness, const std::string& threshold) {
     Lines lines = {Send("{Mat}/Set Layered Material"), Send("{Mat}/Add Whitted Material")};
     if (layerOne) lines.push_back(Send(std::string("{Mat}/Add ") + layerOne));
-    lines = Join(lines, {Send("{Mat}/Fill Weights"), Send("{Mat}/Weight #0/Set Wireframe Texture"),
-                         Send("{Mat}/Weight #1/Set Wireframe Texture"), SetRgb("{Mat}/Weight #0/Inner Color", "0, 0, 0"),
-                         SetRgb("{Mat}/Weight #0/Wire Color", "1, 1, 1"), SetRgb("{Mat}/Weight #1/Inner Color", "1, 1, 1"),
-                         SetRgb("{Mat}/Weight #1/Wire Color", "0, 0, 0")});
+    lines =
+        Join(lines, {Send("{Mat}/Fill Weights"), Send("{Mat}/Weight #0/Set Wireframe Texture"),
+                     Send("{Mat}/Weight #1/Set Wireframe Texture"), SetRgb("{Mat}/Weight #0/Inner Color", "0, 0, 0"),
+                     SetRgb("{Mat}/Weight #0/Wire Color", "1, 1, 1"), SetRgb("{Mat}/Weight #1/Inner Color", "1, 1, 1"),
+                     SetRgb("{Mat}/Weight #1/Wire Color", "0, 0, 0")});
     for (const char* weight : {"{Mat}/Weight #0/", "{Mat}/Weight #1/"})
         lines.push_back(SetReal(std::string(weight) + "Thickness", thickness));
     for (const char* weight : {"{Mat}/Weight #0/", "{Mat}/Weight #1/"})
@@ -123,9 +124,12 @@ TEST_F(BuilderTest, AWireframeWrapsPlasticInLayerOneWithItsCoatsBelow) {
 
 TEST_F(BuilderTest, AWireframeAddsTheLayerOneOfEachType) {
     const std::pair<int, const char*> cases[] = {
-        {TypeMatte, "Whitted Material"},     {TypeFakeEmitter, "Whitted Material"},
-        {TypeFastMetal, "Whitted Material"}, {TypeFrostedGlass, "Layered Material"},
-        {TypeDielectricGlass, "Snell Material"}, {TypeThinGlass, "Thin Glass Material"},
+        {TypeMatte, "Whitted Material"},
+        {TypeFakeEmitter, "Whitted Material"},
+        {TypeFastMetal, "Whitted Material"},
+        {TypeFrostedGlass, "Layered Material"},
+        {TypeDielectricGlass, "Snell Material"},
+        {TypeThinGlass, "Thin Glass Material"},
         {TypeEmitter, nullptr},
     };
     for (const auto& [type, layerOne] : cases) {
@@ -172,9 +176,8 @@ TEST_F(BuilderTest, ABumpBitmapGivesBumpMappingWithItsStrengthAndInversion) {
 
 TEST_F(BuilderTest, OnlyFilesThatCanCarryAlphaGiveAlphaMapping) {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"/t/a.png", true},  {L"/t/a.TGA", true},  {L"/t/a.tif", true},   {L"/t/a.tiff", true},
-        {L"/t/a.PNG", true},  {L"/t/a.Png", false}, {L"/t/a.TIFF", false}, {L"/t/a.jpg", false},
-        {L"png", false},      {L"xpng", true},
+        {L"/t/a.png", true},  {L"/t/a.TGA", true},   {L"/t/a.tif", true},  {L"/t/a.tiff", true}, {L"/t/a.PNG", true},
+        {L"/t/a.Png", false}, {L"/t/a.TIFF", false}, {L"/t/a.jpg", false}, {L"png", false},      {L"xpng", true},
     };
     for (const auto& [file, mapped] : cases) {
         SCOPED_TRACE(ToNarrow(file));
@@ -189,8 +192,8 @@ TEST_F(BuilderTest, ColoursAreRaisedToFullValueKeepingHueAndSaturation) {
         float in[3];
         float out[3];
     } cases[] = {
-        {{0.2f, 0.1f, 0.f}, {1.f, 0.5f, 0.f}}, {{0.5f, 0.5f, 0.5f}, {1.f, 1.f, 1.f}},
-        {{0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}},    {{0.f, 0.2f, 0.1f}, {0.f, 1.f, 0.5f}}, // black has no hue: white
+        {{0.2f, 0.1f, 0.f}, {1.f, 0.5f, 0.f}},  {{0.5f, 0.5f, 0.5f}, {1.f, 1.f, 1.f}},
+        {{0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}},     {{0.f, 0.2f, 0.1f}, {0.f, 1.f, 0.5f}}, // black has no hue: white
         {{0.1f, 0.f, 0.4f}, {0.25f, 0.f, 1.f}}, {{0.3f, 0.f, 0.15f}, {1.f, 0.f, 0.5f}},
     };
     for (const Case& c : cases) {

@@ -14,15 +14,20 @@ using Lines = std::vector<std::string>;
 
 const char* Root(int type) {
     switch (type) {
-    case TypeEmitter: return nullptr;
-    case TypeDielectricGlass: return "Set Snell Material";
-    case TypeThinGlass: return "Set Thin Glass Material";
+    case TypeEmitter:
+        return nullptr;
+    case TypeDielectricGlass:
+        return "Set Snell Material";
+    case TypeThinGlass:
+        return "Set Thin Glass Material";
     case TypePlastic:
     case TypeFrostedGlass:
     case TypeMatteMetal:
     case TypeAshikhminMetal:
-    case TypeSubsurfaceScattering: return "Set Layered Material";
-    default: return "Set Whitted Material";
+    case TypeSubsurfaceScattering:
+        return "Set Layered Material";
+    default:
+        return "Set Whitted Material";
     }
 }
 
@@ -327,7 +332,8 @@ TEST_P(RecipeTest, WritesTheTypesLayersWeightsAndConstants) {
 INSTANTIATE_TEST_SUITE_P(EachType, RecipeTest, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<RecipeCase>& info) {
                              std::string name;
-                             for (char ch : info.param.name) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                             for (char ch : info.param.name)
+                                 name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
                              return name;
                          });
 

@@ -113,11 +113,11 @@ TEST_F(MaterialAdapterTest, ValuesOfAForeignModelReadAsWhatTheySayOrAsTheDefault
         float number; // GetFloatParameter, for float parameters
         bool flag;    // GetBoolParameter, for flags
     } cases[] = {
-        {"shine", "25", ParamShine, 25.f, false},      {"shine", "'abc'", ParamShine, 128.f, false},
-        {"shine", "true", ParamShine, 128.f, false},   {"shine", "Float::NAN", ParamShine, 128.f, false},
-        {"ior", "[1.2]", ParamIor, 1.f, false},        {"shadow", "2", ParamShadow, 0.f, true},
-        {"shadow", "0", ParamShadow, 0.f, false},      {"shadow", "-1", ParamShadow, 0.f, false},
-        {"shadow", "'no'", ParamShadow, 0.f, true},    {"weld", "true", ParamWeld, 0.f, true},
+        {"shine", "25", ParamShine, 25.f, false},    {"shine", "'abc'", ParamShine, 128.f, false},
+        {"shine", "true", ParamShine, 128.f, false}, {"shine", "Float::NAN", ParamShine, 128.f, false},
+        {"ior", "[1.2]", ParamIor, 1.f, false},      {"shadow", "2", ParamShadow, 0.f, true},
+        {"shadow", "0", ParamShadow, 0.f, false},    {"shadow", "-1", ParamShadow, 0.f, false},
+        {"shadow", "'no'", ParamShadow, 0.f, true},  {"weld", "true", ParamWeld, 0.f, true},
         {"weld", "0.5", ParamWeld, 0.f, true},
     };
     auto material = Adapter();
@@ -144,9 +144,17 @@ TEST_F(MaterialAdapterTest, StoredTypesReadAsNumbersOrNamesAndAnythingElseAsMatt
         const char* stored;
         int type;
     } cases[] = {
-        {"7", TypeEmitter},  {"-1", TypeLibrary}, {"'Frosted Glass'", TypeFrostedGlass}, {"'Library'", TypeLibrary},
-        {"3.5", TypeMatte},  {"42", TypeMatte},   {"-2", TypeMatte},                     {"'frosted glass'", TypeMatte},
-        {"2 ** 40", TypeMatte}, {"[3]", TypeMatte}, {"true", TypeMatte},
+        {"7", TypeEmitter},
+        {"-1", TypeLibrary},
+        {"'Frosted Glass'", TypeFrostedGlass},
+        {"'Library'", TypeLibrary},
+        {"3.5", TypeMatte},
+        {"42", TypeMatte},
+        {"-2", TypeMatte},
+        {"'frosted glass'", TypeMatte},
+        {"2 ** 40", TypeMatte},
+        {"[3]", TypeMatte},
+        {"true", TypeMatte},
     };
     auto material = Adapter();
     for (const Case& c : cases) {
@@ -247,8 +255,8 @@ TEST_F(MaterialAdapterTest, OnlyUnlinkedDiffuseRefractionTranslucentAndTransmitt
         SCOPED_TRACE(id);
         IChannel* channel = material->GetChannel(id);
         EXPECT_EQ(channel->GetChannelId(), id);
-        const bool own = id == ChannelDiffuse || id == ChannelRefraction || id == ChannelTranslucent ||
-                         id == ChannelTransmittance;
+        const bool own =
+            id == ChannelDiffuse || id == ChannelRefraction || id == ChannelTranslucent || id == ChannelTransmittance;
         channel->SetDataType(DataTextured);
         EXPECT_EQ(channel->HasOwnValue(), own);
         channel->SetDataType(DataLinked | DataTextured);
@@ -272,8 +280,9 @@ TEST_F(MaterialAdapterTest, ChannelEightIsTheHostMaterialsColourAlphaAndTexture)
     EXPECT_EQ(Eval("$m.color.to_a == [127, 255, 0, 255]"), Qtrue);
 
     // An unchanged colour is not written again (no change reaches the observers).
-    Eval("$changes = 0; o = Object.new; def o.onMaterialChange(*) = $changes += 1; "
-         "Sketchup.active_model.materials.add_observer(o)");
+    Eval(
+        "$changes = 0; o = Object.new; def o.onMaterialChange(*) = $changes += 1; "
+        "Sketchup.active_model.materials.add_observer(o)");
     host->SetColor(0.5f, 1.f, 0.f);
     host->SetAlpha(0.25f);
     EXPECT_EQ(Eval("$changes"), INT2FIX(0));
@@ -295,11 +304,11 @@ TEST_F(MaterialAdapterTest, ChannelEightTexturesKeepTheirSizeAndMarkTheMaterialC
     const std::wstring exported = host->GetTextureString();
     const std::string written = TestPath("export/first.png");
     EXPECT_EQ(exported, std::wstring(written.begin(), written.end()));
-    EXPECT_EQ(Eval("File.binread('" + written + "') == File.binread('" + first + "')"),
-              Qtrue);
+    EXPECT_EQ(Eval("File.binread('" + written + "') == File.binread('" + first + "')"), Qtrue);
     EXPECT_EQ(Stored("Orvelle", "mat_changed"), "nil");
-    Eval("$changes = 0; o = Object.new; def o.onMaterialChange(*) = $changes += 1; "
-         "Sketchup.active_model.materials.add_observer(o)");
+    Eval(
+        "$changes = 0; o = Object.new; def o.onMaterialChange(*) = $changes += 1; "
+        "Sketchup.active_model.materials.add_observer(o)");
     host->SetTexture(exported.c_str());
     EXPECT_EQ(Eval("$changes"), INT2FIX(0));
 

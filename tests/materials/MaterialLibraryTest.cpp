@@ -162,9 +162,9 @@ TEST_F(MaterialLibraryTest, IndicesAForeignModelStoredAnswerMinusOneOutsideTheLi
         const char* material;
         std::pair<int, int> index;
     } cases[] = {
-        {"0", "1", {0, 1}},         {"1", nullptr, {1, -1}}, {"7", "0", {-1, -1}},        {"-5", "0", {-1, -1}},
-        {"0", "-3", {-1, -1}},      {"'x'", "1", {-1, -1}},  {"2 ** 40", "1", {-1, -1}},  {"0", "99", {-1, -1}},
-        {nullptr, "1", {-1, -1}},
+        {"0", "1", {0, 1}},         {"1", nullptr, {1, -1}}, {"7", "0", {-1, -1}},
+        {"-5", "0", {-1, -1}},      {"0", "-3", {-1, -1}},   {"'x'", "1", {-1, -1}},
+        {"2 ** 40", "1", {-1, -1}}, {"0", "99", {-1, -1}},   {nullptr, "1", {-1, -1}},
     };
     auto material = Adapter("$m", library_);
     for (const Case& c : cases) {

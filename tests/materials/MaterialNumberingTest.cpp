@@ -56,11 +56,12 @@ TEST(MaterialNumberingTest, TypeNamesMapExactlyAndEverythingElseIsMatte) {
         const wchar_t* name;
         int type;
     } cases[] = {
-        {L"Matte", 0},          {L"Plastic", 1},         {L"Dielectric Glass", 2},       {L"Frosted Glass", 3},
-        {L"Thin Glass", 4},     {L"Matte Metal", 5},     {L"Ashikhmin Metal", 6},        {L"Emitter", 7},
-        {L"Fake Emitter", 8},   {L"Fast Plastic", 9},    {L"Fast Metal", 10},            {L"Subsurface Scattering", 11},
-        {L"Library", -1},       {L"matte", 0},           {L"", 0},                       {L"Fast Metal ", 0},
-        {L"library", 0},        {L"Emitter\u00e9", 0},
+        {L"Matte", 0},           {L"Plastic", 1},     {L"Dielectric Glass", 2},
+        {L"Frosted Glass", 3},   {L"Thin Glass", 4},  {L"Matte Metal", 5},
+        {L"Ashikhmin Metal", 6}, {L"Emitter", 7},     {L"Fake Emitter", 8},
+        {L"Fast Plastic", 9},    {L"Fast Metal", 10}, {L"Subsurface Scattering", 11},
+        {L"Library", -1},        {L"matte", 0},       {L"", 0},
+        {L"Fast Metal ", 0},     {L"library", 0},     {L"Emitter\u00e9", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::wstring(c.name).size());

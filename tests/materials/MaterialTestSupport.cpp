@@ -46,12 +46,13 @@ void HostMaterialTest::SetUp() {
     std::filesystem::create_directories(TestPath("export"));
     orvelle::ResourceCollection::Instance()->SetTempFolder(win32::Utf8ToWideChar(TestPath("export")));
     orvelle::ResourceCollection::Instance()->Clear();
-    Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
-         "$m.color = Sketchup::Color.new(51, 102, 153)");
+    Eval(
+        "Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick'); "
+        "$m.color = Sketchup::Color.new(51, 102, 153)");
 }
 
 reference_pointer<orvelle::ruby::rubyMaterial> HostMaterialTest::Adapter(const std::string& material,
-                                                                        orvelle::iface::ILibrary* library) {
+                                                                         orvelle::iface::ILibrary* library) {
     return new orvelle::ruby::rubyMaterial(Eval(material), library, app_);
 }
 

@@ -21,8 +21,7 @@ protected:
     reference_pointer<orvelle::ruby::rubyMaterial> Adapter(const std::string& material = "$m",
                                                            orvelle::iface::ILibrary* library = nullptr);
     // Ruby text: the stored value of a key, inspected ("nil" when absent).
-    std::string Stored(const std::string& dictionary, const std::string& key,
-                       const std::string& material = "$m");
+    std::string Stored(const std::string& dictionary, const std::string& key, const std::string& material = "$m");
     void Store(const std::string& dictionary, const std::string& key, const std::string& rubyValue,
                const std::string& material = "$m");
     // Every dictionary of the material with its keys and values, inspected.

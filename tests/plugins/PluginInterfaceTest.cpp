@@ -53,7 +53,9 @@ const PluginCase kPlugins[] = {
      }},
 };
 
-void PrintTo(const PluginCase& c, std::ostream* out) { *out << c.file; }
+void PrintTo(const PluginCase& c, std::ostream* out) {
+    *out << c.file;
+}
 
 class PluginInterface : public ::testing::TestWithParam<PluginCase> {
 protected:

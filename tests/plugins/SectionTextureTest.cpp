@@ -23,7 +23,7 @@ struct SectionCase {
     std::array<float, 4> plane; // A, B, C, D
     std::array<float, 3> point;
     std::optional<std::array<float, 3>> hit_point; // placed in an engine hit record when present
-    float expected;                                 // every channel
+    float expected;                                // every channel
 };
 
 const SectionCase kCases[] = {
@@ -40,7 +40,9 @@ const SectionCase kCases[] = {
     {"inf - inf is black", {1, 1, 0, 0}, {kInf, -kInf, 0}, std::nullopt, 0},
 };
 
-void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const SectionCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class SectionTexture : public ::testing::TestWithParam<SectionCase> {};
 
@@ -67,9 +69,8 @@ TEST_P(SectionTexture, ColoursBySide) {
     EXPECT_EQ(colour[2], c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SectionTexture, ::testing::ValuesIn(kCases), [](const auto& info) {
-    return "case_" + std::to_string(info.index);
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SectionTexture, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return "case_" + std::to_string(info.index); });
 
 TEST(SectionTextureDegenerate, MissingPointsGiveBlackAndMissingOutputIsLeftAlone) {
     PluginLibrary library("Slicetex.so");

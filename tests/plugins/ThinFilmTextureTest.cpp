@@ -49,28 +49,78 @@ struct ThinFilmCase {
 // Seed 118 selects the constants 5866, 248950, 1423152000 and seed 0 the constants 6945, 692913, 1621118000; at a
 // lattice point one octave is the hash of that point alone, so the colours there pin the constants down.
 const ThinFilmCase kCases[] = {
-    {"no octaves: film is thickness - variance", 0, 0.15f, 118, 1.0f, {0, 0, 1}, {0.3f, 0.4f, 0.5f},
+    {"no octaves: film is thickness - variance",
+     0,
+     0.15f,
+     118,
+     1.0f,
+     {0, 0, 1},
+     {0.3f, 0.4f, 0.5f},
      {0.2789179f, 0.4225824f, 0.0042651f}},
-    {"surface denser than layer: no half-wave shift", 0, 0.15f, 118, 1.5f, {0, 0, 1}, {0.3f, 0.4f, 0.5f},
+    {"surface denser than layer: no half-wave shift",
+     0,
+     0.15f,
+     118,
+     1.5f,
+     {0, 0, 1},
+     {0.3f, 0.4f, 0.5f},
      {0.7210809f, 0.5774189f, 0.9957351f}},
-    {"45 degrees, direction not normalised", 0, 0.15f, 118, 1.0f, {2, 0, 2}, {0, 0, 0},
+    {"45 degrees, direction not normalised",
+     0,
+     0.15f,
+     118,
+     1.0f,
+     {2, 0, 2},
+     {0, 0, 0},
      {0.2217773f, 0.7941242f, 0.9946717f}},
     {"lattice origin, seed 118", 1, 1.0f, 118, 1.0f, {0, 0, 1}, {0, 0, 0}, {0.2789716f, 0.7221473f, 0.9996973f}},
     {"lattice origin, seed 0", 1, 1.0f, 0, 1.0f, {0, 0, 1}, {0, 0, 0}, {0.8597647f, 0.0442762f, 0.4057656f}},
-    {"lattice origin, seed 256 equals seed 0", 1, 1.0f, 256, 1.0f, {0, 0, 1}, {0, 0, 0},
+    {"lattice origin, seed 256 equals seed 0",
+     1,
+     1.0f,
+     256,
+     1.0f,
+     {0, 0, 1},
+     {0, 0, 0},
      {0.8597647f, 0.0442762f, 0.4057656f}},
-    {"lattice origin, seed -138 equals seed 118", 1, 1.0f, -138, 1.0f, {0, 0, 1}, {0, 0, 0},
+    {"lattice origin, seed -138 equals seed 118",
+     1,
+     1.0f,
+     -138,
+     1.0f,
+     {0, 0, 1},
+     {0, 0, 0},
      {0.2789716f, 0.7221473f, 0.9996973f}},
     {"lattice point (1, 2, 3)", 1, 1.0f, 118, 1.0f, {0, 0, 1}, {1, 2, 3}, {0.0201485f, 0.4506046f, 0.0183273f}},
-    {"x = -0.25 blends lattice cells 0 and -1", 1, 1.0f, 118, 1.0f, {0, 0, 1}, {-0.25f, 0, 0},
+    {"x = -0.25 blends lattice cells 0 and -1",
+     1,
+     1.0f,
+     118,
+     1.0f,
+     {0, 0, 1},
+     {-0.25f, 0, 0},
      {0.3525892f, 0.6276810f, 0.9842252f}},
-    {"defaults at a general point", 8, 0.15f, 118, 1.0f, {0.2f, -0.3f, 0.9f}, {0.7f, -1.3f, 2.9f},
+    {"defaults at a general point",
+     8,
+     0.15f,
+     118,
+     1.0f,
+     {0.2f, -0.3f, 0.9f},
+     {0.7f, -1.3f, 2.9f},
      {0.2562574f, 0.4549564f, 0.0100431f}},
-    {"eight octaves, seed 0, negative point", 8, 0.15f, 0, 1.0f, {0, 0.5f, 1}, {-3.1f, -0.4f, -7.6f},
+    {"eight octaves, seed 0, negative point",
+     8,
+     0.15f,
+     0,
+     1.0f,
+     {0, 0.5f, 1},
+     {-3.1f, -0.4f, -7.6f},
      {0.7019018f, 0.0226016f, 0.2576842f}},
 };
 
-void PrintTo(const ThinFilmCase& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const ThinFilmCase& c, std::ostream* out) {
+    *out << c.what;
+}
 
 class ThinFilmValues : public ThinFilm, public ::testing::WithParamInterface<ThinFilmCase> {};
 
@@ -122,8 +172,8 @@ TEST_F(ThinFilm, TurbulenceIsStoredButChangesNothing) {
 TEST_F(ThinFilm, HugeOctaveCountsAndFarPointsStayBoundedAndFinite) {
     // Far-away points at high octaves push the lattice coordinates past the 32-bit range.
     ASSERT_TRUE(texture_->SetIntegerParameter(kOctaves, std::numeric_limits<int>::max()));
-    for (const std::array<float, 3>& point : {std::array<float, 3>{1e30f, -1e30f, 3e38f},
-                                              std::array<float, 3>{-2.5e9f, 7.1e9f, 0.5f}}) {
+    for (const std::array<float, 3>& point :
+         {std::array<float, 3>{1e30f, -1e30f, 3e38f}, std::array<float, 3>{-2.5e9f, 7.1e9f, 0.5f}}) {
         for (float c : Colour({0, 0, 1}, point)) EXPECT_TRUE(c >= 0.0f && c <= 1.0f) << c;
     }
 }

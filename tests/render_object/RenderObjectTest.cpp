@@ -47,7 +47,9 @@ std::vector<Message> messages;
 std::vector<std::wstring> questions;
 std::deque<bool> answers;
 
-void RecordMessage(const wchar_t* text, int kind) { messages.push_back({text, kind}); }
+void RecordMessage(const wchar_t* text, int kind) {
+    messages.push_back({text, kind});
+}
 
 bool AnswerQuestion(const wchar_t* text) {
     questions.emplace_back(text);
@@ -141,7 +143,9 @@ Function Control(const char* name) {
     return reinterpret_cast<Function>(win32::GetProcAddress(win32::GetModuleHandleW(L"KerkytheaEcho.so"), name));
 }
 
-void SetNeverStart(bool on) { Control<decltype(&KSDKTest_SetNeverStart)>("KSDKTest_SetNeverStart")(on); }
+void SetNeverStart(bool on) {
+    Control<decltype(&KSDKTest_SetNeverStart)>("KSDKTest_SetNeverStart")(on);
+}
 
 template <class Condition>
 bool Eventually(Condition condition) {
@@ -159,11 +163,12 @@ void WaitUntilEngineIdle() {
 }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("ov_render_" + std::to_string(::getpid()) + "_" + name))
-        .string();
+    return (std::filesystem::temp_directory_path() / ("ov_render_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring Wide(const std::string& text) {
+    return std::wstring(text.begin(), text.end());
+}
 
 // A preset whose render lasts until it is stopped.
 std::string EndlessPreset() {
@@ -198,7 +203,9 @@ void AddTriangle() {
 }
 
 int waitSteps = 0;
-void CountStep() { ++waitSteps; }
+void CountStep() {
+    ++waitSteps;
+}
 
 class RenderObjectTest : public testing::Test {
 protected:
@@ -522,8 +529,9 @@ TEST_F(RenderObjectTest, TheUpdateMethodDecidesWhatTheBuildWrites) {
         EXPECT_EQ(Logged(calls, "KSDK_NewScene"), c.newScene);
         EXPECT_EQ(Logged(calls, "KSDK_OpenRenderSettings"), c.newScene);
         EXPECT_EQ(Logged(calls, "KSDK_AddPinholeCamera"), c.cameras);
-        EXPECT_EQ(Logged(calls, "KSDK_SetTransformParameter(\"./Scenes/OrvelleRender/Default Global Settings/Sky Frame"),
-                  c.environment);
+        EXPECT_EQ(
+            Logged(calls, "KSDK_SetTransformParameter(\"./Scenes/OrvelleRender/Default Global Settings/Sky Frame"),
+            c.environment);
         EXPECT_EQ(Logged(calls, "KSDK_SetBooleanParameter(\"./Filters/Simple Tone Mapping/Enabled\", false)"),
                   c.toneMapping);
         EXPECT_TRUE(Logged(calls, "KSDK_ParseMessage(\"./Irradiance Estimators/Diffuse Interreflection/Reset Cache"))
@@ -563,11 +571,12 @@ TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappen
         engine_test::StartLog();
         render_->LockIrradianceCache();
         const std::vector<std::string> calls = engine_test::LoggedCalls();
-        const bool locked = std::count(calls.begin(), calls.end(),
-                                       "KSDK_ParseMessage(\"./Irradiance Estimators/Density Estimation/Lock Cache\")") +
-                            std::count(calls.begin(), calls.end(),
-                                       "KSDK_ParseMessage(\"./Irradiance Estimators/Diffuse Interreflection/Lock Cache\")") ==
-                            2;
+        const bool locked =
+            std::count(calls.begin(), calls.end(),
+                       "KSDK_ParseMessage(\"./Irradiance Estimators/Density Estimation/Lock Cache\")") +
+                std::count(calls.begin(), calls.end(),
+                           "KSDK_ParseMessage(\"./Irradiance Estimators/Diffuse Interreflection/Lock Cache\")") ==
+            2;
         EXPECT_EQ(locked, c.locks);
         if (!c.locks) {
             EXPECT_TRUE(calls.empty());
@@ -603,7 +612,9 @@ public:
 };
 
 CopyingHelper* lentHelper = nullptr;
-orvelle::iface::IUIHelper* LendHelper() { return lentHelper; }
+orvelle::iface::IUIHelper* LendHelper() {
+    return lentHelper;
+}
 
 TEST_F(RenderObjectTest, AnExportWithItsTexturesCopiesThemBeforeTheSceneIsSaved) {
     reference_pointer<CopyingHelper> helper(new CopyingHelper);
@@ -665,7 +676,10 @@ TEST_F(RenderObjectTest, LargeImagesRenderWithFewerSamples) {
         {L"RenderSettings/Express/1) Easy/03. Medium.xml", 3840, 2160, {"Standard Ray Tracer"}, {"1x1"}},
         {L"RenderSettings/Express/1) Easy/03. Medium.xml", 2400, 1600, {"Standard Ray Tracer"}, {"2x2"}},
         {L"RenderSettings/Express/1) Easy/03. Medium.xml", 1920, 1080, {"Standard Ray Tracer"}, {"3x3"}},
-        {L"RenderSettings/Express/2) Threaded/01. Low.xml", 3840, 2160, {"#0", "#1", "Standard Ray Tracer"},
+        {L"RenderSettings/Express/2) Threaded/01. Low.xml",
+         3840,
+         2160,
+         {"#0", "#1", "Standard Ray Tracer"},
          {"1x1", "1x1", "2x2"}}, // every part of the threaded tracer; the inactive one is left
     };
     reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
@@ -691,11 +705,13 @@ namespace {
 // A red wall facing the view, a lamp component in front of it: the render the render
 // object starts shows the walked wall lit by the walked lamp, by either export method.
 TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeometry) {
-    Eval("m = Sketchup.active_model; m.active_view.camera = Sketchup::Camera.new([0, -200, 0], [0, 0, 0], [0, 0, 1]); "
-         "red = m.materials.add('Red'); red.color = [220, 10, 10]; "
-         "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300]).material = red; "
-         "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
-         "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); m.entities.add_instance(lamp, Geom::Transformation.new([0, -100, 0]))");
+    Eval(
+        "m = Sketchup.active_model; m.active_view.camera = Sketchup::Camera.new([0, -200, 0], [0, 0, 0], [0, 0, 1]); "
+        "red = m.materials.add('Red'); red.color = [220, 10, 10]; "
+        "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300]).material = red; "
+        "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+        "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); m.entities.add_instance(lamp, Geom::Transformation.new([0, "
+        "-100, 0]))");
     for (const int method : {0, 1}) {
         SCOPED_TRACE(method == 0 ? "flat" : "instanced");
         render_->SetExport(method);

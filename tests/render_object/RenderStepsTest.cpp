@@ -150,8 +150,8 @@ TEST(SuperSampling, TheEnginesTextGivesTheFactors) {
         bool parsed;
         int x, y;
     } cases[] = {
-        {"2x2", true, 2, 2}, {"None", true, 1, 1}, {"3", false, 7, 7}, {"4X3", true, 4, 3},
-        {"3x3 ", true, 3, 3}, {"ax2", true, 1, 2}, {"", false, 7, 7},  {"x", true, 1, 1},
+        {"2x2", true, 2, 2},  {"None", true, 1, 1}, {"3", false, 7, 7}, {"4X3", true, 4, 3},
+        {"3x3 ", true, 3, 3}, {"ax2", true, 1, 2},  {"", false, 7, 7},  {"x", true, 1, 1},
     };
     for (const Case& c : cases) {
         int x = 7, y = 7;

@@ -20,8 +20,8 @@ using orvelle::CameraList;
 // a 36 mm focal length on a film of `film` mm (0: none), 25 mm on the 25 mm film.
 void SetHostCamera(bool perspective, double film = 0, double height = 100) {
     Eval("c = Sketchup::Camera.new([0, 0, 0], [0, 100, 0], [0, 0, 1], " + std::string(perspective ? "true" : "false") +
-         "); c.image_width = " + std::to_string(film) + "; c.focal_length = 36; c.height = " +
-         std::to_string(height) + "; Sketchup.active_model.active_view.camera = c");
+         "); c.image_width = " + std::to_string(film) + "; c.focal_length = 36; c.height = " + std::to_string(height) +
+         "; Sketchup.active_model.active_view.camera = c");
 }
 
 // A call made under the engine path of camera `index`: the path is asked for first.
@@ -102,8 +102,9 @@ TEST_F(CameraTest, DefaultsThenStoredValuesWhichSurviveReopening) {
 
 TEST_F(CameraTest, AHostThatFailsToReadAnswersEachDefault) {
     auto camera = Make();
-    Eval("m = Sketchup.active_model; m.set_attribute('KT_Cam', 'fixedaspect', 0);"
-         "m.set_attribute('KT_Cam', 'render_width', 640); def m.get_attribute(*) = raise('host down')");
+    Eval(
+        "m = Sketchup.active_model; m.set_attribute('KT_Cam', 'fixedaspect', 0);"
+        "m.set_attribute('KT_Cam', 'render_width', 640); def m.get_attribute(*) = raise('host down')");
     const bool fixed = camera->GetFixedAspect();
     const int width = camera->GetRenderWidth();
     Eval("Sketchup.active_model.singleton_class.send(:remove_method, :get_attribute)");
@@ -118,10 +119,8 @@ TEST_F(CameraTest, ProjectionFollowsAParallelHostCamera) {
         int stored; // -1: none
         int expected;
     } cases[] = {
-        {"perspective, nothing stored", true, -1, 0},
-        {"perspective, stored spherical", true, 2, 2},
-        {"perspective, stored parallel", true, 3, 3},
-        {"parallel, stored planar", false, 0, 3},
+        {"perspective, nothing stored", true, -1, 0}, {"perspective, stored spherical", true, 2, 2},
+        {"perspective, stored parallel", true, 3, 3}, {"parallel, stored planar", false, 0, 3},
         {"parallel, nothing stored", false, -1, 3},
     };
     auto camera = Make();
@@ -144,7 +143,9 @@ TEST_F(CameraTest, ProjectionFollowsAParallelHostCamera) {
 
 TEST_F(CameraTest, RenderSizeRedrawsTheViewOnlyWhenTheAspectIsFree) {
     auto camera = Make();
-    const auto redraws = [] { return FIX2INT(Eval("Sketchup.active_model.active_view.invalidations")); };
+    const auto redraws = [] {
+        return FIX2INT(Eval("Sketchup.active_model.active_view.invalidations"));
+    };
     int before = redraws();
     camera->SetRenderWidth(640);
     camera->SetRenderHeight(480);
@@ -214,8 +215,10 @@ TEST_F(CameraTest, TheCurrentViewsEngineCamera) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetHostCamera(c.perspective);
-        Eval("Sketchup.active_model.delete_attribute('KT_Cam'); d = Sketchup.active_model.attribute_dictionary("
-             "'KT_Cam', true); " + std::string(c.settings));
+        Eval(
+            "Sketchup.active_model.delete_attribute('KT_Cam'); d = Sketchup.active_model.attribute_dictionary("
+            "'KT_Cam', true); " +
+            std::string(c.settings));
         NewEngineScene();
         EXPECT_EQ(Make()->Export(c.width, c.height), 0);
         const auto calls = Calls();
@@ -238,9 +241,10 @@ TEST_F(CameraTest, ANameTakenInTheEngineGetsTheNextNumber) {
 }
 
 TEST_F(CameraTest, OneEngineCameraPerPage) {
-    Eval("m = Sketchup.active_model; m.pages.add('Scene 1'); m.pages.add('Scene 1');"
-         "c = Sketchup::Camera.new([0, 0, 0], [100, 0, 0], [0, 0, 1], false); c.height = 50;"
-         "m.active_view.camera = c; m.pages.add(%q(<Tom's & \"Jo\">))");
+    Eval(
+        "m = Sketchup.active_model; m.pages.add('Scene 1'); m.pages.add('Scene 1');"
+        "c = Sketchup::Camera.new([0, 0, 0], [100, 0, 0], [0, 0, 1], false); c.height = 50;"
+        "m.active_view.camera = c; m.pages.add(%q(<Tom's & \"Jo\">))");
     SetHostCamera(true, 50);
     auto camera = Make();
     Eval("Sketchup.active_model.set_attribute('KT_Cam', 'fnumber', 9)");
@@ -256,7 +260,8 @@ TEST_F(CameraTest, OneEngineCameraPerPage) {
     const auto page = [](int i, const std::string& name, const std::string& projection, const std::string& focal,
                          std::vector<std::string> film) {
         return Join({Added(i, name, "640x480", focal),
-                     Under(i, "KSDK_SetStringParameter(\"{C}/Projection\", \"" + projection + "\")"), film,
+                     Under(i, "KSDK_SetStringParameter(\"{C}/Projection\", \"" + projection + "\")"),
+                     film,
                      Under(i, "KSDK_SetStringParameter(\"{C}/f-number\", \"22\")"),
                      Under(i, "KSDK_SetDoubleParameter(\"{C}/Focal Length (mm)\", " + focal + ")"),
                      Under(i, "KSDK_SetDoubleParameter(\"{C}/Focus Distance\", 2.54)"),
@@ -264,12 +269,13 @@ TEST_F(CameraTest, OneEngineCameraPerPage) {
     };
     // The first two pages hold the view camera of the fixture (perspective, no film width).
     std::vector<std::string> expected;
-    for (const auto& part : {scene_test::Expand(page(0, "Scene 1", "Planar", "25", {}), Path(0)),
-                             Join({{"KSDK_FindCamera(\"Scene 1\")"},
-                                   scene_test::Expand(page(1, "Scene 12", "Planar", "25", {}), Path(1))}),
-                             scene_test::Expand(page(2, "_Tom_s _ _Jo__", "Parallel", "1270",
-                                                     Under(2, "KSDK_SetDoubleParameter(\"{C}/Film Height (mm)\", 1270)")),
-                                                Path(2))})
+    for (const auto& part :
+         {scene_test::Expand(page(0, "Scene 1", "Planar", "25", {}), Path(0)),
+          Join(
+              {{"KSDK_FindCamera(\"Scene 1\")"}, scene_test::Expand(page(1, "Scene 12", "Planar", "25", {}), Path(1))}),
+          scene_test::Expand(page(2, "_Tom_s _ _Jo__", "Parallel", "1270",
+                                  Under(2, "KSDK_SetDoubleParameter(\"{C}/Film Height (mm)\", 1270)")),
+                             Path(2))})
         expected.insert(expected.end(), part.begin(), part.end());
     EXPECT_EQ(calls, expected);
     float frame[12] = {};
@@ -316,8 +322,10 @@ TEST_F(CameraTest, ToneMappingReachesTheEnginesSimpleFilter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
-        Eval("Sketchup.active_model.delete_attribute('KT_Cam'); d = Sketchup.active_model.attribute_dictionary("
-             "'KT_Cam', true); " + std::string(c.settings));
+        Eval(
+            "Sketchup.active_model.delete_attribute('KT_Cam'); d = Sketchup.active_model.attribute_dictionary("
+            "'KT_Cam', true); " +
+            std::string(c.settings));
         NewEngineScene();
         // The render settings of a render bring the filter along.
         ASSERT_TRUE(orvelle::thea::Engine().ParseMessage("./Filters/Add Simple Tone Mapping"));

@@ -25,7 +25,9 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
     return out;
 }
 
-std::vector<std::string> Global() { return {"KSDK_GetSceneName()", "KSDK_Free(ptr)"}; }
+std::vector<std::string> Global() {
+    return {"KSDK_GetSceneName()", "KSDK_Free(ptr)"};
+}
 
 std::vector<std::string> Lightflow(bool on) {
     const std::string value = on ? "true" : "false";
@@ -44,8 +46,9 @@ class EnvironmentTest : public scene_test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        Eval("s = Sketchup.active_model.shadow_info; s['Longitude'] = -74; s['Latitude'] = 40.75; "
-             "s['TZOffset'] = -5; s['ShadowTime'] = Time.utc(2009, 8, 20, 8, 0, 0)");
+        Eval(
+            "s = Sketchup.active_model.shadow_info; s['Longitude'] = -74; s['Latitude'] = 40.75; "
+            "s['TZOffset'] = -5; s['ShadowTime'] = Time.utc(2009, 8, 20, 8, 0, 0)");
     }
     reference_pointer<Environment> Make() { return reference_pointer<Environment>(new Environment(Model(), owner_)); }
 };
@@ -130,7 +133,8 @@ TEST_F(EnvironmentTest, TheOlderColourTextIsConvertedOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Eval(std::string("m = Sketchup.active_model; m.delete_attribute('KT_Environment'); "
-                         "m.set_attribute('KT_Environment', 'color', '") + c.text + "')");
+                         "m.set_attribute('KT_Environment', 'color', '") +
+             c.text + "')");
         auto environment = Make();
         float r = -1, g = -1, b = -1;
         environment->GetColor(&r, &g, &b, nullptr);
@@ -186,9 +190,10 @@ TEST(SunInfoTest, DaylightSavingAtMidnightGoesBackADay) {
 
 TEST_F(EnvironmentTest, SunInformationFromTheHost) {
     // A shadow time whose UTC form reports daylight saving, at midnight.
-    Eval("class DstTime < Time; def utc = super.tap { |t| t.define_singleton_method(:isdst) { true } }; end;"
-         "s = Sketchup.active_model.shadow_info; s['ShadowTime'] = DstTime.utc(2012, 3, 1, 0, 30, 5);"
-         "s['TZOffset'] = 13; s['NorthAngle'] = 12.5");
+    Eval(
+        "class DstTime < Time; def utc = super.tap { |t| t.define_singleton_method(:isdst) { true } }; end;"
+        "s = Sketchup.active_model.shadow_info; s['ShadowTime'] = DstTime.utc(2012, 3, 1, 0, 30, 5);"
+        "s['TZOffset'] = 13; s['NorthAngle'] = 12.5");
     const SunInfo sun = Make()->GetSunInfo();
     EXPECT_EQ(sun.TimeText(), "23:30:05");
     EXPECT_EQ(sun.GenerateSunMessage(), "GenerateSun -74 40.75 GT0 29-02-2012 23:30:05");
@@ -208,33 +213,62 @@ TEST_F(EnvironmentTest, EngineWritesOfEachBackground) {
         std::string radius;
     } cases[] = {
         {"physical sky by default", "", "Physical Sky", "1", "0, 0, 0", Lightflow(true), {}, "1"},
-        {"tiled HDR image", "e['background'] = 2; e['image'] = '/skies/noon.HDR'; e['sky_intensity'] = 3",
-         "Background Tiled Image", "1", "0, 0, 0",
-         Join({Global(), {"KSDK_SetStringParameter(\"" + G + "/Background Image/Filename\", \"/skies/noon.HDR\")"},
-               Lightflow(false)}),
-         {}, "1"},
-        {"fitted PNG image", "e['background'] = 3; e['image'] = '/skies/noon.png'", "Background Fit Image", "1",
+        {"tiled HDR image",
+         "e['background'] = 2; e['image'] = '/skies/noon.HDR'; e['sky_intensity'] = 3",
+         "Background Tiled Image",
+         "1",
          "0, 0, 0",
-         Join({Global(), {"KSDK_SetStringParameter(\"" + G + "/Background Image/Filename\", \"/skies/noon.png\")"},
+         Join({Global(),
+               {"KSDK_SetStringParameter(\"" + G + "/Background Image/Filename\", \"/skies/noon.HDR\")"},
+               Lightflow(false)}),
+         {},
+         "1"},
+        {"fitted PNG image",
+         "e['background'] = 3; e['image'] = '/skies/noon.png'",
+         "Background Fit Image",
+         "1",
+         "0, 0, 0",
+         Join({Global(),
+               {"KSDK_SetStringParameter(\"" + G + "/Background Image/Filename\", \"/skies/noon.png\")"},
                Lightflow(true)}),
-         {}, "1"},
-        {"sky colour leaves its image out", "e['background'] = 4; e['image'] = '/skies/noon.hdr'; e['sky_intensity'] = 3",
-         "Sky Color", "3", "0, 0, 0", Lightflow(true), {}, "1"},
-        {"unknown background", "e['background'] = 42; e['red'] = 0.5; e['green'] = 0.25", "Physical Sky", "1",
-         "0.5, 0.25, 0", Lightflow(true), {}, "1"},
-        {"sky probe, big sun turned to the north", "e['background'] = 8; e['sun_factor'] = 100; "
+         {},
+         "1"},
+        {"sky colour leaves its image out",
+         "e['background'] = 4; e['image'] = '/skies/noon.hdr'; e['sky_intensity'] = 3",
+         "Sky Color",
+         "3",
+         "0, 0, 0",
+         Lightflow(true),
+         {},
+         "1"},
+        {"unknown background",
+         "e['background'] = 42; e['red'] = 0.5; e['green'] = 0.25",
+         "Physical Sky",
+         "1",
+         "0.5, 0.25, 0",
+         Lightflow(true),
+         {},
+         "1"},
+        {"sky probe, big sun turned to the north",
+         "e['background'] = 8; e['sun_factor'] = 100; "
          "Sketchup.active_model.shadow_info['NorthAngle'] = 90; l['red'] = 0.5",
-         "Sky Probe", "1", "0, 0, 0", Lightflow(true),
-         {"KSDK_GetTransformParameter(\"./Lights/#0/Frame\", ptr)", "KSDK_SetTransformParameter(\"./Lights/#0/Frame\", [12])"},
+         "Sky Probe",
+         "1",
+         "0, 0, 0",
+         Lightflow(true),
+         {"KSDK_GetTransformParameter(\"./Lights/#0/Frame\", ptr)",
+          "KSDK_SetTransformParameter(\"./Lights/#0/Frame\", [12])"},
          "2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Eval("m = Sketchup.active_model; %w[KT_Environment KT_Light].each { |n| m.delete_attribute(n) };"
-             "m.shadow_info['NorthAngle'] = 0; e = m.attribute_dictionary('KT_Environment', true);"
-             "l = m.attribute_dictionary('KT_Light', true); " + std::string(c.settings));
-        const std::string direction = StringValueCStr(*new VALUE(Eval(
-            "Sketchup.active_model.shadow_info['SunDirection'].to_a.map { |v| '%g' % v }.join(' ')")));
+        Eval(
+            "m = Sketchup.active_model; %w[KT_Environment KT_Light].each { |n| m.delete_attribute(n) };"
+            "m.shadow_info['NorthAngle'] = 0; e = m.attribute_dictionary('KT_Environment', true);"
+            "l = m.attribute_dictionary('KT_Light', true); " +
+            std::string(c.settings));
+        const std::string direction = StringValueCStr(
+            *new VALUE(Eval("Sketchup.active_model.shadow_info['SunDirection'].to_a.map { |v| '%g' % v }.join(' ')")));
         auto environment = Make();
         NewEngineScene();
         EXPECT_TRUE(environment->Export());
@@ -275,8 +309,9 @@ TEST_F(EnvironmentTest, EngineWritesOfEachBackground) {
 }
 
 TEST_F(EnvironmentTest, ADisabledSunStillGetsSkyAndLocationAndSkyRotationTurnsTheSky) {
-    Eval("m = Sketchup.active_model; m.set_attribute('KT_Light', 'enabled', 0); "
-         "m.set_attribute('KT_Environment', 'sky_rotation', 90)");
+    Eval(
+        "m = Sketchup.active_model; m.set_attribute('KT_Light', 'enabled', 0); "
+        "m.set_attribute('KT_Environment', 'sky_rotation', 90)");
     auto environment = Make();
     EXPECT_TRUE(environment->Export());
     for (const std::string& call : Calls()) EXPECT_EQ(call.find("GenerateSun"), std::string::npos) << call;
@@ -307,8 +342,10 @@ TEST_F(EnvironmentTest, OnlyAShownImageTravelsWithTheScene) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.background);
         files.Clear();
-        Eval("m = Sketchup.active_model; m.set_attribute('KT_Environment', 'image', '/skies/dusk.hdr'); "
-             "m.set_attribute('KT_Environment', 'background', " + std::to_string(c.background) + ")");
+        Eval(
+            "m = Sketchup.active_model; m.set_attribute('KT_Environment', 'image', '/skies/dusk.hdr'); "
+            "m.set_attribute('KT_Environment', 'background', " +
+            std::to_string(c.background) + ")");
         NewEngineScene();
         EXPECT_TRUE(Make()->Export());
         EXPECT_EQ(files.HasTexture(L"/skies/dusk.hdr"), c.travels);

@@ -25,7 +25,9 @@ namespace ruby = orvelle::ruby;
 constexpr float kFrame[12] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
 
 std::vector<std::string> reports;
-void Record(const char* text) { reports.emplace_back(text); }
+void Record(const char* text) {
+    reports.emplace_back(text);
+}
 
 // One of each exporter over the fixture's model and a light instance ($light of $light_def).
 struct Exporters {
@@ -52,35 +54,59 @@ struct Case {
     const char* name;
     const char* object; // the host object whose method raises "host down"
     const char* method;
-    const char* raising; // parameters and body of the raising method
+    const char* raising;                      // parameters and body of the raising method
     std::function<bool(Exporters&)> succeeds; // runs the export: did it answer success?
 };
 
 const Case kCases[] = {
     {"view camera, its settings", "Sketchup.active_model", "get_attribute", kAlways,
-     [](Exporters& e) { return e.camera->Export(640, 480) >= 0; }},
+     [](Exporters& e) {
+         return e.camera->Export(640, 480) >= 0;
+     }},
     {"view camera, the host view", "Sketchup.active_model", "active_view", kAlways,
-     [](Exporters& e) { return e.camera->Export(640, 480) >= 0; }},
+     [](Exporters& e) {
+         return e.camera->Export(640, 480) >= 0;
+     }},
     {"pages", "Sketchup.active_model", "get_attribute", kAlways,
-     [](Exporters& e) { return e.pages->Export(640, 480); }},
+     [](Exporters& e) {
+         return e.pages->Export(640, 480);
+     }},
     {"one page", "Sketchup.active_model", "get_attribute", kAlways,
-     [](Exporters& e) { return e.pages->ExportPage(0, 640, 480) >= 0; }},
+     [](Exporters& e) {
+         return e.pages->ExportPage(0, 640, 480) >= 0;
+     }},
     {"pages, the host pages", "Sketchup.active_model", "pages", kAlways,
-     [](Exporters& e) { return e.pages->Export(640, 480); }},
+     [](Exporters& e) {
+         return e.pages->Export(640, 480);
+     }},
     {"tone map", "Sketchup.active_model", "get_attribute", kAlways,
-     [](Exporters& e) { return e.camera->ExportToneMapping(); }},
+     [](Exporters& e) {
+         return e.camera->ExportToneMapping();
+     }},
     {"environment and sun settings", "Sketchup.active_model", "get_attribute", kAlways,
-     [](Exporters& e) { return e.environment->Export(); }},
+     [](Exporters& e) {
+         return e.environment->Export();
+     }},
     {"environment, only the sun's settings", "Sketchup.active_model", "get_attribute", kForLights,
-     [](Exporters& e) { return e.environment->Export(); }},
+     [](Exporters& e) {
+         return e.environment->Export();
+     }},
     {"environment, the host shadows", "Sketchup.active_model", "shadow_info", kAlways,
-     [](Exporters& e) { return e.environment->Export(); }},
+     [](Exporters& e) {
+         return e.environment->Export();
+     }},
     {"point light", "$light_def", "get_attribute", kAlways,
-     [](Exporters& e) { return e.point->ExportPointLight(1, 2, 3); }},
+     [](Exporters& e) {
+         return e.point->ExportPointLight(1, 2, 3);
+     }},
     {"spot light", "$light_def", "get_attribute", kAlways,
-     [](Exporters& e) { return e.spot->ExportSpotLight(kFrame); }},
+     [](Exporters& e) {
+         return e.spot->ExportSpotLight(kFrame);
+     }},
     {"projector light", "$light_def", "get_attribute", kAlways,
-     [](Exporters& e) { return e.projector->ExportProjectorLight(kFrame); }},
+     [](Exporters& e) {
+         return e.projector->ExportProjectorLight(kFrame);
+     }},
 };
 
 class ExportFailureTest : public scene_test::SceneFixture {
@@ -94,10 +120,11 @@ protected:
     // A model with a page, a light instance and a known sun, then a fresh engine scene
     // with the tone-map filter a render brings along.
     void NewScene() {
-        Eval("Host.reset!; m = Sketchup.active_model; m.pages.add('Front'); "
-             "$light_def = m.definitions.add('Light'); "
-             "$light = m.entities.add_instance($light_def, Geom::Transformation.new); "
-             "s = m.shadow_info; s['Longitude'] = -74; s['Latitude'] = 40.75; s['TZOffset'] = -5");
+        Eval(
+            "Host.reset!; m = Sketchup.active_model; m.pages.add('Front'); "
+            "$light_def = m.definitions.add('Light'); "
+            "$light = m.entities.add_instance($light_def, Geom::Transformation.new); "
+            "s = m.shadow_info; s['Longitude'] = -74; s['Latitude'] = 40.75; s['TZOffset'] = -5");
         NewEngineScene();
         ASSERT_TRUE(orvelle::thea::Engine().ParseMessage("./Filters/Add Simple Tone Mapping"));
         reports.clear();

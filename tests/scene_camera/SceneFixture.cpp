@@ -22,7 +22,9 @@ void SceneFixture::NewEngineScene() {
     engine_test::StartLog();
 }
 
-std::vector<std::string> SceneFixture::Calls() const { return engine_test::LoggedCalls(); }
+std::vector<std::string> SceneFixture::Calls() const {
+    return engine_test::LoggedCalls();
+}
 
 std::string SceneFixture::EngineText(const std::string& path) {
     return orvelle::thea::EngineString(orvelle::thea::Engine().GetStringParameter(path.c_str()));

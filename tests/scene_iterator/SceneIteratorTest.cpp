@@ -120,7 +120,7 @@ TEST_F(SceneIteratorTest, OneEntryPerLightComponentWithItsInstanceCount) {
         int instances;
         bool listed;
     } cases[] = {
-        {"Bulb", 6, 2, true},   {"Spot", 7, 1, true},      {"Beamer", 8, 3, true},
+        {"Bulb", 6, 2, true},    {"Spot", 7, 1, true},     {"Beamer", 8, 3, true},
         {"Unused", 6, 0, false}, {"Unknown", 5, 1, false}, {"Sun", 9, 1, false},
     };
     Eval("$model.definitions.add('Chair')");
@@ -159,9 +159,10 @@ TEST_F(SceneIteratorTest, SelectingALightSelectsEveryInstanceOfIt) {
 }
 
 TEST_F(SceneIteratorTest, MaterialsAreListedNamedAndFound) {
-    Eval("$brick = $model.materials.add('Brick'); $glass = $model.materials.add(\"Glas\\u00e9\"); "
-         "$glass.set_attribute('KT_mat', 'type', 2); "
-         "$unnamed = $model.materials.add('Nameless'); $unnamed.define_singleton_method(:name) { nil }");
+    Eval(
+        "$brick = $model.materials.add('Brick'); $glass = $model.materials.add(\"Glas\\u00e9\"); "
+        "$glass.set_attribute('KT_mat', 'type', 2); "
+        "$unnamed = $model.materials.add('Nameless'); $unnamed.define_singleton_method(:name) { nil }");
     ASSERT_EQ(iterator_->GetMaterialCount(), 3);
     EXPECT_EQ(MaterialName(0), L"Brick");
     EXPECT_EQ(MaterialName(1), L"Glas\u00e9");

@@ -22,7 +22,9 @@ void FillTriangle(data::dataModelMat* bucket) {
     bucket->AddTriangle(0, 1, 2);
 }
 
-thea::Frame At(float x) { return {1, 0, 0, x, 0, 1, 0, 0, 0, 0, 1, 0}; }
+thea::Frame At(float x) {
+    return {1, 0, 0, x, 0, 1, 0, 0, 0, 0, 1, 0};
+}
 
 struct Export {
     reference_pointer<thea::theaDefModel> root{new thea::theaDefModel};

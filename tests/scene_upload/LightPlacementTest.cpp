@@ -56,17 +56,31 @@ struct LightCase {
     std::vector<Sent> expected;
 };
 
-void PrintTo(const LightCase& c, std::ostream* out) { *out << c.title; }
+void PrintTo(const LightCase& c, std::ostream* out) {
+    *out << c.title;
+}
 
-constexpr thea::Frame Move(float x, float y, float z) { return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z}; }
+constexpr thea::Frame Move(float x, float y, float z) {
+    return {1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z};
+}
 // A quarter turn about z (x becomes y), then the move.
-constexpr thea::Frame QuarterTurn(float x, float y, float z) { return {0, -1, 0, x, 1, 0, 0, y, 0, 0, 1, z}; }
-constexpr thea::Frame HalfTurn(float x, float y, float z) { return {-1, 0, 0, x, 0, -1, 0, y, 0, 0, 1, z}; }
+constexpr thea::Frame QuarterTurn(float x, float y, float z) {
+    return {0, -1, 0, x, 1, 0, 0, y, 0, 0, 1, z};
+}
+constexpr thea::Frame HalfTurn(float x, float y, float z) {
+    return {-1, 0, 0, x, 0, -1, 0, y, 0, 0, 1, z};
+}
 // A quarter turn about x (y becomes z), then the move.
-constexpr thea::Frame TiltUp(float x, float y, float z) { return {1, 0, 0, x, 0, 0, -1, y, 0, 1, 0, z}; }
+constexpr thea::Frame TiltUp(float x, float y, float z) {
+    return {1, 0, 0, x, 0, 0, -1, y, 0, 1, 0, z};
+}
 
 const LightCase kCases[] = {
-    {"TopLevelPointLightAtItsOwnPosition", thea::IdentityFrame, {}, {{Kind::Point, "Bulb", 0, Move(1, 2, 3)}}, {},
+    {"TopLevelPointLightAtItsOwnPosition",
+     thea::IdentityFrame,
+     {},
+     {{Kind::Point, "Bulb", 0, Move(1, 2, 3)}},
+     {},
      {{"Bulb", "Bulb", Move(1, 2, 3)}}},
     {"ThePlacementOfTheExportTurnsAndMovesTopLevelLights",
      QuarterTurn(10, 0, 0),
@@ -117,8 +131,8 @@ struct Settings {
 
 Settings SettingsOf(std::size_t n) {
     const float k = static_cast<float>(n + 1);
-    return {0.5f, 0.25f / k, 1, 2 * k, k, 0.125f * k, static_cast<int>(n % 3), n % 2 == 0, n % 2 == 1,
-            40 + 5 * k, 20 + 2 * k};
+    return {0.5f,       0.25f / k,  1,          2 * k,     k, 0.125f * k, static_cast<int>(n % 3),
+            n % 2 == 0, n % 2 == 1, 40 + 5 * k, 20 + 2 * k};
 }
 
 class LightPlacement : public UploadTest, public testing::WithParamInterface<LightCase> {
@@ -207,12 +221,10 @@ TEST_P(LightPlacement, LightsReachTheEngineAtTheirWorldFrames) {
         const thea::Frame& w = expected.world;
         if (light->GetSpotLight())
             thea::WriteSpotLight(engineName, w.data(), s.red, s.green, s.blue, s.fallOff, s.hotSpot, s.attenuation,
-                                 s.multiplier, s.shadow, s.softShadow, false, true, true, s.focus, s.radius, 0, 0,
-                                 0);
+                                 s.multiplier, s.shadow, s.softShadow, false, true, true, s.focus, s.radius, 0, 0, 0);
         else
-            thea::WriteOmniLight(engineName, w[3], w[7], w[11], s.red, s.green, s.blue, s.attenuation,
-                                 s.multiplier, s.shadow, s.softShadow, false, true, true, s.focus, s.radius, 0, 0,
-                                 0);
+            thea::WriteOmniLight(engineName, w[3], w[7], w[11], s.red, s.green, s.blue, s.attenuation, s.multiplier,
+                                 s.shadow, s.softShadow, false, true, true, s.focus, s.radius, 0, 0, 0);
     }
     EXPECT_EQ(sent, engine_test::LoggedCalls());
     EXPECT_EQ(sent.empty(), c.expected.empty());

@@ -153,8 +153,8 @@ TEST_F(MeshUpload, ImagesBecomeLiftedRectanglesWithPlainOrMaskedMaterials) {
     struct Case {
         std::wstring file;
         bool masked;
-    } cases[] = {{L"photo.jpg", false}, {L"logo.png", true}, {L"logo.tiff", true}, {L"logo.TGA", true},
-                 {L"scan.Png", false}};
+    } cases[] = {
+        {L"photo.jpg", false}, {L"logo.png", true}, {L"logo.tiff", true}, {L"logo.TGA", true}, {L"scan.Png", false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(thea::Engine().NewScene("Upload"));
         engine_test::StartLog();

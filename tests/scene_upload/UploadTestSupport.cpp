@@ -15,7 +15,9 @@ namespace upload_test {
 
 namespace {
 
-void Collect(const char* text) { UploadTest::Reports().emplace_back(text); }
+void Collect(const char* text) {
+    UploadTest::Reports().emplace_back(text);
+}
 
 std::string Attribute(const std::string& element, const std::string& name) {
     std::smatch m;
@@ -49,11 +51,13 @@ void UploadTest::SetUp() {
     engine_test::StartLog();
 }
 
-void UploadTest::TearDown() { orvelle::SetUnboundReport(nullptr); }
+void UploadTest::TearDown() {
+    orvelle::SetUnboundReport(nullptr);
+}
 
 reference_pointer<orvelle::iface::ITemplateMaterial> UploadTest::HostMaterial(const std::string& name) {
-    return new orvelle::ruby::rubyMaterial(Eval("m = Sketchup.active_model.materials; m['" + name + "'] || m.add('" + name + "')"), nullptr,
-                                           app_);
+    return new orvelle::ruby::rubyMaterial(
+        Eval("m = Sketchup.active_model.materials; m['" + name + "'] || m.add('" + name + "')"), nullptr, app_);
 }
 
 std::vector<SceneModel> UploadTest::SavedModels() {
@@ -69,7 +73,8 @@ std::vector<SceneModel> UploadTest::SavedModels() {
         const std::string head = block.substr(0, block.find('>'));
         SceneModel model;
         std::smatch name;
-        std::regex_search(block, name, std::regex("Type=\"Model\" Name=\"([^\"]*)\"|Name=\"([^\"]*)\" [^>]*Type=\"Model\""));
+        std::regex_search(block, name,
+                          std::regex("Type=\"Model\" Name=\"([^\"]*)\"|Name=\"([^\"]*)\" [^>]*Type=\"Model\""));
         model.name = name[1].matched ? name[1].str() : name[2].str();
         model.container = std::stoi(Attribute(head, "Container"));
         model.isContainer = Attribute(head, "IsContainer") == "1";
@@ -104,6 +109,8 @@ std::vector<std::string> UploadTest::CallsWith(const std::string& text) {
     return found;
 }
 
-std::vector<float> Floats(std::initializer_list<float> values) { return values; }
+std::vector<float> Floats(std::initializer_list<float> values) {
+    return values;
+}
 
 } // namespace upload_test

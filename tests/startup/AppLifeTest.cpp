@@ -16,7 +16,9 @@ const wchar_t* const kFileName = L"OrvelleWidgets2014.so";
 // Whether the GUI library was loaded at each KillGui.
 std::vector<bool> killsWithLibraryLoaded;
 
-void RecordKill() { killsWithLibraryLoaded.push_back(win32::GetModuleHandleW(kFileName) != nullptr); }
+void RecordKill() {
+    killsWithLibraryLoaded.push_back(win32::GetModuleHandleW(kFileName) != nullptr);
+}
 
 TEST(AppLife, QuitAndDestructionEachCloseTheGuiBeforeItsLibraryIsFreed) {
     killsWithLibraryLoaded.clear();

@@ -18,14 +18,15 @@ protected:
     void SetUp() override {
         app = orvelle::ruby::AppOfValue(Eval("$tools_owner ||= OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
-        Eval("Sketchup.file_new; $m = Sketchup.active_model; "
-             "$lamp = $m.definitions.add('Lamp'); $lamp.set_attribute('Kerkythea', 'Light_GUID', 7); "
-             "$chair = $m.definitions.add('Chair'); "
-             "$placed_lamp = $m.entities.add_instance($lamp, Geom::Transformation.new); "
-             "$other_lamp = $m.entities.add_instance($lamp, Geom::Transformation.new([9, 0, 0])); "
-             "$placed_chair = $m.entities.add_instance($chair, Geom::Transformation.new); "
-             "$light_group = $m.entities.add_group; $light_group.set_attribute('Kerkythea', 'Light_GUID', 6); "
-             "$previous = Object.new; $m.select_tool($previous)");
+        Eval(
+            "Sketchup.file_new; $m = Sketchup.active_model; "
+            "$lamp = $m.definitions.add('Lamp'); $lamp.set_attribute('Kerkythea', 'Light_GUID', 7); "
+            "$chair = $m.definitions.add('Chair'); "
+            "$placed_lamp = $m.entities.add_instance($lamp, Geom::Transformation.new); "
+            "$other_lamp = $m.entities.add_instance($lamp, Geom::Transformation.new([9, 0, 0])); "
+            "$placed_chair = $m.entities.add_instance($chair, Geom::Transformation.new); "
+            "$light_group = $m.entities.add_group; $light_group.set_attribute('Kerkythea', 'Light_GUID', 6); "
+            "$previous = Object.new; $m.select_tool($previous)");
     }
 
     orvelle::OrvelleApp* app = nullptr;

@@ -18,8 +18,12 @@ ORVELLE_EXPORT void OpenOptionsDialog(void*) {}
 ORVELLE_EXPORT void OpenLightDialog(ILight*, ISketchupContext*) {}
 ORVELLE_EXPORT void KillGui() {}
 ORVELLE_EXPORT void ResetDialogs(ISketchupContext*) {}
-ORVELLE_EXPORT IUIHelper* GetUIHelperObject() { return nullptr; }
+ORVELLE_EXPORT IUIHelper* GetUIHelperObject() {
+    return nullptr;
+}
 ORVELLE_EXPORT void SendRenderMessage(const wchar_t*, int) {}
 #ifndef FAKE_WIDGETS_LACK_QUESTION
-ORVELLE_EXPORT bool SendRenderQuestion(const wchar_t*) { return false; }
+ORVELLE_EXPORT bool SendRenderQuestion(const wchar_t*) {
+    return false;
+}
 #endif

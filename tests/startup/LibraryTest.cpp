@@ -128,8 +128,7 @@ TEST_F(LibraryTest, CachedNamesComeFirstAndTheEngineNamesTheRest) {
     EXPECT_EQ(library->FindMaterial(metals, names[1].c_str()), 1);
     EXPECT_NE(library->GetMaterialModel(metals, 1), nullptr);
     EXPECT_EQ(Text([&](wchar_t* b, int n) { library->GetMaterialDescription(metals, 0, b, n); }), L"The first one");
-    EXPECT_EQ(Text([&](wchar_t* b, int n) { library->GetMaterialDescription(metals, 1, b, n); }),
-              L"No description...");
+    EXPECT_EQ(Text([&](wchar_t* b, int n) { library->GetMaterialDescription(metals, 1, b, n); }), L"No description...");
     EXPECT_EQ(Text([&](wchar_t* b, int n) { library->GetLibraryDescription(metals, b, n); }), L"Shiny things");
 }
 

@@ -120,9 +120,9 @@ TEST_F(ResourceCollectionTest, TextureNamesAreUniquePerBuildAndSanitised) {
         const wchar_t* extension;
         const wchar_t* expected;
     } cases[] = {
-        {L"Wood", L"wood", L"jpg", L"wood.jpg"},      {L"Oak", L"wood", L"jpg", L"wood1.jpg"},
-        {L"Pine", L"wood", L"jpg", L"wood2.jpg"},     {L"Wood", L"other", L"png", L"wood.jpg"},
-        {L"Blank", L"", L"", L"tex.jpg"},              {L"Odd", L"a<b>&'\"c:d|e*f?", L"png", L"a_b____c_d_e_f_.png"},
+        {L"Wood", L"wood", L"jpg", L"wood.jpg"},  {L"Oak", L"wood", L"jpg", L"wood1.jpg"},
+        {L"Pine", L"wood", L"jpg", L"wood2.jpg"}, {L"Wood", L"other", L"png", L"wood.jpg"},
+        {L"Blank", L"", L"", L"tex.jpg"},         {L"Odd", L"a<b>&'\"c:d|e*f?", L"png", L"a_b____c_d_e_f_.png"},
     };
     for (const Case& c : cases) EXPECT_EQ(collection->GetUniqueTextureName(c.key, c.base, c.extension), c.expected);
     collection->Clear();
@@ -256,8 +256,9 @@ TEST_F(ResourceCollectionTest, ImagesAreWrittenOncePerBuildUnderTheirFileName) {
 
     // A material's texture of the same file name keeps its own key and name.
     TexturedMaterial("Photo", "photo.png");
-    Eval("$face = Sketchup.active_model.entities.add_face([0, 0, 0], [1, 0, 0], [1, 1, 0]); "
-         "$face.material = Sketchup.active_model.materials['Photo']");
+    Eval(
+        "$face = Sketchup.active_model.entities.add_face([0, 0, 0], [1, 0, 0], [1, 1, 0]); "
+        "$face.material = Sketchup.active_model.materials['Photo']");
     std::wstring ofFace;
     collection->ExportTexture(ofFace, Eval("$face"), temp);
     EXPECT_EQ(FileNameOf(ofFace), L"photo1.png");

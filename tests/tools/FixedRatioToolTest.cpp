@@ -16,8 +16,9 @@ class FixedRatioToolTest : public ToolFixture {
 protected:
     void SetUp() override {
         ToolFixture::SetUp();
-        Eval("$m.entities.add_face([-500, -500, 0], [500, -500, 0], [500, 500, 0], [-500, 500, 0]); "
-             "Host.view.camera.set([0, -1000, 250], [0, 0, 0], [0, 0, 1])");
+        Eval(
+            "$m.entities.add_face([-500, -500, 0], [500, -500, 0], [500, 500, 0], [-500, 500, 0]); "
+            "Host.view.camera.set([0, -1000, 250], [0, 0, 0], [0, 0, 1])");
         tool = Choose<ui::fixedRatioTool>("OrvelleFixedRatioTool");
         ASSERT_NE(tool, nullptr);
     }
@@ -44,9 +45,11 @@ TEST_F(FixedRatioToolTest, FrameOutlineFollowsTheRenderSizeInsideTheViewport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.outline);
-        Eval("$m.set_attribute('KT_Cam', 'render_width', " + std::to_string(c.w) + "); $m.set_attribute('KT_Cam', "
-             "'render_height', " + std::to_string(c.h) + "); $m.set_attribute('KT_Cam', 'fixedaspect', " +
-             (c.fixed ? "true" : "false") + "); Host.view._clear_drawn");
+        Eval("$m.set_attribute('KT_Cam', 'render_width', " + std::to_string(c.w) +
+             "); $m.set_attribute('KT_Cam', "
+             "'render_height', " +
+             std::to_string(c.h) + "); $m.set_attribute('KT_Cam', 'fixedaspect', " + (c.fixed ? "true" : "false") +
+             "); Host.view._clear_drawn");
         EXPECT_EQ(Eval("$tool.draw(Host.view)"), Qtrue);
         EXPECT_EQ(Eval("loops = Host.view.drawn.select { |d| d[0] == :draw2d && d[1][0] == 2 }; "
                        "loops.size == 1 && loops[0][1].drop(1).map { |p| [p.x.to_i, p.y.to_i] } == " +
@@ -59,8 +62,9 @@ TEST_F(FixedRatioToolTest, GuidesSplitTheFrameInThirds) {
     const auto frame = ui::fixedRatioTool::FrameOf(500, 1000, 800, 600, false);
     EXPECT_EQ(frame.x, 250);
     EXPECT_EQ(frame.width, 300);
-    Eval("$m.set_attribute('KT_Cam', 'render_width', 500); $m.set_attribute('KT_Cam', 'render_height', 1000); "
-         "$m.set_attribute('KT_Cam', 'fixedaspect', false); Host.view._clear_drawn; $tool.draw(Host.view)");
+    Eval(
+        "$m.set_attribute('KT_Cam', 'render_width', 500); $m.set_attribute('KT_Cam', 'render_height', 1000); "
+        "$m.set_attribute('KT_Cam', 'fixedaspect', false); Host.view._clear_drawn; $tool.draw(Host.view)");
     EXPECT_EQ(Eval("g = Host.view.drawn.find { |d| d[0] == :draw2d && d[1][0] == 1 }; "
                    "g[1].drop(1).map { |p| [p.x.to_i, p.y.to_i] } == [[250, 200], [550, 200], [250, 400], "
                    "[550, 400], [350, 0], [350, 600], [450, 0], [450, 600]] && g[2].to_a.first(3) == [255, 128, 0]"),
@@ -153,10 +157,10 @@ TEST_F(FixedRatioToolTest, ModifierKeysChooseTheMode) {
         int mode;
         bool answer;
     } steps[] = {
-        {"Host.key_down(VK_CONTROL)", 3, true},  {"Host.key_down(VK_MENU)", 2, true},
-        {"Host.key_up(VK_CONTROL)", 4, true},    {"Host.key_down(VK_SHIFT)", 4, true}, // 36 keeps the mode
-        {"Host.key_up(VK_MENU)", 1, true},       {"Host.key_down(VK_SHIFT, repeat: 2)", 1, true},
-        {"Host.key_down(65)", 1, false},         {"Host.key_up(VK_SHIFT)", 0, true},
+        {"Host.key_down(VK_CONTROL)", 3, true}, {"Host.key_down(VK_MENU)", 2, true},
+        {"Host.key_up(VK_CONTROL)", 4, true},   {"Host.key_down(VK_SHIFT)", 4, true}, // 36 keeps the mode
+        {"Host.key_up(VK_MENU)", 1, true},      {"Host.key_down(VK_SHIFT, repeat: 2)", 1, true},
+        {"Host.key_down(65)", 1, false},        {"Host.key_up(VK_SHIFT)", 0, true},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.action);

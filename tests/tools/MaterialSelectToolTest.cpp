@@ -32,14 +32,15 @@ protected:
         ToolFixture::SetUp();
         app->GetGuiInterop()->OpenMaterialDialog = &RecordMaterial;
         opened.clear();
-        Eval("ents = $m.entities; mats = $m.materials; "
-             "$brick = mats.add('Brick'); $stone = mats.add('Stone'); $glass = mats.add('Glass'); "
-             "$a = ents.add_face([-500, 0, 0], [-100, 0, 0], [-100, 250, 0], [-500, 250, 0]); $a.material = $brick; "
-             "$d = ents.add_face([-500, -250, 0], [-100, -250, 0], [-100, -1, 0], [-500, -1, 0]); "
-             "$b = ents.add_face([100, -250, 0], [500, -250, 0], [500, 250, 0], [100, 250, 0]); $b.material = $stone; "
-             "$c = ents.add_face([-90, -250, 0], [90, -250, 0], [90, 250, 0], [-90, 250, 0]); "
-             "$g = ents.add_group($c); $g.material = $glass; "
-             "Host.view.camera.set([0, 0, 1000], [0, 0, 0], [0, 1, 0])");
+        Eval(
+            "ents = $m.entities; mats = $m.materials; "
+            "$brick = mats.add('Brick'); $stone = mats.add('Stone'); $glass = mats.add('Glass'); "
+            "$a = ents.add_face([-500, 0, 0], [-100, 0, 0], [-100, 250, 0], [-500, 250, 0]); $a.material = $brick; "
+            "$d = ents.add_face([-500, -250, 0], [-100, -250, 0], [-100, -1, 0], [-500, -1, 0]); "
+            "$b = ents.add_face([100, -250, 0], [500, -250, 0], [500, 250, 0], [100, 250, 0]); $b.material = $stone; "
+            "$c = ents.add_face([-90, -250, 0], [90, -250, 0], [90, 250, 0], [-90, 250, 0]); "
+            "$g = ents.add_group($c); $g.material = $glass; "
+            "Host.view.camera.set([0, 0, 1000], [0, 0, 0], [0, 1, 0])");
         tool = Choose<ui::rubyMaterialSelectTool>("OrvelleMaterialSelectTool");
         ASSERT_NE(tool, nullptr);
     }
@@ -66,7 +67,7 @@ TEST_F(MaterialSelectToolTest, HoverNamesTheVisibleMaterial) {
         {200, 400, 0, "<Default> Apply material before editing!"},
         {400, 300, 0, "Edit: (group/component) Glass"},
         {400, 300, 1 | 4, "Edit: (group/component) Glass"}, // Shift held but no source yet
-        {400, 15, 0, "Edit: (group/component) Glass"},       // off every face: the tooltip stays
+        {400, 15, 0, "Edit: (group/component) Glass"},      // off every face: the tooltip stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tooltip);

@@ -14,13 +14,16 @@ using testing_ruby::Eval;
 
 namespace {
 
-std::string Text(VALUE value) { return std::string(RSTRING_PTR(value), RSTRING_LEN(value)); }
+std::string Text(VALUE value) {
+    return std::string(RSTRING_PTR(value), RSTRING_LEN(value));
+}
 
 class ToolBaseTest : public testing::Test {
 protected:
     void SetUp() override {
-        Eval("require 'host'; Host.reset!(support_folder: '/support'); "
-             "Host.model.entities.add_face([-50, -50, 0], [50, -50, 0], [50, 50, 0], [-50, 50, 0])");
+        Eval(
+            "require 'host'; Host.reset!(support_folder: '/support'); "
+            "Host.model.entities.add_face([-50, -50, 0], [50, -50, 0], [50, 50, 0], [-50, 50, 0])");
     }
     ui::RubyTool tool;
 };
@@ -37,8 +40,8 @@ TEST_F(ToolBaseTest, ModifierCountsAsHeldOnlyWithEveryBitOfItsMask) {
         int flags;
         int mask;
         bool held;
-    } cases[] = {{0, 4, false}, {4, 4, true}, {5, 4, true}, {8, 12, false}, {4, 12, false}, {12, 12, true},
-                 {15, 12, true}, {0, 0, true}};
+    } cases[] = {{0, 4, false},  {4, 4, true},   {5, 4, true},   {8, 12, false},
+                 {4, 12, false}, {12, 12, true}, {15, 12, true}, {0, 0, true}};
     for (const Case& c : cases) EXPECT_EQ(ui::RubyTool::IsHeld(c.flags, c.mask), c.held) << c.flags << " " << c.mask;
 }
 
@@ -60,8 +63,9 @@ TEST_F(ToolBaseTest, CursorIsMadeFromTheSupportFileAndSetByItsId) {
 
 TEST_F(ToolBaseTest, InputPointHoldsACopyNotThePickedPoint) {
     reference_pointer<ui::InputPoint> point(new ui::InputPoint(&tool));
-    Eval("Host.view.camera.set([0, 0, 500], [0, 0, 0], [0, 1, 0]); $picked = Sketchup::InputPoint.new; "
-         "$picked.pick(Host.view, 400, 300)");
+    Eval(
+        "Host.view.camera.set([0, 0, 500], [0, 0, 0], [0, 1, 0]); $picked = Sketchup::InputPoint.new; "
+        "$picked.pick(Host.view, 400, 300)");
     point->CopyFrom(Eval("$picked"));
     EXPECT_NE(point->Get(), Eval("$picked"));
     EXPECT_EQ(Eval("$picked.pick(Host.view, 0, 0); $picked.position.x.abs > 1"), Qtrue);

@@ -11,111 +11,120 @@ namespace kt {
 namespace {
 
 void InitialiseOnce() {
-  // Never de-initialised: the GUI library shares FreeImage in the same process.
-  static const bool done = (FreeImage_Initialise(FALSE), true);
-  (void)done;
+    // Never de-initialised: the GUI library shares FreeImage in the same process.
+    static const bool done = (FreeImage_Initialise(FALSE), true);
+    (void)done;
 }
 
 struct BitmapDeleter {
-  void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
+    void operator()(FIBITMAP* b) const { FreeImage_Unload(b); }
 };
 using BitmapPtr = std::unique_ptr<FIBITMAP, BitmapDeleter>;
 
-int Wrap(int i, int n) { return ((i % n) + n) % n; }
+int Wrap(int i, int n) {
+    return ((i % n) + n) % n;
+}
 
-float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float Clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
-  InitialiseOnce();
-  FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
-  if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
-  BitmapPtr source(FreeImage_Load(format, path.c_str(), 0));
-  if (!source) return nullptr;
-  bool hasAlpha = FreeImage_IsTransparent(source.get()) || FreeImage_GetBPP(source.get()) == 32;
-  BitmapPtr rgba(FreeImage_ConvertToRGBAF(source.get()));
-  if (!rgba) return nullptr;
-  auto image = std::make_shared<BitmapImage>();
-  image->width_ = static_cast<int>(FreeImage_GetWidth(rgba.get()));
-  image->height_ = static_cast<int>(FreeImage_GetHeight(rgba.get()));
-  if (image->width_ <= 0 || image->height_ <= 0) return nullptr;
-  image->rgba_.resize(static_cast<std::size_t>(image->width_) * image->height_ * 4);
-  for (int y = 0; y < image->height_; ++y) {
-    // FreeImage stores the bottom row first; keep ours top row first.
-    const auto* row = reinterpret_cast<const FIRGBAF*>(FreeImage_GetScanLine(rgba.get(), image->height_ - 1 - y));
-    float* out = &image->rgba_[static_cast<std::size_t>(y) * image->width_ * 4];
-    for (int x = 0; x < image->width_; ++x) {
-      out[x * 4] = row[x].red, out[x * 4 + 1] = row[x].green, out[x * 4 + 2] = row[x].blue;
-      out[x * 4 + 3] = hasAlpha ? row[x].alpha : 1.0f;
+    InitialiseOnce();
+    FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
+    if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
+    BitmapPtr source(FreeImage_Load(format, path.c_str(), 0));
+    if (!source) return nullptr;
+    bool hasAlpha = FreeImage_IsTransparent(source.get()) || FreeImage_GetBPP(source.get()) == 32;
+    BitmapPtr rgba(FreeImage_ConvertToRGBAF(source.get()));
+    if (!rgba) return nullptr;
+    auto image = std::make_shared<BitmapImage>();
+    image->width_ = static_cast<int>(FreeImage_GetWidth(rgba.get()));
+    image->height_ = static_cast<int>(FreeImage_GetHeight(rgba.get()));
+    if (image->width_ <= 0 || image->height_ <= 0) return nullptr;
+    image->rgba_.resize(static_cast<std::size_t>(image->width_) * image->height_ * 4);
+    for (int y = 0; y < image->height_; ++y) {
+        // FreeImage stores the bottom row first; keep ours top row first.
+        const auto* row = reinterpret_cast<const FIRGBAF*>(FreeImage_GetScanLine(rgba.get(), image->height_ - 1 - y));
+        float* out = &image->rgba_[static_cast<std::size_t>(y) * image->width_ * 4];
+        for (int x = 0; x < image->width_; ++x) {
+            out[x * 4] = row[x].red, out[x * 4 + 1] = row[x].green, out[x * 4 + 2] = row[x].blue;
+            out[x * 4 + 3] = hasAlpha ? row[x].alpha : 1.0f;
+        }
     }
-  }
-  return image;
+    return image;
 }
 
 float BitmapImage::Channel(float u, float v, int channel) const {
-  if (!std::isfinite(u) || !std::isfinite(v)) u = v = 0;
-  float fx = (u - std::floor(u)) * width_ - 0.5f, fy = (1 - (v - std::floor(v))) * height_ - 0.5f;
-  int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
-  float tx = fx - x0, ty = fy - y0;
-  auto at = [&](int x, int y) {
-    return rgba_[(static_cast<std::size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)) * 4 + channel];
-  };
-  float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx;
-  float bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
-  return top * (1 - ty) + bottom * ty;
+    if (!std::isfinite(u) || !std::isfinite(v)) u = v = 0;
+    float fx = (u - std::floor(u)) * width_ - 0.5f, fy = (1 - (v - std::floor(v))) * height_ - 0.5f;
+    int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+    float tx = fx - x0, ty = fy - y0;
+    auto at = [&](int x, int y) {
+        return rgba_[(static_cast<std::size_t>(Wrap(y, height_)) * width_ + Wrap(x, width_)) * 4 + channel];
+    };
+    float top = at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx;
+    float bottom = at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx;
+    return top * (1 - ty) + bottom * ty;
 }
 
-Vec3 BitmapImage::Colour(float u, float v) const { return {Channel(u, v, 0), Channel(u, v, 1), Channel(u, v, 2)}; }
+Vec3 BitmapImage::Colour(float u, float v) const {
+    return {Channel(u, v, 0), Channel(u, v, 1), Channel(u, v, 2)};
+}
 
-float BitmapImage::Alpha(float u, float v) const { return Channel(u, v, 3); }
+float BitmapImage::Alpha(float u, float v) const {
+    return Channel(u, v, 3);
+}
 
 bool BitmapImage::Save(const std::string& path, const float* rgb, int width, int height) {
-  InitialiseOnce();
-  if (!rgb || width <= 0 || height <= 0) return false;
-  FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
-  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) return false;
-  bool asFloat = format == FIF_HDR || format == FIF_EXR || (format == FIF_TIFF && FreeImage_FIFSupportsExportType(format, FIT_RGBF));
-  BitmapPtr bitmap(asFloat ? FreeImage_AllocateT(FIT_RGBF, width, height) : FreeImage_Allocate(width, height, 24));
-  if (!bitmap) return false;
-  for (int y = 0; y < height; ++y) {
-    const float* in = rgb + static_cast<std::size_t>(height - 1 - y) * width * 3;
-    BYTE* line = FreeImage_GetScanLine(bitmap.get(), y);
-    for (int x = 0; x < width; ++x) {
-      if (asFloat) {
-        auto* p = reinterpret_cast<FIRGBF*>(line) + x;
-        p->red = std::isfinite(in[x * 3]) ? in[x * 3] : 0;
-        p->green = std::isfinite(in[x * 3 + 1]) ? in[x * 3 + 1] : 0;
-        p->blue = std::isfinite(in[x * 3 + 2]) ? in[x * 3 + 2] : 0;
-      } else {
-        BYTE* p = line + x * 3;
-        p[FI_RGBA_RED] = static_cast<BYTE>(Clamp01(in[x * 3]) * 255 + 0.5f);
-        p[FI_RGBA_GREEN] = static_cast<BYTE>(Clamp01(in[x * 3 + 1]) * 255 + 0.5f);
-        p[FI_RGBA_BLUE] = static_cast<BYTE>(Clamp01(in[x * 3 + 2]) * 255 + 0.5f);
-      }
+    InitialiseOnce();
+    if (!rgb || width <= 0 || height <= 0) return false;
+    FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(path.c_str());
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) return false;
+    bool asFloat = format == FIF_HDR || format == FIF_EXR ||
+                   (format == FIF_TIFF && FreeImage_FIFSupportsExportType(format, FIT_RGBF));
+    BitmapPtr bitmap(asFloat ? FreeImage_AllocateT(FIT_RGBF, width, height) : FreeImage_Allocate(width, height, 24));
+    if (!bitmap) return false;
+    for (int y = 0; y < height; ++y) {
+        const float* in = rgb + static_cast<std::size_t>(height - 1 - y) * width * 3;
+        BYTE* line = FreeImage_GetScanLine(bitmap.get(), y);
+        for (int x = 0; x < width; ++x) {
+            if (asFloat) {
+                auto* p = reinterpret_cast<FIRGBF*>(line) + x;
+                p->red = std::isfinite(in[x * 3]) ? in[x * 3] : 0;
+                p->green = std::isfinite(in[x * 3 + 1]) ? in[x * 3 + 1] : 0;
+                p->blue = std::isfinite(in[x * 3 + 2]) ? in[x * 3 + 2] : 0;
+            } else {
+                BYTE* p = line + x * 3;
+                p[FI_RGBA_RED] = static_cast<BYTE>(Clamp01(in[x * 3]) * 255 + 0.5f);
+                p[FI_RGBA_GREEN] = static_cast<BYTE>(Clamp01(in[x * 3 + 1]) * 255 + 0.5f);
+                p[FI_RGBA_BLUE] = static_cast<BYTE>(Clamp01(in[x * 3 + 2]) * 255 + 0.5f);
+            }
+        }
     }
-  }
-  // Written beside the target and renamed over it, so a reader never sees half a file.
-  std::string partial = path + ".part";
-  if (!FreeImage_Save(format, bitmap.get(), partial.c_str(), 0)) {
-    std::remove(partial.c_str());
-    return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(partial, path, error);
-  if (error) std::remove(partial.c_str());
-  return !error;
+    // Written beside the target and renamed over it, so a reader never sees half a file.
+    std::string partial = path + ".part";
+    if (!FreeImage_Save(format, bitmap.get(), partial.c_str(), 0)) {
+        std::remove(partial.c_str());
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, path, error);
+    if (error) std::remove(partial.c_str());
+    return !error;
 }
 
 std::shared_ptr<const BitmapImage> BitmapCache::Get(const std::string& path) {
-  std::lock_guard lock(mutex_);
-  auto found = images_.find(path);
-  if (found != images_.end()) return found->second;
-  auto image = path.empty() ? nullptr : BitmapImage::Load(path);
-  if (!image) ++failures_;
-  images_.emplace(path, image);
-  return image;
+    std::lock_guard lock(mutex_);
+    auto found = images_.find(path);
+    if (found != images_.end()) return found->second;
+    auto image = path.empty() ? nullptr : BitmapImage::Load(path);
+    if (!image) ++failures_;
+    images_.emplace(path, image);
+    return image;
 }
 
-}  // namespace kt
+} // namespace kt

@@ -12,39 +12,39 @@
 namespace kt {
 
 class BitmapImage {
- public:
-  // Null when the file is missing or not a picture FreeImage reads.
-  static std::shared_ptr<const BitmapImage> Load(const std::string& path);
+public:
+    // Null when the file is missing or not a picture FreeImage reads.
+    static std::shared_ptr<const BitmapImage> Load(const std::string& path);
 
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  // Bilinear, repeating; v = 0 is the bottom row, as texture coordinates go.
-  Vec3 Colour(float u, float v) const;
-  float Alpha(float u, float v) const;
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Bilinear, repeating; v = 0 is the bottom row, as texture coordinates go.
+    Vec3 Colour(float u, float v) const;
+    float Alpha(float u, float v) const;
 
-  // Writes float RGB pixels (top row first): 8-bit formats clamped, HDR, EXR
-  // and float TIFF as floats. The format follows the file name; false for a
-  // name FreeImage cannot write or a failed write.
-  static bool Save(const std::string& path, const float* rgb, int width, int height);
+    // Writes float RGB pixels (top row first): 8-bit formats clamped, HDR, EXR
+    // and float TIFF as floats. The format follows the file name; false for a
+    // name FreeImage cannot write or a failed write.
+    static bool Save(const std::string& path, const float* rgb, int width, int height);
 
- private:
-  float Channel(float u, float v, int channel) const;
+private:
+    float Channel(float u, float v, int channel) const;
 
-  int width_ = 0, height_ = 0;
-  std::vector<float> rgba_;
+    int width_ = 0, height_ = 0;
+    std::vector<float> rgba_;
 };
 
 // One load per file for the length of a render.
 class BitmapCache {
- public:
-  std::shared_ptr<const BitmapImage> Get(const std::string& path);
-  // Files named but unreadable, for the render's closing message.
-  int Failures() const { return failures_; }
+public:
+    std::shared_ptr<const BitmapImage> Get(const std::string& path);
+    // Files named but unreadable, for the render's closing message.
+    int Failures() const { return failures_; }
 
- private:
-  std::mutex mutex_;
-  std::map<std::string, std::shared_ptr<const BitmapImage>> images_;
-  int failures_ = 0;
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<const BitmapImage>> images_;
+    int failures_ = 0;
 };
 
-}  // namespace kt
+} // namespace kt

@@ -3,48 +3,48 @@
 namespace kt {
 
 CallLog& CallLog::Instance() {
-  static CallLog log;
-  return log;
+    static CallLog log;
+    return log;
 }
 
 void CallLog::Reset() {
-  std::lock_guard lock(mutex_);
-  calls_.clear();
-  failures_.clear();
-  armed_ = false;
-  logging_ = false;
-  neverStart = false;
-  nullIdentifiers = false;
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+    failures_.clear();
+    armed_ = false;
+    logging_ = false;
+    neverStart = false;
+    nullIdentifiers = false;
 }
 
 std::vector<std::string> CallLog::Calls() const {
-  std::lock_guard lock(mutex_);
-  return calls_;
+    std::lock_guard lock(mutex_);
+    return calls_;
 }
 
 void CallLog::FailCall(const std::string& name, int nth) {
-  if (nth < 1) return;
-  std::lock_guard lock(mutex_);
-  failures_[name] = nth;
-  armed_ = true;
+    if (nth < 1) return;
+    std::lock_guard lock(mutex_);
+    failures_[name] = nth;
+    armed_ = true;
 }
 
 bool CallLog::Record(const char* name, std::string text) {
-  std::lock_guard lock(mutex_);
-  if (!text.empty()) calls_.push_back(std::move(text));
-  auto it = failures_.find(name);
-  if (it == failures_.end() || --it->second > 0) return false;
-  failures_.erase(it);
-  armed_ = !failures_.empty();
-  return true;
+    std::lock_guard lock(mutex_);
+    if (!text.empty()) calls_.push_back(std::move(text));
+    auto it = failures_.find(name);
+    if (it == failures_.end() || --it->second > 0) return false;
+    failures_.erase(it);
+    armed_ = !failures_.empty();
+    return true;
 }
 
 void CallLog::Put(std::ostream& out, const char* s) {
-  if (!s) {
-    out << "null";
-    return;
-  }
-  out << '"' << s << '"';
+    if (!s) {
+        out << "null";
+        return;
+    }
+    out << '"' << s << '"';
 }
 
-}  // namespace kt
+} // namespace kt

@@ -13,57 +13,57 @@ namespace kt {
 
 // An array argument logged by its length only.
 struct ArrayArg {
-  const void* data;
-  int count;
+    const void* data;
+    int count;
 };
 
 class CallLog {
- public:
-  static CallLog& Instance();
+public:
+    static CallLog& Instance();
 
-  void Reset();
-  void SetLogging(bool on) { logging_ = on; }
-  std::vector<std::string> Calls() const;
-  void FailCall(const std::string& name, int nth);
-  std::atomic<bool> neverStart{false};
-  std::atomic<bool> nullIdentifiers{false};
+    void Reset();
+    void SetLogging(bool on) { logging_ = on; }
+    std::vector<std::string> Calls() const;
+    void FailCall(const std::string& name, int nth);
+    std::atomic<bool> neverStart{false};
+    std::atomic<bool> nullIdentifiers{false};
 
-  // Logs the call and answers true when this call must fail.
-  template <class... Args>
-  bool Enter(const char* name, const Args&... args) {
-    if (!logging_.load(std::memory_order_relaxed) && !armed_.load(std::memory_order_relaxed)) return false;
-    std::string text;
-    if (logging_) {
-      std::ostringstream out;
-      out.imbue(std::locale::classic());
-      out << name << '(';
-      int i = 0;
-      ((out << (i++ ? ", " : ""), Put(out, args)), ...);
-      out << ')';
-      text = out.str();
+    // Logs the call and answers true when this call must fail.
+    template <class... Args>
+    bool Enter(const char* name, const Args&... args) {
+        if (!logging_.load(std::memory_order_relaxed) && !armed_.load(std::memory_order_relaxed)) return false;
+        std::string text;
+        if (logging_) {
+            std::ostringstream out;
+            out.imbue(std::locale::classic());
+            out << name << '(';
+            int i = 0;
+            ((out << (i++ ? ", " : ""), Put(out, args)), ...);
+            out << ')';
+            text = out.str();
+        }
+        return Record(name, std::move(text));
     }
-    return Record(name, std::move(text));
-  }
 
- private:
-  bool Record(const char* name, std::string text);
-  static void Put(std::ostream& out, const char* s);
-  static void Put(std::ostream& out, char* s) { Put(out, static_cast<const char*>(s)); }
-  static void Put(std::ostream& out, bool b) { out << (b ? "true" : "false"); }
-  static void Put(std::ostream& out, const ArrayArg& a) { out << (a.data ? "[" : "null[") << a.count << ']'; }
-  template <class T>
-  static void Put(std::ostream& out, const T& v) {
-    if constexpr (std::is_pointer_v<T>)
-      out << (v ? "ptr" : "null");
-    else
-      out << v;
-  }
+private:
+    bool Record(const char* name, std::string text);
+    static void Put(std::ostream& out, const char* s);
+    static void Put(std::ostream& out, char* s) { Put(out, static_cast<const char*>(s)); }
+    static void Put(std::ostream& out, bool b) { out << (b ? "true" : "false"); }
+    static void Put(std::ostream& out, const ArrayArg& a) { out << (a.data ? "[" : "null[") << a.count << ']'; }
+    template <class T>
+    static void Put(std::ostream& out, const T& v) {
+        if constexpr (std::is_pointer_v<T>)
+            out << (v ? "ptr" : "null");
+        else
+            out << v;
+    }
 
-  mutable std::mutex mutex_;
-  std::atomic<bool> logging_{false};
-  std::atomic<bool> armed_{false};
-  std::vector<std::string> calls_;
-  std::map<std::string, int> failures_;  // name -> calls left before the failing one
+    mutable std::mutex mutex_;
+    std::atomic<bool> logging_{false};
+    std::atomic<bool> armed_{false};
+    std::vector<std::string> calls_;
+    std::map<std::string, int> failures_; // name -> calls left before the failing one
 };
 
-}  // namespace kt
+} // namespace kt

@@ -10,16 +10,16 @@
 namespace kt {
 
 class ElfSymbols {
- public:
-  // Null when the bytes are not a 64-bit little-endian ELF file with a
-  // readable dynamic symbol table.
-  static std::optional<ElfSymbols> Parse(std::string_view bytes);
-  static std::optional<ElfSymbols> Read(const std::string& path);
+public:
+    // Null when the bytes are not a 64-bit little-endian ELF file with a
+    // readable dynamic symbol table.
+    static std::optional<ElfSymbols> Parse(std::string_view bytes);
+    static std::optional<ElfSymbols> Read(const std::string& path);
 
-  bool Defines(std::string_view name) const;
+    bool Defines(std::string_view name) const;
 
- private:
-  std::vector<std::string> functions_;
+private:
+    std::vector<std::string> functions_;
 };
 
-}  // namespace kt
+} // namespace kt

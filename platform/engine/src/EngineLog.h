@@ -11,18 +11,18 @@
 namespace kt {
 
 class EngineLog {
- public:
-  explicit EngineLog(bool echo = true) : echo_(echo) {}
-  static EngineLog& Instance();
+public:
+    explicit EngineLog(bool echo = true) : echo_(echo) {}
+    static EngineLog& Instance();
 
-  void Write(const std::string& line, bool problem = true);
-  std::vector<std::string> Lines() const;
+    void Write(const std::string& line, bool problem = true);
+    std::vector<std::string> Lines() const;
 
- private:
-  static constexpr std::size_t kKeep = 1000;
-  const bool echo_;
-  mutable std::mutex mutex_;
-  std::deque<std::string> lines_;
+private:
+    static constexpr std::size_t kKeep = 1000;
+    const bool echo_;
+    mutable std::mutex mutex_;
+    std::deque<std::string> lines_;
 };
 
-}  // namespace kt
+} // namespace kt

@@ -15,716 +15,733 @@ using namespace kt;
 namespace {
 
 char* Dup(const std::string& text) {
-  char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-  if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
-  return copy;
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 
-Engine& E() { return Engine::Instance(); }
-Scene& S() { return *Engine::Instance().scene; }
+Engine& E() {
+    return Engine::Instance();
+}
+Scene& S() {
+    return *Engine::Instance().scene;
+}
 
-#define ENTER(fail, ...)                                         \
-  if (CallLog::Instance().Enter(__func__, ##__VA_ARGS__)) return fail; \
-  std::lock_guard engineLock(E().mutex)
+#define ENTER(fail, ...)                                                 \
+    if (CallLog::Instance().Enter(__func__, ##__VA_ARGS__)) return fail; \
+    std::lock_guard engineLock(E().mutex)
 
 bool SetParameter(const char* path, const Value& value) {
-  if (!path) return false;
-  std::string key;
-  Node* node = S().Resolve(path, &key);
-  return node && node->SetParam(key, value);
+    if (!path) return false;
+    std::string key;
+    Node* node = S().Resolve(path, &key);
+    return node && node->SetParam(key, value);
 }
 
 const Value* GetParameter(const char* path) {
-  if (!path) return nullptr;
-  std::string key;
-  Node* node = S().Resolve(path, &key);
-  return node ? node->Param(key) : nullptr;
+    if (!path) return nullptr;
+    std::string key;
+    Node* node = S().Resolve(path, &key);
+    return node ? node->Param(key) : nullptr;
 }
 
 template <class T>
 bool GetTyped(const char* path, ValueType type, T* out) {
-  const Value* v = GetParameter(path);
-  if (!v || !out || v->type != type) return false;
-  *out = std::get<T>(v->data);
-  return true;
+    const Value* v = GetParameter(path);
+    if (!v || !out || v->type != type) return false;
+    *out = std::get<T>(v->data);
+    return true;
 }
 
-char* ObjectName(SceneObject* object) { return object ? Dup(object->node->Name()) : nullptr; }
+char* ObjectName(SceneObject* object) {
+    return object ? Dup(object->node->Name()) : nullptr;
+}
 
 char* Identifier(SceneObject* object, const char* list, int index, const char* child = nullptr) {
-  if (!object || CallLog::Instance().nullIdentifiers) return nullptr;
-  std::string id = IdentifierOf(list, index);
-  if (child) id += std::string("/") + child;
-  return Dup(id);
+    if (!object || CallLog::Instance().nullIdentifiers) return nullptr;
+    std::string id = IdentifierOf(list, index);
+    if (child) id += std::string("/") + child;
+    return Dup(id);
 }
 
 bool GetFrame(SceneObject* object, float frame[12]) {
-  if (!object || !frame) return false;
-  Frame f = object->GetFrame();
-  std::memcpy(frame, f.data(), sizeof f);
-  return true;
+    if (!object || !frame) return false;
+    Frame f = object->GetFrame();
+    std::memcpy(frame, f.data(), sizeof f);
+    return true;
 }
 
 bool SetFrame(SceneObject* object, const float frame[12]) {
-  if (!object || !frame) return false;
-  Frame f;
-  std::memcpy(f.data(), frame, sizeof f);
-  return object->node->SetParam("Frame", Value::Transform(f));
+    if (!object || !frame) return false;
+    Frame f;
+    std::memcpy(f.data(), frame, sizeof f);
+    return object->node->SetParam("Frame", Value::Transform(f));
 }
 
 template <class T>
 bool Remove(std::vector<std::unique_ptr<T>>& list, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
-  list.erase(list.begin() + index);
-  return true;
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
+    list.erase(list.begin() + index);
+    return true;
 }
 
 // The model's mesh, made a triangular mesh first.
 Mesh* MeshOf(int model) {
-  Model* m = S().GetModel(model);
-  if (!m || m->node->Child("Surface")->Kind().kind != std::string("Triangular Mesh")) return nullptr;
-  return &m->mesh;
+    Model* m = S().GetModel(model);
+    if (!m || m->node->Child("Surface")->Kind().kind != std::string("Triangular Mesh")) return nullptr;
+    return &m->mesh;
 }
 
-bool ValidIndex(long i, std::size_t count) { return i >= 0 && static_cast<std::size_t>(i) < count; }
+bool ValidIndex(long i, std::size_t count) {
+    return i >= 0 && static_cast<std::size_t>(i) < count;
+}
 
 bool SetTriple(std::vector<float>& list, int i, float x, float y, float z) {
-  if (!ValidIndex(i, list.size() / 3)) return false;
-  float* p = &list[static_cast<std::size_t>(i) * 3];
-  p[0] = x, p[1] = y, p[2] = z;
-  return true;
+    if (!ValidIndex(i, list.size() / 3)) return false;
+    float* p = &list[static_cast<std::size_t>(i) * 3];
+    p[0] = x, p[1] = y, p[2] = z;
+    return true;
 }
 
 bool SetList(int model, int count, const float* xyz, bool normals) {
-  Mesh* mesh = MeshOf(model);
-  if (!mesh || count < 0 || (count > 0 && !xyz)) return false;
-  auto& list = normals ? mesh->normals : mesh->vertices;
-  list.assign(xyz, xyz + static_cast<std::size_t>(count) * 3);
-  return true;
+    Mesh* mesh = MeshOf(model);
+    if (!mesh || count < 0 || (count > 0 && !xyz)) return false;
+    auto& list = normals ? mesh->normals : mesh->vertices;
+    list.assign(xyz, xyz + static_cast<std::size_t>(count) * 3);
+    return true;
 }
 
 MaterialLibrary* Library(int index) {
-  auto& libs = E().libraries;
-  return ValidIndex(index, libs.size()) ? libs[index].get() : nullptr;
+    auto& libs = E().libraries;
+    return ValidIndex(index, libs.size()) ? libs[index].get() : nullptr;
 }
 
 Model* LibraryModel(int library, int material) {
-  MaterialLibrary* lib = Library(library);
-  return lib && ValidIndex(material, lib->models.size()) ? lib->models[material].get() : nullptr;
+    MaterialLibrary* lib = Library(library);
+    return lib && ValidIndex(material, lib->models.size()) ? lib->models[material].get() : nullptr;
 }
 
-
-}  // namespace
+} // namespace
 
 /* Start and scenes */
 bool KSDK_Init(const char* initFile, const char* token) {
-  ENTER(false, initFile, token);
-  std::string expected = KSDK_TOKEN_PREFIX + std::to_string(KSDK_VERSION);
-  if (!initFile || !token || expected != token || !E().ReadInitFile(initFile)) return false;
-  E().Plugins();
-  return E().initialised = true;
+    ENTER(false, initFile, token);
+    std::string expected = KSDK_TOKEN_PREFIX + std::to_string(KSDK_VERSION);
+    if (!initFile || !token || expected != token || !E().ReadInitFile(initFile)) return false;
+    E().Plugins();
+    return E().initialised = true;
 }
 void KSDK_Shutdown(void) {
-  if (CallLog::Instance().Enter(__func__)) return;
-  E().renderer.Stop();
-  E().renderer.Join();
-  std::lock_guard lock(E().mutex);
-  E().libraries.clear();
-  E().scene = std::make_unique<Scene>(E().defaultSceneName);
-  E().ReleasePlugins();
-  E().initialised = false;
+    if (CallLog::Instance().Enter(__func__)) return;
+    E().renderer.Stop();
+    E().renderer.Join();
+    std::lock_guard lock(E().mutex);
+    E().libraries.clear();
+    E().scene = std::make_unique<Scene>(E().defaultSceneName);
+    E().ReleasePlugins();
+    E().initialised = false;
 }
 int KSDK_GetVersion(void) {
-  ENTER(-1);
-  return KSDK_VERSION;
+    ENTER(-1);
+    return KSDK_VERSION;
 }
 void KSDK_Free(void* engineString) {
-  if (CallLog::Instance().Enter(__func__, engineString)) return;
-  std::free(engineString);
+    if (CallLog::Instance().Enter(__func__, engineString)) return;
+    std::free(engineString);
 }
 bool KSDK_CleanUp(void) {
-  ENTER(false);
-  // Shared meshes whose source is gone fall back to their own (empty) mesh.
-  for (auto& m : S().Models())
-    if (m->surfaceSource >= static_cast<int>(S().Models().size())) m->surfaceSource = -1;
-  return true;
+    ENTER(false);
+    // Shared meshes whose source is gone fall back to their own (empty) mesh.
+    for (auto& m : S().Models())
+        if (m->surfaceSource >= static_cast<int>(S().Models().size())) m->surfaceSource = -1;
+    return true;
 }
 bool KSDK_NewScene(const char* sceneName) {
-  ENTER(false, sceneName);
-  if (E().renderer.IsRendering() || !sceneName) return false;
-  auto scene = std::make_unique<Scene>("Default");
-  if (!scene->SetName(sceneName)) return false;
-  E().scene = std::move(scene);
-  return true;
+    ENTER(false, sceneName);
+    if (E().renderer.IsRendering() || !sceneName) return false;
+    auto scene = std::make_unique<Scene>("Default");
+    if (!scene->SetName(sceneName)) return false;
+    E().scene = std::move(scene);
+    return true;
 }
 bool KSDK_OpenScene(const char* sceneFile) {
-  ENTER(false, sceneFile);
-  if (E().renderer.IsRendering() || !sceneFile) return false;
-  auto scene = SceneFile::Load(sceneFile);
-  if (!scene) return false;
-  E().scene = std::move(scene);
-  return true;
+    ENTER(false, sceneFile);
+    if (E().renderer.IsRendering() || !sceneFile) return false;
+    auto scene = SceneFile::Load(sceneFile);
+    if (!scene) return false;
+    E().scene = std::move(scene);
+    return true;
 }
 bool KSDK_OpenRenderSettings(const char* settingsFile) {
-  ENTER(false, settingsFile);
-  return settingsFile && SceneFile::LoadRenderSettings(S(), settingsFile);
+    ENTER(false, settingsFile);
+    return settingsFile && SceneFile::LoadRenderSettings(S(), settingsFile);
 }
 
 /* Rendering */
 bool KSDK_SetRenderPriority(int priority) {
-  ENTER(false, priority);
-  if (priority < -3 || priority > 3) return false;
-  E().priority = priority;
-  return true;
+    ENTER(false, priority);
+    if (priority < -3 || priority > 3) return false;
+    E().priority = priority;
+    return true;
 }
 bool KSDK_SetDistributedRendering(int threads, int servers, int port, int mode, int blockSize) {
-  ENTER(false, threads, servers, port, mode, blockSize);
-  if (threads < 1 || threads > 256) return false;
-  E().threads = threads;
-  return true;
+    ENTER(false, threads, servers, port, mode, blockSize);
+    if (threads < 1 || threads > 256) return false;
+    E().threads = threads;
+    return true;
 }
 static bool Activate(int camera, const char* resolution) {
-  int w = 0, h = 0;
-  char extra;
-  if (!S().GetCamera(camera) || !resolution || std::sscanf(resolution, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 ||
-      h <= 0 || w > 16384 || h > 16384)
-    return false;
-  S().activeCamera = camera;
-  S().resolution = resolution;
-  return S().GetCamera(camera)->node->SetParam("Resolution", Value::String(resolution));
+    int w = 0, h = 0;
+    char extra;
+    if (!S().GetCamera(camera) || !resolution || std::sscanf(resolution, "%dx%d%c", &w, &h, &extra) != 2 || w <= 0 ||
+        h <= 0 || w > 16384 || h > 16384)
+        return false;
+    S().activeCamera = camera;
+    S().resolution = resolution;
+    return S().GetCamera(camera)->node->SetParam("Resolution", Value::String(resolution));
 }
 bool KSDK_SetActiveCamera(const char* cameraName, const char* resolution) {
-  ENTER(false, cameraName, resolution);
-  return cameraName && Activate(S().FindCamera(cameraName), resolution);
+    ENTER(false, cameraName, resolution);
+    return cameraName && Activate(S().FindCamera(cameraName), resolution);
 }
 bool KSDK_SetActiveNthCamera(int camera, const char* resolution) {
-  ENTER(false, camera, resolution);
-  return Activate(camera, resolution);
+    ENTER(false, camera, resolution);
+    return Activate(camera, resolution);
 }
 bool KSDK_StartRendering(KSDK_RenderCallback onFinished, void* user, int flags) {
-  ENTER(false, reinterpret_cast<void*>(onFinished), user, flags);
-  if (CallLog::Instance().neverStart) return true;
-  return E().renderer.Start(S(), E().threads, E().priority, onFinished, user, E().Plugins(), &EngineLog::Instance());
+    ENTER(false, reinterpret_cast<void*>(onFinished), user, flags);
+    if (CallLog::Instance().neverStart) return true;
+    return E().renderer.Start(S(), E().threads, E().priority, onFinished, user, E().Plugins(), &EngineLog::Instance());
 }
 float KSDK_GetProgress(char* text, int length) {
-  if (CallLog::Instance().Enter(__func__, ArrayArg{text, length})) return 0.0f;
-  std::string status;
-  float progress = E().renderer.Progress(status);
-  if (text && length > 0) {
-    std::size_t n = std::min(status.size(), static_cast<std::size_t>(length - 1));
-    std::memcpy(text, status.data(), n);
-    text[n] = '\0';
-  }
-  return progress;
+    if (CallLog::Instance().Enter(__func__, ArrayArg{text, length})) return 0.0f;
+    std::string status;
+    float progress = E().renderer.Progress(status);
+    if (text && length > 0) {
+        std::size_t n = std::min(status.size(), static_cast<std::size_t>(length - 1));
+        std::memcpy(text, status.data(), n);
+        text[n] = '\0';
+    }
+    return progress;
 }
 bool KSDK_IsRendering(void) {
-  if (CallLog::Instance().Enter(__func__)) return false;
-  return E().renderer.IsRendering();
+    if (CallLog::Instance().Enter(__func__)) return false;
+    return E().renderer.IsRendering();
 }
 bool KSDK_StopRendering(void) {
-  if (CallLog::Instance().Enter(__func__)) return false;
-  return E().renderer.Stop();  // without the engine lock: the callback may call back in
+    if (CallLog::Instance().Enter(__func__)) return false;
+    return E().renderer.Stop(); // without the engine lock: the callback may call back in
 }
 bool KSDK_PauseRendering(void) {
-  if (CallLog::Instance().Enter(__func__)) return false;
-  return E().renderer.Pause();
+    if (CallLog::Instance().Enter(__func__)) return false;
+    return E().renderer.Pause();
 }
 bool KSDK_ContinueRendering(void) {
-  if (CallLog::Instance().Enter(__func__)) return false;
-  return E().renderer.Continue();
+    if (CallLog::Instance().Enter(__func__)) return false;
+    return E().renderer.Continue();
 }
 bool KSDK_ShowImage(void) {
-  ENTER(false);
-  int w, h;
-  float* pixels;
-  return E().renderer.Image(w, h, pixels);  // no window of its own: answers whether there is an image
+    ENTER(false);
+    int w, h;
+    float* pixels;
+    return E().renderer.Image(w, h, pixels); // no window of its own: answers whether there is an image
 }
 bool KSDK_SaveImage(const char* imageFile) {
-  ENTER(false, imageFile);
-  return imageFile && E().renderer.SaveImage(imageFile);
+    ENTER(false, imageFile);
+    return imageFile && E().renderer.SaveImage(imageFile);
 }
 bool KSDK_GetImage(int* width, int* height, float** pixels, float* intensityScale) {
-  ENTER(false, width, height, pixels, intensityScale);
-  int w, h;
-  float* p;
-  if (!width || !height || !pixels || !E().renderer.Image(w, h, p)) return false;
-  *width = w, *height = h, *pixels = p;
-  if (intensityScale) *intensityScale = 1.0f;
-  return true;
+    ENTER(false, width, height, pixels, intensityScale);
+    int w, h;
+    float* p;
+    if (!width || !height || !pixels || !E().renderer.Image(w, h, p)) return false;
+    *width = w, *height = h, *pixels = p;
+    if (intensityScale) *intensityScale = 1.0f;
+    return true;
 }
 bool KSDK_GetBitmap(int* width, int* height, unsigned char** pixels) {
-  ENTER(false, width, height, pixels);
-  static std::vector<unsigned char> bitmap;
-  int w, h;
-  float* p;
-  if (!width || !height || !pixels || !E().renderer.Image(w, h, p)) return false;
-  bitmap.resize(static_cast<std::size_t>(w) * h * 3);
-  for (std::size_t i = 0; i < bitmap.size(); ++i)
-    bitmap[i] = static_cast<unsigned char>(p[i] > 1 ? 255 : p[i] > 0 ? p[i] * 255 + 0.5f : 0);
-  *width = w, *height = h, *pixels = bitmap.data();
-  return true;
+    ENTER(false, width, height, pixels);
+    static std::vector<unsigned char> bitmap;
+    int w, h;
+    float* p;
+    if (!width || !height || !pixels || !E().renderer.Image(w, h, p)) return false;
+    bitmap.resize(static_cast<std::size_t>(w) * h * 3);
+    for (std::size_t i = 0; i < bitmap.size(); ++i)
+        bitmap[i] = static_cast<unsigned char>(p[i] > 1 ? 255 : p[i] > 0 ? p[i] * 255 + 0.5f : 0);
+    *width = w, *height = h, *pixels = bitmap.data();
+    return true;
 }
 
 /* Parameters */
 bool KSDK_SetRealParameter(const char* path, float value) {
-  ENTER(false, path, value);
-  return SetParameter(path, Value::Real(value));
+    ENTER(false, path, value);
+    return SetParameter(path, Value::Real(value));
 }
 bool KSDK_SetDoubleParameter(const char* path, double value) {
-  ENTER(false, path, value);
-  return SetParameter(path, Value::Real(value));
+    ENTER(false, path, value);
+    return SetParameter(path, Value::Real(value));
 }
 bool KSDK_SetIntegerParameter(const char* path, int value) {
-  ENTER(false, path, value);
-  return SetParameter(path, Value::Integer(value));
+    ENTER(false, path, value);
+    return SetParameter(path, Value::Integer(value));
 }
 bool KSDK_SetBooleanParameter(const char* path, bool value) {
-  ENTER(false, path, value);
-  return SetParameter(path, Value::Boolean(value));
+    ENTER(false, path, value);
+    return SetParameter(path, Value::Boolean(value));
 }
 bool KSDK_SetStringParameter(const char* path, const char* value) {
-  ENTER(false, path, value);
-  return value && SetParameter(path, Value::String(value));
+    ENTER(false, path, value);
+    return value && SetParameter(path, Value::String(value));
 }
 bool KSDK_SetRGBParameter(const char* path, float red, float green, float blue) {
-  ENTER(false, path, red, green, blue);
-  return SetParameter(path, Value::Colour({red, green, blue}));
+    ENTER(false, path, red, green, blue);
+    return SetParameter(path, Value::Colour({red, green, blue}));
 }
 bool KSDK_SetTransformParameter(const char* path, const float frame[12]) {
-  ENTER(false, path, ArrayArg{frame, 12});
-  if (!frame) return false;
-  Frame f;
-  std::memcpy(f.data(), frame, sizeof f);
-  return SetParameter(path, Value::Transform(f));
+    ENTER(false, path, ArrayArg{frame, 12});
+    if (!frame) return false;
+    Frame f;
+    std::memcpy(f.data(), frame, sizeof f);
+    return SetParameter(path, Value::Transform(f));
 }
 bool KSDK_GetRealParameter(const char* path, float* value) {
-  ENTER(false, path, value);
-  double v;
-  if (!value || !GetTyped(path, ValueType::Real, &v)) return false;
-  *value = static_cast<float>(v);
-  return true;
+    ENTER(false, path, value);
+    double v;
+    if (!value || !GetTyped(path, ValueType::Real, &v)) return false;
+    *value = static_cast<float>(v);
+    return true;
 }
 bool KSDK_GetIntegerParameter(const char* path, int* value) {
-  ENTER(false, path, value);
-  return GetTyped(path, ValueType::Integer, value);
+    ENTER(false, path, value);
+    return GetTyped(path, ValueType::Integer, value);
 }
 bool KSDK_GetBooleanParameter(const char* path, bool* value) {
-  ENTER(false, path, value);
-  return GetTyped(path, ValueType::Boolean, value);
+    ENTER(false, path, value);
+    return GetTyped(path, ValueType::Boolean, value);
 }
 char* KSDK_GetStringParameter(const char* path) {
-  ENTER(nullptr, path);
-  const Value* v = GetParameter(path);
-  return v ? Dup(ToText(*v)) : nullptr;
+    ENTER(nullptr, path);
+    const Value* v = GetParameter(path);
+    return v ? Dup(ToText(*v)) : nullptr;
 }
 bool KSDK_GetRGBParameter(const char* path, float rgb[3]) {
-  ENTER(false, path, rgb);
-  RGB c;
-  if (!rgb || !GetTyped(path, ValueType::RGB, &c)) return false;
-  std::memcpy(rgb, c.data(), sizeof c);
-  return true;
+    ENTER(false, path, rgb);
+    RGB c;
+    if (!rgb || !GetTyped(path, ValueType::RGB, &c)) return false;
+    std::memcpy(rgb, c.data(), sizeof c);
+    return true;
 }
 bool KSDK_GetTransformParameter(const char* path, float frame[12]) {
-  ENTER(false, path, frame);
-  Frame f;
-  if (!frame || !GetTyped(path, ValueType::Transform, &f)) return false;
-  std::memcpy(frame, f.data(), sizeof f);
-  return true;
+    ENTER(false, path, frame);
+    Frame f;
+    if (!frame || !GetTyped(path, ValueType::Transform, &f)) return false;
+    std::memcpy(frame, f.data(), sizeof f);
+    return true;
 }
 bool KSDK_ParseMessage(const char* message) {
-  ENTER(false, message);
-  if (!message) return false;
-  std::string text(message);
-  if (!text.starts_with("./")) return E().SceneCommand(text);
-  if (!S().Message(text)) return false;
-  if (text.ends_with("/Stop Tracing Next Pass")) E().renderer.StopAfterPass();
-  return true;
+    ENTER(false, message);
+    if (!message) return false;
+    std::string text(message);
+    if (!text.starts_with("./")) return E().SceneCommand(text);
+    if (!S().Message(text)) return false;
+    if (text.ends_with("/Stop Tracing Next Pass")) E().renderer.StopAfterPass();
+    return true;
 }
 bool KSDK_RenameObject(const char* path, const char* newName) {
-  ENTER(false, path, newName);
-  if (!path || !newName || !*newName) return false;
-  Node* node = S().Resolve(path, nullptr);
-  // Only scene objects carry free names; sub-objects are named by the schema.
-  for (auto* list : {&S().Lights(), &S().Cameras()})
-    for (auto& o : *list)
-      if (o->node.get() == node) return node->SetName(newName), true;
-  for (auto& m : S().Models())
-    if (m->node.get() == node) return node->SetName(newName), true;
-  return false;
+    ENTER(false, path, newName);
+    if (!path || !newName || !*newName) return false;
+    Node* node = S().Resolve(path, nullptr);
+    // Only scene objects carry free names; sub-objects are named by the schema.
+    for (auto* list : {&S().Lights(), &S().Cameras()})
+        for (auto& o : *list)
+            if (o->node.get() == node) return node->SetName(newName), true;
+    for (auto& m : S().Models())
+        if (m->node.get() == node) return node->SetName(newName), true;
+    return false;
 }
 
 /* Scene objects */
 bool KSDK_SetActiveContainer(int mode, const int* container) {
-  ENTER(false, mode, container);
-  return S().SetActiveContainer(mode, container);
+    ENTER(false, mode, container);
+    return S().SetActiveContainer(mode, container);
 }
 int KSDK_GetModels(void) {
-  ENTER(-1);
-  return static_cast<int>(S().Models().size());
+    ENTER(-1);
+    return static_cast<int>(S().Models().size());
 }
 int KSDK_GetLights(void) {
-  ENTER(-1);
-  return static_cast<int>(S().Lights().size());
+    ENTER(-1);
+    return static_cast<int>(S().Lights().size());
 }
 int KSDK_GetCameras(void) {
-  ENTER(-1);
-  return static_cast<int>(S().Cameras().size());
+    ENTER(-1);
+    return static_cast<int>(S().Cameras().size());
 }
 KSDK_Handle KSDK_GetModel(int model) {
-  ENTER(nullptr, model);
-  return S().GetModel(model);
+    ENTER(nullptr, model);
+    return S().GetModel(model);
 }
 int KSDK_AddModel(const char* name) {
-  ENTER(-1, name);
-  return name ? S().AddModel(name) : -1;
+    ENTER(-1, name);
+    return name ? S().AddModel(name) : -1;
 }
 bool KSDK_LinkModelPrototype(int model, const char* prototypeName) {
-  ENTER(false, model, prototypeName);
-  return prototypeName && S().LinkPrototype(model, prototypeName);
+    ENTER(false, model, prototypeName);
+    return prototypeName && S().LinkPrototype(model, prototypeName);
 }
 bool KSDK_AddModelInstance(int model, const float frame[12]) {
-  ENTER(false, model, ArrayArg{frame, 12});
-  Model* m = S().GetModel(model);
-  if (!m || !frame || m->prototype.empty()) return false;
-  Frame f;
-  std::memcpy(f.data(), frame, sizeof f);
-  m->instances.push_back(f);
-  return true;
+    ENTER(false, model, ArrayArg{frame, 12});
+    Model* m = S().GetModel(model);
+    if (!m || !frame || m->prototype.empty()) return false;
+    Frame f;
+    std::memcpy(f.data(), frame, sizeof f);
+    m->instances.push_back(f);
+    return true;
 }
 int KSDK_AddLight(const char* name) {
-  ENTER(-1, name);
-  return name ? S().AddLight(name) : -1;
+    ENTER(-1, name);
+    return name ? S().AddLight(name) : -1;
 }
 int KSDK_AddPinholeCamera(const char* name) {
-  ENTER(-1, name);
-  return name ? S().AddCamera(name) : -1;
+    ENTER(-1, name);
+    return name ? S().AddCamera(name) : -1;
 }
 bool KSDK_RemoveModel(int model) {
-  ENTER(false, model);
-  return S().RemoveModel(model);
+    ENTER(false, model);
+    return S().RemoveModel(model);
 }
 bool KSDK_RemoveLight(int light) {
-  ENTER(false, light);
-  return Remove(S().Lights(), light);
+    ENTER(false, light);
+    return Remove(S().Lights(), light);
 }
 bool KSDK_RemoveCamera(int camera) {
-  ENTER(false, camera);
-  return Remove(S().Cameras(), camera);
+    ENTER(false, camera);
+    return Remove(S().Cameras(), camera);
 }
 char* KSDK_GetSceneName(void) {
-  ENTER(nullptr);
-  return Dup(S().Name());
+    ENTER(nullptr);
+    return Dup(S().Name());
 }
 char* KSDK_GetModelName(int model) {
-  ENTER(nullptr, model);
-  return ObjectName(S().GetModel(model));
+    ENTER(nullptr, model);
+    return ObjectName(S().GetModel(model));
 }
 static char* ModelText(int model, std::string Model::*field) {
-  Model* m = S().GetModel(model);
-  return m ? Dup(m->*field) : nullptr;
+    Model* m = S().GetModel(model);
+    return m ? Dup(m->*field) : nullptr;
 }
 char* KSDK_GetModelSurfaceName(int model) {
-  ENTER(nullptr, model);
-  return ModelText(model, &Model::surfaceName);
+    ENTER(nullptr, model);
+    return ModelText(model, &Model::surfaceName);
 }
 char* KSDK_GetModelMaterialName(int model) {
-  ENTER(nullptr, model);
-  return ModelText(model, &Model::materialName);
+    ENTER(nullptr, model);
+    return ModelText(model, &Model::materialName);
 }
 char* KSDK_GetModelEmittanceName(int model) {
-  ENTER(nullptr, model);
-  return ModelText(model, &Model::emittanceName);
+    ENTER(nullptr, model);
+    return ModelText(model, &Model::emittanceName);
 }
 char* KSDK_GetLightName(int light) {
-  ENTER(nullptr, light);
-  return ObjectName(S().GetLight(light));
+    ENTER(nullptr, light);
+    return ObjectName(S().GetLight(light));
 }
 char* KSDK_GetCameraName(int camera) {
-  ENTER(nullptr, camera);
-  return ObjectName(S().GetCamera(camera));
+    ENTER(nullptr, camera);
+    return ObjectName(S().GetCamera(camera));
 }
 int KSDK_FindModel(const char* name) {
-  ENTER(-1, name);
-  return name ? S().FindModel(name) : -1;
+    ENTER(-1, name);
+    return name ? S().FindModel(name) : -1;
 }
 int KSDK_FindLight(const char* name) {
-  ENTER(-1, name);
-  return name ? S().FindLight(name) : -1;
+    ENTER(-1, name);
+    return name ? S().FindLight(name) : -1;
 }
 int KSDK_FindCamera(const char* name) {
-  ENTER(-1, name);
-  return name ? S().FindCamera(name) : -1;
+    ENTER(-1, name);
+    return name ? S().FindCamera(name) : -1;
 }
 bool KSDK_SetSceneName(const char* name) {
-  ENTER(false, name);
-  return name && S().SetName(name);
+    ENTER(false, name);
+    return name && S().SetName(name);
 }
 bool KSDK_SetModelName(int model, const char* name) {
-  ENTER(false, model, name);
-  Model* m = S().GetModel(model);
-  if (!m || !name || !*name) return false;
-  int other = S().FindModel(name);
-  if (other >= 0 && other != model) return false;  // names stay unique: prototypes are linked by name
-  m->node->SetName(name);
-  return true;
+    ENTER(false, model, name);
+    Model* m = S().GetModel(model);
+    if (!m || !name || !*name) return false;
+    int other = S().FindModel(name);
+    if (other >= 0 && other != model) return false; // names stay unique: prototypes are linked by name
+    m->node->SetName(name);
+    return true;
 }
 static bool SetModelText(int model, std::string Model::*field, const char* text) {
-  Model* m = S().GetModel(model);
-  if (!m || !text) return false;
-  m->*field = text;
-  return true;
+    Model* m = S().GetModel(model);
+    if (!m || !text) return false;
+    m->*field = text;
+    return true;
 }
 bool KSDK_SetModelSurfaceName(int model, const char* name) {
-  ENTER(false, model, name);
-  return SetModelText(model, &Model::surfaceName, name);
+    ENTER(false, model, name);
+    return SetModelText(model, &Model::surfaceName, name);
 }
 bool KSDK_SetModelMaterialName(int model, const char* name) {
-  ENTER(false, model, name);
-  return SetModelText(model, &Model::materialName, name);
+    ENTER(false, model, name);
+    return SetModelText(model, &Model::materialName, name);
 }
 bool KSDK_SetModelEmittanceName(int model, const char* name) {
-  ENTER(false, model, name);
-  return SetModelText(model, &Model::emittanceName, name);
+    ENTER(false, model, name);
+    return SetModelText(model, &Model::emittanceName, name);
 }
 char* KSDK_GetModelIdentifier(int model) {
-  ENTER(nullptr, model);
-  return Identifier(S().GetModel(model), "Models", model);
+    ENTER(nullptr, model);
+    return Identifier(S().GetModel(model), "Models", model);
 }
 char* KSDK_GetModelSurfaceIdentifier(int model) {
-  ENTER(nullptr, model);
-  return Identifier(S().GetModel(model), "Models", model, "Surface");
+    ENTER(nullptr, model);
+    return Identifier(S().GetModel(model), "Models", model, "Surface");
 }
 char* KSDK_GetModelMaterialIdentifier(int model) {
-  ENTER(nullptr, model);
-  return Identifier(S().GetModel(model), "Models", model, "Material");
+    ENTER(nullptr, model);
+    return Identifier(S().GetModel(model), "Models", model, "Material");
 }
 char* KSDK_GetModelEmittanceIdentifier(int model) {
-  ENTER(nullptr, model);
-  return Identifier(S().GetModel(model), "Models", model, "Emittance");
+    ENTER(nullptr, model);
+    return Identifier(S().GetModel(model), "Models", model, "Emittance");
 }
 char* KSDK_GetLightIdentifier(int light) {
-  ENTER(nullptr, light);
-  return Identifier(S().GetLight(light), "Lights", light);
+    ENTER(nullptr, light);
+    return Identifier(S().GetLight(light), "Lights", light);
 }
 char* KSDK_GetCameraIdentifier(int camera) {
-  ENTER(nullptr, camera);
-  return Identifier(S().GetCamera(camera), "Cameras", camera);
+    ENTER(nullptr, camera);
+    return Identifier(S().GetCamera(camera), "Cameras", camera);
 }
 bool KSDK_GetModelFrame(int model, float frame[12]) {
-  ENTER(false, model, frame);
-  return GetFrame(S().GetModel(model), frame);
+    ENTER(false, model, frame);
+    return GetFrame(S().GetModel(model), frame);
 }
 bool KSDK_GetLightFrame(int light, float frame[12]) {
-  ENTER(false, light, frame);
-  return GetFrame(S().GetLight(light), frame);
+    ENTER(false, light, frame);
+    return GetFrame(S().GetLight(light), frame);
 }
 bool KSDK_GetCameraFrame(int camera, float frame[12]) {
-  ENTER(false, camera, frame);
-  return GetFrame(S().GetCamera(camera), frame);
+    ENTER(false, camera, frame);
+    return GetFrame(S().GetCamera(camera), frame);
 }
 bool KSDK_SetModelFrame(int model, const float frame[12]) {
-  ENTER(false, model, ArrayArg{frame, 12});
-  return SetFrame(S().GetModel(model), frame);
+    ENTER(false, model, ArrayArg{frame, 12});
+    return SetFrame(S().GetModel(model), frame);
 }
 bool KSDK_SetLightFrame(int light, const float frame[12]) {
-  ENTER(false, light, ArrayArg{frame, 12});
-  return SetFrame(S().GetLight(light), frame);
+    ENTER(false, light, ArrayArg{frame, 12});
+    return SetFrame(S().GetLight(light), frame);
 }
 bool KSDK_SetCameraFrame(int camera, const float frame[12]) {
-  ENTER(false, camera, ArrayArg{frame, 12});
-  return SetFrame(S().GetCamera(camera), frame);
+    ENTER(false, camera, ArrayArg{frame, 12});
+    return SetFrame(S().GetCamera(camera), frame);
 }
 
 /* Meshes */
 bool KSDK_SetModelTriangularMesh(int model) {
-  ENTER(false, model);
-  Model* m = S().GetModel(model);
-  if (!m || !m->node->Child("Surface")->Command("Set Triangular Mesh")) return false;
-  m->mesh = Mesh();
-  m->surfaceSource = -1;
-  return true;
+    ENTER(false, model);
+    Model* m = S().GetModel(model);
+    if (!m || !m->node->Child("Surface")->Command("Set Triangular Mesh")) return false;
+    m->mesh = Mesh();
+    m->surfaceSource = -1;
+    return true;
 }
 bool KSDK_SetModelSurfaceInstance(int model, int sourceModel) {
-  ENTER(false, model, sourceModel);
-  Model* m = S().GetModel(model);
-  Model* source = S().GetModel(sourceModel);
-  if (!m || !source || model == sourceModel || source->surfaceSource >= 0) return false;
-  m->surfaceSource = sourceModel;
-  m->node->ReplaceChild("Surface", source->node->Child("Surface")->Clone());
-  return true;
+    ENTER(false, model, sourceModel);
+    Model* m = S().GetModel(model);
+    Model* source = S().GetModel(sourceModel);
+    if (!m || !source || model == sourceModel || source->surfaceSource >= 0) return false;
+    m->surfaceSource = sourceModel;
+    m->node->ReplaceChild("Surface", source->node->Child("Surface")->Clone());
+    return true;
 }
 bool KSDK_PreAllocateModelTriangularMesh(int model, int vertices, int normals, int triangles) {
-  ENTER(false, model, vertices, normals, triangles);
-  constexpr int kMax = 1 << 27;  // larger requests are refused rather than allocated
-  if (vertices < 0 || normals < 0 || triangles < 0 || vertices > kMax || normals > kMax || triangles > kMax)
-    return false;
-  Model* m = S().GetModel(model);
-  if (!m || !m->node->Child("Surface")->Command("Set Triangular Mesh")) return false;
-  m->mesh.vertices.assign(static_cast<std::size_t>(vertices) * 3, 0.0f);
-  m->mesh.normals.assign(static_cast<std::size_t>(normals) * 3, 0.0f);
-  m->mesh.indices.assign(static_cast<std::size_t>(triangles) * 3, 0);
-  m->mesh.uv.clear();
-  m->surfaceSource = -1;
-  return true;
+    ENTER(false, model, vertices, normals, triangles);
+    constexpr int kMax = 1 << 27; // larger requests are refused rather than allocated
+    if (vertices < 0 || normals < 0 || triangles < 0 || vertices > kMax || normals > kMax || triangles > kMax)
+        return false;
+    Model* m = S().GetModel(model);
+    if (!m || !m->node->Child("Surface")->Command("Set Triangular Mesh")) return false;
+    m->mesh.vertices.assign(static_cast<std::size_t>(vertices) * 3, 0.0f);
+    m->mesh.normals.assign(static_cast<std::size_t>(normals) * 3, 0.0f);
+    m->mesh.indices.assign(static_cast<std::size_t>(triangles) * 3, 0);
+    m->mesh.uv.clear();
+    m->surfaceSource = -1;
+    return true;
 }
 bool KSDK_SetMeshVertex(int model, int vertex, float x, float y, float z) {
-  ENTER(false, model, vertex, x, y, z);
-  Mesh* mesh = MeshOf(model);
-  return mesh && SetTriple(mesh->vertices, vertex, x, y, z);
+    ENTER(false, model, vertex, x, y, z);
+    Mesh* mesh = MeshOf(model);
+    return mesh && SetTriple(mesh->vertices, vertex, x, y, z);
 }
 bool KSDK_SetMeshNormal(int model, int normal, float x, float y, float z) {
-  ENTER(false, model, normal, x, y, z);
-  Mesh* mesh = MeshOf(model);
-  return mesh && SetTriple(mesh->normals, normal, x, y, z);
+    ENTER(false, model, normal, x, y, z);
+    Mesh* mesh = MeshOf(model);
+    return mesh && SetTriple(mesh->normals, normal, x, y, z);
 }
 bool KSDK_SetMeshTriangle(int model, int triangle, int a, int b, int c) {
-  ENTER(false, model, triangle, a, b, c);
-  Mesh* mesh = MeshOf(model);
-  if (!mesh || !ValidIndex(triangle, mesh->TriangleCount())) return false;
-  std::size_t n = mesh->VertexCount();
-  if (!ValidIndex(a, n) || !ValidIndex(b, n) || !ValidIndex(c, n)) return false;
-  int* t = &mesh->indices[static_cast<std::size_t>(triangle) * 3];
-  t[0] = a, t[1] = b, t[2] = c;
-  return true;
+    ENTER(false, model, triangle, a, b, c);
+    Mesh* mesh = MeshOf(model);
+    if (!mesh || !ValidIndex(triangle, mesh->TriangleCount())) return false;
+    std::size_t n = mesh->VertexCount();
+    if (!ValidIndex(a, n) || !ValidIndex(b, n) || !ValidIndex(c, n)) return false;
+    int* t = &mesh->indices[static_cast<std::size_t>(triangle) * 3];
+    t[0] = a, t[1] = b, t[2] = c;
+    return true;
 }
 bool KSDK_AddMeshFace(int model, const float corners[9]) {
-  ENTER(false, model, ArrayArg{corners, 9});
-  Mesh* mesh = MeshOf(model);
-  if (!mesh || !corners) return false;
-  int first = static_cast<int>(mesh->VertexCount());
-  mesh->vertices.insert(mesh->vertices.end(), corners, corners + 9);
-  for (int i = 0; i < 3; ++i) mesh->indices.push_back(first + i);
-  return true;
+    ENTER(false, model, ArrayArg{corners, 9});
+    Mesh* mesh = MeshOf(model);
+    if (!mesh || !corners) return false;
+    int first = static_cast<int>(mesh->VertexCount());
+    mesh->vertices.insert(mesh->vertices.end(), corners, corners + 9);
+    for (int i = 0; i < 3; ++i) mesh->indices.push_back(first + i);
+    return true;
 }
 bool KSDK_SetMeshVertexList(int model, int count, const float* xyz) {
-  ENTER(false, model, count, ArrayArg{xyz, count});
-  return SetList(model, count, xyz, false);
+    ENTER(false, model, count, ArrayArg{xyz, count});
+    return SetList(model, count, xyz, false);
 }
 bool KSDK_SetMeshNormalList(int model, int count, const float* xyz) {
-  ENTER(false, model, count, ArrayArg{xyz, count});
-  return SetList(model, count, xyz, true);
+    ENTER(false, model, count, ArrayArg{xyz, count});
+    return SetList(model, count, xyz, true);
 }
 bool KSDK_SetMeshIndexList(int model, int count, const int* indices) {
-  ENTER(false, model, count, ArrayArg{indices, count});
-  Mesh* mesh = MeshOf(model);
-  if (!mesh || count < 0 || count % 3 || (count > 0 && !indices)) return false;
-  // Checked before storing: a bad index must never reach the renderer.
-  unsigned limit = static_cast<unsigned>(mesh->VertexCount());
-  unsigned bad = 0;
-  for (int i = 0; i < count; ++i) bad |= static_cast<unsigned>(indices[i]) >= limit;
-  if (bad) return false;
-  mesh->indices.assign(indices, indices + count);
-  return true;
+    ENTER(false, model, count, ArrayArg{indices, count});
+    Mesh* mesh = MeshOf(model);
+    if (!mesh || count < 0 || count % 3 || (count > 0 && !indices)) return false;
+    // Checked before storing: a bad index must never reach the renderer.
+    unsigned limit = static_cast<unsigned>(mesh->VertexCount());
+    unsigned bad = 0;
+    for (int i = 0; i < count; ++i) bad |= static_cast<unsigned>(indices[i]) >= limit;
+    if (bad) return false;
+    mesh->indices.assign(indices, indices + count);
+    return true;
 }
 bool KSDK_SetMapChannel(int model, int count, const float* uv) {
-  ENTER(false, model, count, ArrayArg{uv, count});
-  Mesh* mesh = MeshOf(model);
-  if (!mesh || count < 0 || (count > 0 && !uv)) return false;
-  std::size_t n = static_cast<std::size_t>(count);
-  if (n != mesh->VertexCount() && n != mesh->indices.size()) return false;
-  mesh->uv.assign(uv, uv + n * 2);
-  return true;
+    ENTER(false, model, count, ArrayArg{uv, count});
+    Mesh* mesh = MeshOf(model);
+    if (!mesh || count < 0 || (count > 0 && !uv)) return false;
+    std::size_t n = static_cast<std::size_t>(count);
+    if (n != mesh->VertexCount() && n != mesh->indices.size()) return false;
+    mesh->uv.assign(uv, uv + n * 2);
+    return true;
 }
 bool KSDK_AddMeshIndexedFace(int model, int a, int b, int c) {
-  ENTER(false, model, a, b, c);
-  Mesh* mesh = MeshOf(model);
-  if (!mesh) return false;
-  std::size_t n = mesh->VertexCount();
-  if (!ValidIndex(a, n) || !ValidIndex(b, n) || !ValidIndex(c, n)) return false;
-  mesh->indices.insert(mesh->indices.end(), {a, b, c});
-  return true;
+    ENTER(false, model, a, b, c);
+    Mesh* mesh = MeshOf(model);
+    if (!mesh) return false;
+    std::size_t n = mesh->VertexCount();
+    if (!ValidIndex(a, n) || !ValidIndex(b, n) || !ValidIndex(c, n)) return false;
+    mesh->indices.insert(mesh->indices.end(), {a, b, c});
+    return true;
 }
 
 /* Material libraries */
 bool KSDK_OpenMaterialLibrary(const char* libraryFile) {
-  ENTER(false, libraryFile);
-  auto library = libraryFile ? MaterialLibrary::Open(libraryFile) : nullptr;
-  if (!library) return false;
-  E().libraries.push_back(std::move(library));
-  return true;
+    ENTER(false, libraryFile);
+    auto library = libraryFile ? MaterialLibrary::Open(libraryFile) : nullptr;
+    if (!library) return false;
+    E().libraries.push_back(std::move(library));
+    return true;
 }
 int KSDK_GetMaterialLibraries(void) {
-  ENTER(-1);
-  return static_cast<int>(E().libraries.size());
+    ENTER(-1);
+    return static_cast<int>(E().libraries.size());
 }
 bool KSDK_RemoveMaterialLibrary(int library) {
-  ENTER(false, library);
-  return Remove(E().libraries, library);
+    ENTER(false, library);
+    return Remove(E().libraries, library);
 }
 char* KSDK_GetMaterialLibraryName(int library) {
-  ENTER(nullptr, library);
-  MaterialLibrary* lib = Library(library);
-  return lib ? Dup(lib->name) : nullptr;
+    ENTER(nullptr, library);
+    MaterialLibrary* lib = Library(library);
+    return lib ? Dup(lib->name) : nullptr;
 }
 int KSDK_GetMaterialLibraryModels(int library) {
-  ENTER(-1, library);
-  MaterialLibrary* lib = Library(library);
-  return lib ? static_cast<int>(lib->models.size()) : -1;
+    ENTER(-1, library);
+    MaterialLibrary* lib = Library(library);
+    return lib ? static_cast<int>(lib->models.size()) : -1;
 }
 char* KSDK_GetMaterialLibraryModelName(int library, int material) {
-  ENTER(nullptr, library, material);
-  Model* m = LibraryModel(library, material);
-  return m ? Dup(m->node->Name()) : nullptr;
+    ENTER(nullptr, library, material);
+    Model* m = LibraryModel(library, material);
+    return m ? Dup(m->node->Name()) : nullptr;
 }
 KSDK_Handle KSDK_GetMaterialLibraryModel(int library, int material) {
-  ENTER(nullptr, library, material);
-  return LibraryModel(library, material);
+    ENTER(nullptr, library, material);
+    return LibraryModel(library, material);
 }
 KSDK_Handle KSDK_GetMaterialLibraryModelByName(int library, const char* name) {
-  ENTER(nullptr, library, name);
-  MaterialLibrary* lib = Library(library);
-  return lib && name ? LibraryModel(library, lib->Find(name)) : nullptr;
+    ENTER(nullptr, library, name);
+    MaterialLibrary* lib = Library(library);
+    return lib && name ? LibraryModel(library, lib->Find(name)) : nullptr;
 }
 int KSDK_FindMaterialLibrary(const char* name) {
-  ENTER(-1, name);
-  auto& libs = E().libraries;
-  for (std::size_t i = 0; name && i < libs.size(); ++i)
-    if (libs[i]->name == name) return static_cast<int>(i);
-  return -1;
+    ENTER(-1, name);
+    auto& libs = E().libraries;
+    for (std::size_t i = 0; name && i < libs.size(); ++i)
+        if (libs[i]->name == name) return static_cast<int>(i);
+    return -1;
 }
 int KSDK_FindMaterialLibraryModel(int library, const char* name) {
-  ENTER(-1, library, name);
-  MaterialLibrary* lib = Library(library);
-  return lib && name ? lib->Find(name) : -1;
+    ENTER(-1, library, name);
+    MaterialLibrary* lib = Library(library);
+    return lib && name ? lib->Find(name) : -1;
 }
 bool KSDK_CopyAppearance(KSDK_Handle from, KSDK_Handle to, int flags) {
-  ENTER(false, from, to, flags);
-  Model* source = E().FromHandle(from);
-  Model* target = E().FromHandle(to);
-  if (!source || !target || source == target || (flags != 0 && flags != 1)) return false;
-  CopyAppearance(*source, *target, flags);
-  return true;
+    ENTER(false, from, to, flags);
+    Model* source = E().FromHandle(from);
+    Model* target = E().FromHandle(to);
+    if (!source || !target || source == target || (flags != 0 && flags != 1)) return false;
+    CopyAppearance(*source, *target, flags);
+    return true;
 }
 bool KSDK_CopyShape(KSDK_Handle from, KSDK_Handle to) {
-  ENTER(false, from, to);
-  Model* source = E().FromHandle(from);
-  Model* target = E().FromHandle(to);
-  if (!source || !target || source == target) return false;
-  target->mesh = source->mesh;
-  target->node->ReplaceChild("Surface", source->node->Child("Surface")->Clone());
-  return true;
+    ENTER(false, from, to);
+    Model* source = E().FromHandle(from);
+    Model* target = E().FromHandle(to);
+    if (!source || !target || source == target) return false;
+    target->mesh = source->mesh;
+    target->node->ReplaceChild("Surface", source->node->Child("Surface")->Clone());
+    return true;
 }
 
 /* Test controls */
-void KSDKTest_Reset(void) { CallLog::Instance().Reset(); }
-void KSDKTest_SetLogging(bool on) { CallLog::Instance().SetLogging(on); }
-int KSDKTest_GetCallCount(void) { return static_cast<int>(CallLog::Instance().Calls().size()); }
+void KSDKTest_Reset(void) {
+    CallLog::Instance().Reset();
+}
+void KSDKTest_SetLogging(bool on) {
+    CallLog::Instance().SetLogging(on);
+}
+int KSDKTest_GetCallCount(void) {
+    return static_cast<int>(CallLog::Instance().Calls().size());
+}
 char* KSDKTest_GetCall(int call) {
-  auto calls = CallLog::Instance().Calls();
-  return ValidIndex(call, calls.size()) ? Dup(calls[call]) : nullptr;
+    auto calls = CallLog::Instance().Calls();
+    return ValidIndex(call, calls.size()) ? Dup(calls[call]) : nullptr;
 }
 char* KSDKTest_GetLog(void) {
-  std::string text;
-  for (const auto& c : CallLog::Instance().Calls()) text += c + "\n";
-  return Dup(text);
+    std::string text;
+    for (const auto& c : CallLog::Instance().Calls()) text += c + "\n";
+    return Dup(text);
 }
 void KSDKTest_FailCall(const char* functionName, int nth) {
-  if (functionName) CallLog::Instance().FailCall(functionName, nth);
+    if (functionName) CallLog::Instance().FailCall(functionName, nth);
 }
-void KSDKTest_SetNeverStart(bool on) { CallLog::Instance().neverStart = on; }
-void KSDKTest_SetNullIdentifiers(bool on) { CallLog::Instance().nullIdentifiers = on; }
+void KSDKTest_SetNeverStart(bool on) {
+    CallLog::Instance().neverStart = on;
+}
+void KSDKTest_SetNullIdentifiers(bool on) {
+    CallLog::Instance().nullIdentifiers = on;
+}
 char* KSDKTest_GetEngineLog(void) {
-  std::string text;
-  for (const auto& line : EngineLog::Instance().Lines()) text += line + "\n";
-  return Dup(text);
+    std::string text;
+    for (const auto& line : EngineLog::Instance().Lines()) text += line + "\n";
+    return Dup(text);
 }

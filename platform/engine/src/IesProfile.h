@@ -9,18 +9,18 @@
 namespace kt {
 
 class IesProfile {
- public:
-  // Null for a file that cannot be read or is not a usable profile.
-  static std::unique_ptr<IesProfile> Load(const std::string& path);
+public:
+    // Null for a file that cannot be read or is not a usable profile.
+    static std::unique_ptr<IesProfile> Load(const std::string& path);
 
-  // vertical: degrees from the light's axis; horizontal: degrees about it.
-  float Intensity(float vertical, float horizontal) const;
+    // vertical: degrees from the light's axis; horizontal: degrees about it.
+    float Intensity(float vertical, float horizontal) const;
 
- private:
-  static float Interpolate(const std::vector<float>& angles, float a, int& index);
+private:
+    static float Interpolate(const std::vector<float>& angles, float a, int& index);
 
-  std::vector<float> vertical_, horizontal_;
-  std::vector<float> candela_;  // one row of vertical values per horizontal angle
+    std::vector<float> vertical_, horizontal_;
+    std::vector<float> candela_; // one row of vertical values per horizontal angle
 };
 
-}  // namespace kt
+} // namespace kt

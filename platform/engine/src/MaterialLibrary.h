@@ -10,15 +10,15 @@
 namespace kt {
 
 struct MaterialLibrary {
-  std::string name;
-  std::string path;
-  std::vector<std::unique_ptr<Model>> models;
+    std::string name;
+    std::string path;
+    std::vector<std::unique_ptr<Model>> models;
 
-  static std::unique_ptr<MaterialLibrary> Open(const std::string& path);
-  int Find(const std::string& modelName) const;
+    static std::unique_ptr<MaterialLibrary> Open(const std::string& path);
+    int Find(const std::string& modelName) const;
 };
 
 // Copies material (and with flags 1 also emittance, modifiers and interior).
 void CopyAppearance(const Model& from, Model& to, int flags);
 
-}  // namespace kt
+} // namespace kt

@@ -10,19 +10,19 @@ namespace kt {
 class Node;
 
 class RenderCamera {
- public:
-  // aspect = width / height of the image.
-  static std::unique_ptr<RenderCamera> Make(const Node& camera, float aspect);
+public:
+    // aspect = width / height of the image.
+    static std::unique_ptr<RenderCamera> Make(const Node& camera, float aspect);
 
-  // x and y from -1 to 1 across the image, y upwards.
-  void Ray(float x, float y, Vec3& origin, Vec3& direction) const;
+    // x and y from -1 to 1 across the image, y upwards.
+    void Ray(float x, float y, Vec3& origin, Vec3& direction) const;
 
- private:
-  enum class Projection { Planar, Cylindrical, Spherical, Parallel };
-  Projection projection_ = Projection::Planar;
-  Vec3 eye_, right_, up_, forward_;
-  float halfHeight_ = 0.5f;  // tangent of half the vertical view, or metres for a parallel view
-  float aspect_ = 1;
+private:
+    enum class Projection { Planar, Cylindrical, Spherical, Parallel };
+    Projection projection_ = Projection::Planar;
+    Vec3 eye_, right_, up_, forward_;
+    float halfHeight_ = 0.5f; // tangent of half the vertical view, or metres for a parallel view
+    float aspect_ = 1;
 };
 
-}  // namespace kt
+} // namespace kt

@@ -23,63 +23,63 @@ class Scene;
 class TexturePluginSet;
 
 class Renderer {
- public:
-  struct Stats {
-    int passes = 0;
-    std::uint64_t rays = 0;
-    double firstPassSeconds = 0, seconds = 0;
-  };
+public:
+    struct Stats {
+        int passes = 0;
+        std::uint64_t rays = 0;
+        double firstPassSeconds = 0, seconds = 0;
+    };
 
-  ~Renderer();
+    ~Renderer();
 
-  // Takes what it needs from the scene before returning; the scene may change
-  // afterwards. threads: worker count; priority: -3 (lowest) to 3; plugins:
-  // the texture plug-ins materials may use; log: where texture problems go.
-  bool Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user,
-             std::shared_ptr<const TexturePluginSet> plugins = nullptr, EngineLog* log = nullptr);
-  bool IsRendering() const { return rendering_; }
-  bool Stop();
-  bool Pause();
-  bool Continue();
-  // Ends the render once the pass under way is done.
-  void StopAfterPass() { stopAfterPass_ = true; }
-  float Progress(std::string& text) const;
-  // A snapshot of the image at its last finished pass, which stays as it is
-  // until the next call (or the next start), so a reader never sees half a pass.
-  bool Image(int& width, int& height, float*& pixels);
-  // The image at the size asked for (super-sampling averaged out), in the
-  // format the file name gives.
-  bool SaveImage(const std::string& path);
-  Stats LastStats() const;
-  void Join();
+    // Takes what it needs from the scene before returning; the scene may change
+    // afterwards. threads: worker count; priority: -3 (lowest) to 3; plugins:
+    // the texture plug-ins materials may use; log: where texture problems go.
+    bool Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user,
+               std::shared_ptr<const TexturePluginSet> plugins = nullptr, EngineLog* log = nullptr);
+    bool IsRendering() const { return rendering_; }
+    bool Stop();
+    bool Pause();
+    bool Continue();
+    // Ends the render once the pass under way is done.
+    void StopAfterPass() { stopAfterPass_ = true; }
+    float Progress(std::string& text) const;
+    // A snapshot of the image at its last finished pass, which stays as it is
+    // until the next call (or the next start), so a reader never sees half a pass.
+    bool Image(int& width, int& height, float*& pixels);
+    // The image at the size asked for (super-sampling averaged out), in the
+    // format the file name gives.
+    bool SaveImage(const std::string& path);
+    Stats LastStats() const;
+    void Join();
 
- private:
-  void Run(std::shared_ptr<RenderJob> job, int threads, int priority, KSDK_RenderCallback onFinished, void* user);
-  bool RenderPass(const RenderJob& job, int pass, int threads, int priority);
-  void Work(const RenderJob& job, int pass, int priority, std::uint64_t& rays);
-  void Publish(const RenderJob& job, int passes);
-  void Finish(const std::string& status, float progress);
-  std::vector<float> Downsampled(int& width, int& height) const;  // under mutex_
-  void SetStatus(std::string status);
+private:
+    void Run(std::shared_ptr<RenderJob> job, int threads, int priority, KSDK_RenderCallback onFinished, void* user);
+    bool RenderPass(const RenderJob& job, int pass, int threads, int priority);
+    void Work(const RenderJob& job, int pass, int priority, std::uint64_t& rays);
+    void Publish(const RenderJob& job, int passes);
+    void Finish(const std::string& status, float progress);
+    std::vector<float> Downsampled(int& width, int& height) const; // under mutex_
+    void SetStatus(std::string status);
 
-  std::thread thread_;
-  std::vector<std::thread> retired_;  // finished renders whose callback may still run
-  std::atomic<bool> rendering_{false}, paused_{false}, stop_{false}, stopAfterPass_{false};
-  std::mutex pauseMutex_;
-  std::condition_variable resume_;
+    std::thread thread_;
+    std::vector<std::thread> retired_; // finished renders whose callback may still run
+    std::atomic<bool> rendering_{false}, paused_{false}, stop_{false}, stopAfterPass_{false};
+    std::mutex pauseMutex_;
+    std::condition_variable resume_;
 
-  // The pass being traced: tiles handed out in order, counted as they finish.
-  std::vector<float> sums_;
-  std::atomic<int> nextTile_{0}, tilesDone_{0};
-  int tilesX_ = 0, tiles_ = 0;
+    // The pass being traced: tiles handed out in order, counted as they finish.
+    std::vector<float> sums_;
+    std::atomic<int> nextTile_{0}, tilesDone_{0};
+    int tilesX_ = 0, tiles_ = 0;
 
-  mutable std::mutex mutex_;  // guards everything below
-  int width_ = 0, height_ = 0, superX_ = 1, superY_ = 1, maxPasses_ = 1, passes_ = 0, threads_ = 1;
-  std::vector<float> image_, snapshot_;
-  std::string status_;
-  float progress_ = 0;
-  Stats stats_;
-  std::chrono::steady_clock::time_point started_;
+    mutable std::mutex mutex_; // guards everything below
+    int width_ = 0, height_ = 0, superX_ = 1, superY_ = 1, maxPasses_ = 1, passes_ = 0, threads_ = 1;
+    std::vector<float> image_, snapshot_;
+    std::string status_;
+    float progress_ = 0;
+    Stats stats_;
+    std::chrono::steady_clock::time_point started_;
 };
 
-}  // namespace kt
+} // namespace kt

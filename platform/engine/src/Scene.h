@@ -12,83 +12,83 @@
 namespace kt {
 
 struct Mesh {
-  std::vector<float> vertices;  // x y z per vertex
-  std::vector<float> normals;   // x y z per normal
-  std::vector<int> indices;     // 3 per triangle, 0-based
-  std::vector<float> uv;        // u v per vertex, or per triangle corner
+    std::vector<float> vertices; // x y z per vertex
+    std::vector<float> normals;  // x y z per normal
+    std::vector<int> indices;    // 3 per triangle, 0-based
+    std::vector<float> uv;       // u v per vertex, or per triangle corner
 
-  std::size_t VertexCount() const { return vertices.size() / 3; }
-  std::size_t TriangleCount() const { return indices.size() / 3; }
+    std::size_t VertexCount() const { return vertices.size() / 3; }
+    std::size_t TriangleCount() const { return indices.size() / 3; }
 };
 
 struct SceneObject {
-  std::unique_ptr<Node> node;  // parameters and sub-objects; node->Name() is the object's name
-  Frame GetFrame() const;
+    std::unique_ptr<Node> node; // parameters and sub-objects; node->Name() is the object's name
+    Frame GetFrame() const;
 };
 
 struct Model : SceneObject {
-  int container = -1;        // index of the prototype container holding it, -1 at the root
-  bool isContainer = false;  // a prototype that instances refer to by name
-  std::string prototype;     // set by KSDK_LinkModelPrototype
-  std::vector<Frame> instances;
-  Mesh mesh;
-  int surfaceSource = -1;  // shares that model's mesh
-  std::string surfaceName, materialName, emittanceName;
+    int container = -1;       // index of the prototype container holding it, -1 at the root
+    bool isContainer = false; // a prototype that instances refer to by name
+    std::string prototype;    // set by KSDK_LinkModelPrototype
+    std::vector<Frame> instances;
+    Mesh mesh;
+    int surfaceSource = -1; // shares that model's mesh
+    std::string surfaceName, materialName, emittanceName;
 };
 
 using Light = SceneObject;
 using Camera = SceneObject;
 
 class Scene {
- public:
-  explicit Scene(std::string name);
+public:
+    explicit Scene(std::string name);
 
-  const std::string& Name() const { return sceneNode_->Name(); }
-  bool SetName(const std::string& name);
+    const std::string& Name() const { return sceneNode_->Name(); }
+    bool SetName(const std::string& name);
 
-  std::vector<std::unique_ptr<Model>>& Models() { return models_; }
-  std::vector<std::unique_ptr<Light>>& Lights() { return lights_; }
-  std::vector<std::unique_ptr<Camera>>& Cameras() { return cameras_; }
-  Node& Settings() { return *settings_; }
-  Node& SceneNode() { return *sceneNode_; }
+    std::vector<std::unique_ptr<Model>>& Models() { return models_; }
+    std::vector<std::unique_ptr<Light>>& Lights() { return lights_; }
+    std::vector<std::unique_ptr<Camera>>& Cameras() { return cameras_; }
+    Node& Settings() { return *settings_; }
+    Node& SceneNode() { return *sceneNode_; }
 
-  Model* GetModel(int index) const;
-  Light* GetLight(int index) const;
-  Camera* GetCamera(int index) const;
+    Model* GetModel(int index) const;
+    Light* GetLight(int index) const;
+    Camera* GetCamera(int index) const;
 
-  int AddModel(const std::string& name);
-  int AddLight(const std::string& name);
-  int AddCamera(const std::string& name);
-  bool RemoveModel(int index);
-  int FindModel(const std::string& name) const;
-  int FindLight(const std::string& name) const;
-  int FindCamera(const std::string& name) const;
+    int AddModel(const std::string& name);
+    int AddLight(const std::string& name);
+    int AddCamera(const std::string& name);
+    bool RemoveModel(int index);
+    int FindModel(const std::string& name) const;
+    int FindLight(const std::string& name) const;
+    int FindCamera(const std::string& name) const;
 
-  bool SetActiveContainer(int mode, const int* container);
-  bool LinkPrototype(int model, const std::string& prototype);
+    bool SetActiveContainer(int mode, const int* container);
+    bool LinkPrototype(int model, const std::string& prototype);
 
-  // Resolves "./..." to a node (parameter == empty) or to a node and a parameter name.
-  Node* Resolve(const std::string& path, std::string* parameter) const;
-  // path + "/" + command [+ " " + arguments], or a scene command ("Save <file>").
-  bool Message(const std::string& message);
+    // Resolves "./..." to a node (parameter == empty) or to a node and a parameter name.
+    Node* Resolve(const std::string& path, std::string* parameter) const;
+    // path + "/" + command [+ " " + arguments], or a scene command ("Save <file>").
+    bool Message(const std::string& message);
 
-  int activeCamera = 0;
-  std::string resolution = "500x500";
+    int activeCamera = 0;
+    std::string resolution = "500x500";
 
- private:
-  std::string UniqueName(const std::string& name, int (Scene::*find)(const std::string&) const) const;
-  Node* ResolveObject(const std::vector<std::string>& segments, std::size_t& next) const;
-  bool GenerateSun();
+private:
+    std::string UniqueName(const std::string& name, int (Scene::*find)(const std::string&) const) const;
+    Node* ResolveObject(const std::vector<std::string>& segments, std::size_t& next) const;
+    bool GenerateSun();
 
-  std::vector<std::unique_ptr<Model>> models_;
-  std::vector<std::unique_ptr<Light>> lights_;
-  std::vector<std::unique_ptr<Camera>> cameras_;
-  std::unique_ptr<Node> settings_;   // children "Ray Tracers", "Irradiance Estimators", "Filters"
-  std::unique_ptr<Node> sceneNode_;  // "./Scenes/<name>"
-  int insideContainer_ = -1;
-  bool nextIsContainer_ = false;
+    std::vector<std::unique_ptr<Model>> models_;
+    std::vector<std::unique_ptr<Light>> lights_;
+    std::vector<std::unique_ptr<Camera>> cameras_;
+    std::unique_ptr<Node> settings_;  // children "Ray Tracers", "Irradiance Estimators", "Filters"
+    std::unique_ptr<Node> sceneNode_; // "./Scenes/<name>"
+    int insideContainer_ = -1;
+    bool nextIsContainer_ = false;
 };
 
 std::string IdentifierOf(const char* list, int index);
 
-}  // namespace kt
+} // namespace kt

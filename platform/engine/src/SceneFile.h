@@ -12,22 +12,22 @@
 namespace kt {
 
 class SceneFile {
- public:
-  static bool Save(const Scene& scene, const std::string& path);
-  static std::unique_ptr<Scene> Load(const std::string& path);
-  // Replaces the scene's ray tracers, estimators and filters; unchanged on failure.
-  static bool LoadRenderSettings(Scene& scene, const std::string& path);
-  // The models of a material library file; empty with false on failure.
-  static bool LoadModels(const std::string& path, std::vector<std::unique_ptr<Model>>& models);
+public:
+    static bool Save(const Scene& scene, const std::string& path);
+    static std::unique_ptr<Scene> Load(const std::string& path);
+    // Replaces the scene's ray tracers, estimators and filters; unchanged on failure.
+    static bool LoadRenderSettings(Scene& scene, const std::string& path);
+    // The models of a material library file; empty with false on failure.
+    static bool LoadModels(const std::string& path, std::vector<std::unique_ptr<Model>>& models);
 
-  static std::unique_ptr<XmlElement> ObjectToXml(const Node& node);
-  static std::unique_ptr<Node> ObjectFromXml(const XmlElement& element);
-  static std::unique_ptr<XmlElement> ModelToXml(const Model& model);
-  static std::unique_ptr<Model> ModelFromXml(const XmlElement& element);
+    static std::unique_ptr<XmlElement> ObjectToXml(const Node& node);
+    static std::unique_ptr<Node> ObjectFromXml(const XmlElement& element);
+    static std::unique_ptr<XmlElement> ModelToXml(const Model& model);
+    static std::unique_ptr<Model> ModelFromXml(const XmlElement& element);
 
-  // Whole-file text, unzipping ".kzx" (first ".xml" entry, names reduced to base names).
-  static bool ReadDocument(const std::string& path, std::string& text);
-  static bool WriteDocument(const std::string& path, const std::string& text);
+    // Whole-file text, unzipping ".kzx" (first ".xml" entry, names reduced to base names).
+    static bool ReadDocument(const std::string& path, std::string& text);
+    static bool WriteDocument(const std::string& path, const std::string& text);
 };
 
-}  // namespace kt
+} // namespace kt

@@ -13,43 +13,43 @@ struct TextureSources;
 class Node;
 
 class Surface {
- public:
-  static std::unique_ptr<Surface> Make(const Node& model, TextureSources& sources);
+public:
+    static std::unique_ptr<Surface> Make(const Node& model, TextureSources& sources);
 
-  // Reflected radiance towards the eye per unit of light arriving from toLight,
-  // cosine included.
-  Vec3 Reflect(const ShadePoint& at, Vec3 normal, Vec3 toLight, Vec3 toEye) const;
-  // Diffuse colour alone, as light from the whole sky sees it.
-  Vec3 Diffuse(const ShadePoint& at) const;
-  // The part of light that passes straight through (glass); zero for opaque surfaces.
-  Vec3 Transmission(const ShadePoint& at) const;
-  // Whether the alpha map cuts the surface away at this point.
-  bool CutAway(const ShadePoint& at) const;
-  Vec3 Emission(const ShadePoint& at) const;
+    // Reflected radiance towards the eye per unit of light arriving from toLight,
+    // cosine included.
+    Vec3 Reflect(const ShadePoint& at, Vec3 normal, Vec3 toLight, Vec3 toEye) const;
+    // Diffuse colour alone, as light from the whole sky sees it.
+    Vec3 Diffuse(const ShadePoint& at) const;
+    // The part of light that passes straight through (glass); zero for opaque surfaces.
+    Vec3 Transmission(const ShadePoint& at) const;
+    // Whether the alpha map cuts the surface away at this point.
+    bool CutAway(const ShadePoint& at) const;
+    Vec3 Emission(const ShadePoint& at) const;
 
-  bool visible = true, castsShadow = true;
-  bool emits = false;      // has a radiance of its own
-  bool lightsScene = false;  // an emitter that also lights other surfaces
-  bool wattsPerArea = true;  // the emitter's power is per square metre, not for the whole model
-  float emitPower = 0;     // power x efficiency before the area is known
-  float emitScale = 0;     // radiance factor, once the model's area is known
+    bool visible = true, castsShadow = true;
+    bool emits = false;       // has a radiance of its own
+    bool lightsScene = false; // an emitter that also lights other surfaces
+    bool wattsPerArea = true; // the emitter's power is per square metre, not for the whole model
+    float emitPower = 0;      // power x efficiency before the area is known
+    float emitScale = 0;      // radiance factor, once the model's area is known
 
-  bool MayLetRaysPass() const { return !visible || !castsShadow || seeThrough_ || alpha_; }
+    bool MayLetRaysPass() const { return !visible || !castsShadow || seeThrough_ || alpha_; }
 
- private:
-  struct Layer {
-    std::unique_ptr<Texture> weight;  // null: an equal share
-    std::unique_ptr<Texture> diffuse, specular, transmit;
-    float shininess = 0;
-    bool thinGlass = false;  // passes what it does not reflect
-  };
-  void AddMaterial(const Node& material, std::unique_ptr<Texture> weight, TextureSources& sources);
-  float WeightOf(const Layer& layer, const ShadePoint& at) const;
+private:
+    struct Layer {
+        std::unique_ptr<Texture> weight; // null: an equal share
+        std::unique_ptr<Texture> diffuse, specular, transmit;
+        float shininess = 0;
+        bool thinGlass = false; // passes what it does not reflect
+    };
+    void AddMaterial(const Node& material, std::unique_ptr<Texture> weight, TextureSources& sources);
+    float WeightOf(const Layer& layer, const ShadePoint& at) const;
 
-  std::vector<Layer> layers_;
-  bool seeThrough_ = false;
-  std::unique_ptr<Texture> emission_, alpha_;
-  float alphaThreshold_ = 0.5f;
+    std::vector<Layer> layers_;
+    bool seeThrough_ = false;
+    std::unique_ptr<Texture> emission_, alpha_;
+    float alphaThreshold_ = 0.5f;
 };
 
-}  // namespace kt
+} // namespace kt

@@ -13,25 +13,25 @@ class Node;
 struct TextureSources;
 
 struct ShadePoint {
-  float u = 0, v = 0;
-  float cosView = 1;  // cosine between the surface normal and the way to the eye
-  // Where on a surface, for textures that work in space (plug-in textures).
-  bool onSurface = false;
-  Vec3 position;       // world point
-  Vec3 view{0, 0, 1};  // the way to the eye in the surface's frame, z along the normal
+    float u = 0, v = 0;
+    float cosView = 1; // cosine between the surface normal and the way to the eye
+    // Where on a surface, for textures that work in space (plug-in textures).
+    bool onSurface = false;
+    Vec3 position;      // world point
+    Vec3 view{0, 0, 1}; // the way to the eye in the surface's frame, z along the normal
 };
 
 class Texture {
- public:
-  virtual ~Texture() = default;
-  virtual Vec3 Colour(const ShadePoint& at) const = 0;
-  // One number of the texture, as weights and alpha maps read it.
-  virtual float Scalar(const ShadePoint& at) const {
-    Vec3 c = Colour(at);
-    return (c.x + c.y + c.z) / 3;
-  }
-  // False for the empty texture, so callers can skip work.
-  virtual bool IsBlack() const { return false; }
+public:
+    virtual ~Texture() = default;
+    virtual Vec3 Colour(const ShadePoint& at) const = 0;
+    // One number of the texture, as weights and alpha maps read it.
+    virtual float Scalar(const ShadePoint& at) const {
+        Vec3 c = Colour(at);
+        return (c.x + c.y + c.z) / 3;
+    }
+    // False for the empty texture, so callers can skip work.
+    virtual bool IsBlack() const { return false; }
 };
 
 // From a texture object or a slot holding one; null input or the "Null
@@ -39,4 +39,4 @@ class Texture {
 // is made by the loaded plug-in it names.
 std::unique_ptr<Texture> MakeTexture(const Node* node, TextureSources& sources);
 
-}  // namespace kt
+} // namespace kt

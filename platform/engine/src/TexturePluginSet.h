@@ -15,17 +15,17 @@ namespace kt {
 class EngineLog;
 
 class TexturePluginSet {
- public:
-  static std::shared_ptr<const TexturePluginSet> Load(const std::string& folder, EngineLog& log);
+public:
+    static std::shared_ptr<const TexturePluginSet> Load(const std::string& folder, EngineLog& log);
 
-  // Null when no plug-in of that module name was loaded.
-  std::shared_ptr<const TexturePlugin> Find(const std::string& name) const;
-  std::vector<std::string> Names() const;
+    // Null when no plug-in of that module name was loaded.
+    std::shared_ptr<const TexturePlugin> Find(const std::string& name) const;
+    std::vector<std::string> Names() const;
 
- private:
-  void Add(const std::string& path, EngineLog& log);
+private:
+    void Add(const std::string& path, EngineLog& log);
 
-  std::map<std::string, std::shared_ptr<const TexturePlugin>> plugins_;
+    std::map<std::string, std::shared_ptr<const TexturePlugin>> plugins_;
 };
 
-}  // namespace kt
+} // namespace kt

@@ -5,7 +5,7 @@
 namespace kt {
 
 void TextureSources::Report(const std::string& line) {
-  if (reported.insert(line).second && log) log->Write(line);
+    if (reported.insert(line).second && log) log->Write(line);
 }
 
-}  // namespace kt
+} // namespace kt

@@ -14,15 +14,15 @@ namespace kt {
 class EngineLog;
 
 struct TextureSources {
-  BitmapCache bitmaps;
-  std::shared_ptr<const TexturePluginSet> plugins;  // null: none loaded
-  EngineLog* log = nullptr;                         // null: problems are only counted
-  std::set<std::string> missingPlugins;
-  int plugInProblems = 0;  // parameters a plug-in refused, textures it would not make
-  std::set<std::string> reported;
+    BitmapCache bitmaps;
+    std::shared_ptr<const TexturePluginSet> plugins; // null: none loaded
+    EngineLog* log = nullptr;                        // null: problems are only counted
+    std::set<std::string> missingPlugins;
+    int plugInProblems = 0; // parameters a plug-in refused, textures it would not make
+    std::set<std::string> reported;
 
-  // Logs a problem once, however many models share the texture that has it.
-  void Report(const std::string& line);
+    // Logs a problem once, however many models share the texture that has it.
+    void Report(const std::string& line);
 };
 
-}  // namespace kt
+} // namespace kt

@@ -13,17 +13,17 @@ using RGB = std::array<float, 3>;
 using Frame = std::array<float, 12>;
 
 struct Value {
-  ValueType type = ValueType::Real;
-  std::variant<double, int, bool, std::string, RGB, Frame> data = 0.0;
+    ValueType type = ValueType::Real;
+    std::variant<double, int, bool, std::string, RGB, Frame> data = 0.0;
 
-  static Value Real(double v) { return {ValueType::Real, v}; }
-  static Value Integer(int v) { return {ValueType::Integer, v}; }
-  static Value Boolean(bool v) { return {ValueType::Boolean, v}; }
-  static Value String(std::string v) { return {ValueType::String, std::move(v)}; }
-  static Value Colour(RGB v) { return {ValueType::RGB, v}; }
-  static Value Transform(Frame v) { return {ValueType::Transform, v}; }
+    static Value Real(double v) { return {ValueType::Real, v}; }
+    static Value Integer(int v) { return {ValueType::Integer, v}; }
+    static Value Boolean(bool v) { return {ValueType::Boolean, v}; }
+    static Value String(std::string v) { return {ValueType::String, std::move(v)}; }
+    static Value Colour(RGB v) { return {ValueType::RGB, v}; }
+    static Value Transform(Frame v) { return {ValueType::Transform, v}; }
 
-  bool operator==(const Value&) const = default;
+    bool operator==(const Value&) const = default;
 };
 
 const char* TypeName(ValueType type);
@@ -33,4 +33,4 @@ std::string ToText(const Value& value);
 bool FromText(ValueType type, const std::string& text, Value& out);
 Frame IdentityFrame();
 
-}  // namespace kt
+} // namespace kt

@@ -9,19 +9,19 @@
 namespace kt {
 
 struct XmlElement {
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> attributes;
-  std::vector<std::unique_ptr<XmlElement>> children;
-  std::string text;
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    std::vector<std::unique_ptr<XmlElement>> children;
+    std::string text;
 
-  const std::string* Attribute(const std::string& key) const;
-  std::string AttributeOr(const std::string& key, const std::string& fallback) const;
-  XmlElement& Add(std::string childName);
-  void Set(std::string key, std::string value);
+    const std::string* Attribute(const std::string& key) const;
+    std::string AttributeOr(const std::string& key, const std::string& fallback) const;
+    XmlElement& Add(std::string childName);
+    void Set(std::string key, std::string value);
 };
 
 // Parses a whole document; null on malformed XML.
 std::unique_ptr<XmlElement> ParseXml(const std::string& text);
 std::string WriteXml(const XmlElement& root);
 
-}  // namespace kt
+} // namespace kt

@@ -16,7 +16,9 @@ static VALUE cMesh;
 static ID id_xyz, id_normals, id_front_uvq, id_back_uvq, id_polygons;
 static ID id_x, id_y, id_z, id_m, id_rigid, id_rigid_p;
 
-static VALUE as_float(VALUE v) { return RB_FLOAT_TYPE_P(v) ? v : rb_to_float(v); }
+static VALUE as_float(VALUE v) {
+    return RB_FLOAT_TYPE_P(v) ? v : rb_to_float(v);
+}
 
 /* Where a new point's or vector's @x, @y, @z sit among its embedded
  * instance variables, when this interpreter keeps them so: a read answers
@@ -87,7 +89,9 @@ static long point_offset_in(VALUE xyz, VALUE i) {
     return (FIX2LONG(i) - 1) * 3;
 }
 
-static long point_offset(VALUE self, VALUE i) { return point_offset_in(rb_ivar_get(self, id_xyz), i); }
+static long point_offset(VALUE self, VALUE i) {
+    return point_offset_in(rb_ivar_get(self, id_xyz), i);
+}
 
 static VALUE triple_from(struct slots* s, VALUE flat, long k) {
     if (RARRAY_LEN(flat) < k + 3) return Qnil;
@@ -272,8 +276,7 @@ static VALUE face_mesh(int argc, VALUE* argv, VALUE self) {
 
     if (rb_ivar_get(self, id_deleted) != Qfalse) return rb_call_super(argc, argv);
     VALUE model = rb_ivar_get(self, id_model);
-    if (!NIL_P(model) && model != self &&
-        (CLASS_OF(model) != cModel || !RTEST(rb_ivar_get(model, id_open))))
+    if (!NIL_P(model) && model != self && (CLASS_OF(model) != cModel || !RTEST(rb_ivar_get(model, id_open))))
         return rb_call_super(argc, argv);
 
     VALUE xyz = rb_ivar_get(self, id_xyz);
