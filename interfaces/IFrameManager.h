@@ -45,7 +45,7 @@ public:
     virtual bool GetPhysicsReplay() = 0;
     // After a frame file was written, with its full path.
     virtual void OnFrameSaved(const wchar_t* path) = 0;
-    // Bit 0x20: draw a one-pixel border around saved frames.
+    // frame_capability bits (RenderNumbers.h).
     virtual int GetCapabilities() = 0;
     virtual void ReservedSlot30() = 0;
 };

@@ -2,8 +2,7 @@
 
 namespace orvelle::iface {
 
-// Sends a message to the GUI: kind 1 is status text of the render window, 2 a log
-// line, 3 a log line and an error dialog. Not counted and never deleted through
+// Sends a message to the GUI; kind is a message_kind (RenderNumbers.h). Not counted and never deleted through
 // this interface: the application object that implements it outlives its users.
 class IMessager {
 public:

@@ -18,7 +18,7 @@ class ISceneIterator;
 // most length characters including the terminator.
 class IRender : public IPublicInterface, public IRenderImage {
 public:
-    // listener is borrowed until the render ends; mode bit 1: the selection only.
+    // listener is borrowed until the render ends; mode: start_mode bits (RenderNumbers.h).
     virtual bool Start(int mode, IRenderProcess* listener, int threads) = 0;
     virtual bool Stop() = 0;
     virtual bool Pause() = 0;
@@ -33,16 +33,17 @@ public:
     virtual void GetProgressText(wchar_t* buffer, int length) = 0;
     virtual void GetPreset(wchar_t* buffer, int length) = 0;
     virtual void SetPreset(const wchar_t* path) = 0;
+    // An export_method and an update_method (RenderNumbers.h).
     virtual int GetExport() = 0;
     virtual void SetExport(int method) = 0;
     virtual int GetContent() = 0;
     virtual void SetContent(int method) = 0;
-    // mode bit 1: the selection only; bit 2: copy the textures beside the file.
+    // mode: export_mode bits (RenderNumbers.h).
     virtual bool ExportScene(const wchar_t* path, int mode, int threads) = 0;
     // A snapshot of the host's view.
     virtual bool SaveImage(const wchar_t* path) = 0;
     virtual bool HasSelection() = 0;
-    // 7 after a final render started, 13 after a material preview.
+    // A render_kind (RenderNumbers.h): final once a final render started, or material preview.
     virtual int GetRenderKind() = 0;
     virtual void SetAnimationType(int type) = 0;
     virtual int GetAnimationType() = 0;

@@ -19,7 +19,7 @@ public:
     virtual void SetWidth(int width) = 0;
     virtual int GetHeight() const = 0;
     virtual void SetHeight(int height) = 0;
-    // 7 for a final render, 13 for a material preview; fixed when the buffer is made.
+    // A render_kind (RenderNumbers.h), fixed when the buffer is made.
     virtual int GetRenderKind() const = 0;
     virtual ~RenderData() = default;
 };

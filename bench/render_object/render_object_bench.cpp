@@ -8,6 +8,7 @@
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Render.h"
+#include "RenderNumbers.h"
 #include "RubyCalls.h"
 
 #include <benchmark/benchmark.h>
@@ -36,7 +37,7 @@ public:
     void SetWidth(int w) override { width = w; }
     int GetHeight() const override { return height; }
     void SetHeight(int h) override { height = h; }
-    int GetRenderKind() const override { return orvelle::Render::kFinalRender; }
+    int GetRenderKind() const override { return orvelle::iface::render_kind::kFinal; }
 
     int x = 1, y = 1, width = 0, height = 0;
     float scale = 1;

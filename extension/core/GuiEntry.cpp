@@ -1,6 +1,7 @@
 #include "GuiEntry.h"
 
 #include "GuiInterop.h"
+#include "RenderNumbers.h"
 #include "StringUtils.h"
 
 #include <cstdio>
@@ -9,8 +10,6 @@
 
 namespace orvelle {
 namespace {
-
-constexpr int kLogLine = 2;
 
 void ToStandardError(const char* text) {
     std::fprintf(stderr, "Orvelle: %s\n", text);
@@ -28,7 +27,7 @@ thread_local unsigned long caught = 0;
 void Report(const char* text) noexcept {
     try {
         if (boundGui && boundGui->SendRenderMessage) {
-            boundGui->SendRenderMessage(ToWide(text).c_str(), kLogLine);
+            boundGui->SendRenderMessage(ToWide(text).c_str(), iface::message_kind::kLog);
             return;
         }
         unboundReport(text);

@@ -8,6 +8,7 @@
 #include "GuiInterop.h"
 #include "IRenderProcess.h"
 #include "IUIHelper.h"
+#include "RenderNumbers.h"
 #include "RenderOperation.h"
 #include "RenderWait.h"
 #include "ResourceCollection.h"
@@ -28,9 +29,8 @@ namespace {
 
 constexpr const char* kDictionary = "KT_Render";
 constexpr int kWaitSteps = 51;
-constexpr int kStatus = 1;
-constexpr int kError = 3;
-constexpr int kCopyTextures = 2;
+using iface::message_kind::kError;
+using iface::message_kind::kStatus;
 constexpr int kPresetLength = 1024;
 
 // The render images alive. The engine may call back after an object was destroyed (its
@@ -126,7 +126,7 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
         }
         if (!EngineLoaded()) return false;
         listener_ = listener;
-        renderKind_ = kFinalRender;
+        renderKind_ = iface::render_kind::kFinal;
         done_ = false;
         const bool started = BuildAndStart(mode, threads);
         if (WaitForEngine()) return started;
@@ -333,7 +333,7 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
         }
         StopPreview();
         if (!BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed. Check log.")) return false;
-        if (mode & kCopyTextures) {
+        if (mode & iface::export_mode::kCopyTextures) {
             const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
             reference_pointer<iface::IUIHelper> helper(gui && gui->GetUIHelperObject ? gui->GetUIHelperObject()
                                                                                      : nullptr);
@@ -390,8 +390,8 @@ iface::ILibrary* Render::GetLibrary() {
 }
 
 bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
-    if (!callback || !target || !EngineLoaded() || renderKind_ != kFinalRender ||
-        target->GetRenderKind() != kFinalRender)
+    if (!callback || !target || !EngineLoaded() || renderKind_ != iface::render_kind::kFinal ||
+        target->GetRenderKind() != iface::render_kind::kFinal)
         return false;
     return FromGui(false, [&] {
         const reference_pointer<iface::ICamera> camera(CreateCamera());

@@ -25,9 +25,6 @@ class ILibrary;
 
 class Render : public iface::IRender, public Markable {
 public:
-    // The render kinds an image buffer accepts.
-    static constexpr int kFinalRender = 7;
-    static constexpr int kMaterialPreview = 13;
     static constexpr const char* kDefaultPreset = "RenderSettings/Express/1) Easy/02. Low.xml";
 
     Render(Context* context, iface::IMarkList* owner);

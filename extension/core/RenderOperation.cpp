@@ -7,6 +7,7 @@
 #include "GeometryWalk.h"
 #include "ISketchupContext.h"
 #include "Render.h"
+#include "RenderNumbers.h"
 #include "ResourceCollection.h"
 
 #include <ctime>
@@ -15,12 +16,9 @@
 namespace orvelle {
 namespace {
 
-constexpr int kAll = 0;
-constexpr int kCameraAndLights = 1;
-constexpr int kNone = 3;
-constexpr int kExportFlat = 0;
-constexpr int kExportInstanced = 1;
-constexpr int kSelectionOnly = 1;
+using iface::update_method::kAll;
+using iface::update_method::kCameraAndLights;
+using iface::update_method::kNone;
 
 bool ParseMessage(const char* message) {
     return thea::Engine().ParseMessage(message);
@@ -58,11 +56,11 @@ bool RenderOperation::Build(iface::ISketchupContext*) {
 
 bool RenderOperation::ExportGeometry() {
     const VALUE model = render_.GetContext()->GetModel();
-    const bool selectionOnly = (mode_ & kSelectionOnly) != 0;
+    const bool selectionOnly = (mode_ & iface::start_mode::kSelectionOnly) != 0;
     switch (render_.GetExport()) {
-    case kExportFlat:
+    case iface::export_method::kFlat:
         return ruby::ExportFlat(model, selectionOnly, render_.GetLibrary(), render_.Owner());
-    case kExportInstanced:
+    case iface::export_method::kInstanced:
         return ruby::ExportInstanced(model, selectionOnly, render_.GetLibrary(), render_.Owner());
     default:
         return true;
@@ -74,12 +72,12 @@ bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
     const bool built = Build(context);
     const std::time_t end = std::time(nullptr);
     if (!built) {
-        render_.Report(L"Geometry export to Orvelle failed.", 3);
+        render_.Report(L"Geometry export to Orvelle failed.", iface::message_kind::kError);
         return false;
     }
     std::wostringstream text;
     text << L"Geometry Processing Time: " << std::difftime(end, begin) << L" (s)";
-    render_.Report(text.str().c_str(), 1);
+    render_.Report(text.str().c_str(), iface::message_kind::kStatus);
     return true;
 }
 

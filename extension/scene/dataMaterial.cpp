@@ -2,6 +2,7 @@
 
 #include "GuiEntry.h"
 #include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "WideBuffer.h"
 #include "theaLibrary.h"
 
@@ -14,7 +15,8 @@ constexpr int NameBufferLength = 1024;
 // A log line of the GUI, through the message channel of the extension's own library
 // object; any other library has none.
 void ReportLibraryMessage(iface::ILibrary* library, const std::wstring& text) {
-    if (auto* own = dynamic_cast<thea::theaLibrary*>(library)) own->ReportMessage(text.c_str(), 2);
+    if (auto* own = dynamic_cast<thea::theaLibrary*>(library))
+        own->ReportMessage(text.c_str(), iface::message_kind::kLog);
 }
 
 } // namespace

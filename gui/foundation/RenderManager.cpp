@@ -6,6 +6,7 @@
 #include "IRender.h"
 #include "OptionsManager.h"
 #include "RenderImageFiles.h"
+#include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
 #include "ovEvents.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int kPollMilliseconds = 500;
 constexpr int kProgressTextLength = 512;
 constexpr int kFileNameLength = 1024;
-constexpr int kFramedCapability = 0x20;
-constexpr int kFinalRenderKind = 7;
 
 // The engine's fraction as a whole percentage; nothing unreasonable reaches the cast.
 int Percent(float progress) {
@@ -47,7 +46,7 @@ wxImage Framed(const wxImage& image) {
 
 RenderManager::RenderManager(Clock clock)
     : clock(std::move(clock)),
-      imageBuffer(std::make_unique<UltraLightImageProcessor>(kFinalRenderKind)),
+      imageBuffer(std::make_unique<UltraLightImageProcessor>(orvelle::iface::render_kind::kFinal)),
       pollTimer(this, wxID_ANY) {
     Bind(wxEVT_TIMER, &RenderManager::OnTimerEvent, this);
     Bind(ovEVT_RENDER_FRAME, &RenderManager::OnFrameReady, this);
@@ -406,9 +405,11 @@ void RenderManager::SaveFrame(IFrameManager& frames, const wxImage& image) {
         return;
     }
     const wxString file = FrameFileName(baseName, frames.GetFrameCount() + frames.GetFramePreset());
-    const bool saved = IsFloatImageFile(file)
-                           ? SaveHdrImage(file)
-                           : SaveImage(file, image, wxString(), (frames.GetCapabilities() & kFramedCapability) != 0);
+    const bool saved =
+        IsFloatImageFile(file)
+            ? SaveHdrImage(file)
+            : SaveImage(file, image, wxString(),
+                        (frames.GetCapabilities() & orvelle::iface::frame_capability::kFramedImages) != 0);
     if (saved)
         frames.OnFrameSaved(file.wc_str());
     else

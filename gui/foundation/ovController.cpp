@@ -6,6 +6,7 @@
 #include "LayoutManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
+#include "RenderNumbers.h"
 #include "UIHelper.h"
 #include "ovEvents.h"
 #include "ovFrame.h"
@@ -29,8 +30,6 @@ wxBEGIN_EVENT_TABLE(ovController, wxFrame) EVT_COMMAND(ovController::kWindowId, 
                                 wxEND_EVENT_TABLE()
 
                                     namespace {
-    enum MessageKind { kStatusMessage = 1, kLogMessage = 2, kErrorMessage = 3 };
-
     wxString TextOf(const wchar_t* text) {
         return text ? wxString(text) : wxString();
     }
@@ -272,14 +271,14 @@ void ovController::OnFocusHost(wxCommandEvent&) {
 void ovController::OnRenderMessage(wxCommandEvent& event) {
     const wxString text = event.GetString();
     switch (event.GetInt()) {
-    case kStatusMessage:
+    case orvelle::iface::message_kind::kStatus:
         // A status text is for the render window's status bar only.
         if (renderWindow) ShowRenderWindowStatus(renderWindow, text);
         break;
-    case kLogMessage:
+    case orvelle::iface::message_kind::kLog:
         wxLogMessage("%s", text);
         break;
-    case kErrorMessage: {
+    case orvelle::iface::message_kind::kError: {
         wxLogMessage("%s", text);
         ovMessageDialog dialog(this, wxID_ANY, _("Error..."), text, wxOK);
         dialog.ShowModal();

@@ -16,6 +16,7 @@
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Render.h"
+#include "RenderNumbers.h"
 #include "RenderWait.h"
 #include "RubyCalls.h"
 #include "Win32Library.h"
@@ -265,7 +266,7 @@ protected:
 TEST_F(RenderObjectTest, ARenderStartsReportsAndReachesItsListenerOnceFromTheEngineThread) {
     RecordingProcess& process = process_;
     ASSERT_TRUE(StartRender(process));
-    EXPECT_EQ(render_->GetRenderKind(), orvelle::Render::kFinalRender);
+    EXPECT_EQ(render_->GetRenderKind(), orvelle::iface::render_kind::kFinal);
     EXPECT_TRUE(HasMessageStarting(L"Geometry Processing Time: ", 1));
     EXPECT_TRUE(questions.empty()) << "the engine started at once: no time-out";
     EXPECT_EQ(Eval("$console.lines.include?('Render Start')"), Qtrue);
@@ -419,7 +420,7 @@ TEST_F(RenderObjectTest, AClosedModelIsReportedAndLeavesTheRenderUntouched) {
 }
 
 TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
-    RecordingData before(orvelle::Render::kFinalRender);
+    RecordingData before(orvelle::iface::render_kind::kFinal);
     EXPECT_FALSE(render_->GetImage(&CopyPixels, &before)) << "no render started yet";
     EXPECT_EQ(before.fills, 0);
 
@@ -439,7 +440,7 @@ TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
     render_->GetProgressText(status, 512);
     EXPECT_TRUE(std::wstring(status).starts_with(L"Render finished")) << std::wstring(status);
 
-    RecordingData data(orvelle::Render::kFinalRender);
+    RecordingData data(orvelle::iface::render_kind::kFinal);
     ASSERT_TRUE(render_->GetImage(&CopyPixels, &data));
     EXPECT_EQ(data.fills, 1);
     EXPECT_EQ(data.superX, 2) << "the default preset samples 2x2";
@@ -457,7 +458,7 @@ TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
     EXPECT_TRUE(std::any_of(data.pixels.begin(), data.pixels.end(), [](float v) { return v > 0; }))
         << "the background reaches the image";
 
-    RecordingData preview(orvelle::Render::kMaterialPreview);
+    RecordingData preview(orvelle::iface::render_kind::kMaterialPreview);
     EXPECT_FALSE(render_->GetImage(&CopyPixels, &preview)) << "a preview buffer takes no final image";
     EXPECT_EQ(preview.fills, 0);
     EXPECT_FALSE(render_->GetImage(nullptr, &data));
