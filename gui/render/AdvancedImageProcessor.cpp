@@ -62,44 +62,10 @@ void MapPreview(const PreviewPass& pass) {
 
 } // namespace
 
-AdvancedImageProcessor::AdvancedImageProcessor(int renderKind) : renderKind(renderKind) {}
+AdvancedImageProcessor::AdvancedImageProcessor(int renderKind) : FloatImageBuffer(renderKind) {}
 
 AdvancedImageProcessor::~AdvancedImageProcessor() {
     DropBitmap();
-}
-
-int AdvancedImageProcessor::GetSuperSamplingX() const {
-    return superSamplingX;
-}
-void AdvancedImageProcessor::SetSuperSamplingX(int factor) {
-    superSamplingX = factor;
-}
-int AdvancedImageProcessor::GetSuperSamplingY() const {
-    return superSamplingY;
-}
-void AdvancedImageProcessor::SetSuperSamplingY(int factor) {
-    superSamplingY = factor;
-}
-float AdvancedImageProcessor::GetIntensityScale() const {
-    return intensityScale;
-}
-void AdvancedImageProcessor::SetIntensityScale(float scale) {
-    intensityScale = scale;
-}
-int AdvancedImageProcessor::GetWidth() const {
-    return width;
-}
-void AdvancedImageProcessor::SetWidth(int value) {
-    width = value;
-}
-int AdvancedImageProcessor::GetHeight() const {
-    return height;
-}
-void AdvancedImageProcessor::SetHeight(int value) {
-    height = value;
-}
-int AdvancedImageProcessor::GetRenderKind() const {
-    return renderKind;
 }
 
 void AdvancedImageProcessor::DropBitmap() {
@@ -147,15 +113,7 @@ bool AdvancedImageProcessor::ConvertToImage(wxImage& output, FIBITMAP* floats, c
                       static_cast<int>(FreeImage_GetHeight(floats)) == height &&
                       FreeImage_GetPitch(floats) == static_cast<unsigned>(width) * kBytesPerPixel;
     const float* pixels = fits ? reinterpret_cast<const float*>(FreeImage_GetBits(floats)) : nullptr;
-    return ConvertThroughFrame(output, width, height, superSamplingX, superSamplingY, pixels != nullptr,
-                               [&](std::uint8_t* target, std::size_t padding) {
-                                   return ToneMapPadded(pixels, target, settings, padding,
-                                                        static_cast<std::size_t>(width) * 3);
-                               });
-}
-
-bool AdvancedImageProcessor::ToneMap(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings) {
-    return ToneMapPadded(pixels, output, settings, 0, width > 0 ? static_cast<std::size_t>(width) * 3 : 0);
+    return ConvertToImage(output, pixels, settings);
 }
 
 bool AdvancedImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,

@@ -1,5 +1,5 @@
 #pragma once
-#include "RenderData.h"
+#include "FloatImageBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,24 +14,12 @@ struct ToneMapSettings;
 // The material preview's image buffer: lives for one refresh, copies the
 // engine's pixels into a float bitmap and applies the tone-map filter alone,
 // with the exact power function.
-class AdvancedImageProcessor : public orvelle::iface::RenderData {
+class AdvancedImageProcessor : public FloatImageBuffer {
 public:
     explicit AdvancedImageProcessor(int renderKind);
     ~AdvancedImageProcessor() override;
     AdvancedImageProcessor(const AdvancedImageProcessor&) = delete;
     AdvancedImageProcessor& operator=(const AdvancedImageProcessor&) = delete;
-
-    int GetSuperSamplingX() const override;
-    void SetSuperSamplingX(int factor) override;
-    int GetSuperSamplingY() const override;
-    void SetSuperSamplingY(int factor) override;
-    float GetIntensityScale() const override;
-    void SetIntensityScale(float scale) override;
-    int GetWidth() const override;
-    void SetWidth(int width) override;
-    int GetHeight() const override;
-    void SetHeight(int height) override;
-    int GetRenderKind() const override;
 
     // Fill callback: copies the engine's pixels into the bitmap.
     static bool CopyPixels(orvelle::iface::RenderData* target, const float* rgb, int width, int height);
@@ -40,18 +28,12 @@ public:
 
     bool UpdateFromRender(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings);
     bool ConvertToImage(wxImage& output, FIBITMAP* bitmap, const ToneMapSettings& settings);
-    bool ToneMap(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings);
+    using FloatImageBuffer::ConvertToImage;
     bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings, std::size_t padding,
-                       std::size_t rowLength);
+                       std::size_t rowLength) override;
 
 private:
     void DropBitmap();
 
     FIBITMAP* bitmap = nullptr;
-    int renderKind;
-    int width = 0;
-    int height = 0;
-    int superSamplingX = 1;
-    int superSamplingY = 1;
-    float intensityScale = 1.0f;
 };

@@ -343,43 +343,9 @@ PassFunction ChoosePass(bool bloom, bool kelvin, bool vignette) {
 
 } // namespace
 
-UltraLightImageProcessor::UltraLightImageProcessor(int renderKind) : renderKind(renderKind) {}
+UltraLightImageProcessor::UltraLightImageProcessor(int renderKind) : FloatImageBuffer(renderKind) {}
 
 UltraLightImageProcessor::~UltraLightImageProcessor() = default;
-
-int UltraLightImageProcessor::GetSuperSamplingX() const {
-    return superSamplingX;
-}
-void UltraLightImageProcessor::SetSuperSamplingX(int factor) {
-    superSamplingX = factor;
-}
-int UltraLightImageProcessor::GetSuperSamplingY() const {
-    return superSamplingY;
-}
-void UltraLightImageProcessor::SetSuperSamplingY(int factor) {
-    superSamplingY = factor;
-}
-float UltraLightImageProcessor::GetIntensityScale() const {
-    return intensityScale;
-}
-void UltraLightImageProcessor::SetIntensityScale(float scale) {
-    intensityScale = scale;
-}
-int UltraLightImageProcessor::GetWidth() const {
-    return width;
-}
-void UltraLightImageProcessor::SetWidth(int value) {
-    width = value;
-}
-int UltraLightImageProcessor::GetHeight() const {
-    return height;
-}
-void UltraLightImageProcessor::SetHeight(int value) {
-    height = value;
-}
-int UltraLightImageProcessor::GetRenderKind() const {
-    return renderKind;
-}
 
 std::size_t UltraLightImageProcessor::PixelCount() const {
     if (width <= 0 || height <= 0) return 0;
@@ -485,18 +451,6 @@ bool UltraLightImageProcessor::SaveFloatImage(orvelle::iface::IRenderImage* sour
     const BOOL saved = FreeImage_Save(format, bitmap, fileName.fn_str(), 0);
     FreeImage_Unload(bitmap);
     return saved == TRUE;
-}
-
-bool UltraLightImageProcessor::ConvertToImage(wxImage& output, const float* pixels, const ToneMapSettings& settings) {
-    return ConvertThroughFrame(output, width, height, superSamplingX, superSamplingY, pixels != nullptr,
-                               [&](std::uint8_t* target, std::size_t padding) {
-                                   return ToneMapPadded(pixels, target, settings, padding,
-                                                        static_cast<std::size_t>(width) * 3);
-                               });
-}
-
-bool UltraLightImageProcessor::ToneMap(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings) {
-    return ToneMapPadded(pixels, output, settings, 0, width > 0 ? static_cast<std::size_t>(width) * 3 : 0);
 }
 
 bool UltraLightImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,

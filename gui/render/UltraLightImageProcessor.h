@@ -1,5 +1,5 @@
 #pragma once
-#include "RenderData.h"
+#include "FloatImageBuffer.h"
 
 #include <wx/string.h>
 
@@ -17,24 +17,12 @@ struct ToneMapSettings;
 // pixel array (never copying it in memory), keeps a raw copy of the floats on
 // disk while a render runs, and falls back to that copy once the engine no
 // longer has a picture. The conversion applies the full effect chain.
-class UltraLightImageProcessor : public orvelle::iface::RenderData {
+class UltraLightImageProcessor : public FloatImageBuffer {
 public:
     explicit UltraLightImageProcessor(int renderKind);
     ~UltraLightImageProcessor() override;
     UltraLightImageProcessor(const UltraLightImageProcessor&) = delete;
     UltraLightImageProcessor& operator=(const UltraLightImageProcessor&) = delete;
-
-    int GetSuperSamplingX() const override;
-    void SetSuperSamplingX(int factor) override;
-    int GetSuperSamplingY() const override;
-    void SetSuperSamplingY(int factor) override;
-    float GetIntensityScale() const override;
-    void SetIntensityScale(float scale) override;
-    int GetWidth() const override;
-    void SetWidth(int width) override;
-    int GetHeight() const override;
-    void SetHeight(int height) override;
-    int GetRenderKind() const override;
 
     // Fill callback: keeps the engine's pointer instead of copying.
     static bool TakePixels(orvelle::iface::RenderData* target, const float* rgb, int width, int height);
@@ -49,10 +37,8 @@ public:
     // Frees the own floats and forgets the engine's; the copy file stays.
     void FreeBuffer();
 
-    bool ConvertToImage(wxImage& output, const float* pixels, const ToneMapSettings& settings);
-    bool ToneMap(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings);
     bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings, std::size_t padding,
-                       std::size_t rowLength);
+                       std::size_t rowLength) override;
 
 private:
     bool CopyFromRender(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings,
@@ -64,10 +50,4 @@ private:
     wxString copyPath;
     std::unique_ptr<float[]> ownPixels;
     const float* enginePixels = nullptr; // borrowed from the engine library
-    int renderKind;
-    int width = 0;
-    int height = 0;
-    int superSamplingX = 1;
-    int superSamplingY = 1;
-    float intensityScale = 1.0f;
 };
