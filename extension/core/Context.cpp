@@ -1,33 +1,34 @@
 #include "Context.h"
 
-#include "ContextParts.h"
-#include "Dictionary.h"
+#include "Camera.h"
+#include "Environment.h"
 #include "GuiEntry.h"
 #include "GuiInterop.h"
 #include "OperationCapsule.h"
 #include "OrvelleApp.h"
+#include "Render.h"
 #include "RubyDictionary.h"
+#include "rubyLight.h"
+#include "rubyMaterial.h"
 #include "rubyOperation.h"
+#include "rubySceneIterator.h"
 
 namespace orvelle {
-namespace {
-
-// Light kinds stored under "Light_GUID" of the dictionary "Kerkythea".
-constexpr int kPointLight = 6;
-constexpr int kProjectorLight = 8;
-
-} // namespace
 
 Context::Context(OrvelleApp* app, VALUE model, int contextId, iface::IMarkList* owner)
     : Markable(owner), model_(new ui::ToolValue(owner)), app_(app), markOwner_(owner), contextId_(contextId) {
     model_->Set(model);
-    render_ = MakeContextRender(*this, owner, renderHolder_);
-    sceneIterator_ = MakeContextSceneIterator(*this, owner, sceneIteratorHolder_);
+    auto* render = new Render(this, owner);
+    renderHolder_ = static_cast<reference_data*>(static_cast<iface::IRender*>(render));
+    render_ = render;
+    auto* sceneIterator = new ruby::rubySceneIterator(this, owner);
+    sceneIteratorHolder_ = sceneIterator;
+    sceneIterator_ = sceneIterator;
     operation_ = new ruby::rubyOperation(model, owner);
 }
 
 Context::~Context() {
-    if (render_) StopContextRender(render_);
+    if (render_) render_->Stop();
     render_ = nullptr;
     renderHolder_.Release();
     sceneIterator_ = nullptr;
@@ -44,11 +45,11 @@ iface::ISceneIterator* Context::GetSceneIterator() {
 }
 
 iface::ICamera* Context::CreateCamera() {
-    return FromGui(nullptr, [&]() -> iface::ICamera* { return MakeContextCamera(*this, markOwner_); });
+    return FromGui(nullptr, [&]() -> iface::ICamera* { return new Camera(GetModel(), markOwner_); });
 }
 
 iface::IEnvironment* Context::CreateEnvironment() {
-    return FromGui(nullptr, [&]() -> iface::IEnvironment* { return MakeContextEnvironment(*this, markOwner_); });
+    return FromGui(nullptr, [&]() -> iface::IEnvironment* { return new Environment(GetModel(), markOwner_); });
 }
 
 iface::ILibrary* Context::GetLibrary() {
@@ -85,19 +86,14 @@ void Context::OpenMaterialEditor(VALUE material) {
     }
     // Held for the call only: the editor keeps its own reference, and a material it
     // does not keep is gone afterwards.
-    reference_pointer<reference_data> holder;
-    gui->OpenMaterialDialog(MakeContextMaterial(material, GetLibrary(), markOwner_, holder), this);
+    const reference_pointer<ruby::rubyMaterial> held(new ruby::rubyMaterial(material, GetLibrary(), markOwner_));
+    gui->OpenMaterialDialog(held.get(), this);
 }
 
 VALUE Context::SelectedEntity() const {
     SmartRubyPointer selection(Values(), model_->Pointer().Call(dictionary_->id_selection));
     if (selection.Call(dictionary_->id_single_object_p) != Qtrue) return Qnil;
     return selection.Call(dictionary_->id_first);
-}
-
-VALUE Context::LightCarrierOf(SmartRubyPointer& entity) const {
-    if (entity.IsKindOf(dictionary_->cls_Sketchup_ComponentInstance)) return entity.Call(dictionary_->id_definition);
-    return entity.Value();
 }
 
 bool Context::OpenLightEditor(VALUE light) {
@@ -109,21 +105,17 @@ bool Context::OpenLightEditor(VALUE light) {
         gui->OpenLightDialog(nullptr, this);
         return true;
     }
-    SmartRubyPointer carrier(Values(), LightCarrierOf(entity));
-    SmartRubyPointer kindValue(Values(), GetAttribute(Values(), carrier.Value(), "Kerkythea", "Light_GUID"));
-    if (NIL_P(kindValue.Value())) {
+    if (!ruby::rubyLight::IsLight(Values(), entity.Value())) {
         gui->OpenLightDialog(nullptr, this);
         return true;
     }
     ruby::OperationCapsule undo("(ov) New Light", GetOperation());
     int kind = 0;
-    if (!ruby::TryValueToInt(kindValue.Value(), kind)) kind = ruby::ValueToInt(kindValue.Value());
-    reference_pointer<reference_data> holder;
-    iface::ILight* made = kind >= kPointLight && kind <= kProjectorLight
-                              ? MakeContextLight(kind, entity.Value(), markOwner_, holder)
-                              : nullptr;
+    // A kind that is no number names no light, like any unknown kind: the editor opens empty.
+    if (!ruby::rubyLight::ReadKind(Values(), entity.Value(), kind)) kind = 0;
     // Held for the call only, as a material is: the editor takes its own reference.
-    gui->OpenLightDialog(made, this);
+    const reference_pointer<ruby::rubyLight> held(ruby::rubyLight::Make(kind, entity.Value(), markOwner_));
+    gui->OpenLightDialog(held.get(), this);
     return true;
 }
 

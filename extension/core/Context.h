@@ -43,9 +43,6 @@ public:
     bool OpenLightEditor(VALUE light);
 
 private:
-    // The entity whose "Kerkythea" dictionary names a light's kind: a component
-    // instance's definition, any other entity itself.
-    VALUE LightCarrierOf(SmartRubyPointer& entity) const;
     VALUE SelectedEntity() const;
 
     reference_pointer<ui::ToolValue> model_;

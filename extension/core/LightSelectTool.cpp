@@ -3,6 +3,7 @@
 #include "Context.h"
 #include "RubyCalls.h"
 #include "RubyDictionary.h"
+#include "rubyLight.h"
 
 namespace ui {
 
@@ -30,9 +31,7 @@ VALUE LightSelectTool::FirstLightOnPath(VALUE path) {
     for (int i = 0; i < count; ++i) {
         SmartRubyPointer entity(values_.get(), entities.Call(dictionary_->id_aref, i));
         if (NIL_P(entity.Value()) || !entity.IsKindOf(dictionary_->cls_Sketchup_ComponentInstance)) continue;
-        SmartRubyPointer definition(values_.get(), entity.Call(dictionary_->id_definition));
-        SmartRubyPointer kind(values_.get(), definition.Call(dictionary_->id_get_attribute, "Kerkythea", "Light_GUID"));
-        if (!NIL_P(kind.Value())) return entity.Value();
+        if (orvelle::ruby::rubyLight::IsLight(values_.get(), entity.Value())) return entity.Value();
     }
     return Qnil;
 }

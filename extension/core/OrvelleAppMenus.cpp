@@ -8,6 +8,7 @@
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
 #include "ValueUtilityList.h"
+#include "rubyLight.h"
 
 #include <string>
 
@@ -268,10 +269,7 @@ VALUE OrvelleApp::SelectedEntity() {
 bool OrvelleApp::IsLightSelected() {
     SmartRubyPointer entity(values_.get(), SelectedEntity());
     if (NIL_P(entity.Value())) return false;
-    SmartRubyPointer carrier(values_.get(), entity.IsKindOf(dictionary_->cls_Sketchup_ComponentInstance)
-                                                ? entity.Call(dictionary_->id_definition)
-                                                : entity.Value());
-    return !NIL_P(GetAttribute(values_.get(), carrier.Value(), "Kerkythea", "Light_GUID"));
+    return ruby::rubyLight::IsLight(values_.get(), entity.Value());
 }
 
 bool OrvelleApp::IsComponentSelected() {

@@ -39,14 +39,6 @@ constexpr int kPresetLength = 1024;
 std::mutex liveMutex;
 std::set<const iface::IRenderImage*> liveImages;
 
-// Copies at most length - 1 characters and always ends the text.
-void CopyOut(const std::wstring& text, wchar_t* buffer, int length) {
-    if (!buffer || length <= 0) return;
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(length - 1));
-    std::wmemcpy(buffer, text.data(), count);
-    buffer[count] = L'\0';
-}
-
 std::string ActiveRayTracer() {
     return thea::EngineString(thea::Engine().GetStringParameter("./Ray Tracers/Active"));
 }
@@ -101,7 +93,7 @@ bool EngineLoaded() {
 Render::Render(Context* context, iface::IMarkList* owner)
     : Markable(owner),
       context_(context),
-      settings_(new Dictionary(context->GetModel(), kDictionary, owner)),
+      settings_(new ModelSettings(context->GetModel(), kDictionary, owner)),
       frames_(new ruby::rubyFrameManager(context->GetModel(), owner)) {
     std::lock_guard lock(liveMutex);
     liveImages.insert(this);
@@ -260,14 +252,14 @@ void Render::GetProgressText(wchar_t* buffer, int length) {
     std::string text(static_cast<std::size_t>(length), '\0');
     thea::Engine().GetProgress(text.data(), length);
     text.resize(std::strlen(text.c_str()));
-    CopyOut(ToWide(text), buffer, length);
+    CopyToWideBuffer(ToWide(text), buffer, length);
 }
 
 void Render::GetPreset(wchar_t* buffer, int length) {
     FromGui([&] {
         std::wstring preset = ToWide(kDefaultPreset);
         settings_->GetWString(kDictionary, "preset", preset);
-        CopyOut(preset, buffer, length);
+        CopyToWideBuffer(preset, buffer, length);
     });
 }
 
@@ -290,37 +282,23 @@ std::string Render::PresetFile() {
     return (std::filesystem::path(thea::EngineFolder()) / file).string();
 }
 
-int Render::IntSetting(const char* key, int fallback) const {
-    return FromGui(fallback, [&] {
-        int value = fallback;
-        settings_->GetInt(kDictionary, key, value);
-        return value;
-    });
-}
-
-void Render::ChangeIntSetting(const char* key, int fallback, int value) {
-    FromGui([&] {
-        if (IntSetting(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
-    });
-}
-
 int Render::GetExport() {
-    return IntSetting("export", 1);
+    return settings_->Int("export", 1);
 }
 void Render::SetExport(int method) {
-    ChangeIntSetting("export", 1, method);
+    settings_->ChangeInt("export", 1, method);
 }
 int Render::GetContent() {
-    return IntSetting("content", 0);
+    return settings_->Int("content", 0);
 }
 void Render::SetContent(int method) {
-    ChangeIntSetting("content", 0, method);
+    settings_->ChangeInt("content", 0, method);
 }
 int Render::GetAnimationType() {
-    return IntSetting("animation_type", 0);
+    return settings_->Int("animation_type", 0);
 }
 void Render::SetAnimationType(int type) {
-    ChangeIntSetting("animation_type", 0, type);
+    settings_->ChangeInt("animation_type", 0, type);
 }
 
 bool Render::ExportScene(const wchar_t* path, int mode, int threads) {

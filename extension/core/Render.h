@@ -6,7 +6,7 @@
 // Every operation the GUI calls runs on the host's UI thread under FromGui; only the
 // engine's completion callback runs on the engine's thread, and it touches no Ruby.
 
-#include "Dictionary.h"
+#include "ModelSettings.h"
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "Markable.h"
@@ -89,13 +89,11 @@ private:
     void StopPreview();
     bool AskQuestion(const wchar_t* text);
     bool ModelIsValid();
-    int IntSetting(const char* key, int fallback) const;
-    void ChangeIntSetting(const char* key, int fallback, int value);
 
     std::atomic<bool> done_{false};
     std::atomic<iface::IRenderProcess*> listener_{nullptr};
     Context* context_;
-    reference_pointer<Dictionary> settings_;
+    reference_pointer<ModelSettings> settings_;
     bool rebuild_ = true;
     int renderKind_ = -1;
     bool cachesLocked_ = false;

@@ -2,6 +2,7 @@
 
 #include "Win32Strings.h"
 
+#include <algorithm>
 #include <locale>
 #include <sstream>
 
@@ -91,6 +92,13 @@ int SplitExtension(const std::wstring& name, std::wstring& stem, std::wstring& e
 std::wstring SubString(const std::wstring& text, int position, int count) {
     if (position < 0 || count <= 0 || static_cast<size_t>(position) >= text.size()) return {};
     return text.substr(static_cast<size_t>(position), static_cast<size_t>(count));
+}
+
+void CopyToWideBuffer(const std::wstring& text, wchar_t* buffer, int length) {
+    if (!buffer || length < 1) return;
+    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(length - 1));
+    std::copy_n(text.data(), count, buffer);
+    buffer[count] = L'\0';
 }
 
 bool ParseFloat(const std::string& text, float& value) {

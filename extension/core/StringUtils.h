@@ -26,6 +26,10 @@ std::wstring DirectoryOf(const std::wstring& path);
 int SplitExtension(const std::wstring& name, std::wstring& stem, std::wstring& extension);
 std::wstring SubString(const std::wstring& text, int position, int count);
 
+// Copies at most length - 1 characters into a caller's buffer and always terminates; a
+// null buffer or a length below 1 receives nothing.
+void CopyToWideBuffer(const std::wstring& text, wchar_t* buffer, int length);
+
 bool ParseFloat(const std::string& text, float& value);
 bool ParseInt(const std::string& text, int& value);
 std::vector<std::string> SplitString(const std::string& text, const std::string& delimiters);

@@ -6,7 +6,7 @@
 // ones through the guarded readers and writers below (a failed read answers the
 // setting's default), the colour pair on its own.
 
-#include "Dictionary.h"
+#include "ModelSettings.h"
 #include "IImageProcessing.h"
 #include "Markable.h"
 
@@ -55,16 +55,7 @@ public:
     void SetVignetteColor(float red, float green, float blue) override;
 
 private:
-    float Float(const char* key, float fallback) const;
-    int Int(const char* key, int fallback) const;
-    bool Bool(const char* key, bool fallback) const;
-    // Each writes only a value that differs from what the key reads now (its default
-    // while absent), so an unchanged setting adds no step to the host's undo history.
-    void ChangeFloat(const char* key, float fallback, float value);
-    void ChangeInt(const char* key, int fallback, int value);
-    void ChangeBool(const char* key, bool fallback, bool value);
-
-    reference_pointer<Dictionary> settings_;
+    reference_pointer<ModelSettings> settings_;
 };
 
 } // namespace orvelle

@@ -12,14 +12,6 @@
 namespace orvelle::thea {
 namespace {
 
-// Copies at most length - 1 characters and always terminates inside the buffer.
-void CopyText(const std::wstring& text, wchar_t* buffer, int length) {
-    if (!buffer || length <= 0) return;
-    const std::size_t count = std::min(text.size(), static_cast<std::size_t>(length - 1));
-    std::copy_n(text.data(), count, buffer);
-    buffer[count] = L'\0';
-}
-
 std::wstring TextOf(const wchar_t* text) {
     return text ? std::wstring(text) : std::wstring();
 }
@@ -96,14 +88,14 @@ int theaLibrary::GetLibraryCount() {
 void theaLibrary::GetLibraryName(int library, wchar_t* buffer, int length) {
     FromGui([&] {
         const theaLibraryEntry* entry = Entry(library);
-        CopyText(entry ? entry->Name() : std::wstring(), buffer, length);
+        CopyToWideBuffer(entry ? entry->Name() : std::wstring(), buffer, length);
     });
 }
 
 void theaLibrary::GetLibraryPath(int library, wchar_t* buffer, int length) {
     FromGui([&] {
         const theaLibraryEntry* entry = Entry(library);
-        CopyText(entry ? entry->GetPath() : std::wstring(), buffer, length);
+        CopyToWideBuffer(entry ? entry->GetPath() : std::wstring(), buffer, length);
     });
 }
 
@@ -120,15 +112,16 @@ int theaLibrary::GetMaterialCount(int library) {
 
 void theaLibrary::GetMaterialName(int library, int material, wchar_t* buffer, int length) {
     FromGui([&] {
-        CopyText(std::wstring(), buffer, length);
-        if (const theaLibraryEntry* entry = Entry(library)) CopyText(entry->MaterialName(material), buffer, length);
+        CopyToWideBuffer(std::wstring(), buffer, length);
+        if (const theaLibraryEntry* entry = Entry(library))
+            CopyToWideBuffer(entry->MaterialName(material), buffer, length);
     });
 }
 
 void theaLibrary::GetMaterialDescription(int library, int material, wchar_t* buffer, int length) {
     FromGui([&] {
         const theaLibraryEntry* entry = Entry(library);
-        CopyText(entry ? entry->MaterialDescription(material) : std::wstring(kNoDescription), buffer, length);
+        CopyToWideBuffer(entry ? entry->MaterialDescription(material) : std::wstring(kNoDescription), buffer, length);
     });
 }
 
@@ -197,7 +190,7 @@ void theaLibrary::SetLibraryDescription(int library, const wchar_t* text) {
 void theaLibrary::GetLibraryDescription(int library, wchar_t* buffer, int length) {
     FromGui([&] {
         const theaLibraryEntry* entry = Entry(library);
-        CopyText(entry ? entry->Description() : std::wstring(), buffer, length);
+        CopyToWideBuffer(entry ? entry->Description() : std::wstring(), buffer, length);
     });
 }
 

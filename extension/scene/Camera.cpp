@@ -74,27 +74,13 @@ bool WriteProjection(int camera, int projection, float focalLength) {
 }
 
 Camera::Camera(VALUE model, iface::IMarkList* owner)
-    : Markable(owner), model_(new ui::ToolValue(owner)), settings_(new Dictionary(model, kDictionary, owner)) {
+    : Markable(owner), model_(new ui::ToolValue(owner)), settings_(new ModelSettings(model, kDictionary, owner)) {
     model_->Set(model);
 }
 
 Camera::~Camera() {
     model_.Release();
     settings_.Release();
-}
-
-int Camera::Int(const char* key, int fallback) const {
-    return FromGui(fallback, [&] {
-        int value = fallback;
-        settings_->GetInt(kDictionary, key, value);
-        return value;
-    });
-}
-
-void Camera::ChangeInt(const char* key, int fallback, int value) {
-    FromGui([&] {
-        if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
-    });
 }
 
 void Camera::HostCamera(SmartRubyPointer& out) const {
@@ -109,27 +95,21 @@ void Camera::RedrawWhenFree() {
 }
 
 bool Camera::GetFixedAspect() {
-    return FromGui(true, [&] {
-        bool fixed = true;
-        settings_->GetBool(kDictionary, "fixedaspect", fixed);
-        return fixed;
-    });
+    return settings_->Bool("fixedaspect", true);
 }
 
 void Camera::SetFixedAspect(bool fixed) {
-    FromGui([&] {
-        if (GetFixedAspect() != fixed) settings_->SetBool(kDictionary, "fixedaspect", fixed);
-    });
+    settings_->ChangeBool("fixedaspect", true, fixed);
 }
 
 int Camera::GetRenderWidth() {
-    return Int("render_width", 500);
+    return settings_->Int("render_width", 500);
 }
 void Camera::SetRenderWidth(int width) {
     SetRenderSize("render_width", width);
 }
 int Camera::GetRenderHeight() {
-    return Int("render_height", 500);
+    return settings_->Int("render_height", 500);
 }
 void Camera::SetRenderHeight(int height) {
     SetRenderSize("render_height", height);
@@ -137,7 +117,7 @@ void Camera::SetRenderHeight(int height) {
 
 void Camera::SetRenderSize(const char* key, int size) {
     FromGui([&] {
-        if (Int(key, 500) == size) return;
+        if (settings_->Int(key, 500) == size) return;
         settings_->SetInt(kDictionary, key, size);
         RedrawWhenFree();
     });
@@ -162,7 +142,7 @@ int Camera::GetProjection() {
         SmartRubyPointer camera(Values());
         HostCamera(camera);
         if (!ruby::rubyCameraView::IsPerspective(Values(), camera.Value())) return kParallel;
-        return Int("projection", 0);
+        return settings_->Int("projection", 0);
     });
 }
 
@@ -179,10 +159,10 @@ void Camera::SetProjection(int projection) {
 }
 
 int Camera::GetFNumber() {
-    return Int("fnumber", 0);
+    return settings_->Int("fnumber", 0);
 }
 void Camera::SetFNumber(int index) {
-    ChangeInt("fnumber", 0, index);
+    settings_->ChangeInt("fnumber", 0, index);
 }
 
 float Camera::GetFocalLength() {
@@ -214,10 +194,10 @@ void Camera::WriteFocalLength(float millimetres) {
 }
 
 int Camera::GetAltIndex() {
-    return Int("alt_index", -1);
+    return settings_->Int("alt_index", -1);
 }
 void Camera::SetAltIndex(int index) {
-    ChangeInt("alt_index", -1, index);
+    settings_->ChangeInt("alt_index", -1, index);
 }
 
 iface::IImageProcessing* Camera::GetImageProcessing() {

@@ -4,7 +4,7 @@
 // Every settings operation reaches the host, so each runs under FromGui: the one-line
 // ones through the guarded readers and writers below, the others on their own.
 
-#include "Dictionary.h"
+#include "ModelSettings.h"
 #include "ICamera.h"
 #include "Markable.h"
 #include "ToolValue.h"
@@ -45,8 +45,6 @@ public:
 
 private:
     // The stored value, or `fallback` when none is stored or the host failed.
-    int Int(const char* key, int fallback) const;
-    void ChangeInt(const char* key, int fallback, int value);
     // Writes a changed render width or height and redraws a view that follows it.
     void SetRenderSize(const char* key, int size);
     int ViewportSize(ID dimension) const;
@@ -59,7 +57,7 @@ private:
     bool WriteToneMapping();
 
     reference_pointer<ui::ToolValue> model_;
-    reference_pointer<Dictionary> settings_;
+    reference_pointer<ModelSettings> settings_;
 };
 
 // Engine names; any value outside a table gets its first entry ("Simple" for the

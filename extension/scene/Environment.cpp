@@ -5,7 +5,6 @@
 #include "ResourceCollection.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
-#include "WideBuffer.h"
 #include "Win32Strings.h"
 
 #include <cmath>
@@ -52,7 +51,7 @@ bool BackgroundUsesImage(int background) {
 Environment::Environment(VALUE model, iface::IMarkList* owner)
     : Markable(owner),
       model_(new ui::ToolValue(owner)),
-      settings_(new Dictionary(model, kDictionary, owner)),
+      settings_(new ModelSettings(model, kDictionary, owner)),
       sun_(new ruby::rubySunLight(model, owner)) {
     model_->Set(model);
     ConvertOldColour();
@@ -75,40 +74,11 @@ void Environment::ConvertOldColour() {
     settings_->DeleteKey(kDictionary, "color");
 }
 
-float Environment::Float(const char* key, float fallback) const {
-    return FromGui(fallback, [&] {
-        float value = fallback;
-        settings_->GetFloat(kDictionary, key, value);
-        return value;
-    });
-}
-
-int Environment::Int(const char* key, int fallback) const {
-    return FromGui(fallback, [&] {
-        int value = fallback;
-        settings_->GetInt(kDictionary, key, value);
-        return value;
-    });
-}
-
-void Environment::ChangeFloat(const char* key, float fallback, float value) {
-    if (!std::isfinite(value)) return;
-    FromGui([&] {
-        if (Float(key, fallback) != value) settings_->SetFloat(kDictionary, key, value);
-    });
-}
-
-void Environment::ChangeInt(const char* key, int fallback, int value) {
-    FromGui([&] {
-        if (Int(key, fallback) != value) settings_->SetInt(kDictionary, key, value);
-    });
-}
-
 void Environment::SetBackground(int background) {
-    ChangeInt("background", 7, background);
+    settings_->ChangeInt("background", 7, background);
 }
 int Environment::GetBackground() {
-    return Int("background", 7);
+    return settings_->Int("background", 7);
 }
 
 std::wstring Environment::Image() const {
@@ -125,7 +95,7 @@ void Environment::SetImage(const wchar_t* file) {
 }
 
 void Environment::GetImage(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(FromGui(std::wstring(), [&] { return Image(); }), buffer, length);
+    CopyToWideBuffer(FromGui(std::wstring(), [&] { return Image(); }), buffer, length);
 }
 
 void Environment::SetColor(float red, float green, float blue, float) {
@@ -155,28 +125,28 @@ iface::ILight* Environment::GetSunLight() {
     return sun_.get();
 }
 float Environment::GetTurbidity() {
-    return Float("turbidity", 2.0f);
+    return settings_->Float("turbidity", 2.0f);
 }
 void Environment::SetTurbidity(float turbidity) {
-    ChangeFloat("turbidity", 2.0f, turbidity);
+    settings_->ChangeFloat("turbidity", 2.0f, turbidity);
 }
 float Environment::GetSkyIntensity() {
-    return Float("sky_intensity", 1.0f);
+    return settings_->Float("sky_intensity", 1.0f);
 }
 void Environment::SetSkyIntensity(float intensity) {
-    ChangeFloat("sky_intensity", 1.0f, intensity);
+    settings_->ChangeFloat("sky_intensity", 1.0f, intensity);
 }
 void Environment::SetSunFactor(int factor) {
-    ChangeInt("sun_factor", 50, factor);
+    settings_->ChangeInt("sun_factor", 50, factor);
 }
 int Environment::GetSunFactor() {
-    return Int("sun_factor", 50);
+    return settings_->Int("sun_factor", 50);
 }
 int Environment::GetSkyRotation() {
-    return Int("sky_rotation", 0);
+    return settings_->Int("sky_rotation", 0);
 }
 void Environment::SetSkyRotation(int degrees) {
-    ChangeInt("sky_rotation", 0, degrees);
+    settings_->ChangeInt("sky_rotation", 0, degrees);
 }
 
 SunInfo Environment::GetSunInfo() const {

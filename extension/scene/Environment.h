@@ -8,7 +8,7 @@
 // through the guarded readers and writers, which answer the default on failure);
 // GetSunLight hands out a held object and cannot fail.
 
-#include "Dictionary.h"
+#include "ModelSettings.h"
 #include "IEnvironment.h"
 #include "Markable.h"
 #include "SunInfo.h"
@@ -49,10 +49,6 @@ public:
     SunInfo GetSunInfo() const;
 
 private:
-    float Float(const char* key, float fallback) const;
-    int Int(const char* key, int fallback) const;
-    void ChangeFloat(const char* key, float fallback, float value);
-    void ChangeInt(const char* key, int fallback, int value);
     std::wstring Image() const;
     void WriteColor(float red, float green, float blue);
     void ConvertOldColour();
@@ -61,7 +57,7 @@ private:
     bool ExportSun(const SunInfo& sun);
 
     reference_pointer<ui::ToolValue> model_;
-    reference_pointer<Dictionary> settings_;
+    reference_pointer<ModelSettings> settings_;
     reference_pointer<ruby::rubySunLight> sun_;
 };
 

@@ -3,7 +3,7 @@
 #include "GuiEntry.h"
 #include "MaterialNumbering.h"
 #include "RenderNumbers.h"
-#include "WideBuffer.h"
+#include "StringUtils.h"
 #include "theaLibrary.h"
 
 namespace orvelle::data {

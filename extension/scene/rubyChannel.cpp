@@ -5,7 +5,6 @@
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
 #include "StringUtils.h"
-#include "WideBuffer.h"
 #include "Win32Strings.h"
 #include "rubyMaterial.h"
 
@@ -175,7 +174,7 @@ std::wstring rubyChannel::GetTextureString() {
 }
 
 void rubyChannel::GetTexture(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(GetTextureString(), buffer, length);
+    CopyToWideBuffer(GetTextureString(), buffer, length);
 }
 
 void rubyChannel::SetTexture(const wchar_t* path) {
@@ -281,7 +280,7 @@ std::wstring rubySUChannel::GetTextureString() {
 }
 
 void rubySUChannel::GetTexture(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(GetTextureString(), buffer, length);
+    CopyToWideBuffer(GetTextureString(), buffer, length);
 }
 
 void rubySUChannel::SetTexture(const wchar_t* path) {

@@ -4,7 +4,7 @@
 #include "GuiEntry.h"
 #include "RubyDictionary.h"
 #include "SketchyPhysics.h"
-#include "WideBuffer.h"
+#include "StringUtils.h"
 
 #include <cmath>
 
@@ -135,7 +135,7 @@ void rubyFrameManager::GetFilename(wchar_t* buffer, int length) {
     FromGui([&] {
         std::wstring name;
         settings_->GetWString(kSettings, "filename", name);
-        data::CopyToWideBuffer(name, buffer, length);
+        CopyToWideBuffer(name, buffer, length);
     });
 }
 

@@ -6,7 +6,6 @@
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "StringUtils.h"
-#include "WideBuffer.h"
 #include "rubyPointLight.h"
 #include "rubyProjectorLight.h"
 #include "rubySpotLight.h"
@@ -33,7 +32,37 @@ float ModelUnitLength() {
     return std::isfinite(inches) && inches > 0 ? static_cast<float>(inches) : 1.0f;
 }
 
+// The stored kind of the entity or of its definition, held by no cell: store it at once.
+VALUE StoredKind(RubyValueSet* set, VALUE entity) {
+    SmartRubyPointer holder(set, entity);
+    const RubyDictionary* names = RubyDictionary::Instance();
+    if (holder.IsKindOf(names->cls_Sketchup_ComponentInstance)) holder = holder.Call(names->id_definition);
+    return GetAttribute(set, holder.Value(), kKindDictionary, kKindKey);
+}
+
 } // namespace
+
+bool rubyLight::IsLight(RubyValueSet* set, VALUE entity) {
+    return !NIL_P(StoredKind(set, entity));
+}
+
+bool rubyLight::ReadKind(RubyValueSet* set, VALUE entity, int& kind) {
+    const SmartRubyPointer stored(set, StoredKind(set, entity));
+    return TryValueToInt(stored.Value(), kind);
+}
+
+rubyLight* rubyLight::Make(int kind, VALUE light, iface::IMarkList* owner) {
+    switch (kind) {
+    case kPointLight:
+        return new rubyPointLight(light, owner);
+    case kSpotLight:
+        return new rubySpotLight(light, owner);
+    case kProjectorLight:
+        return new rubyProjectorLight(light, owner);
+    default:
+        return nullptr;
+    }
+}
 
 rubyLight::rubyLight(VALUE instance, iface::IMarkList* owner)
     : Markable(owner),
@@ -117,7 +146,7 @@ bool rubyLight::WriteText(const char* key, const std::wstring& value) {
 }
 
 void rubyLight::GetName(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(ReadText("name", L"<light>"), buffer, length);
+    CopyToWideBuffer(ReadText("name", L"<light>"), buffer, length);
 }
 
 void rubyLight::SetName(const wchar_t* name) {
@@ -231,7 +260,7 @@ void rubyLight::SetMultiplier(float multiplier) {
 }
 
 void rubyLight::GetIES(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(ReadText("ies"), buffer, length);
+    CopyToWideBuffer(ReadText("ies"), buffer, length);
 }
 
 void rubyLight::SetIES(const wchar_t* path) {

@@ -28,6 +28,15 @@ public:
     // Light kinds as "Light_GUID" stores them.
     static constexpr int kPointLight = 6, kSpotLight = 7, kProjectorLight = 8;
 
+    // The kind is stored on a component instance's definition, on any other entity (a
+    // definition, the model) on the entity itself. `set` holds the values read.
+    // Whether any kind is stored: the entity is a light, known kind or not.
+    static bool IsLight(RubyValueSet* set, VALUE entity);
+    // The stored kind; false when none is stored or it is no whole number.
+    static bool ReadKind(RubyValueSet* set, VALUE entity, int& kind);
+    // The light of that kind over the host light, count 0; null for any other kind.
+    static rubyLight* Make(int kind, VALUE light, iface::IMarkList* owner);
+
     rubyLight(VALUE instance, iface::IMarkList* owner);
     ~rubyLight() override;
 

@@ -4,7 +4,7 @@
 #include "MaterialNumbering.h"
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
-#include "WideBuffer.h"
+#include "StringUtils.h"
 #include "Win32Strings.h"
 #include "rubyAttributeDictionary.h"
 #include "rubyChannel.h"
@@ -73,7 +73,7 @@ void rubyMaterial::TakeEmitterPowerFromShine() {
 }
 
 void rubyMaterial::GetName(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(FromGui(std::wstring(), [&] { return Name(); }), buffer, length);
+    CopyToWideBuffer(FromGui(std::wstring(), [&] { return Name(); }), buffer, length);
 }
 
 std::wstring rubyMaterial::Name() const {

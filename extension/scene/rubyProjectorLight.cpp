@@ -3,7 +3,6 @@
 #include "GuiEntry.h"
 #include "LightProxy.h"
 #include "StringUtils.h"
-#include "WideBuffer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +64,7 @@ void rubyProjectorLight::SetProjHeightInModelUnits(float height) {
 }
 
 void rubyProjectorLight::GetProjTexture(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(ReadText("proj_Texture"), buffer, length);
+    CopyToWideBuffer(ReadText("proj_Texture"), buffer, length);
 }
 
 void rubyProjectorLight::SetProjTexture(const wchar_t* path) {

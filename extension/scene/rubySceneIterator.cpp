@@ -2,7 +2,6 @@
 
 #include "CameraList.h"
 #include "Context.h"
-#include "ContextParts.h"
 #include "Dictionary.h"
 #include "GuiEntry.h"
 #include "GuiInterop.h"
@@ -10,7 +9,7 @@
 #include "ITemplateMaterial.h"
 #include "MaterialNumbering.h"
 #include "RubyDictionary.h"
-#include "WideBuffer.h"
+#include "StringUtils.h"
 #include "Win32Strings.h"
 #include "rubyLight.h"
 #include "rubyMaterial.h"
@@ -19,7 +18,6 @@ namespace orvelle::ruby {
 
 namespace {
 
-constexpr const char* kLightDictionary = "Kerkythea";
 constexpr const char* kLayerDictionary = "Kerkythea";
 
 std::wstring TextOf(VALUE value) {
@@ -75,17 +73,14 @@ bool rubySceneIterator::SelectLight(iface::ILight* light) {
 
 void rubySceneIterator::AddLightOf(VALUE definitionValue) {
     SmartRubyPointer definition(Values(), definitionValue);
-    SmartRubyPointer kindValue(Values(), GetAttribute(Values(), definition.Value(), kLightDictionary, "Light_GUID"));
     int kind = 0;
     // A kind that is no number names no light, like any unknown kind.
-    if (NIL_P(kindValue.Value()) || !TryValueToInt(kindValue.Value(), kind)) return;
+    if (!rubyLight::ReadKind(Values(), definition.Value(), kind)) return;
     SmartRubyPointer instances(Values(), definition.Call(dictionary_->id_instances));
     int count = 0;
     if (!TryValueToInt(instances.Call(dictionary_->id_length), count) || count < 1) return;
     SmartRubyPointer first(Values(), instances.Call(dictionary_->id_aref, 0));
-    reference_pointer<reference_data> holder;
-    iface::ILight* light = MakeContextLight(kind, first.Value(), owner_, holder);
-    if (light) lights_.push_back({count, light});
+    if (iface::ILight* light = rubyLight::Make(kind, first.Value(), owner_)) lights_.push_back({count, light});
 }
 
 bool rubySceneIterator::CollectLights() {
@@ -158,7 +153,7 @@ void rubySceneIterator::GetMaterialName(int index, wchar_t* buffer, int length) 
             if (!NIL_P(answer.Value()))
                 name = TextOf(IsRubyString(answer.Value()) ? answer.Value() : answer.Call(dictionary_->id_to_s));
         }
-        data::CopyToWideBuffer(name, buffer, length);
+        CopyToWideBuffer(name, buffer, length);
     });
 }
 
@@ -187,8 +182,7 @@ int rubySceneIterator::GetPageCount() {
 void rubySceneIterator::GetPageName(int index, wchar_t* buffer, int length) {
     FromGui([&] {
         if (index < 0) return;
-        data::CopyToWideBuffer(index == 0 ? std::wstring(L"<Current View>") : pages_->PageName(index - 1), buffer,
-                               length);
+        CopyToWideBuffer(index == 0 ? std::wstring(L"<Current View>") : pages_->PageName(index - 1), buffer, length);
     });
 }
 
@@ -201,7 +195,7 @@ void rubySceneIterator::GetLayerName(int index, wchar_t* buffer, int length) {
         SmartRubyPointer layer(Values());
         if (!Entry(dictionary_->id_layers, index, layer)) return;
         SmartRubyPointer name(Values(), layer.Call(dictionary_->id_name));
-        if (IsRubyString(name.Value())) data::CopyToWideBuffer(TextOf(name.Value()), buffer, length);
+        if (IsRubyString(name.Value())) CopyToWideBuffer(TextOf(name.Value()), buffer, length);
     });
 }
 

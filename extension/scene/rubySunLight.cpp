@@ -1,13 +1,13 @@
 #include "rubySunLight.h"
 
-#include "WideBuffer.h"
+#include "StringUtils.h"
 
 namespace orvelle::ruby {
 
 rubySunLight::rubySunLight(VALUE model, iface::IMarkList* owner) : rubyLight(model, owner) {}
 
 void rubySunLight::GetName(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(L"sun", buffer, length);
+    CopyToWideBuffer(L"sun", buffer, length);
 }
 void rubySunLight::SetName(const wchar_t*) {}
 

@@ -1,7 +1,7 @@
 #include "theaThinChannel.h"
 
 #include "MaterialNumbering.h"
-#include "WideBuffer.h"
+#include "StringUtils.h"
 
 namespace orvelle::thea {
 
@@ -16,7 +16,7 @@ void theaThinChannel::GetColor(float* red, float* green, float* blue) {
 }
 
 void theaThinChannel::GetTexture(wchar_t* buffer, int length) {
-    data::CopyToWideBuffer(texture_, buffer, length);
+    CopyToWideBuffer(texture_, buffer, length);
 }
 
 } // namespace orvelle::thea

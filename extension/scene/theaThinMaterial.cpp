@@ -1,7 +1,7 @@
 #include "theaThinMaterial.h"
 
 #include "MaterialNumbering.h"
-#include "WideBuffer.h"
+#include "StringUtils.h"
 #include "theaThinChannel.h"
 
 namespace orvelle::thea {

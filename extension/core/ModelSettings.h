@@ -1,0 +1,22 @@
+#pragma once
+// One settings dictionary of the model as the GUI's windows read and change it. Each
+// read and each change is a guarded GUI entry (FromGui): a host error answers the
+// setting's default or changes nothing. A change writes only a value that differs from
+// what the key reads now (its default while absent), so an unchanged setting adds no
+// step to the host's undo history; a number that is not finite is never stored.
+// Reads and writes of other shapes go through the dictionary's own typed access.
+
+#include "Dictionary.h"
+
+class ModelSettings : public Dictionary {
+public:
+    ModelSettings(VALUE entity, const std::string& dictionaryName, orvelle::iface::IMarkList* owner);
+
+    float Float(const char* key, float fallback) const;
+    int Int(const char* key, int fallback) const;
+    bool Bool(const char* key, bool fallback) const;
+    std::wstring WString(const char* key, const std::wstring& fallback) const;
+    void ChangeFloat(const char* key, float fallback, float value);
+    void ChangeInt(const char* key, int fallback, int value);
+    void ChangeBool(const char* key, bool fallback, bool value);
+};
