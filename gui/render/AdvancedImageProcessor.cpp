@@ -113,7 +113,7 @@ bool AdvancedImageProcessor::ConvertToImage(wxImage& output, FIBITMAP* floats, c
                       static_cast<int>(FreeImage_GetHeight(floats)) == height &&
                       FreeImage_GetPitch(floats) == static_cast<unsigned>(width) * kBytesPerPixel;
     const float* pixels = fits ? reinterpret_cast<const float*>(FreeImage_GetBits(floats)) : nullptr;
-    return ConvertToImage(output, pixels, settings);
+    return FloatImageBuffer::ConvertToImage(output, pixels, settings);
 }
 
 bool AdvancedImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,

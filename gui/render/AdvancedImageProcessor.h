@@ -28,7 +28,6 @@ public:
 
     bool UpdateFromRender(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings);
     bool ConvertToImage(wxImage& output, FIBITMAP* bitmap, const ToneMapSettings& settings);
-    using FloatImageBuffer::ConvertToImage;
     bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings, std::size_t padding,
                        std::size_t rowLength) override;
 

@@ -88,9 +88,13 @@ TEST_F(ContextEditorsTest, TheLightEditorGetsTheSelectedLightOfItsKind) {
         bool select;
         bool light, spot, projector;
     } cases[] = {
-        {"point", "6", true, true, false, false},          {"spot", "7", true, true, true, false},
-        {"projector", "8", true, true, false, true},       {"kind of no light", "5", true, false, false, false},
-        {"not a light", "nil", true, false, false, false}, {"nothing selected", "7", false, false, false, false},
+        {"point", "6", true, true, false, false},
+        {"spot", "7", true, true, true, false},
+        {"projector", "8", true, true, false, true},
+        {"kind of no light", "5", true, false, false, false},
+        {"not a light", "nil", true, false, false, false},
+        {"nothing selected", "7", false, false, false, false},
+        {"kind that is no number", "'6'", true, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
