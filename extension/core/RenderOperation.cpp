@@ -4,7 +4,6 @@
 #include "Context.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
-#include "GeometryWalk.h"
 #include "ISketchupContext.h"
 #include "Render.h"
 #include "RenderNumbers.h"
@@ -54,14 +53,14 @@ bool RenderOperation::Build(iface::ISketchupContext*) {
     return true;
 }
 
-bool RenderOperation::ExportGeometry() {
+bool LegacyRenderOperation::ExportGeometry() {
     const VALUE model = render_.GetContext()->GetModel();
     const bool selectionOnly = (mode_ & iface::start_mode::kSelectionOnly) != 0;
     switch (render_.GetExport()) {
     case iface::export_method::kFlat:
-        return ruby::ExportFlat(model, selectionOnly, render_.GetLibrary(), render_.Owner());
+        return ExportFlat(render_, model, selectionOnly);
     case iface::export_method::kInstanced:
-        return ruby::ExportInstanced(model, selectionOnly, render_.GetLibrary(), render_.Owner());
+        return ExportInstanced(render_, model, selectionOnly);
     default:
         return true;
     }
@@ -98,7 +97,7 @@ bool LegacySingleRender::Build(iface::ISketchupContext* context) {
     if (anew)
         ok &= ExportGeometry();
     else if (content == kCameraAndLights)
-        ok &= ruby::ExportLights(render_.GetContext()->GetModel(), render_.Owner());
+        ok &= ExportLights(render_.GetContext()->GetModel());
 
     const reference_pointer<iface::IEnvironment> environment(context->CreateEnvironment());
     auto* settings = dynamic_cast<Environment*>(environment.get());

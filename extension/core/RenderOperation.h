@@ -7,9 +7,17 @@
 // and lights by the geometry walk, the environment with the sun, and the tone mapping.
 
 #include "reference_data.h"
+#include "theaDefModel.h"
+
+#include <ruby.h>
 
 namespace orvelle {
 class Render;
+
+namespace ruby {
+class rubyModel;
+class rubyDefModel;
+} // namespace ruby
 
 namespace iface {
 class ICamera;
@@ -35,20 +43,44 @@ public:
     bool BuildTimed(iface::ISketchupContext* context);
 
 protected:
-    // The model's geometry by the render object's export method, the host selection
-    // alone when the mode asks for it; an unknown method exports none.
-    bool ExportGeometry();
-
     Render& render_;
     bool rebuild_;
     int mode_;
     int threads_;
 };
 
-// The build of one image.
-class LegacySingleRender : public RenderOperation {
+// The operations whose builds read the host model through the geometry walk.
+class LegacyRenderOperation : public RenderOperation {
 public:
     using RenderOperation::RenderOperation;
+
+    // A new flat model of the model's entities, or of its selection, walked with the
+    // render object's material library; lights met are sent at once. The holder keeps
+    // the one reference, so a host error during the walk frees the model.
+    reference_pointer<ruby::rubyModel> BuildFlatModel(Render& render, VALUE model, bool selectionOnly);
+    // The instanced export's root: a new definition model of the top level.
+    reference_pointer<ruby::rubyDefModel> BuildRootDefinition(Render& render, VALUE model, bool selectionOnly);
+    // One definition model for every definition with a visible instance.
+    thea::DefinitionModels CollectDefinitions(Render& render, VALUE model);
+    void ExportLight(VALUE entity, VALUE parentTransformation);
+    void ExportLightsIn(VALUE entities, VALUE transformation);
+    // Every light of the model, whatever the selection; always true.
+    bool ExportLights(VALUE model);
+    // The export methods: walk, snapshot the materials, upload. Flat answers whether
+    // both sides uploaded; instanced always answers true.
+    bool ExportFlat(Render& render, VALUE model, bool selectionOnly);
+    bool ExportInstanced(Render& render, VALUE model, bool selectionOnly);
+
+protected:
+    // The model's geometry by the render object's export method, the host selection
+    // alone when the mode asks for it; an unknown method exports none.
+    bool ExportGeometry();
+};
+
+// The build of one image.
+class LegacySingleRender : public LegacyRenderOperation {
+public:
+    using LegacyRenderOperation::LegacyRenderOperation;
     bool Build(iface::ISketchupContext* context) override;
 };
 

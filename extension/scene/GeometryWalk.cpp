@@ -1,4 +1,11 @@
-#include "GeometryWalk.h"
+// The geometry walk: turns the open host model into the records of one export, flat
+// (every face in world coordinates, one bucket per material) or instanced (each
+// component definition once in its own coordinates, placed by instances), and sends
+// or collects the model's lights. The walk's members of rubyModel and rubyDefModel
+// live here together. Every host call goes through the protected layer; a host error
+// travels to the caller as RubyError.
+#include "rubyDefModel.h"
+#include "rubyModel.h"
 
 #include "Dictionary.h"
 #include "EngineLibrary.h"
@@ -190,9 +197,9 @@ private:
         const bool instance = IsA(element, "Sketchup::ComponentInstance");
         if (instance && IsLightInstance(holder_.Values(), element)) {
             if (definition_)
-                CollectLight(element, transformation);
+                definition_->CollectLight(element, transformation);
             else
-                ExportLight(element, transformation, holder_.Owner());
+                rubyModel::ExportLight(element, transformation, holder_.Owner());
         } else if (instance && definition_) {
             AddInstance(element, transformation, parent);
         } else if (instance || IsA(element, "Sketchup::Group")) {
@@ -213,22 +220,6 @@ private:
         iface::ITemplateMaterial* own = GetFaceMaterial(instance, side);
         definition_->AddInstance(id, ToFrame(Send(transformation, "*", Send(instance, "transformation"))),
                                  own ? own : parent);
-    }
-
-    void CollectLight(VALUE instance, VALUE transformation) {
-        int kind = 0;
-        if (!ReadLightKind(instance, kind)) return;
-        const reference_pointer<rubyLight> light(MakeLight(kind, instance, holder_.Owner()));
-        if (!light) return;
-        if (kind == rubyLight::kPointLight) {
-            float at[3] = {0, 0, 0};
-            light->GetWorldPosition(at, transformation);
-            definition_->AddPointLight(light.get(), at[0], at[1], at[2]);
-            return;
-        }
-        thea::Frame frame = thea::IdentityFrame;
-        light->GetWorldFrame(transformation, frame.data());
-        definition_->AddSpotLight(light.get(), frame);
     }
 
     void AddImage(VALUE image, VALUE transformation) {
@@ -350,44 +341,12 @@ VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
     return Send(hostModel, selectionOnly ? "selection" : "entities");
 }
 
-} // namespace
-
+// "Light_GUID" of the instance's definition (of the entity itself when it is no
+// component instance), or nothing when it holds no integer.
 bool ReadLightKind(VALUE entity, int& kind) {
     RubyValueSet set;
     return TryValueToInt(GetAttribute(&set, LightHolder(entity), "Kerkythea", "Light_GUID"), kind);
 }
-
-void ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* owner) {
-    int kind = 0;
-    if (!ReadLightKind(entity, kind)) return;
-    const reference_pointer<rubyLight> light(MakeLight(kind, entity, owner));
-    if (!light) return;
-    if (kind == rubyLight::kPointLight) {
-        float at[3] = {0, 0, 0};
-        light->GetWorldPosition(at, parentTransformation);
-        light->ExportPointLight(at[0], at[1], at[2]);
-        return;
-    }
-    thea::Frame frame = thea::IdentityFrame;
-    light->GetWorldFrame(parentTransformation, frame.data());
-    if (kind == rubyLight::kSpotLight)
-        light->ExportSpotLight(frame.data());
-    else
-        light->ExportProjectorLight(frame.data());
-}
-
-namespace {
-
-void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* owner, std::vector<VALUE>& path);
-
-} // namespace
-
-void ExportLightsIn(VALUE entities, VALUE transformation, iface::IMarkList* owner) {
-    std::vector<VALUE> path;
-    ExportLightsAlong(entities, transformation, owner, path);
-}
-
-namespace {
 
 void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* owner, std::vector<VALUE>& path) {
     const OnPath step(path, entities);
@@ -399,7 +358,7 @@ void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* o
         if (NIL_P(element)) continue;
         int kind = -1;
         if (ReadLightKind(element, kind) && kind >= 0) {
-            ExportLight(element, transformation, owner);
+            rubyModel::ExportLight(element, transformation, owner);
         } else if (IsA(element, "Sketchup::Group")) {
             ExportLightsAlong(Send(element, "entities"), Send(transformation, "*", Send(element, "transformation")),
                               owner, path);
@@ -409,22 +368,6 @@ void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* o
         }
     }
 }
-
-} // namespace
-
-bool FillFlat(rubyModel& model, VALUE hostModel, bool selectionOnly, iface::ILibrary* library) {
-    const reference_pointer<rubyMaterial> plain(new rubyMaterial(Qnil, nullptr, model.Owner()));
-    return Walk(model, model, nullptr, library, false)
-        .Fill(TopCollection(hostModel, selectionOnly), Identity(), plain.get());
-}
-
-bool FillDefinition(rubyDefModel& model, VALUE hostModel, bool selectionOnly, iface::ILibrary* library) {
-    const reference_pointer<rubyMaterial> plain(new rubyMaterial(Qnil, nullptr, model.Owner()));
-    return Walk(model, model, &model, library, false)
-        .Fill(TopCollection(hostModel, selectionOnly), Identity(), plain.get());
-}
-
-namespace {
 
 // The first instance of the definition that is no group and is visible, or nil.
 VALUE FirstVisibleInstance(VALUE definition) {
@@ -445,64 +388,98 @@ bool IgnoresLayers(RubyValueSet* set, VALUE hostModel, VALUE definition) {
            GetAttribute(set, definition, "Orvelle", "IgnoreDefinitionVisibility") == Qtrue;
 }
 
+// The default material of a walk: over nil, with no library.
+reference_pointer<rubyMaterial> Plain(iface::IMarkList* owner) {
+    return new rubyMaterial(Qnil, nullptr, owner);
+}
+
 } // namespace
 
-thea::DefinitionModels CollectDefinitions(VALUE hostModel, iface::ILibrary* library, iface::IMarkList* owner) {
+bool rubyModel::FillFromEntities(VALUE hostModel, iface::ILibrary* library) {
+    return Fill(TopCollection(hostModel, false), Identity(), Plain(Owner()).get(), library);
+}
+
+bool rubyModel::FillFromSelection(VALUE hostModel, iface::ILibrary* library) {
+    return Fill(TopCollection(hostModel, true), Identity(), Plain(Owner()).get(), library);
+}
+
+bool rubyModel::Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent,
+                     iface::ILibrary* library) {
+    return Walk(*this, *this, nullptr, library, false).Fill(container, transformation, parent);
+}
+
+void rubyModel::ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* owner) {
+    int kind = 0;
+    if (!ReadLightKind(entity, kind)) return;
+    const reference_pointer<rubyLight> light(MakeLight(kind, entity, owner));
+    if (!light) return;
+    if (kind == rubyLight::kPointLight) {
+        float at[3] = {0, 0, 0};
+        light->GetWorldPosition(at, parentTransformation);
+        light->ExportPointLight(at[0], at[1], at[2]);
+        return;
+    }
+    thea::Frame frame = thea::IdentityFrame;
+    light->GetWorldFrame(parentTransformation, frame.data());
+    if (kind == rubyLight::kSpotLight)
+        light->ExportSpotLight(frame.data());
+    else
+        light->ExportProjectorLight(frame.data());
+}
+
+void rubyModel::ExportLightsIn(VALUE entities, VALUE transformation, iface::IMarkList* owner) {
+    std::vector<VALUE> path;
+    ExportLightsAlong(entities, transformation, owner, path);
+}
+
+bool rubyDefModel::FillFromEntities(VALUE hostModel, iface::ILibrary* library) {
+    return Fill(TopCollection(hostModel, false), Identity(), Plain(Owner()).get(), library, false);
+}
+
+bool rubyDefModel::FillFromSelection(VALUE hostModel, iface::ILibrary* library) {
+    return Fill(TopCollection(hostModel, true), Identity(), Plain(Owner()).get(), library, false);
+}
+
+bool rubyDefModel::Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent,
+                        iface::ILibrary* library, bool ignoreLayers) {
+    return Walk(*this, *this, this, library, ignoreLayers).Fill(container, transformation, parent);
+}
+
+thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::ILibrary* library) {
     thea::DefinitionModels result;
-    const reference_pointer<rubyMaterial> plain(new rubyMaterial(Qnil, nullptr, owner));
+    const reference_pointer<rubyMaterial> plain = Plain(Owner());
     const VALUE definitions = Send(hostModel, "definitions");
     int length = 0;
     if (!TryValueToInt(Send(definitions, "length"), length)) return result;
     for (int i = 0; i < length; ++i) {
         const VALUE definition = Send(definitions, "[]", INT2FIX(i));
         if (NIL_P(definition) || NIL_P(FirstVisibleInstance(definition))) continue;
-        reference_pointer<rubyDefModel> model(new rubyDefModel(owner));
+        reference_pointer<rubyDefModel> model(new rubyDefModel(Owner()));
         int id = 0;
         if (!TryValueToInt(Send(definition, "entityID"), id)) continue;
         model->definitionId = id;
         model->name = SanitizeXmlText(RubyStringBytes(Send(definition, "name")));
         const bool ignore = IgnoresLayers(model->Values(), hostModel, definition);
-        Walk(*model, *model, model.get(), library, ignore).Fill(definition, Identity(), plain.get());
+        model->Fill(definition, Identity(), plain.get(), library, ignore);
         result.emplace_back(model.get());
     }
     return result;
 }
 
-bool ExportFlat(VALUE hostModel, bool selectionOnly, iface::ILibrary* library, iface::IMarkList* owner) {
-    const reference_pointer<rubyModel> model(new rubyModel(owner));
-    FillFlat(*model, hostModel, selectionOnly, library);
-    thea::MaterialSnapshotMap snapshots;
-    model->CollectMaterials(snapshots, library, false);
-    model->CollectMaterials(snapshots, library, true);
-    const bool front = model->WriteModels(false);
-    const bool back = model->WriteModels(true);
-    model->WriteImages();
-    return front && back;
-}
-
-bool ExportInstanced(VALUE hostModel, bool selectionOnly, iface::ILibrary* library, iface::IMarkList* owner) {
-    const thea::DefinitionModels definitions = CollectDefinitions(hostModel, library, owner);
-    const reference_pointer<rubyDefModel> root(new rubyDefModel(owner));
-    FillDefinition(*root, hostModel, selectionOnly, library);
-    thea::MaterialSnapshotMap snapshots;
-    root->CollectMaterials(snapshots, library, false);
-    root->CollectMaterials(snapshots, library, true);
-    for (const auto& definition : definitions) {
-        definition->CollectMaterials(snapshots, library, false);
-        definition->CollectMaterials(snapshots, library, true);
+void rubyDefModel::CollectLight(VALUE instance, VALUE transformation) {
+    int kind = 0;
+    if (!ReadLightKind(instance, kind)) return;
+    const reference_pointer<rubyLight> light(MakeLight(kind, instance, Owner()));
+    if (!light) return;
+    if (kind == rubyLight::kPointLight) {
+        float at[3] = {0, 0, 0};
+        light->GetWorldPosition(at, transformation);
+        AddPointLight(light.get(), at[0], at[1], at[2]);
+        return;
     }
-    const reference_pointer<rubyMaterial> plain(new rubyMaterial(Qnil, library, owner));
-    thea::PrototypeMap prototypes;
-    thea::Engine().SetActiveContainer(0, nullptr);
-    root->ExportInstances(plain.get(), definitions, prototypes);
-    thea::Engine().SetActiveContainer(0, nullptr);
-    root->ExportLights(thea::IdentityFrame, definitions);
-    return true;
-}
-
-bool ExportLights(VALUE hostModel, iface::IMarkList* owner) {
-    ExportLightsIn(Send(hostModel, "entities"), Identity(), owner);
-    return true;
+    thea::Frame frame = thea::IdentityFrame;
+    light->GetWorldFrame(transformation, frame.data());
+    AddSpotLight(light.get(), frame);
 }
 
 } // namespace orvelle::ruby

@@ -5,6 +5,8 @@
 #include "Markable.h"
 #include "theaDefModel.h"
 
+#include <ruby.h>
+
 namespace orvelle::ruby {
 
 class rubyDefModel : public thea::theaDefModel, public Markable {
@@ -13,6 +15,20 @@ public:
 
     // Buckets of the Ruby side, registered with the same owner.
     data::dataModelMat* CreateModelMat() override;
+
+    // The definition walk (GeometryWalk.cpp): faces in the collection's own
+    // coordinates, component instances recorded as placements, lights collected.
+    bool FillFromEntities(VALUE hostModel, iface::ILibrary* library);
+    bool FillFromSelection(VALUE hostModel, iface::ILibrary* library);
+    // False only for a nil container; with `ignoreLayers` hidden layers and
+    // unrendered layers still count.
+    bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent, iface::ILibrary* library,
+              bool ignoreLayers);
+    // One filled definition model for every definition with a visible instance,
+    // registered with this model's owner.
+    thea::DefinitionModels CollectDefinitions(VALUE hostModel, iface::ILibrary* library);
+    // Records the light instance with its position or frame under the transformation.
+    void CollectLight(VALUE entity, VALUE transformation);
 };
 
 } // namespace orvelle::ruby

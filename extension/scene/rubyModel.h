@@ -5,6 +5,8 @@
 #include "Markable.h"
 #include "theaModel.h"
 
+#include <ruby.h>
+
 namespace orvelle::ruby {
 
 class rubyModel : public thea::theaModel, public Markable {
@@ -13,6 +15,20 @@ public:
 
     // Buckets of the Ruby side, registered with the same owner.
     data::dataModelMat* CreateModelMat() override;
+
+    // The flat walk (GeometryWalk.cpp): every face in world coordinates, one bucket
+    // per material and side, light instances sent to the engine as they are met.
+    bool FillFromEntities(VALUE hostModel, iface::ILibrary* library);
+    bool FillFromSelection(VALUE hostModel, iface::ILibrary* library);
+    // False only for a nil container.
+    bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent, iface::ILibrary* library);
+
+    // Sends one light instance through its engine writer at once; kinds other than
+    // point, spot and projector send nothing.
+    static void ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* owner);
+    // The light-only walk: every light of the collection and of the groups and
+    // instances inside it, hidden or not.
+    static void ExportLightsIn(VALUE entities, VALUE transformation, iface::IMarkList* owner);
 };
 
 } // namespace orvelle::ruby

@@ -3,7 +3,6 @@
 #include "UploadTestSupport.h"
 
 #include "EngineLibrary.h"
-#include "GeometryWalk.h"
 #include "GuiEntry.h"
 
 #include <algorithm>
@@ -42,11 +41,7 @@ protected:
                          "10, z]); ") +
              model);
     }
-    bool Export(Method method) {
-        const VALUE host = Eval("Sketchup.active_model");
-        return method == Method::Flat ? orvelle::ruby::ExportFlat(host, false, nullptr, app_)
-                                      : orvelle::ruby::ExportInstanced(host, false, nullptr, app_);
-    }
+    bool Export(Method method) { return method == Method::Flat ? ExportFlat() : ExportInstanced(); }
     std::vector<std::pair<std::string, int>> Meshes() {
         std::vector<std::pair<std::string, int>> found;
         for (const SceneModel& m : SavedModels())
@@ -136,7 +131,7 @@ TEST_F(GeometryWalkDetail, NestedTranslationsReachTheEngineInMetres) {
         "e = Sketchup.active_model.entities; g = e.add_group; g.transform!(Geom::Transformation.new([100, 0, 0])); "
         "h = g.entities.add_group; h.transform!(Geom::Transformation.new([0, 0, 100])); "
         "h.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0])");
-    ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
+    ASSERT_TRUE(ExportFlat());
     const SceneModel* m = Model("Default");
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->vertices.size(), 12u);
@@ -152,7 +147,7 @@ TEST_F(GeometryWalkDetail, MirroredPlacementTurnsTheWindingInTheFlatWalkOnly) {
         "d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
         "e.add_instance(d, Geom::Transformation.new);"
         "e.add_instance(d, Geom::Transformation.scaling(ORIGIN, -1, 1, 1))");
-    ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
+    ASSERT_TRUE(ExportFlat());
     const SceneModel* m = Model("Default");
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->indices.size(), 12u);
@@ -168,7 +163,7 @@ TEST_F(GeometryWalkDetail, MirroredPlacementTurnsTheWindingInTheFlatWalkOnly) {
 TEST_F(GeometryWalkDetail, AnImageBecomesATexturedRectangle) {
     const std::string picture = PictureFile("wall.png", 4, 2);
     Eval("Sketchup.active_model.entities.add_image('" + picture + "', [0, 0, 0], 40)");
-    ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
+    ASSERT_TRUE(ExportFlat());
     const SceneModel* image = Model("image");
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(image->vertices.size(), 12u);
@@ -187,9 +182,8 @@ TEST_F(GeometryWalkDetail, AComponentThatPlacesItselfIsWalkedOnce) {
     static std::vector<std::string> lines;
     lines.clear();
     const auto previous = orvelle::SetUnboundReport([](const char* text) { lines.emplace_back(text); });
-    const VALUE host = Eval("Sketchup.active_model");
-    const bool flat = orvelle::ruby::ExportFlat(host, false, nullptr, app_);
-    const bool lights = orvelle::ruby::ExportLights(host, app_);
+    const bool flat = ExportFlat();
+    const bool lights = ExportLights();
     orvelle::SetUnboundReport(previous);
     EXPECT_TRUE(flat);
     EXPECT_TRUE(lights);

@@ -5,7 +5,6 @@
 
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
-#include "GeometryWalk.h"
 
 #include <chrono>
 #include <cmath>
@@ -68,9 +67,7 @@ TEST_F(SampleRoomRender, RedPaintedObjectIsRedAndTheRoomIsLit) {
     for (const bool instanced : {false, true}) {
         SCOPED_TRACE(instanced ? "instanced" : "flat");
         ASSERT_TRUE(thea::Engine().NewScene("Room"));
-        const VALUE host = Eval("Sketchup.active_model");
-        ASSERT_TRUE(instanced ? orvelle::ruby::ExportInstanced(host, false, nullptr, app_)
-                              : orvelle::ruby::ExportFlat(host, false, nullptr, app_));
+        ASSERT_TRUE(instanced ? ExportInstanced() : ExportFlat());
         const float eye[3] = {202, 60, 70}, target[3] = {202, 148, 40};
         LookAt(eye, target);
         ASSERT_GE(thea::WriteOmniLight("Lamp", 200 * kMetres, 60 * kMetres, 100 * kMetres, 1, 1, 1, 2, 40, true, false,

@@ -1,8 +1,11 @@
 #include "UploadTestSupport.h"
 
+#include "Context.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "GuiEntry.h"
+#include "Render.h"
+#include "RenderOperation.h"
 #include "rubyMaterial.h"
 
 #include <fstream>
@@ -14,6 +17,19 @@ using testing_ruby::Eval;
 namespace upload_test {
 
 namespace {
+
+// Runs one entry point of a single-image operation made over a new context of the
+// open model.
+template <class Entry>
+bool WithOperation(orvelle::OrvelleApp* app, Entry entry) {
+    const reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 7, app));
+    auto* render = dynamic_cast<orvelle::Render*>(context->GetRender());
+    EXPECT_NE(render, nullptr);
+    if (!render) return false;
+    const reference_pointer<orvelle::LegacySingleRender> operation(
+        new orvelle::LegacySingleRender(*render, false, 0, 1));
+    return entry(*operation, *render, Eval("Sketchup.active_model"));
+}
 
 void Collect(const char* text) {
     UploadTest::Reports().emplace_back(text);
@@ -49,6 +65,23 @@ void UploadTest::SetUp() {
     Reports().clear();
     orvelle::SetUnboundReport(&Collect);
     engine_test::StartLog();
+}
+
+bool UploadTest::ExportFlat(bool selectionOnly) {
+    return WithOperation(app_, [&](orvelle::LegacyRenderOperation& op, orvelle::Render& render, VALUE model) {
+        return op.ExportFlat(render, model, selectionOnly);
+    });
+}
+
+bool UploadTest::ExportInstanced(bool selectionOnly) {
+    return WithOperation(app_, [&](orvelle::LegacyRenderOperation& op, orvelle::Render& render, VALUE model) {
+        return op.ExportInstanced(render, model, selectionOnly);
+    });
+}
+
+bool UploadTest::ExportLights() {
+    return WithOperation(
+        app_, [](orvelle::LegacyRenderOperation& op, orvelle::Render&, VALUE model) { return op.ExportLights(model); });
 }
 
 void UploadTest::TearDown() {

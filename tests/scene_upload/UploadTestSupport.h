@@ -38,6 +38,11 @@ protected:
     const SceneModel* Model(const std::string& name);
     // Logged engine calls that contain the text.
     std::vector<std::string> CallsWith(const std::string& text);
+    // The render operation's export entry points over the open host model, with a
+    // render object of a new model context.
+    bool ExportFlat(bool selectionOnly = false);
+    bool ExportInstanced(bool selectionOnly = false);
+    bool ExportLights();
     std::vector<SceneModel> models_;
 };
 

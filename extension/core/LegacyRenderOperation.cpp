@@ -1,0 +1,94 @@
+// The render operation's entry points into the geometry walk and the upload.
+#include "EngineLibrary.h"
+#include "MaterialSnapshotMap.h"
+#include "PrototypeMap.h"
+#include "Render.h"
+#include "RenderOperation.h"
+#include "RubyCalls.h"
+#include "RubyDictionary.h"
+#include "rubyDefModel.h"
+#include "rubyMaterial.h"
+#include "rubyModel.h"
+
+namespace orvelle {
+namespace {
+
+VALUE Identity() {
+    const ruby::RubyDictionary* d = ruby::RubyDictionary::Instance();
+    return ruby::RubyCall0(d->cls_Geom_Transformation, d->id_new);
+}
+
+// Both sides' materials snapshotted into one map, front first.
+void CollectMaterials(thea::theaModel& model, thea::MaterialSnapshotMap& snapshots, iface::ILibrary* library) {
+    model.CollectMaterials(snapshots, library, false);
+    model.CollectMaterials(snapshots, library, true);
+}
+
+} // namespace
+
+reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(Render& render, VALUE model,
+                                                                         bool selectionOnly) {
+    reference_pointer<ruby::rubyModel> flat(new ruby::rubyModel(render_.Owner()));
+    if (selectionOnly)
+        flat->FillFromSelection(model, render.GetLibrary());
+    else
+        flat->FillFromEntities(model, render.GetLibrary());
+    return flat;
+}
+
+reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition(Render& render, VALUE model,
+                                                                                 bool selectionOnly) {
+    reference_pointer<ruby::rubyDefModel> root(new ruby::rubyDefModel(render_.Owner()));
+    if (selectionOnly)
+        root->FillFromSelection(model, render.GetLibrary());
+    else
+        root->FillFromEntities(model, render.GetLibrary());
+    return root;
+}
+
+thea::DefinitionModels LegacyRenderOperation::CollectDefinitions(Render& render, VALUE model) {
+    const reference_pointer<ruby::rubyDefModel> scratch(new ruby::rubyDefModel(render_.Owner()));
+    return scratch->CollectDefinitions(model, render.GetLibrary());
+}
+
+void LegacyRenderOperation::ExportLight(VALUE entity, VALUE parentTransformation) {
+    ruby::rubyModel::ExportLight(entity, parentTransformation, render_.Owner());
+}
+
+void LegacyRenderOperation::ExportLightsIn(VALUE entities, VALUE transformation) {
+    ruby::rubyModel::ExportLightsIn(entities, transformation, render_.Owner());
+}
+
+bool LegacyRenderOperation::ExportLights(VALUE model) {
+    const ruby::RubyDictionary* d = ruby::RubyDictionary::Instance();
+    ExportLightsIn(ruby::RubyCall0(model, d->id_entities), Identity());
+    return true;
+}
+
+bool LegacyRenderOperation::ExportFlat(Render& render, VALUE model, bool selectionOnly) {
+    const reference_pointer<ruby::rubyModel> flat = BuildFlatModel(render, model, selectionOnly);
+    thea::MaterialSnapshotMap snapshots;
+    CollectMaterials(*flat, snapshots, render.GetLibrary());
+    const bool front = flat->WriteModels(false);
+    const bool back = flat->WriteModels(true);
+    flat->WriteImages();
+    return front && back;
+}
+
+bool LegacyRenderOperation::ExportInstanced(Render& render, VALUE model, bool selectionOnly) {
+    iface::ILibrary* library = render.GetLibrary();
+    const thea::DefinitionModels definitions = CollectDefinitions(render, model);
+    const reference_pointer<ruby::rubyDefModel> root = BuildRootDefinition(render, model, selectionOnly);
+    thea::MaterialSnapshotMap snapshots;
+    CollectMaterials(*root, snapshots, library);
+    for (const auto& definition : definitions) CollectMaterials(*definition, snapshots, library);
+    const reference_pointer<ruby::rubyMaterial> plain(new ruby::rubyMaterial(Qnil, library, render_.Owner()));
+    thea::PrototypeMap prototypes;
+    thea::Engine().SetActiveContainer(0, nullptr);
+    root->ExportInstances(plain.get(), definitions, prototypes);
+    thea::Engine().SetActiveContainer(0, nullptr);
+    root->ExportLights(thea::IdentityFrame, definitions);
+    return true;
+}
+
+} // namespace orvelle
