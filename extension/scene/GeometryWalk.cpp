@@ -16,9 +16,7 @@
 #include "RubyCalls.h"
 #include "StringUtils.h"
 #include "rubyMaterial.h"
-#include "rubyPointLight.h"
-#include "rubyProjectorLight.h"
-#include "rubySpotLight.h"
+#include "rubyLight.h"
 
 #include <algorithm>
 #include <array>
@@ -105,28 +103,6 @@ bool IsMirrored(VALUE transformation) {
     return negative % 2 == 1;
 }
 
-VALUE LightHolder(VALUE entity) {
-    return IsA(entity, "Sketchup::ComponentInstance") ? Send(entity, "definition") : entity;
-}
-
-bool IsLightInstance(RubyValueSet* set, VALUE instance) {
-    return !NIL_P(GetAttribute(set, Send(instance, "definition"), "Kerkythea", "Light_GUID"));
-}
-
-// The light object of that kind over the instance, or null for any other kind.
-rubyLight* MakeLight(int kind, VALUE instance, iface::IMarkList* owner) {
-    switch (kind) {
-    case rubyLight::kPointLight:
-        return new rubyPointLight(instance, owner);
-    case rubyLight::kSpotLight:
-        return new rubySpotLight(instance, owner);
-    case rubyLight::kProjectorLight:
-        return new rubyProjectorLight(instance, owner);
-    default:
-        return nullptr;
-    }
-}
-
 // Marks an entity collection as being walked for the length of a scope. A
 // component that places itself (directly or through others) would otherwise
 // recurse until the stack runs out; its inner placement is skipped instead.
@@ -195,7 +171,7 @@ private:
 
     void Visit(VALUE element, VALUE transformation, iface::ITemplateMaterial* parent) {
         const bool instance = IsA(element, "Sketchup::ComponentInstance");
-        if (instance && IsLightInstance(holder_.Values(), element)) {
+        if (instance && rubyLight::IsLight(holder_.Values(), element)) {
             if (definition_)
                 definition_->CollectLight(element, transformation);
             else
@@ -341,11 +317,9 @@ VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
     return Send(hostModel, selectionOnly ? "selection" : "entities");
 }
 
-// "Light_GUID" of the instance's definition (of the entity itself when it is no
-// component instance), or nothing when it holds no integer.
 bool ReadLightKind(VALUE entity, int& kind) {
     RubyValueSet set;
-    return TryValueToInt(GetAttribute(&set, LightHolder(entity), "Kerkythea", "Light_GUID"), kind);
+    return rubyLight::ReadKind(&set, entity, kind);
 }
 
 void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* owner, std::vector<VALUE>& path) {
@@ -411,7 +385,7 @@ bool rubyModel::Fill(VALUE container, VALUE transformation, iface::ITemplateMate
 void rubyModel::ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* owner) {
     int kind = 0;
     if (!ReadLightKind(entity, kind)) return;
-    const reference_pointer<rubyLight> light(MakeLight(kind, entity, owner));
+    const reference_pointer<rubyLight> light(rubyLight::Make(kind, entity, owner));
     if (!light) return;
     if (kind == rubyLight::kPointLight) {
         float at[3] = {0, 0, 0};
@@ -469,7 +443,7 @@ thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::
 void rubyDefModel::CollectLight(VALUE instance, VALUE transformation) {
     int kind = 0;
     if (!ReadLightKind(instance, kind)) return;
-    const reference_pointer<rubyLight> light(MakeLight(kind, instance, Owner()));
+    const reference_pointer<rubyLight> light(rubyLight::Make(kind, instance, Owner()));
     if (!light) return;
     if (kind == rubyLight::kPointLight) {
         float at[3] = {0, 0, 0};
