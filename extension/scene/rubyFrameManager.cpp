@@ -1,7 +1,7 @@
 #include "rubyFrameManager.h"
 
-#include "Dictionary.h"
 #include "GuiEntry.h"
+#include "ModelSettings.h"
 #include "RubyDictionary.h"
 #include "SketchyPhysics.h"
 #include "StringUtils.h"
@@ -27,7 +27,7 @@ double NumberOf(SmartRubyPointer& value, ID to_f) {
 rubyFrameManager::rubyFrameManager(VALUE model, iface::IMarkList* owner)
     : Markable(owner),
       model_(std::make_unique<SmartRubyPointer>(Values(), model)),
-      settings_(new Dictionary(model, kSettings, owner)) {}
+      settings_(new ModelSettings(model, kSettings, owner)) {}
 
 rubyFrameManager::~rubyFrameManager() {
     model_->Set(Qnil);
@@ -36,36 +36,8 @@ rubyFrameManager::~rubyFrameManager() {
     settings_.Release();
 }
 
-float rubyFrameManager::ReadFloat(const char* key, float fallback) {
-    return FromGui(fallback, [&] {
-        float value = fallback;
-        settings_->GetFloat(kSettings, key, value);
-        return value;
-    });
-}
-
-// A typed NaN or infinity is ignored: it would reach the frame step as a divisor or
-// make the animation's end unreachable.
-void rubyFrameManager::WriteFloat(const char* key, float current, float value) {
-    if (!std::isfinite(value) || value == current) return;
-    FromGui([&] { settings_->SetFloat(kSettings, key, value); });
-}
-
-int rubyFrameManager::ReadInt(const char* key, int fallback) {
-    return FromGui(fallback, [&] {
-        int value = fallback;
-        settings_->GetInt(kSettings, key, value);
-        return value;
-    });
-}
-
-void rubyFrameManager::WriteInt(const char* key, int current, int value) {
-    if (value == current) return;
-    FromGui([&] { settings_->SetInt(kSettings, key, value); });
-}
-
 bool rubyFrameManager::ReadFlag(const char* key) {
-    return ReadInt(key, 0) > 0;
+    return settings_->Int(key, 0) > 0;
 }
 
 void rubyFrameManager::WriteFlag(const char* key, bool current, bool value) {
@@ -74,28 +46,28 @@ void rubyFrameManager::WriteFlag(const char* key, bool current, bool value) {
 }
 
 float rubyFrameManager::GetRate() {
-    return ReadFloat("rate", 30.0f);
+    return settings_->Float("rate", 30.0f);
 }
 void rubyFrameManager::SetRate(float framesPerSecond) {
-    WriteFloat("rate", GetRate(), framesPerSecond);
+    settings_->ChangeFloat("rate", 30.0f, framesPerSecond);
 }
 float rubyFrameManager::GetStart() {
-    return ReadFloat("start", 0.0f);
+    return settings_->Float("start", 0.0f);
 }
 void rubyFrameManager::SetStart(float seconds) {
-    WriteFloat("start", GetStart(), seconds);
+    settings_->ChangeFloat("start", 0.0f, seconds);
 }
 float rubyFrameManager::GetEnd() {
-    return ReadFloat("end", 0.0f);
+    return settings_->Float("end", 0.0f);
 }
 void rubyFrameManager::SetEnd(float seconds) {
-    WriteFloat("end", GetEnd(), seconds);
+    settings_->ChangeFloat("end", 0.0f, seconds);
 }
 int rubyFrameManager::GetFramePreset() {
-    return ReadInt("frame_preset", 0);
+    return settings_->Int("frame_preset", 0);
 }
 void rubyFrameManager::SetFramePreset(int number) {
-    WriteInt("frame_preset", GetFramePreset(), number);
+    settings_->ChangeInt("frame_preset", 0, number);
 }
 bool rubyFrameManager::GetLightCache() {
     return ReadFlag("light_cache");
@@ -104,10 +76,10 @@ void rubyFrameManager::SetLightCache(bool reuse) {
     WriteFlag("light_cache", GetLightCache(), reuse);
 }
 int rubyFrameManager::GetContent() {
-    return ReadInt("content", 0);
+    return settings_->Int("content", 0);
 }
 void rubyFrameManager::SetContent(int content) {
-    WriteInt("content", GetContent(), content);
+    settings_->ChangeInt("content", 0, content);
 }
 bool rubyFrameManager::IsAnimated() {
     return GetContent() != 0;
@@ -119,10 +91,10 @@ void rubyFrameManager::SetPhysics(bool physics) {
     WriteFlag("physics", GetPhysics(), physics);
 }
 int rubyFrameManager::GetSpRoll() {
-    return ReadInt("sp_roll", 0);
+    return settings_->Int("sp_roll", 0);
 }
 void rubyFrameManager::SetSpRoll(int frames) {
-    WriteInt("sp_roll", GetSpRoll(), frames);
+    settings_->ChangeInt("sp_roll", 0, frames);
 }
 bool rubyFrameManager::GetPhysicsReplay() {
     return ReadFlag("physicsreplay");

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-class Dictionary;
+class ModelSettings;
 
 namespace orvelle {
 class SketchyPhysics;
@@ -56,10 +56,6 @@ public:
     void ReservedSlot30() override;
 
 private:
-    float ReadFloat(const char* key, float fallback);
-    void WriteFloat(const char* key, float current, float value);
-    int ReadInt(const char* key, int fallback);
-    void WriteInt(const char* key, int current, int value);
     bool ReadFlag(const char* key);
     void WriteFlag(const char* key, bool current, bool value);
 
@@ -73,7 +69,7 @@ private:
 
     std::unique_ptr<SmartRubyPointer> model_;
     reference_pointer<SketchyPhysics> physics_;
-    reference_pointer<Dictionary> settings_;
+    reference_pointer<ModelSettings> settings_;
     float time_ = 0.0f;
     int frame_ = 0;
 };
