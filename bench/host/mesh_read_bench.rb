@@ -35,8 +35,11 @@ end
 def empty_call(_i) = nil
 floor = Benchmark.realtime { calls.times { |i| empty_call(i) } }
 
+# Which reads were timed: the C helper's only when it was found and loaded.
+printf("mesh reads         %s\n", Geom::NativeMesh.loaded? ? "C (orvelle_host_geom.so)" : "Ruby")
 printf("triangles          %d\n", triangles)
 printf("build              %.2f s\n", build)
 printf("read               %.2f s (%.0f ns per call, %d calls)\n", read, read / calls * 1e9, calls)
-printf("empty-call floor   %.2f s\n", floor)
+printf("empty-call floor   %.2f s (%.0f ns per call)\n", floor, floor / calls * 1e9)
+printf("x_floor            %.2f\n", read / floor)
 printf("memory (RSS)       %d MB\n", File.read("/proc/self/status")[/VmRSS:\s+(\d+)/, 1].to_i / 1024)
