@@ -1,12 +1,16 @@
 // The render window converts the engine's float picture on every display
 // update. Each conversion is reported as "x_floor": its time over that of a
-// plain float-to-byte clamp loop over the same frame, measured in the same run
-// (the memory floor). Without effects the conversion should stay within 3x.
+// plain float-to-byte clamp loop over the same frame on one thread, measured
+// in the same run. The window spreads a large frame's rows over threads;
+// OneThread gives the same conversions held to one thread, so that the
+// vector code is seen against the floor alone. Goals: Linear within 1.5x, all
+// effects at 4K within 8x.
 
 #include "AdvancedImageProcessor.h"
 #include "PostEffects.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
+#include "WindowToneMap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,11 +75,12 @@ void Floor(benchmark::State& state) {
         std::uint8_t* out = frame.bytes.data();
         const std::size_t n = frame.pixels.size();
         for (std::size_t i = 0; i < n; ++i) {
-            float v = in[i];
-            // min/max rather than ?: so that the loop vectorises: a floor that
-            // branches per value is slower than the conversion it should bound.
-            v = std::min(std::max(v, 0.0f), 1.0f);
-            out[i] = static_cast<std::uint8_t>(static_cast<int>(255.0f * v));
+            // Clamped as an int after the conversion: of the plain ways to
+            // write this loop, the one the compiler makes fastest (clamping the
+            // float first gives compares and blends per byte, about 1.6x as
+            // slow). Same bytes for every finite value below 2^31 / 255.
+            const int v = static_cast<int>(255.0f * in[i]);
+            out[i] = static_cast<std::uint8_t>(std::min(std::max(v, 0), 255));
         }
         benchmark::DoNotOptimize(out);
         benchmark::ClobberMemory();
@@ -103,6 +108,20 @@ void Window(benchmark::State& state, int filter, bool effects) {
     const ToneMapSettings settings = Settings(filter, effects);
     const double seconds = SecondsPerIteration(state, [&] {
         buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
+        benchmark::ClobberMemory();
+    });
+    ReportAgainstFloor(state, width, height, seconds);
+}
+
+void OneThread(benchmark::State& state, int filter, bool effects) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Frame& frame = FrameOf(width, height);
+    const ToneMapSettings settings = Settings(filter, effects);
+    const WindowFrame window{
+        frame.pixels.data(), frame.bytes.data(), std::size_t(width), std::size_t(height), 0, 1.0f, 1};
+    ToneMapWindow(window, settings); // untimed, as in Window
+    const double seconds = SecondsPerIteration(state, [&] {
+        ToneMapWindow(window, settings);
         benchmark::ClobberMemory();
     });
     ReportAgainstFloor(state, width, height, seconds);
@@ -146,6 +165,8 @@ BENCHMARK_CAPTURE(Window, Simple, 1, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Window, Linear, 2, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Window, SimpleAllEffects, 1, true)->Apply(Sizes);
 BENCHMARK_CAPTURE(Window, LinearAllEffects, 2, true)->Apply(Sizes);
+BENCHMARK_CAPTURE(OneThread, Linear, 2, false)->Apply(Sizes);
+BENCHMARK_CAPTURE(OneThread, LinearAllEffects, 2, true)->Apply(Sizes);
 BENCHMARK(Preview)->Apply(Sizes);
 BENCHMARK(Blur)->Arg(1)->Arg(2)->Arg(4)->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,13 @@
 #include "PostEffects.h"
 
+#include "RowBands.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 void BloomMask(const float* pixels, float* mask, float brightness, float sharpness, float scale, std::size_t width,
                std::size_t height) {
@@ -37,45 +42,36 @@ std::vector<float> BlurWeights(float size) {
     return weights;
 }
 
-// Each output sum adds weight 0, then the samples before it, then those after
-// it, in that order. Rows are swept whole so the inner loops run over
-// contiguous memory; every column still sums in exactly that order.
-void BlurColumns(const float* source, float* target, std::size_t width, std::size_t height,
-                 const std::vector<float>& weights) {
-    const std::size_t radius = weights.size() - 1;
-    for (std::size_t y = 0; y < height; ++y) {
-        float* sum = target + y * width;
-        const float* centre = source + y * width;
-        for (std::size_t x = 0; x < width; ++x) sum[x] = weights[0] * centre[x];
-        for (std::size_t k = 1; k <= radius; ++k) {
-            const float* sample = k <= y ? source + (y - k) * width : centre;
-            const float w = weights[k];
-            for (std::size_t x = 0; x < width; ++x) sum[x] += w * sample[x];
-        }
-        for (std::size_t k = 1; k <= radius; ++k) {
-            const float* sample = y + k < height ? source + (y + k) * width : centre;
-            const float w = weights[k];
-            for (std::size_t x = 0; x < width; ++x) sum[x] += w * sample[x];
-        }
-    }
-}
+#if defined(__SSE2__)
+// 32 outputs side by side kept in registers over all the taps: each tap is
+// one load, multiply and add a vector, where a pass over a whole row would
+// load and store the sums again at every tap.
+constexpr std::size_t kVectors = 8;
+constexpr std::size_t kBlock = kVectors * 4;
 
-void BlurRow(const float* row, float* sum, std::size_t width, const std::vector<float>& weights) {
-    const std::size_t radius = weights.size() - 1;
-    for (std::size_t x = 0; x < width; ++x) sum[x] = weights[0] * row[x];
+// Outputs x0 .. x0 + 31 of the vertical pass; before(k) and after(k) give
+// the rows of the taps k samples away, already clamped to the picture.
+template <class Before, class After>
+inline void VerticalBlock(const float* centre, const float* w, std::size_t radius, Before before, After after,
+                          float* target) {
+    __m128 sum[kVectors];
+    const __m128 w0 = _mm_set1_ps(w[0]);
+    for (std::size_t j = 0; j < kVectors; ++j) sum[j] = _mm_mul_ps(w0, _mm_loadu_ps(centre + 4 * j));
     for (std::size_t k = 1; k <= radius; ++k) {
-        const float w = weights[k];
-        const std::size_t edge = std::min(k, width); // columns whose x - k lies left of 0
-        for (std::size_t x = 0; x < edge; ++x) sum[x] += w * row[x];
-        for (std::size_t x = edge; x < width; ++x) sum[x] += w * row[x - k];
+        const __m128 wk = _mm_set1_ps(w[k]);
+        const float* s = before(k);
+        for (std::size_t j = 0; j < kVectors; ++j) sum[j] = _mm_add_ps(sum[j], _mm_mul_ps(wk, _mm_loadu_ps(s + 4 * j)));
     }
     for (std::size_t k = 1; k <= radius; ++k) {
-        const float w = weights[k];
-        const std::size_t edge = width > k ? width - k : 0; // first column whose x + k lies beyond
-        for (std::size_t x = 0; x < edge; ++x) sum[x] += w * row[x + k];
-        for (std::size_t x = edge; x < width; ++x) sum[x] += w * row[x];
+        const __m128 wk = _mm_set1_ps(w[k]);
+        const float* s = after(k);
+        for (std::size_t j = 0; j < kVectors; ++j) sum[j] = _mm_add_ps(sum[j], _mm_mul_ps(wk, _mm_loadu_ps(s + 4 * j)));
     }
+    for (std::size_t j = 0; j < kVectors; ++j) _mm_storeu_ps(target + 4 * j, sum[j]);
 }
+#else
+constexpr std::size_t kBlock = 1;
+#endif
 
 } // namespace
 
@@ -83,16 +79,69 @@ bool BlurSizeUsable(float size) {
     return size > 0.0f && size * 0.8408964f * 3.0f < kMaxBlurRadius;
 }
 
+BlurKernel::BlurKernel(float size) : weights(BlurWeights(size)) {}
+
+void BlurKernel::Column(const float* values, std::size_t width, std::size_t height, std::size_t y,
+                        float* target) const {
+    const std::size_t radius = weights.size() - 1;
+    const float* w = weights.data();
+    const float* centre = values + y * width;
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    for (; x + kBlock <= width; x += kBlock) {
+        const float* c = centre + x;
+        VerticalBlock(
+            c, w, radius, [&](std::size_t k) { return k <= y ? c - k * width : c; },
+            [&](std::size_t k) { return y + k < height ? c + k * width : c; }, target + x);
+    }
+#endif
+    for (; x < width; ++x) {
+        const float* c = centre + x;
+        float sum = w[0] * *c;
+        for (std::size_t k = 1; k <= radius; ++k)
+            sum += w[k] * (k <= y ? c[-static_cast<std::ptrdiff_t>(k * width)] : *c);
+        for (std::size_t k = 1; k <= radius; ++k) sum += w[k] * (y + k < height ? c[k * width] : *c);
+        target[x] = sum;
+    }
+}
+
+float BlurKernel::RowAt(const float* row, std::size_t width, std::size_t x) const {
+    const std::size_t radius = weights.size() - 1;
+    float sum = weights[0] * row[x];
+    for (std::size_t k = 1; k <= radius; ++k) sum += weights[k] * (x >= k ? row[x - k] : row[x]);
+    for (std::size_t k = 1; k <= radius; ++k) sum += weights[k] * (x + k < width ? row[x + k] : row[x]);
+    return sum;
+}
+
+void BlurKernel::Row(const float* row, std::size_t width, float* target) const {
+    const std::size_t radius = weights.size() - 1;
+    // Outputs whose taps all lie inside the row need no clamping.
+    const std::size_t inner = std::min(radius, width);
+    const std::size_t innerEnd = width > radius ? width - radius : 0;
+    std::size_t x = 0;
+    for (; x < inner; ++x) target[x] = RowAt(row, width, x);
+#if defined(__SSE2__)
+    for (; x + kBlock <= innerEnd; x += kBlock) {
+        const float* c = row + x;
+        VerticalBlock(
+            c, weights.data(), radius, [c](std::size_t k) { return c - k; }, [c](std::size_t k) { return c + k; },
+            target + x);
+    }
+#endif
+    for (; x < width; ++x) target[x] = RowAt(row, width, x);
+}
+
 void GaussianBlur(float* values, std::size_t width, std::size_t height, float size) {
     if (!BlurSizeUsable(size) || width == 0 || height == 0) return;
-    const std::vector<float> weights = BlurWeights(size);
+    const BlurKernel kernel(size);
     std::vector<float> columns(width * height);
-    BlurColumns(values, columns.data(), width, height, weights);
-    std::vector<float> sum(width);
-    for (std::size_t y = 0; y < height; ++y) {
-        BlurRow(columns.data() + y * width, sum.data(), width, weights);
-        std::copy(sum.begin(), sum.end(), values + y * width);
-    }
+    const std::size_t bands = RowBandCount(height, width);
+    ForEachRowBand(bands, height, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t y = first; y < end; ++y) kernel.Column(values, width, height, y, columns.data() + y * width);
+    });
+    ForEachRowBand(bands, height, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t y = first; y < end; ++y) kernel.Row(columns.data() + y * width, width, values + y * width);
+    });
 }
 
 namespace {

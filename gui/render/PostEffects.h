@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 struct ColourFactors {
     float red;
@@ -22,8 +23,29 @@ void BloomMask(const float* pixels, float* mask, float brightness, float sharpne
 // number whose kernel radius fits in memory.
 bool BlurSizeUsable(float size);
 
-// Separable Gaussian blur in place, kernel cut at three sigma, edges repeat the
-// centre sample. Does nothing for a size that BlurSizeUsable refuses.
+// The Gaussian blur's weights for one size (kernel cut at three sigma, not
+// renormalised) and its two passes one row at a time, so that rows can be
+// spread over threads and the passes joined to what uses them. Every output
+// adds weight 0 times its own sample, then the samples before it, then those
+// after it, in that order; a sample beyond the edge repeats the centre one.
+class BlurKernel {
+public:
+    // For a size that BlurSizeUsable accepts.
+    explicit BlurKernel(float size);
+
+    // Row y of the vertical pass over a width x height picture.
+    void Column(const float* values, std::size_t width, std::size_t height, std::size_t y, float* target) const;
+    // The horizontal pass over one row; target must not overlap the row.
+    void Row(const float* row, std::size_t width, float* target) const;
+
+private:
+    float RowAt(const float* row, std::size_t width, std::size_t x) const;
+
+    std::vector<float> weights;
+};
+
+// Separable Gaussian blur in place, vertical pass first. Does nothing for a
+// size that BlurSizeUsable refuses.
 void GaussianBlur(float* values, std::size_t width, std::size_t height, float size);
 
 // Colour of a black body of temperature T (clamped to 1000..12000 K), as factors.

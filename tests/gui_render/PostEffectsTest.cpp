@@ -219,6 +219,15 @@ TEST(PostEffects, BlurMatchesTheColumnByColumnModelExactly) {
         GaussianBlur(blurred.data(), 13, 9, size);
         EXPECT_EQ(blurred, ModelBlur(values, 13, 9, size)) << size;
     }
+    // Wide enough for the vector blocks of both passes and for rows spread over threads.
+    const int w = 709, h = 203;
+    std::vector<float> large(w * h);
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<float>((i * 7919) % 1000) / 999.0f;
+    for (float size : {1.0f, 10.0f}) {
+        std::vector<float> blurred = large;
+        GaussianBlur(blurred.data(), w, h, size);
+        EXPECT_EQ(blurred, ModelBlur(large, w, h, size)) << size;
+    }
 }
 
 TEST(PostEffects, BlurOfAnUnusableSizeChangesNothing) {

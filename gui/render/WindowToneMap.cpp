@@ -1,0 +1,530 @@
+#include "WindowToneMap.h"
+
+#include "PostEffects.h"
+#include "RowBands.h"
+#include "ToneMapSettings.h"
+#include "ToneMapping.h"
+
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// ---- one value or pixel at a time -------------------------------------------
+
+// One value of filter None: the plain curve; values at or above 1 give 255
+// whatever the power says, NaN stays black.
+inline std::uint8_t PlainByte(float v) {
+    const float power = static_cast<float>(FastPowInRange(v, kInverseGamma));
+    const auto full = static_cast<std::uint8_t>(0u - static_cast<unsigned>(v >= 1.0f));
+    return static_cast<std::uint8_t>(ToDisplayByte(KeepOrZero(v > 0.0f, power)) | full);
+}
+
+inline std::uint8_t SimpleByte(float v, float exponent, float exposure) {
+    const float power = static_cast<float>(FastPowInRange(v, exponent));
+    return ToDisplayByte(KeepOrZero(v > 0.0f, exposure * power));
+}
+
+inline void LinearPixel(const float* in, std::uint8_t* out, float scale, float light, float dark) {
+    float c[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        const float v = in[ch] * scale;
+        c[ch] = KeepOrZero(v > 0.0f, static_cast<float>(FastPowInRange(v, kInverseGamma)));
+    }
+    const float m = (c[0] + c[1] + c[2]) * kThird;
+    const float difference = 1.0f - m;
+    const float f = light * m + dark * KeepOrZero(difference > 0.0f, difference);
+    out[0] = ToDisplayByte(c[0] * f);
+    out[1] = ToDisplayByte(c[1] * f);
+    out[2] = ToDisplayByte(c[2] * f);
+}
+
+// What the effect passes need, resolved once per conversion.
+struct EffectPass {
+    float scale;
+    float exponent;   // of the curve: the Simple filter's, or 1/2.2
+    bool vectorCurve; // the exponent keeps FastPow within its range
+    const ToneMapSettings& settings;
+    ColourFactors white;
+    std::optional<VignetteShape> vignette;
+};
+
+// One pixel of filter Simple (1) or Linear (2) with the effects compiled in or
+// out; bloom is the pixel's blurred mask value.
+template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
+inline void EffectPixel(const EffectPass& pass, const float* in, std::uint8_t* out, std::size_t x, std::size_t y,
+                        float bloom) {
+    const ToneMapSettings& s = pass.settings;
+    float c[3];
+    for (int ch = 0; ch < 3; ++ch) {
+        const float v = in[ch] * pass.scale;
+        const float power = static_cast<float>(FastPow(v, pass.exponent));
+        const float curve = Filter == 1 ? s.exposure * power : power;
+        c[ch] = v > 0.0f ? curve : 0.0f;
+    }
+    if constexpr (Filter == 2) {
+        const float m = (c[0] + c[1] + c[2]) * kThird;
+        const float difference = 1.0f - m;
+        const float rest = difference > 0.0f ? difference : 0.0f;
+        const float f = s.light * m + s.dark * rest;
+        for (float& value : c) value = value * f;
+    }
+    if constexpr (Bloom) {
+        for (float& value : c) value = 1.0f - (1.0f - value) * (1.0f - bloom);
+    }
+    if constexpr (Kelvin) {
+        c[0] = c[0] * pass.white.red;
+        c[1] = c[1] * pass.white.green;
+        c[2] = c[2] * pass.white.blue;
+    }
+    if constexpr (Vignette) {
+        const float a = s.vig_alpha * pass.vignette->FactorAt(x, y);
+        const float keep = 1.0f - a;
+        c[0] = c[0] * keep + s.vig_r * a;
+        c[1] = c[1] * keep + s.vig_g * a;
+        c[2] = c[2] * keep + s.vig_b * a;
+    }
+    out[0] = ToDisplayByte(c[0]);
+    out[1] = ToDisplayByte(c[1]);
+    out[2] = ToDisplayByte(c[2]);
+}
+
+#if defined(__SSE2__)
+// ---- four values at a time --------------------------------------------------
+//
+// The same single-precision results as the scalar helpers above. The
+// conversions (float to double and back, double to int) are what limits those;
+// here the double that FastPowInRange builds never exists:
+//  - the high word of the widened value is the float's bits shifted into
+//    place, exactly so for normal finite values; positive subnormals and +inf
+//    (where it is not) leave the group to the scalar helpers;
+//  - the double sum is replaced by integer arithmetic with the same truncation
+//    (see Curve);
+//  - the result's high word holds 20 mantissa bits, which a float carries
+//    exactly, so narrowing it is a shift and a rebias of the exponent.
+namespace vec {
+
+constexpr int kHighWordBias = (1023 - 127) << 20; // float exponent bias to double, in the high word
+constexpr int kSum = fast_pow_detail::kOne;
+
+// Lanes where v > 0 but v is subnormal or +inf: the shortcuts do not hold there.
+inline __m128 Unusual(__m128 v, __m128 positive) {
+    const __m128 tiny = _mm_cmplt_ps(v, _mm_set1_ps(0x1p-126f));
+    const __m128 infinite = _mm_cmpeq_ps(v, _mm_set1_ps(__builtin_inff()));
+    return _mm_and_ps(positive, _mm_or_ps(tiny, infinite));
+}
+
+// The bits of static_cast<float>(FastPowInRange(v, b)) for positive normal
+// finite v. The double sum p + kOne is truncated to an int; for |p| >= 1 it is
+// exact (p carries no bits below the sum's last place), so the int is
+// kOne + floor(p). Below 1 in size, rounding the sum to a double can reach the
+// next integer: p in [-2^-24, 0) gives kOne, p = 1 - 2^-24 gives kOne + 1.
+// With b = kInverseGamma, p = offset * b is 0 or at least 0.45 in size and never
+// falls there (SmallProducts false).
+template <bool SmallProducts>
+inline __m128 Curve(__m128 v, __m128 b) {
+    const __m128i offset = _mm_add_epi32(_mm_srli_epi32(_mm_castps_si128(v), 3), _mm_set1_epi32(kHighWordBias - kSum));
+    const __m128 p = _mm_mul_ps(_mm_cvtepi32_ps(offset), b);
+    const __m128i truncated = _mm_cvttps_epi32(p);
+    // floor: one less where truncation went up (negative p with a fraction)
+    __m128i floor = _mm_add_epi32(truncated, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(truncated), p)));
+    if constexpr (SmallProducts) {
+        const __m128 upToZero = _mm_and_ps(_mm_cmpge_ps(p, _mm_set1_ps(-0x1p-24f)), _mm_cmplt_ps(p, _mm_setzero_ps()));
+        const __m128 upToOne = _mm_cmpeq_ps(p, _mm_set1_ps(0x1.fffffep-1f));
+        floor = _mm_sub_epi32(floor, _mm_castps_si128(_mm_or_ps(upToZero, upToOne)));
+    }
+    // high word kOne + floor, as float bits: rebias the exponent, shift the mantissa in place
+    return _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(floor, _mm_set1_epi32(kSum - kHighWordBias)), 3));
+}
+
+// ToDisplayByte before the narrowing, saturated by the packing in Bytes: the
+// truncation gives a negative int for values below 0 and the smallest int for
+// NaN (min keeps a NaN in x), both packed to 0; min stops large values at 1.
+inline __m128i DisplayInts(__m128 x) {
+    return _mm_cvttps_epi32(_mm_mul_ps(_mm_set1_ps(255.0f), _mm_min_ps(_mm_set1_ps(1.0f), x)));
+}
+
+// Sixteen ints to bytes, saturating at 0 and 255.
+inline __m128i Bytes(__m128i a, __m128i b, __m128i c, __m128i d) {
+    return _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d));
+}
+
+// Values of filter None (or Simple) in groups of 16; returns where it stopped.
+template <bool Simple>
+std::size_t MapValues(const float* in, std::uint8_t* out, std::size_t count, float scale, float exponent,
+                      float exposure) {
+    const __m128 scaleV = _mm_set1_ps(scale), b = _mm_set1_ps(exponent), exposureV = _mm_set1_ps(exposure);
+    std::size_t n = 0;
+    for (; n + 16 <= count; n += 16) {
+        __m128i ints[4];
+        __m128 full[4];
+        __m128 unusual = _mm_setzero_ps();
+        for (int k = 0; k < 4; ++k) {
+            const __m128 v = _mm_mul_ps(_mm_loadu_ps(in + n + 4 * k), scaleV);
+            const __m128 positive = _mm_cmpgt_ps(v, _mm_setzero_ps());
+            unusual = _mm_or_ps(unusual, Unusual(v, positive));
+            const __m128 power = Curve<Simple>(v, b);
+            if constexpr (Simple) {
+                ints[k] = DisplayInts(_mm_and_ps(positive, _mm_mul_ps(exposureV, power)));
+            } else {
+                ints[k] = DisplayInts(_mm_and_ps(positive, power));
+                full[k] = _mm_cmpge_ps(v, _mm_set1_ps(1.0f));
+            }
+        }
+        if (_mm_movemask_ps(unusual) != 0) {
+            for (std::size_t i = n; i < n + 16; ++i)
+                out[i] = Simple ? SimpleByte(in[i] * scale, exponent, exposure) : PlainByte(in[i] * scale);
+            continue;
+        }
+        __m128i bytes = Bytes(ints[0], ints[1], ints[2], ints[3]);
+        if constexpr (!Simple) {
+            const __m128i fullBytes =
+                _mm_packs_epi16(_mm_packs_epi32(_mm_castps_si128(full[0]), _mm_castps_si128(full[1])),
+                                _mm_packs_epi32(_mm_castps_si128(full[2]), _mm_castps_si128(full[3])));
+            bytes = _mm_or_si128(bytes, fullBytes);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), bytes);
+    }
+    return n;
+}
+
+// Three vectors of interleaved channels (r0 g0 b0 r1, g1 b1 r2 g2, b2 r3 g3 b3)
+// as one vector per colour.
+struct Planes {
+    __m128 red, green, blue;
+};
+
+inline Planes Deinterleave(const __m128 c[3]) {
+    const __m128 r01g1b1 = _mm_shuffle_ps(c[0], c[1], _MM_SHUFFLE(1, 0, 3, 0));  // r0 r1 g1 b1
+    const __m128 r2g2r3g3 = _mm_shuffle_ps(c[1], c[2], _MM_SHUFFLE(2, 1, 3, 2)); // r2 g2 r3 g3
+    const __m128 g0b0g1b1 = _mm_shuffle_ps(c[0], c[1], _MM_SHUFFLE(1, 0, 2, 1)); // g0 b0 g1 b1
+    const __m128 b2b3 = _mm_shuffle_ps(c[2], c[2], _MM_SHUFFLE(3, 2, 3, 0));     // b2 b3 g3 b3
+    return {_mm_shuffle_ps(r01g1b1, r2g2r3g3, _MM_SHUFFLE(2, 0, 1, 0)),
+            _mm_shuffle_ps(g0b0g1b1, r2g2r3g3, _MM_SHUFFLE(3, 1, 2, 0)),
+            _mm_shuffle_ps(g0b0g1b1, b2b3, _MM_SHUFFLE(1, 0, 3, 1))};
+}
+
+// One value per pixel spread over the pixel's three channels, in the
+// interleaved order.
+inline void Spread(__m128 f, __m128 out[3]) {
+    out[0] = _mm_shuffle_ps(f, f, _MM_SHUFFLE(1, 0, 0, 0)); // f0 f0 f0 f1
+    out[1] = _mm_shuffle_ps(f, f, _MM_SHUFFLE(2, 2, 1, 1)); // f1 f1 f2 f2
+    out[2] = _mm_shuffle_ps(f, f, _MM_SHUFFLE(3, 3, 3, 2)); // f2 f3 f3 f3
+}
+
+// The Linear filter's multiplier of four pixels applied to their curves.
+inline void ApplyLinear(__m128 c[3], __m128 light, __m128 dark) {
+    const Planes p = Deinterleave(c);
+    const __m128 m = _mm_mul_ps(_mm_add_ps(_mm_add_ps(p.red, p.green), p.blue), _mm_set1_ps(kThird));
+    const __m128 rest = _mm_max_ps(_mm_sub_ps(_mm_set1_ps(1.0f), m), _mm_setzero_ps());
+    __m128 f[3];
+    Spread(_mm_add_ps(_mm_mul_ps(light, m), _mm_mul_ps(dark, rest)), f);
+    for (int k = 0; k < 3; ++k) c[k] = _mm_mul_ps(c[k], f[k]);
+}
+
+// The curves of four pixels (twelve values); false where a value needs the scalar helpers.
+template <bool SmallProducts, bool Exposure>
+inline bool Curves(const float* in, __m128 scale, __m128 b, __m128 exposure, __m128 c[3]) {
+    __m128 unusual = _mm_setzero_ps();
+    for (int k = 0; k < 3; ++k) {
+        const __m128 v = _mm_mul_ps(_mm_loadu_ps(in + 4 * k), scale);
+        const __m128 positive = _mm_cmpgt_ps(v, _mm_setzero_ps());
+        unusual = _mm_or_ps(unusual, Unusual(v, positive));
+        const __m128 power = Curve<SmallProducts>(v, b);
+        c[k] = _mm_and_ps(positive, Exposure ? _mm_mul_ps(exposure, power) : power);
+    }
+    return _mm_movemask_ps(unusual) == 0;
+}
+
+// Four pixels of filter Linear as ints for the display; false where a value
+// needs the scalar helpers.
+inline bool LinearInts(const float* in, __m128 scale, __m128 b, __m128 light, __m128 dark, __m128i ints[3]) {
+    __m128 c[3];
+    const bool usual = Curves<false, false>(in, scale, b, b, c);
+    ApplyLinear(c, light, dark);
+    for (int k = 0; k < 3; ++k) ints[k] = DisplayInts(c[k]);
+    return usual;
+}
+
+// Pixels of filter Linear in groups of 16; returns where it stopped. Each
+// group's bytes are stored as they come (keeping them all for one check at
+// the end would not fit the registers) and written again by the scalar
+// helpers where a value needs them.
+std::size_t MapLinearPixels(const float* in, std::uint8_t* out, std::size_t count, float scale, float light,
+                            float dark) {
+    const __m128 scaleV = _mm_set1_ps(scale), lightV = _mm_set1_ps(light), darkV = _mm_set1_ps(dark);
+    const __m128 b = _mm_set1_ps(kInverseGamma);
+    std::size_t x = 0;
+    for (; x + 16 <= count; x += 16) {
+        const float* group = in + x * 3;
+        __m128i* target = reinterpret_cast<__m128i*>(out + x * 3);
+        __m128i a[3], c[3];
+        bool usual = LinearInts(group, scaleV, b, lightV, darkV, a);
+        usual &= LinearInts(group + 12, scaleV, b, lightV, darkV, c);
+        _mm_storeu_si128(target, Bytes(a[0], a[1], a[2], c[0]));
+        usual &= LinearInts(group + 24, scaleV, b, lightV, darkV, a);
+        _mm_storeu_si128(target + 1, Bytes(c[1], c[2], a[0], a[1]));
+        usual &= LinearInts(group + 36, scaleV, b, lightV, darkV, c);
+        _mm_storeu_si128(target + 2, Bytes(a[2], c[0], c[1], c[2]));
+        if (!usual)
+            for (std::size_t i = x; i < x + 16; ++i) LinearPixel(in + i * 3, out + i * 3, scale, light, dark);
+    }
+    return x;
+}
+
+// The effect pass's numbers as vectors; the colour ones in the interleaved
+// channel order of each of the three vectors of four pixels.
+struct EffectVectors {
+    explicit EffectVectors(const EffectPass& pass)
+        : scale(_mm_set1_ps(pass.scale)),
+          exponent(_mm_set1_ps(pass.exponent)),
+          exposure(_mm_set1_ps(pass.settings.exposure)),
+          light(_mm_set1_ps(pass.settings.light)),
+          dark(_mm_set1_ps(pass.settings.dark)),
+          alpha(_mm_set1_ps(pass.settings.vig_alpha)) {
+        const ColourFactors& w = pass.white;
+        const ToneMapSettings& s = pass.settings;
+        white[0] = _mm_setr_ps(w.red, w.green, w.blue, w.red);
+        white[1] = _mm_setr_ps(w.green, w.blue, w.red, w.green);
+        white[2] = _mm_setr_ps(w.blue, w.red, w.green, w.blue);
+        colour[0] = _mm_setr_ps(s.vig_r, s.vig_g, s.vig_b, s.vig_r);
+        colour[1] = _mm_setr_ps(s.vig_g, s.vig_b, s.vig_r, s.vig_g);
+        colour[2] = _mm_setr_ps(s.vig_b, s.vig_r, s.vig_g, s.vig_b);
+    }
+
+    __m128 scale, exponent, exposure, light, dark, alpha;
+    __m128 white[3];
+    __m128 colour[3];
+};
+
+// VignetteShape::FactorAt of columns x .. x + 3 of a row whose vertical term is `down`.
+inline __m128 VignetteFactors(const VignetteShape& shape, std::size_t x, __m128 down) {
+    const int dx = static_cast<int>(static_cast<long long>(x) - shape.halfWidth);
+    const __m128 across = shape.halfWidth > 0
+                              ? _mm_div_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(dx, dx + 1, dx + 2, dx + 3)),
+                                                      _mm_cvtepi32_ps(_mm_setr_epi32(dx, dx + 1, dx + 2, dx + 3))),
+                                           _mm_set1_ps(shape.halfWidthSquared))
+                              : _mm_setzero_ps();
+    const __m128 beyond = _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(across, down)), _mm_set1_ps(shape.hotspot));
+    const __m128 f = shape.span > 0.0f ? _mm_div_ps(beyond, _mm_set1_ps(shape.span)) : _mm_set1_ps(1.0f);
+    // min gives 1 where f < 1 fails, NaN included, as FactorAt does
+    return _mm_and_ps(_mm_cmpgt_ps(beyond, _mm_setzero_ps()), _mm_min_ps(f, _mm_set1_ps(1.0f)));
+}
+
+// Pixels x .. x + 15 of row y with the effects; false (writing nothing) where
+// a value needs the scalar helpers.
+template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
+inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const float* in, std::uint8_t* out,
+                        std::size_t x, __m128 down, const float* bloom) {
+    __m128i ints[12];
+    bool usual = true;
+    for (int q = 0; q < 4; ++q) {
+        __m128 c[3];
+        usual &= Curves<Filter == 1, Filter == 1>(in + 12 * q, v.scale, v.exponent, v.exposure, c);
+        if constexpr (Filter == 2) ApplyLinear(c, v.light, v.dark);
+        if constexpr (Bloom) {
+            __m128 keep[3];
+            Spread(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_loadu_ps(bloom + 4 * q)), keep);
+            for (int k = 0; k < 3; ++k)
+                c[k] = _mm_sub_ps(_mm_set1_ps(1.0f), _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(1.0f), c[k]), keep[k]));
+        }
+        if constexpr (Kelvin) {
+            for (int k = 0; k < 3; ++k) c[k] = _mm_mul_ps(c[k], v.white[k]);
+        }
+        if constexpr (Vignette) {
+            __m128 a[3];
+            Spread(_mm_mul_ps(v.alpha, VignetteFactors(*pass.vignette, x + 4 * q, down)), a);
+            for (int k = 0; k < 3; ++k)
+                c[k] = _mm_add_ps(_mm_mul_ps(c[k], _mm_sub_ps(_mm_set1_ps(1.0f), a[k])), _mm_mul_ps(v.colour[k], a[k]));
+        }
+        for (int k = 0; k < 3; ++k) ints[3 * q + k] = DisplayInts(c[k]);
+    }
+    if (!usual) return false;
+    for (int k = 0; k < 3; ++k)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k),
+                         Bytes(ints[4 * k], ints[4 * k + 1], ints[4 * k + 2], ints[4 * k + 3]));
+    return true;
+}
+
+} // namespace vec
+#endif
+
+// ---- rows -------------------------------------------------------------------
+
+// Filter None: the plain curve, no post effects.
+void PlainRow(const float* in, std::uint8_t* out, std::size_t width, float scale) {
+    const std::size_t values = width * 3;
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    n = vec::MapValues<false>(in, out, values, scale, kInverseGamma, 1.0f);
+#endif
+    for (; n < values; ++n) out[n] = PlainByte(in[n] * scale);
+}
+
+// Filter Simple without post effects, for exponents FastPowStaysInRange accepts.
+void SimpleRow(const float* in, std::uint8_t* out, std::size_t width, float scale, float exponent, float exposure) {
+    const std::size_t values = width * 3;
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    n = vec::MapValues<true>(in, out, values, scale, exponent, exposure);
+#endif
+    for (; n < values; ++n) out[n] = SimpleByte(in[n] * scale, exponent, exposure);
+}
+
+// Filter Linear without post effects: each pixel's multiplier comes from its
+// own three curves, so the pixels go in one pass.
+void LinearRow(const float* in, std::uint8_t* out, std::size_t width, float scale, float light, float dark) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    x = vec::MapLinearPixels(in, out, width, scale, light, dark);
+#endif
+    for (; x < width; ++x) LinearPixel(in + x * 3, out + x * 3, scale, light, dark);
+}
+
+template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
+void EffectRow(const EffectPass& pass, const float* in, std::uint8_t* out, std::size_t width, std::size_t y,
+               const float* bloom) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    // FactorAt's vertical term, the same for the whole row.
+    __m128 down = _mm_setzero_ps();
+    if constexpr (Vignette) {
+        const VignetteShape& shape = *pass.vignette;
+        const float dy = static_cast<float>(static_cast<long long>(y) - shape.halfHeight);
+        down = _mm_set1_ps(shape.halfHeight > 0 ? dy * dy / shape.halfHeightSquared : 0.0f);
+    }
+    // The column differences go through ints.
+    const bool columnsFit = !Vignette || width < (std::size_t{1} << 30);
+    if (pass.vectorCurve && columnsFit) {
+        const vec::EffectVectors v(pass);
+        for (; x + 16 <= width; x += 16) {
+            if (vec::EffectGroup<Filter, Bloom, Kelvin, Vignette>(pass, v, in + x * 3, out + x * 3, x, down,
+                                                                  Bloom ? bloom + x : nullptr))
+                continue;
+            for (std::size_t i = x; i < x + 16; ++i)
+                EffectPixel<Filter, Bloom, Kelvin, Vignette>(pass, in + i * 3, out + i * 3, i, y, Bloom ? bloom[i] : 0);
+        }
+    }
+#endif
+    for (; x < width; ++x)
+        EffectPixel<Filter, Bloom, Kelvin, Vignette>(pass, in + x * 3, out + x * 3, x, y, Bloom ? bloom[x] : 0.0f);
+}
+
+using EffectRowFunction = void (*)(const EffectPass&, const float*, std::uint8_t*, std::size_t, std::size_t,
+                                   const float*);
+
+template <int Filter>
+EffectRowFunction ChooseEffectRow(bool bloom, bool kelvin, bool vignette) {
+    static constexpr EffectRowFunction table[8] = {
+        EffectRow<Filter, false, false, false>, EffectRow<Filter, false, false, true>,
+        EffectRow<Filter, false, true, false>,  EffectRow<Filter, false, true, true>,
+        EffectRow<Filter, true, false, false>,  EffectRow<Filter, true, false, true>,
+        EffectRow<Filter, true, true, false>,   EffectRow<Filter, true, true, true>,
+    };
+    return table[(bloom ? 4 : 0) | (kelvin ? 2 : 0) | (vignette ? 1 : 0)];
+}
+
+// ---- whole pictures ---------------------------------------------------------
+
+std::size_t BandsOf(const WindowFrame& frame) {
+    const std::size_t bands = RowBandCount(frame.height, frame.width);
+    return frame.threads > 0 ? std::min(bands, frame.threads) : bands;
+}
+
+// Runs row(in, out, y) for every row, spread over bands of rows.
+template <class Row>
+void ForEveryRow(const WindowFrame& frame, Row row) {
+    const std::size_t values = frame.width * 3;
+    ForEachRowBand(BandsOf(frame), frame.height, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t y = first; y < end; ++y)
+            row(frame.pixels + y * values, frame.output + y * (values + frame.padding), y);
+    });
+}
+
+// The bloom's mask and blur rows are kept for the next conversion on the
+// same thread: a mask of a 4K picture is 33 MB, and fresh pages for it on
+// every refresh cost more than the conversion itself.
+std::vector<float>& Scratch() {
+    thread_local std::vector<float> scratch;
+    return scratch;
+}
+
+// The effect pass with a bloom: the mask of every row, then per row its
+// vertical blur, its horizontal blur, and the pixels with the blurred row.
+void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFunction effectRow) {
+    const ToneMapSettings& s = pass.settings;
+    const std::size_t w = frame.width, h = frame.height;
+    const std::size_t bands = BandsOf(frame);
+    std::vector<float>& scratch = Scratch();
+    scratch.resize(w * h + bands * 2 * w); // may throw bad_alloc, before any thread starts
+    float* mask = scratch.data();
+    ForEachRowBand(bands, h, [&](std::size_t, std::size_t first, std::size_t end) {
+        BloomMask(frame.pixels + first * w * 3, mask + first * w, s.blm_bright, s.blm_sharp, frame.scale, w,
+                  end - first);
+    });
+    const BlurKernel kernel(s.blm_size);
+    ForEachRowBand(bands, h, [&](std::size_t band, std::size_t first, std::size_t end) {
+        float* columns = scratch.data() + w * h + band * 2 * w;
+        float* blurred = columns + w;
+        for (std::size_t y = first; y < end; ++y) {
+            kernel.Column(mask, w, h, y, columns);
+            kernel.Row(columns, w, blurred);
+            effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y, blurred);
+        }
+    });
+}
+
+} // namespace
+
+bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings) {
+    if (frame.width == 0 || frame.height == 0) return true;
+    if (settings.filter == 0) {
+        ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
+            PlainRow(in, out, frame.width, frame.scale);
+        });
+        return true;
+    }
+    if (settings.filter != 1 && settings.filter != 2) return true; // leaves the picture black
+
+    const float exponent = settings.filter == 1 ? SimpleExponent(settings.gamma) : kInverseGamma;
+    // A bloom whose size gives no usable blur weights is off.
+    const bool bloom = settings.bloom && BlurSizeUsable(settings.blm_size);
+    if (!bloom && !settings.kelvin && !settings.vignette) {
+        if (settings.filter == 2) {
+            ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
+                LinearRow(in, out, frame.width, frame.scale, settings.light, settings.dark);
+            });
+            return true;
+        }
+        if (FastPowStaysInRange(exponent)) {
+            ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
+                SimpleRow(in, out, frame.width, frame.scale, exponent, settings.exposure);
+            });
+            return true;
+        }
+    }
+
+    EffectPass pass{frame.scale, exponent, FastPowStaysInRange(exponent), settings, {1.0f, 1.0f, 1.0f}, {}};
+    if (settings.kelvin) pass.white = WhiteBalanceFactors(settings.orig_tmp, settings.new_tmp);
+    if (settings.vignette) pass.vignette.emplace(frame.width, frame.height, settings.vig_htspt, settings.vig_fall);
+    const EffectRowFunction effectRow = settings.filter == 1
+                                            ? ChooseEffectRow<1>(bloom, settings.kelvin, settings.vignette)
+                                            : ChooseEffectRow<2>(bloom, settings.kelvin, settings.vignette);
+    if (!bloom) {
+        ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t y) {
+            effectRow(pass, in, out, frame.width, y, nullptr);
+        });
+        return true;
+    }
+    try {
+        MapWithBloom(frame, pass, effectRow);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
