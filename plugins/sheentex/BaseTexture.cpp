@@ -24,15 +24,38 @@ struct Axis {
 };
 
 Axis SplitAxis(double x) noexcept {
+    // Below 2^62 in size the 64-bit conversion truncates exactly (and is one instruction, where trunc is a call on
+    // the baseline instruction set), and its low 32 bits are the wrapped cell.
+    if (std::fabs(x) < 4611686018427387904.0) {
+        const auto whole = static_cast<std::int64_t>(x);
+        return {static_cast<std::uint32_t>(whole), x - static_cast<double>(whole), x < 0.0 ? ~0u : 1u};
+    }
     if (!std::isfinite(x)) return {};
     const double whole = std::trunc(x);
-    const double wrapped = std::fabs(whole) < 2147483648.0 ? whole : std::fmod(whole, 4294967296.0);
-    const auto cell = static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped));
+    const auto cell = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::fmod(whole, 4294967296.0)));
     return {cell, x - whole, x < 0.0 ? ~0u : 1u};
 }
 
+// (1 - cos(offset x 3.141596)) / 2 for an offset in (-1, 1), written as sin^2(offset x 3.141596 / 2): the sine's
+// Taylor series to the 21st power leaves out less than 2e-18 over the whole half period, and costs less than a call
+// to cos, which the noise makes three times an octave.
 double CosineWeight(double offset) noexcept {
-    return (1.0 - std::cos(offset * 3.141596)) / 2.0;
+    const double u = offset * 3.141596 * 0.5;
+    const double u2 = u * u;
+    double series = 1.0 / 51090942171709440000.0; // 1 / 21!
+    constexpr double kInverseFactorials[] = {-1.0 / 121645100408832000.0,
+                                             1.0 / 355687428096000.0,
+                                             -1.0 / 1307674368000.0,
+                                             1.0 / 6227020800.0,
+                                             -1.0 / 39916800.0,
+                                             1.0 / 362880.0,
+                                             -1.0 / 5040.0,
+                                             1.0 / 120.0,
+                                             -1.0 / 6.0,
+                                             1.0};
+    for (double c : kInverseFactorials) series = series * u2 + c;
+    const double sine = u * series;
+    return sine * sine;
 }
 
 double LatticeValue(std::uint32_t m, const SeedConstants& c) noexcept {
