@@ -1,5 +1,9 @@
 #include "ovFrame.h"
 
+#include <wx/evtloop.h>
+
+#include <memory>
+
 ovFrame::ovFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size,
                  long style, const wxString& name)
     : wxFrame(parent, id, title, pos, size, style, name) {
@@ -58,7 +62,17 @@ void ovFrame::OnShow(wxShowEvent& event) {
 }
 
 void ovFrame::Reveal() {
+    // The toolkit brings its pending window events up to date through the
+    // running event loop before it asks for attention; inside the host no
+    // loop of the toolkit runs (the host pumps the events), so one stands in.
+    std::unique_ptr<wxGUIEventLoop> loop;
+    std::unique_ptr<wxEventLoopActivator> active;
+    if (!wxEventLoopBase::GetActive()) {
+        loop = std::make_unique<wxGUIEventLoop>();
+        active = std::make_unique<wxEventLoopActivator>(loop.get());
+    }
     RequestUserAttention(wxUSER_ATTENTION_INFO);
+    active.reset();
     SetFocus();
     if (IsIconized()) Iconize(false);
 }
