@@ -40,14 +40,7 @@ inline void PumpEvents(int rounds = 5) {
     }
 }
 
-// The window as the X server shows it (the window must be shown).
-inline wxImage GrabWindow(wxWindow* window) {
-    window->Refresh();
-    window->Update();
-    PumpEvents(10);
-    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
-    const wxSize size = window->GetSize();
-    GdkPixbuf* pixbuf = gdk ? gdk_pixbuf_get_from_window(gdk, 0, 0, size.x, size.y) : nullptr;
+inline wxImage FromPixbuf(GdkPixbuf* pixbuf) {
     if (!pixbuf) return wxImage();
     const int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
     const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
@@ -61,6 +54,40 @@ inline wxImage GrabWindow(wxWindow* window) {
     }
     g_object_unref(pixbuf);
     return image;
+}
+
+// The window as the X server shows it (the window must be shown).
+inline wxImage GrabWindow(wxWindow* window) {
+    window->Refresh();
+    window->Update();
+    PumpEvents(10);
+    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+    const wxSize size = window->GetSize();
+    return FromPixbuf(gdk ? gdk_pixbuf_get_from_window(gdk, 0, 0, size.x, size.y) : nullptr);
+}
+
+// A rectangle of the screen, with every window shown in it (popups too).
+inline wxImage GrabScreen(const wxRect& rect) {
+    PumpEvents(10);
+    return FromPixbuf(
+        gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y, rect.width, rect.height));
+}
+
+// Pictures one below the other on a grey ground.
+inline wxImage Stacked(const std::vector<wxImage>& pictures, int gap = 8) {
+    int w = 0, h = gap;
+    for (const wxImage& p : pictures) {
+        w = std::max(w, p.GetWidth());
+        h += p.GetHeight() + gap;
+    }
+    wxImage all(w + 2 * gap, h);
+    all.SetRGB(wxRect(0, 0, all.GetWidth(), all.GetHeight()), 128, 128, 128);
+    int y = gap;
+    for (const wxImage& p : pictures) {
+        all.Paste(p, gap, y);
+        y += p.GetHeight() + gap;
+    }
+    return all;
 }
 
 // How many distinct colours a picture holds (capped): a blank picture has one.
