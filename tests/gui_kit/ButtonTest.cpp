@@ -223,6 +223,40 @@ TEST_F(OnyxButtons, ACompositeButtonAloneInItsGroupPaintsAsAPlainButton) {
     EXPECT_FALSE(SamePixels(first, reference));
 }
 
+TEST_F(OnyxButtons, LabelsAreShadowedInTheShinyLooksAndEngravedWhenDisabled) {
+    // Drawn on magenta, the black face of Shiny and the black contrast of
+    // Office leave the green channel at 0; only a light colour raises it.
+    struct Case {
+        int appearance;
+        bool enabled;
+        bool light, dark;
+    };
+    const Case cases[] = {
+        {0, true, true, true},  // contrast over a face-coloured shadow
+        {0, false, true, true}, // face over contrast
+        {3, true, false, true}, // Office: once, in the contrast colour
+        {3, false, true, true}, // disabled: contrast, then face one pixel off
+        {4, true, true, false}, // Dark Office: once, in its light contrast
+    };
+    for (const Case& c : cases) {
+        OptionsManager::Get().Appearance = c.appearance;
+        auto* b = new ovOnyxButton(panel, wxID_ANY, wxPoint(10, 50), wxSize(120, 24));
+        OptionsManager::Get().Appearance = 0;
+        b->SetLabel("Save Image");
+        b->Enable(c.enabled);
+        const wxImage text = Painted(120, 24, [&](wxDC& dc) { b->DrawContent(dc, 0, 0); });
+        bool light = false, dark = false;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 120; ++x) {
+                light |= text.GetGreen(x, y) > 128;
+                dark |= text.GetRed(x, y) < 64 && text.GetGreen(x, y) < 64;
+            }
+        EXPECT_EQ(light, c.light) << c.appearance << (c.enabled ? " enabled" : " disabled");
+        EXPECT_EQ(dark, c.dark) << c.appearance << (c.enabled ? " enabled" : " disabled");
+        b->Destroy();
+    }
+}
+
 // Every look's buttons in the four states, alone and grouped, with the close,
 // image, checked and disabled buttons beside them.
 TEST(OnyxButtonScreens, EveryLookInEveryState) {
