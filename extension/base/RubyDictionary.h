@@ -94,6 +94,7 @@
     X(get_back_UVQ, "get_back_UVQ") \
     X(points, "points") \
     X(polygons, "polygons") \
+    X(normals, "normals") \
     X(uvs, "uvs") \
     X(edges, "edges") \
     X(vertices, "vertices") \

@@ -2,18 +2,27 @@
 // (every face in world coordinates, one bucket per material) or instanced (each
 // component definition once in its own coordinates, placed by instances), and sends
 // or collects the model's lights. The walk's members of rubyModel and rubyDefModel
-// live here together. Every host call goes through the protected layer; a host error
-// travels to the caller as RubyError.
+// live here together.
+//
+// A million-triangle model means millions of host calls, so the walk reads the host
+// as a lean script would: method ids and host classes from the extension's table,
+// Float coordinates read as they are, layer and light attributes looked up once per
+// layer and definition, host materials matched to their keys once, the mirror test
+// once per placement, and one protected section per face from its visibility test to
+// its last point rather than one per call. A mesh is read point by point: the host's
+// whole-array reads (`points`, `uvs`, `polygons`) make the same points through a
+// block per point and measured slower. A host error travels to the caller as
+// RubyError.
 #include "rubyDefModel.h"
 #include "rubyModel.h"
 
 #include "Dictionary.h"
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
-#include "MaterialSnapshotMap.h"
-#include "PrototypeMap.h"
 #include "ResourceCollection.h"
 #include "RubyCalls.h"
+#include "RubyDictionary.h"
+#include "SmartRubyPointer.h"
 #include "StringUtils.h"
 #include "rubyMaterial.h"
 #include "rubyLight.h"
@@ -21,6 +30,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace orvelle::ruby {
@@ -28,58 +39,91 @@ namespace {
 
 using Vector = std::array<float, 3>;
 
-VALUE Send(VALUE receiver, const char* method) {
-    return RubyCall0(receiver, RubyIntern(method));
+const RubyDictionary& Ids() {
+    static const RubyDictionary* table = RubyDictionary::Instance();
+    return *table;
 }
 
-template <class... Args>
-VALUE Send(VALUE receiver, const char* method, Args... args) {
-    const VALUE argv[] = {args...};
-    return RubyCallv(receiver, RubyIntern(method), static_cast<int>(sizeof...(Args)), argv);
+bool IsA(VALUE value, VALUE hostClass) {
+    return RTEST(rb_obj_is_kind_of(value, hostClass));
 }
 
-VALUE HostClass(const char* path) {
-    return Protect([path] { return rb_path2class(path); });
+// Inside a protected section only: a Ruby error jumps straight to its protection.
+VALUE Raw(VALUE receiver, ID method) {
+    return rb_funcallv(receiver, method, 0, nullptr);
+}
+VALUE Raw(VALUE receiver, ID method, VALUE argument) {
+    return rb_funcallv(receiver, method, 1, &argument);
 }
 
-bool IsA(VALUE value, const char* path) {
-    return RTEST(rb_obj_is_kind_of(value, HostClass(path)));
+// A number as the host's `to_f` answers it; a Float is its own answer.
+double RawFloat(VALUE value) {
+    if (RB_FLOAT_TYPE_P(value)) return RFLOAT_VALUE(value);
+    const VALUE converted = Raw(value, Ids().id_to_f);
+    return RB_FLOAT_TYPE_P(converted) ? RFLOAT_VALUE(converted) : NUM2DBL(converted);
 }
-bool RespondsTo(VALUE value, const char* method) {
-    return rb_respond_to(value, RubyIntern(method)) != 0;
+// A length in metres as the host's `to_m` answers it: inches times 0.0254.
+double RawMetres(VALUE value) {
+    if (RB_FLOAT_TYPE_P(value)) return RFLOAT_VALUE(value) * 0.0254;
+    const VALUE converted = Raw(value, Ids().id_to_m);
+    return RB_FLOAT_TYPE_P(converted) ? RFLOAT_VALUE(converted) : NUM2DBL(converted);
 }
 
-float Number(VALUE value, const char* conversion) {
+// x, y and z of a host point or vector.
+Vector RawCoordinates(VALUE triple) {
+    const RubyDictionary& d = Ids();
+    return {static_cast<float>(RawFloat(Raw(triple, d.id_x))), static_cast<float>(RawFloat(Raw(triple, d.id_y))),
+            static_cast<float>(RawFloat(Raw(triple, d.id_z)))};
+}
+Vector RawMetresOf(VALUE point) {
+    const RubyDictionary& d = Ids();
+    return {static_cast<float>(RawMetres(Raw(point, d.id_x))), static_cast<float>(RawMetres(Raw(point, d.id_y))),
+            static_cast<float>(RawMetres(Raw(point, d.id_z)))};
+}
+
+float Number(VALUE value) {
     double out = 0;
-    return TryValueToDouble(Send(value, conversion), out) ? static_cast<float>(out) : 0.f;
+    Protect([&] {
+        out = RawFloat(value);
+        return Qnil;
+    });
+    return static_cast<float>(out);
 }
-
-Vector Elements(VALUE value, const char* conversion) {
-    Vector out{};
-    for (int i = 0; i < 3; ++i) out[i] = Number(Send(value, "[]", INT2FIX(i)), conversion);
-    return out;
+float Metres(VALUE value) {
+    double out = 0;
+    Protect([&] {
+        out = RawMetres(value);
+        return Qnil;
+    });
+    return static_cast<float>(out);
 }
 
 Vector ToVector(VALUE value) {
-    return Elements(value, "to_f");
-}
-Vector ToVectorMetres(VALUE value) {
-    return Elements(value, "to_m");
+    Vector out{};
+    Protect([&] {
+        out = RawCoordinates(value);
+        return Qnil;
+    });
+    return out;
 }
 
 VALUE Identity() {
-    return Send(HostClass("Geom::Transformation"), "new");
+    return RubyCall0(Ids().cls_Geom_Transformation, Ids().id_new);
+}
+
+VALUE Times(VALUE transformation, VALUE placed) {
+    return RubyCall1(transformation, Ids().id_mul, RubyCall0(placed, Ids().id_transformation));
 }
 
 thea::Frame ToFrame(VALUE transformation) {
-    const VALUE a = Send(transformation, "to_a");
+    const VALUE a = RubyCall0(transformation, Ids().id_to_a);
     if (!RB_TYPE_P(a, T_ARRAY) || RARRAY_LEN(a) < 16) return thea::IdentityFrame;
     thea::Frame frame{};
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) frame[r * 4 + c] = Number(rb_ary_entry(a, c * 4 + r), "to_f");
-        frame[r * 4 + 3] = Number(rb_ary_entry(a, 12 + r), "to_m");
+        for (int c = 0; c < 3; ++c) frame[r * 4 + c] = Number(rb_ary_entry(a, c * 4 + r));
+        frame[r * 4 + 3] = Metres(rb_ary_entry(a, 12 + r));
     }
-    const float w = Number(rb_ary_entry(a, 15), "to_f");
+    const float w = Number(rb_ary_entry(a, 15));
     // A zero weight would turn every number into infinity: the frame stays as it is.
     if (w != 1.f && w != 0.f)
         for (float& v : frame) v /= w;
@@ -94,13 +138,21 @@ float Dot(const Vector& a, const Vector& b) {
 }
 
 bool IsMirrored(VALUE transformation) {
-    const Vector x = ToVector(Send(transformation, "xaxis"));
-    const Vector y = ToVector(Send(transformation, "yaxis"));
-    const Vector z = ToVector(Send(transformation, "zaxis"));
+    const RubyDictionary& d = Ids();
+    const Vector x = ToVector(RubyCall0(transformation, d.id_xaxis));
+    const Vector y = ToVector(RubyCall0(transformation, d.id_yaxis));
+    const Vector z = ToVector(RubyCall0(transformation, d.id_zaxis));
     const float products[] = {Dot(z, Cross(x, y)), Dot(y, Cross(z, x)), Dot(x, Cross(y, z))};
     int negative = 0;
     for (float p : products) negative += p < 0 ? 1 : 0;
     return negative % 2 == 1;
+}
+
+// "Light_GUID" of the instance's definition (of the entity itself when it is no
+// component instance), or nothing when it holds no integer.
+bool ReadLightKind(VALUE entity, int& kind) {
+    RubyValueSet set;
+    return rubyLight::ReadKind(&set, entity, kind);
 }
 
 // Marks an entity collection as being walked for the length of a scope. A
@@ -128,6 +180,35 @@ private:
     bool entered_ = false;
 };
 
+// The elements of an entity collection in index order, as one array when the
+// collection hands itself out whole.
+VALUE ElementsOf(VALUE collection, long& length) {
+    const RubyDictionary& d = Ids();
+    if (rb_respond_to(collection, d.id_to_a)) {
+        const VALUE all = RubyCall0(collection, d.id_to_a);
+        if (RB_TYPE_P(all, T_ARRAY)) {
+            length = RARRAY_LEN(all);
+            return all;
+        }
+    }
+    int count = 0;
+    length = TryValueToInt(RubyCall0(collection, d.id_length), count) ? count : 0;
+    return Qnil;
+}
+
+VALUE ElementAt(VALUE collection, VALUE all, long i) {
+    return NIL_P(all) ? RubyCall1(collection, Ids().id_aref, LONG2FIX(i)) : rb_ary_entry(all, i);
+}
+
+// One face's mesh as read from the host, in the walk's scratch storage.
+struct FaceMesh {
+    std::vector<float> points;          // metres
+    std::vector<float> normals;         // as stored, per point
+    std::vector<float> uvq;             // u, v, q per point
+    std::vector<std::int32_t> polygons; // first three point numbers of each polygon; 0 when unusable
+    int pointCount = 0;
+};
+
 // One walk over host entities into one model: the flat walk when `definition` is
 // null, else the definition walk into that model.
 class Walk {
@@ -137,160 +218,273 @@ public:
         : model_(model), holder_(holder), definition_(definition), library_(library), ignoreLayers_(ignoreLayers) {}
 
     bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent) {
+        const RubyDictionary& d = Ids();
         if (NIL_P(container)) return false;
         VALUE collection = container;
-        if (IsA(container, "Sketchup::ComponentInstance")) {
+        if (IsA(container, d.cls_Sketchup_ComponentInstance)) {
             if (definition_) return true;
-            collection = Send(Send(container, "definition"), "entities");
-        } else if (IsA(container, "Sketchup::Group") || IsA(container, "Sketchup::ComponentDefinition")) {
-            collection = Send(container, "entities");
+            collection = RubyCall0(RubyCall0(container, d.id_definition), d.id_entities);
+        } else if (IsA(container, d.cls_Sketchup_Group) || IsA(container, d.cls_Sketchup_ComponentDefinition)) {
+            collection = RubyCall0(container, d.id_entities);
         }
         SmartRubyPointer held(holder_.Values(), collection);
         SmartRubyPointer heldTransformation(holder_.Values(), transformation);
         const OnPath step(path_, collection);
         if (!step.Entered()) return true;
-        int length = 0;
-        if (!TryValueToInt(Send(collection, "length"), length)) return true;
-        for (int i = 0; i < length; ++i) {
-            const VALUE element = Send(collection, "[]", INT2FIX(i));
-            if (!NIL_P(element) && Passes(element)) Visit(element, transformation, parent);
+        long length = 0;
+        SmartRubyPointer elements(holder_.Values(), ElementsOf(collection, length));
+        Placement placement{transformation};
+        for (long i = 0; i < length; ++i) {
+            const VALUE element = ElementAt(collection, elements.Value(), i);
+            if (!NIL_P(element)) Step(element, placement, parent);
         }
         return true;
     }
 
 private:
-    bool Passes(VALUE element) {
-        const VALUE layer = Send(element, "layer");
-        const bool layerVisible = Send(layer, "visible?") == Qtrue;
-        const VALUE rendered = GetAttribute(holder_.Values(), layer, "Kerkythea", "rendered");
-        const bool layerRendered = NIL_P(rendered) || rendered == Qtrue;
-        const bool visible = Send(element, "visible?") == Qtrue;
-        if (definition_ && ignoreLayers_) return visible;
-        return visible && layerVisible && layerRendered;
+    // The parent transformation of a collection's elements; its mirror test is made
+    // when the first face needs it.
+    struct Placement {
+        VALUE transformation;
+        int mirrored = -1;
+    };
+
+    struct LayerState {
+        bool visible;
+        bool rendered;
+    };
+
+    // One element. A face, by far the commonest, is read in one protected section
+    // from its visibility test to its last point.
+    void Step(VALUE element, Placement& placement, iface::ITemplateMaterial* parent) {
+        data::dataModelMat* bucket = nullptr;
+        bool other = false, back = false, inherited = false;
+        Protect([&] {
+            if (!Passes(element)) return Qnil;
+            if (!IsA(element, Ids().cls_Sketchup_Face)) {
+                other = true;
+                return Qnil;
+            }
+            if (!definition_ && placement.mirrored < 0)
+                placement.mirrored = IsMirrored(placement.transformation) ? 1 : 0;
+            bucket = FaceBucket(element, parent, back, inherited);
+            ReadMesh(element, placement.transformation, back);
+            return Qnil;
+        });
+        if (bucket)
+            Append(*bucket, back, placement.mirrored == 1, inherited);
+        else if (other)
+            Visit(element, placement, parent);
     }
 
-    void Visit(VALUE element, VALUE transformation, iface::ITemplateMaterial* parent) {
-        const bool instance = IsA(element, "Sketchup::ComponentInstance");
-        if (instance && rubyLight::IsLight(holder_.Values(), element)) {
+    // Inside a protected section.
+    bool Passes(VALUE element) {
+        const RubyDictionary& d = Ids();
+        if (Raw(element, d.id_visible_p) != Qtrue) return false;
+        if (definition_ && ignoreLayers_) return true;
+        const LayerState layer = Layer(Raw(element, d.id_layer));
+        return layer.visible && layer.rendered;
+    }
+
+    // A layer's visibility and "rendered" mark, read once per walk: the walk does not
+    // change the model.
+    LayerState Layer(VALUE layer) {
+        const auto known = layers_.find(layer);
+        if (known != layers_.end()) return known->second;
+        const bool visible = RubyCall0(layer, Ids().id_visible_p) == Qtrue;
+        const VALUE rendered = GetAttribute(holder_.Values(), layer, "Kerkythea", "rendered");
+        const LayerState state{visible, NIL_P(rendered) || rendered == Qtrue};
+        held_.emplace_back(new SmartRubyPointer(holder_.Values(), layer));
+        return layers_.emplace(layer, state).first->second;
+    }
+
+    // Whether the definition has any "Light_GUID", read once per definition.
+    bool IsLightDefinition(VALUE definition) {
+        const auto known = lightDefinitions_.find(definition);
+        if (known != lightDefinitions_.end()) return known->second;
+        const bool light = rubyLight::IsLight(holder_.Values(), definition);
+        held_.emplace_back(new SmartRubyPointer(holder_.Values(), definition));
+        return lightDefinitions_.emplace(definition, light).first->second;
+    }
+
+    void Visit(VALUE element, Placement& placement, iface::ITemplateMaterial* parent) {
+        const RubyDictionary& d = Ids();
+        const VALUE transformation = placement.transformation;
+        const bool instance = IsA(element, d.cls_Sketchup_ComponentInstance);
+        if (instance && IsLightDefinition(RubyCall0(element, d.id_definition))) {
             if (definition_)
                 definition_->CollectLight(element, transformation);
             else
                 rubyModel::ExportLight(element, transformation, holder_.Owner());
         } else if (instance && definition_) {
             AddInstance(element, transformation, parent);
-        } else if (instance || IsA(element, "Sketchup::Group")) {
-            int side = 0;
-            iface::ITemplateMaterial* own = GetFaceMaterial(element, side);
-            Fill(element, Send(transformation, "*", Send(element, "transformation")), own ? own : parent);
-        } else if (IsA(element, "Sketchup::Image")) {
+        } else if (instance || IsA(element, d.cls_Sketchup_Group)) {
+            iface::ITemplateMaterial* own = MaterialOf(element);
+            Fill(element, Times(transformation, element), own ? own : parent);
+        } else if (IsA(element, d.cls_Sketchup_Image)) {
             AddImage(element, transformation);
-        } else if (IsA(element, "Sketchup::Face")) {
-            AddFace(element, transformation, parent);
         }
+    }
+
+    // A group's or instance's own material, or null.
+    iface::ITemplateMaterial* MaterialOf(VALUE entity) {
+        iface::ITemplateMaterial* own = nullptr;
+        Protect([&] {
+            int side = 0;
+            own = GetFaceMaterial(entity, side);
+            return Qnil;
+        });
+        return own;
     }
 
     void AddInstance(VALUE instance, VALUE transformation, iface::ITemplateMaterial* parent) {
         int id = 0;
-        if (!TryValueToInt(Send(Send(instance, "definition"), "entityID"), id)) return;
-        int side = 0;
-        iface::ITemplateMaterial* own = GetFaceMaterial(instance, side);
-        definition_->AddInstance(id, ToFrame(Send(transformation, "*", Send(instance, "transformation"))),
-                                 own ? own : parent);
+        if (!TryValueToInt(RubyCall0(RubyCall0(instance, Ids().id_definition), Ids().id_entityID), id)) return;
+        iface::ITemplateMaterial* own = MaterialOf(instance);
+        definition_->AddInstance(id, ToFrame(Times(transformation, instance)), own ? own : parent);
     }
 
     void AddImage(VALUE image, VALUE transformation) {
-        const VALUE transformations = HostClass("Geom::Transformation");
-        const VALUE upright = Send(transformations, "new", Send(image, "origin"), Send(image, "normal"));
+        const RubyDictionary& d = Ids();
+        const VALUE transformations = d.cls_Geom_Transformation;
+        const VALUE upright =
+            RubyCall2(transformations, d.id_new, RubyCall0(image, d.id_origin), RubyCall0(image, d.id_normal));
         const VALUE turned =
-            Send(transformations, "new", RubyEval("ORIGIN"), RubyEval("Z_AXIS"), Send(image, "zrotation"));
-        const VALUE placement = Send(Send(transformation, "*", upright), "*", turned);
+            RubyCall3(transformations, d.id_new, d.cls_ORIGIN, d.cls_Z_AXIS, RubyCall0(image, d.id_zrotation));
+        const VALUE placement = RubyCall1(RubyCall1(transformation, d.id_mul, upright), d.id_mul, turned);
         data::dataModelImage* record = model_.AddImage();
         ResourceCollection* resources = ResourceCollection::Instance();
         record->SetFileName(resources->ExportTexture(image, resources->GetTempFolder()));
         record->frame = ToFrame(placement);
-        record->width = Number(Send(image, "width"), "to_f");
-        record->height = Number(Send(image, "height"), "to_f");
+        record->width = Number(RubyCall0(image, d.id_width));
+        record->height = Number(RubyCall0(image, d.id_height));
     }
 
-    void AddFace(VALUE face, VALUE transformation, iface::ITemplateMaterial* parent) {
+    // The bucket of a face: back-facing for its back material (side 1), painted by
+    // inheritance for the enclosing material (side 2). A group's or instance's
+    // material wins over a face's back material. Inside a protected section.
+    data::dataModelMat* FaceBucket(VALUE face, iface::ITemplateMaterial* parent, bool& back, bool& inherited) {
         int side = 0;
         iface::ITemplateMaterial* material = GetFaceMaterial(face, side);
         if (!material) material = parent, side = 2;
-        // A group's or instance's material wins over a face's back material.
         if (side == 1 && !parent->IsDefault()) material = parent, side = 2;
-        const bool back = side == 1;
-        data::dataModelMat* bucket = model_.GetOrCreateModelMat(material, back);
-        const VALUE mesh = Send(face, "mesh", INT2FIX(back ? 6 : 5));
-        Send(mesh, "transform!", transformation);
-        const bool mirrored = !definition_ && IsMirrored(transformation);
-        int points = 0, polygons = 0;
-        if (!TryValueToInt(Send(mesh, "count_points"), points) ||
-            !TryValueToInt(Send(mesh, "count_polygons"), polygons))
-            return;
-        const std::int32_t base = AddPoints(mesh, points, back, *bucket);
-        for (int j = 1; j <= polygons; ++j)
-            AddTriangle(Send(mesh, "polygon_at", INT2FIX(j)), base, points, back, mirrored, *bucket);
-        for (int i = 1; i <= points; ++i) {
-            const VALUE q = Send(mesh, "uv_at", INT2FIX(i), back ? Qfalse : Qtrue);
-            Vector uvq = NIL_P(q) ? Vector{0, 0, 1} : ToVector(q);
-            if (uvq[2] == 0.f) uvq[2] = 1.f;
-            bucket->AddTexCoord(uvq[0] / uvq[2], uvq[1] / -uvq[2], side == 2);
-        }
+        back = side == 1;
+        inherited = side == 2;
+        return model_.GetOrCreateModelMat(material, back);
     }
 
-    // Vertices and normals in step; answers the bucket index of the first vertex.
-    static std::int32_t AddPoints(VALUE mesh, int points, bool back, data::dataModelMat& bucket) {
+    // The face's transformed mesh into mesh_, in one protected section: points in
+    // metres, normals (negated for the back), u v q, and each polygon's first three
+    // point numbers.
+    // The face's transformed mesh into mesh_: points in metres, normals, u v q, and
+    // each polygon's first three point numbers. Inside a protected section.
+    void ReadMesh(VALUE face, VALUE transformation, bool back) {
+        const RubyDictionary& d = Ids();
+        FaceMesh& m = mesh_;
+        m.points.clear(), m.normals.clear(), m.uvq.clear(), m.polygons.clear();
+        m.pointCount = 0;
+        VALUE mesh = Raw(face, d.id_mesh, INT2FIX(back ? 6 : 5));
+        Raw(mesh, d.id_transform_bang, transformation);
+        const VALUE front = back ? Qfalse : Qtrue;
+        const long n = NUM2LONG(Raw(mesh, d.id_count_points));
+        for (long i = 1; i <= n; ++i) {
+            const VALUE number = LONG2FIX(i);
+            const Vector p = RawMetresOf(Raw(mesh, d.id_point_at, number));
+            m.points.insert(m.points.end(), p.begin(), p.end());
+            const VALUE normal = Raw(mesh, d.id_normal_at, number);
+            const Vector v = NIL_P(normal) ? Vector{0, 0, 0} : RawCoordinates(normal);
+            m.normals.insert(m.normals.end(), v.begin(), v.end());
+            const VALUE arguments[2] = {number, front};
+            const VALUE q = rb_funcallv(mesh, d.id_uv_at, 2, arguments);
+            const Vector uvq = NIL_P(q) ? Vector{0, 0, 1} : RawCoordinates(q);
+            m.uvq.insert(m.uvq.end(), uvq.begin(), uvq.end());
+        }
+        m.pointCount = static_cast<int>(n);
+        const long polygons = NUM2LONG(Raw(mesh, d.id_count_polygons));
+        for (long j = 1; j <= polygons; ++j) {
+            const VALUE polygon = Raw(mesh, d.id_polygon_at, LONG2FIX(j));
+            std::int32_t corner[3] = {0, 0, 0};
+            if (RB_TYPE_P(polygon, T_ARRAY) && RARRAY_LEN(polygon) >= 3)
+                for (int k = 0; k < 3; ++k) {
+                    int index = 0;
+                    if (!TryValueToInt(RARRAY_AREF(polygon, k), index)) {
+                        corner[0] = 0;
+                        break;
+                    }
+                    corner[k] = std::abs(index);
+                }
+            m.polygons.insert(m.polygons.end(), corner, corner + 3);
+        }
+        RB_GC_GUARD(mesh);
+    }
+
+    // mesh_ into the bucket. The host numbers points from 1 and marks hidden edges
+    // negative; a polygon that names a point outside the face's own adds no triangle.
+    void Append(data::dataModelMat& bucket, bool back, bool mirrored, bool inherited) {
+        const FaceMesh& m = mesh_;
+        const int n = m.pointCount;
+        const float sign = back ? -1.f : 1.f;
         std::int32_t last = 0;
-        for (int i = 1; i <= points; ++i) {
-            const Vector p = ToVectorMetres(Send(mesh, "point_at", INT2FIX(i)));
+        for (int i = 0; i < n; ++i) {
+            const float* p = &m.points[i * 3];
             last = bucket.AddVertex(p[0], p[1], p[2]);
-            const VALUE normal = Send(mesh, "normal_at", INT2FIX(i));
-            Vector n = NIL_P(normal) ? Vector{0, 0, 0} : ToVector(normal);
-            const float sign = back ? -1.f : 1.f;
-            bucket.AddNormal(sign * n[0], sign * n[1], sign * n[2]);
+            const float* v = &m.normals[i * 3];
+            bucket.AddNormal(sign * v[0], sign * v[1], sign * v[2]);
         }
-        return points == 0 ? 0 : last - points + 1;
-    }
-
-    // The host numbers points from 1 and marks hidden edges negative; a polygon that
-    // names a point outside the face's own adds no triangle.
-    static void AddTriangle(VALUE polygon, std::int32_t base, int points, bool back, bool mirrored,
-                            data::dataModelMat& bucket) {
-        if (!RB_TYPE_P(polygon, T_ARRAY) || RARRAY_LEN(polygon) < 3) return;
-        std::int32_t corner[3];
-        for (int k = 0; k < 3; ++k) {
-            int index = 0;
-            if (!TryValueToInt(rb_ary_entry(polygon, k), index)) return;
-            index = std::abs(index);
-            if (index < 1 || index > points) return;
-            corner[k] = index + base - 1;
+        const std::int32_t base = n == 0 ? 0 : last - n + 1;
+        for (std::size_t t = 0; t + 2 < m.polygons.size(); t += 3) {
+            const std::int32_t* c = &m.polygons[t];
+            if (c[0] < 1 || c[0] > n || c[1] < 1 || c[1] > n || c[2] < 1 || c[2] > n) continue;
+            const std::int32_t a = c[0] + base - 1, b = c[1] + base - 1, cc = c[2] + base - 1;
+            if (mirrored)
+                back ? bucket.AddTriangle(a, b, cc) : bucket.AddTriangle(a, cc, b);
+            else
+                back ? bucket.AddTriangle(b, a, cc) : bucket.AddTriangle(b, cc, a);
         }
-        const auto [a, b, c] = corner;
-        if (mirrored)
-            back ? bucket.AddTriangle(a, b, c) : bucket.AddTriangle(a, c, b);
-        else
-            back ? bucket.AddTriangle(b, a, c) : bucket.AddTriangle(b, c, a);
+        for (int i = 0; i < n; ++i) {
+            Vector uvq{m.uvq[i * 3], m.uvq[i * 3 + 1], m.uvq[i * 3 + 2]};
+            if (uvq[2] == 0.f) uvq[2] = 1.f;
+            bucket.AddTexCoord(uvq[0] / uvq[2], uvq[1] / -uvq[2], inherited);
+        }
     }
 
     // The entity's own material (side 0) or back material (side 1) as a key of the
-    // model, made with its bucket on first meeting; null when it has none.
+    // model, made with its bucket on first meeting; null when it has none. Inside a
+    // protected section.
     iface::ITemplateMaterial* GetFaceMaterial(VALUE entity, int& side) {
+        const RubyDictionary& d = Ids();
         side = 0;
-        VALUE material = RespondsTo(entity, "material") ? Send(entity, "material") : Qnil;
-        if (NIL_P(material) && RespondsTo(entity, "back_material")) {
-            material = Send(entity, "back_material");
+        VALUE material = rb_respond_to(entity, d.id_material) ? Raw(entity, d.id_material) : Qnil;
+        if (NIL_P(material) && rb_respond_to(entity, d.id_back_material)) {
+            material = Raw(entity, d.id_back_material);
             side = 1;
         }
         if (NIL_P(material)) return nullptr;
         if (iface::ITemplateMaterial* key = FindModelMaterial(material, side == 1)) return key;
         auto* made = new rubyMaterial(material, library_, holder_.Owner());
         model_.GetOrCreateModelMat(made, side == 1);
+        keys_[side == 1 ? 1 : 0].emplace(material, made);
         return made;
     }
 
+    // The key of the side's map that stands for the host material: one with the same
+    // entityID. The same host object always finds the same key, so each object is
+    // looked up among the keys once per walk.
     iface::ITemplateMaterial* FindModelMaterial(VALUE material, bool back) {
+        auto& known = keys_[back ? 1 : 0];
+        const auto found = known.find(material);
+        if (found != known.end()) return found->second;
+        iface::ITemplateMaterial* key = SearchModelMaterial(material, back);
+        if (!key) return nullptr;
+        held_.emplace_back(new SmartRubyPointer(holder_.Values(), material));
+        known.emplace(material, key);
+        return key;
+    }
+
+    iface::ITemplateMaterial* SearchModelMaterial(VALUE material, bool back) {
+        const ID entityID = Ids().id_entityID;
         int id = 0;
-        const bool hasId = !NIL_P(material) && TryValueToInt(Send(material, "entityID"), id);
+        const bool hasId = !NIL_P(material) && TryValueToInt(RubyCall0(material, entityID), id);
         for (data::MaterialBucket& entry : model_.Buckets(back)) {
             auto* key = dynamic_cast<rubyMaterial*>(entry.material.get());
             if (!key) continue;
@@ -300,7 +494,7 @@ private:
                 continue;
             }
             int keyId = 0;
-            if (hasId && TryValueToInt(Send(host, "entityID"), keyId) && keyId == id) return key;
+            if (hasId && TryValueToInt(RubyCall0(host, entityID), keyId) && keyId == id) return key;
         }
         return nullptr;
     }
@@ -311,48 +505,52 @@ private:
     iface::ILibrary* library_;
     bool ignoreLayers_;
     std::vector<VALUE> path_; // entity collections being walked, outermost first
+    FaceMesh mesh_;
+    // Host materials met, to their keys; each key holds its host material.
+    std::unordered_map<VALUE, iface::ITemplateMaterial*> keys_[2];
+    std::unordered_map<VALUE, LayerState> layers_;
+    std::unordered_map<VALUE, bool> lightDefinitions_;
+    // Keeps the host values of those tables alive for the walk, so that no other
+    // object can take the address of one of them.
+    std::vector<std::unique_ptr<SmartRubyPointer>> held_;
 };
 
 VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
-    return Send(hostModel, selectionOnly ? "selection" : "entities");
-}
-
-bool ReadLightKind(VALUE entity, int& kind) {
-    RubyValueSet set;
-    return rubyLight::ReadKind(&set, entity, kind);
+    return RubyCall0(hostModel, selectionOnly ? Ids().id_selection : Ids().id_entities);
 }
 
 void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* owner, std::vector<VALUE>& path) {
+    const RubyDictionary& d = Ids();
     const OnPath step(path, entities);
     if (!step.Entered()) return;
     int count = 0;
-    if (NIL_P(entities) || !TryValueToInt(Send(entities, "count"), count)) return;
+    if (NIL_P(entities) || !TryValueToInt(RubyCall0(entities, d.id_count), count)) return;
     for (int i = 0; i < count; ++i) {
-        const VALUE element = Send(entities, "[]", INT2FIX(i));
+        const VALUE element = RubyCall1(entities, d.id_aref, INT2FIX(i));
         if (NIL_P(element)) continue;
         int kind = -1;
         if (ReadLightKind(element, kind) && kind >= 0) {
             rubyModel::ExportLight(element, transformation, owner);
-        } else if (IsA(element, "Sketchup::Group")) {
-            ExportLightsAlong(Send(element, "entities"), Send(transformation, "*", Send(element, "transformation")),
-                              owner, path);
-        } else if (IsA(element, "Sketchup::ComponentInstance")) {
-            ExportLightsAlong(Send(Send(element, "definition"), "entities"),
-                              Send(transformation, "*", Send(element, "transformation")), owner, path);
+        } else if (IsA(element, d.cls_Sketchup_Group)) {
+            ExportLightsAlong(RubyCall0(element, d.id_entities), Times(transformation, element), owner, path);
+        } else if (IsA(element, d.cls_Sketchup_ComponentInstance)) {
+            ExportLightsAlong(RubyCall0(RubyCall0(element, d.id_definition), d.id_entities),
+                              Times(transformation, element), owner, path);
         }
     }
 }
 
 // The first instance of the definition that is no group and is visible, or nil.
 VALUE FirstVisibleInstance(VALUE definition) {
+    const RubyDictionary& d = Ids();
     int count = 0;
-    if (!TryValueToInt(Send(definition, "count_instances"), count) || count == 0) return Qnil;
-    const VALUE instances = Send(definition, "instances");
+    if (!TryValueToInt(RubyCall0(definition, d.id_count_instances), count) || count == 0) return Qnil;
+    const VALUE instances = RubyCall0(definition, d.id_instances);
     if (!RB_TYPE_P(instances, T_ARRAY)) return Qnil;
     for (long i = 0; i < RARRAY_LEN(instances); ++i) {
         const VALUE instance = rb_ary_entry(instances, i);
-        if (IsA(instance, "Sketchup::Group")) continue;
-        if (Send(instance, "visible?") == Qtrue) return instance;
+        if (IsA(instance, d.cls_Sketchup_Group)) continue;
+        if (RubyCall0(instance, d.id_visible_p) == Qtrue) return instance;
     }
     return Qnil;
 }
@@ -422,17 +620,18 @@ bool rubyDefModel::Fill(VALUE container, VALUE transformation, iface::ITemplateM
 thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::ILibrary* library) {
     thea::DefinitionModels result;
     const reference_pointer<rubyMaterial> plain = Plain(Owner());
-    const VALUE definitions = Send(hostModel, "definitions");
+    const RubyDictionary& d = Ids();
+    const VALUE definitions = RubyCall0(hostModel, d.id_definitions);
     int length = 0;
-    if (!TryValueToInt(Send(definitions, "length"), length)) return result;
+    if (!TryValueToInt(RubyCall0(definitions, d.id_length), length)) return result;
     for (int i = 0; i < length; ++i) {
-        const VALUE definition = Send(definitions, "[]", INT2FIX(i));
+        const VALUE definition = RubyCall1(definitions, d.id_aref, INT2FIX(i));
         if (NIL_P(definition) || NIL_P(FirstVisibleInstance(definition))) continue;
         reference_pointer<rubyDefModel> model(new rubyDefModel(Owner()));
         int id = 0;
-        if (!TryValueToInt(Send(definition, "entityID"), id)) continue;
+        if (!TryValueToInt(RubyCall0(definition, d.id_entityID), id)) continue;
         model->definitionId = id;
-        model->name = SanitizeXmlText(RubyStringBytes(Send(definition, "name")));
+        model->name = SanitizeXmlText(RubyStringBytes(RubyCall0(definition, d.id_name)));
         const bool ignore = IgnoresLayers(model->Values(), hostModel, definition);
         model->Fill(definition, Identity(), plain.get(), library, ignore);
         result.emplace_back(model.get());
