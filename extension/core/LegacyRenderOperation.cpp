@@ -69,6 +69,7 @@ bool LegacyRenderOperation::ExportFlat(Render& render, VALUE model, bool selecti
     const reference_pointer<ruby::rubyModel> flat = BuildFlatModel(render, model, selectionOnly);
     thea::MaterialSnapshotMap snapshots;
     CollectMaterials(*flat, snapshots, render.GetLibrary());
+    flat->HandOverOnWrite();
     const bool front = flat->WriteModels(false);
     const bool back = flat->WriteModels(true);
     flat->WriteImages();

@@ -1,43 +1,60 @@
 #pragma once
 // One mesh bucket: every face of one material and side, as vertex, normal, texture
 // coordinate and triangle lists. Indices are 0-based into the bucket's own vertices.
+// The lists are kept in the engine's own layout, so an upload hands them over as
+// they are.
 
 #include "reference_data.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace orvelle::data {
-
-struct TexCoord {
-    float u = 0, v = 0;
-    // Painted by inheritance: divided by the material's texture size at upload.
-    bool inherited = false;
-};
 
 class dataModelMat : public reference_data {
 public:
     // Both answer the index of the value added.
     std::int32_t AddVertex(float x, float y, float z);
     std::int32_t AddNormal(float x, float y, float z);
-    void AddTexCoord(float u, float v, bool inherited) { texCoords_.push_back({u, v, inherited}); }
+    // `inherited`: painted by inheritance, divided by the material's texture size at upload.
+    void AddTexCoord(float u, float v, bool inherited);
     void AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c);
 
     std::size_t VertexCount() const { return vertices_.size() / 3; }
     std::size_t NormalCount() const { return normals_.size() / 3; }
     std::size_t TriangleCount() const { return triangles_.size() / 3; }
+    std::size_t TexCoordCount() const { return inherited_.size(); }
     // x, y, z of each vertex in metres.
     const std::vector<float>& Vertices() const { return vertices_; }
     const std::vector<float>& Normals() const { return normals_; }
     // Three indices a triangle.
     const std::vector<std::int32_t>& Triangles() const { return triangles_; }
-    const std::vector<TexCoord>& TexCoords() const { return texCoords_; }
+    // u, v of each texture coordinate, and whether each was painted by inheritance.
+    const std::vector<float>& TexCoords() const { return uv_; }
+    const std::vector<std::uint8_t>& Inherited() const { return inherited_; }
+    bool AnyInherited() const { return inheritedCount_ > 0; }
+    // The smallest and largest index any triangle names (max and -1 without triangles).
+    std::int32_t LowestIndex() const { return lowest_; }
+    std::int32_t HighestIndex() const { return highest_; }
+
+protected:
+    std::vector<float>& MutableVertices() { return vertices_; }
+    std::vector<float>& MutableNormals() { return normals_; }
+    std::vector<std::int32_t>& MutableTriangles() { return triangles_; }
+    std::vector<float>& MutableTexCoords() { return uv_; }
+    // Frees the texture coordinates and their marks.
+    void FreeTexCoords();
 
 private:
     std::vector<float> vertices_;
     std::vector<float> normals_;
     std::vector<std::int32_t> triangles_;
-    std::vector<TexCoord> texCoords_;
+    std::vector<float> uv_;
+    std::vector<std::uint8_t> inherited_;
+    std::size_t inheritedCount_ = 0;
+    std::int32_t lowest_ = std::numeric_limits<std::int32_t>::max();
+    std::int32_t highest_ = -1;
 };
 
 } // namespace orvelle::data

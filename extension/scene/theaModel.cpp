@@ -80,13 +80,14 @@ data::dataModelMat* theaModel::CreateModelMat() {
     return new theaModelMat;
 }
 
-void theaModel::WriteBucket(iface::ITemplateMaterial* material, data::dataModelMat* bucket, const Frame* placement) {
+void theaModel::WriteBucket(iface::ITemplateMaterial* material, data::dataModelMat* bucket, const Frame* placement,
+                            bool handOver) {
     auto* mesh = dynamic_cast<theaModelMat*>(bucket);
     if (!mesh || !material) return;
     float width = 1, height = 1;
     if (auto* engineSide = dynamic_cast<theaMaterial*>(material)) engineSide->GetTextureSize(&width, &height);
     const bool mirrored = placement && IsMirroredFrame(*placement);
-    const int index = mesh->Upload(UniqueModelName(MaterialName(material)), width, height, mirrored);
+    const int index = mesh->Upload(UniqueModelName(MaterialName(material)), width, height, mirrored, handOver);
     if (index < 0) return;
     if (placement) Engine().SetModelFrame(index, placement->data());
     if (auto* apply = dynamic_cast<iface::IApply*>(material)) apply->Apply(index);
@@ -94,7 +95,8 @@ void theaModel::WriteBucket(iface::ITemplateMaterial* material, data::dataModelM
 }
 
 bool theaModel::WriteModels(bool back) {
-    for (data::MaterialBucket& entry : Buckets(back)) WriteBucket(entry.material.get(), entry.bucket.get(), nullptr);
+    for (data::MaterialBucket& entry : Buckets(back))
+        WriteBucket(entry.material.get(), entry.bucket.get(), nullptr, handOver_);
     return true;
 }
 
@@ -103,7 +105,7 @@ bool theaModel::WriteModelsPlaced(const Frame& placement, iface::ITemplateMateri
         iface::ITemplateMaterial* effective = entry.material.get();
         if (material && effective->IsDefault() && effective != material) effective = material;
         if (back && material && !material->IsDefault() && effective != material) effective = material;
-        WriteBucket(effective, entry.bucket.get(), &placement);
+        WriteBucket(effective, entry.bucket.get(), &placement, false);
     }
     return true;
 }

@@ -17,6 +17,9 @@ public:
 
     // Uploads every bucket of the back or front map where it stands; answers true.
     virtual bool WriteModels(bool back);
+    // A model uploaded once and dropped (the flat export's) lets WriteModels free each
+    // list as soon as the engine holds its copy, so the build never holds the scene twice.
+    void HandOverOnWrite() { handOver_ = true; }
     // Uploads every image record, the last first; answers true.
     virtual bool WriteImages();
     virtual bool ReservedSlot4() { return false; }
@@ -33,7 +36,10 @@ public:
     static std::string UniqueModelName(const std::string& name);
 
 private:
-    static void WriteBucket(iface::ITemplateMaterial* material, data::dataModelMat* bucket, const Frame* placement);
+    static void WriteBucket(iface::ITemplateMaterial* material, data::dataModelMat* bucket, const Frame* placement,
+                            bool handOver);
+
+    bool handOver_ = false;
 };
 
 } // namespace orvelle::thea

@@ -46,6 +46,23 @@ TEST_F(MeshUpload, ABucketReachesTheEngineAsItsListsInOneCallEach) {
     EXPECT_EQ(static_cast<thea::theaModelMat*>(bucket)->EngineIndex(), 0);
 }
 
+// The flat export uploads its model once and drops it: each list is freed once the
+// engine holds its copy, and what the engine holds is the same.
+TEST_F(MeshUpload, AHandedOverModelFreesItsListsAndUploadsTheSame) {
+    reference_pointer<thea::theaModel> model(new thea::theaModel);
+    data::dataModelMat* bucket = model->GetOrCreateModelMat(HostMaterial("Brick").get(), false);
+    FillSquare(bucket, 2, true);
+    model->HandOverOnWrite();
+    EXPECT_TRUE(model->WriteModels(false));
+    EXPECT_EQ(bucket->VertexCount() + bucket->NormalCount() + bucket->TriangleCount() + bucket->TexCoordCount(), 0u);
+    EXPECT_EQ(bucket->Vertices().capacity() + bucket->Triangles().capacity() + bucket->TexCoords().capacity(), 0u);
+    const SceneModel* brick = Model("Brick");
+    ASSERT_NE(brick, nullptr);
+    EXPECT_EQ(brick->vertices, Floats({0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0}));
+    EXPECT_EQ(brick->indices, (std::vector<int>{0, 1, 2, 2, 3, 0}));
+    EXPECT_EQ(brick->map.size(), 8u);
+}
+
 TEST_F(MeshUpload, InheritedCoordinatesRepeatOncePerTextureSize) {
     thea::theaModelMat bucket;
     FillSquare(&bucket, 1, false);
