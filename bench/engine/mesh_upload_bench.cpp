@@ -27,10 +27,13 @@ const MeshArrays& Arrays() {
     return arrays;
 }
 
+// The floor copies into storage kept from one call to the next, as the upload below
+// stores into the same engine model every time: a copy into fresh pages would pay
+// page faults the upload does not.
 double PlainCopySeconds() {
     const MeshArrays& a = Arrays();
-    std::vector<float> v, n, t;
-    std::vector<int> i;
+    static std::vector<float> v, n, t;
+    static std::vector<int> i;
     auto start = std::chrono::steady_clock::now();
     v.assign(a.vertices.begin(), a.vertices.end());
     n.assign(a.normals.begin(), a.normals.end());

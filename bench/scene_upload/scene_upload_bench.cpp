@@ -1,9 +1,11 @@
 // A 1,000,000-triangle mesh bucket sent through its upload into the engine stand-in,
 // loaded the way the extension loads it, against a plain copy of the bucket's four
-// arrays made in the same iteration. The counter "x_copy" is upload time over copy
-// time: the engine itself has to copy every array once, so 1 is the floor and what
-// lies above it is the upload's own work (index check, texture coordinate pass,
-// mirrored index copy).
+// lists made in the same iteration. The counter "x_copy" is upload time over copy
+// time: the engine itself has to copy every list once, so 1 is the floor and what
+// lies above it is the upload's own work (texture coordinates divided by the texture
+// size, the mirrored winding). The copy goes into storage that earlier iterations
+// have touched, as the engine stores each upload into memory its previous scene
+// freed: a copy into fresh pages would pay page faults the upload does not.
 #include "EngineLibrary.h"
 #include "KerkytheaEcho.h"
 #include "theaModelMat.h"
@@ -56,16 +58,22 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The four arrays into fresh storage, as the engine stores them into a fresh scene.
-double PlainCopySeconds(const theaModelMat& bucket) {
+// Where the floor copies the lists to; kept from one iteration to the next.
+struct CopyTarget {
+    std::vector<float> vertices, normals, uv;
+    std::vector<std::int32_t> indices;
+};
+
+double PlainCopySeconds(const theaModelMat& bucket, CopyTarget& to) {
     const auto start = std::chrono::steady_clock::now();
-    std::vector<float> vertices(bucket.Vertices()), normals(bucket.Normals());
-    std::vector<std::int32_t> indices(bucket.Triangles());
-    std::vector<orvelle::data::TexCoord> coords(bucket.TexCoords());
-    benchmark::DoNotOptimize(vertices.data());
-    benchmark::DoNotOptimize(normals.data());
-    benchmark::DoNotOptimize(indices.data());
-    benchmark::DoNotOptimize(coords.data());
+    to.vertices.assign(bucket.Vertices().begin(), bucket.Vertices().end());
+    to.normals.assign(bucket.Normals().begin(), bucket.Normals().end());
+    to.indices.assign(bucket.Triangles().begin(), bucket.Triangles().end());
+    to.uv.assign(bucket.TexCoords().begin(), bucket.TexCoords().end());
+    benchmark::DoNotOptimize(to.vertices.data());
+    benchmark::DoNotOptimize(to.normals.data());
+    benchmark::DoNotOptimize(to.indices.data());
+    benchmark::DoNotOptimize(to.uv.data());
     benchmark::ClobberMemory();
     return Seconds(start);
 }
@@ -75,6 +83,8 @@ void BM_BucketUpload(benchmark::State& state) {
     const bool mirrored = state.range(0) != 0;
     theaModelMat& bucket = Bucket(state.range(1) != 0);
     double upload = 0, copy = 0;
+    CopyTarget target;
+    PlainCopySeconds(bucket, target);
     for (auto _ : state) {
         // The previous iteration's model goes with its scene, outside the timing.
         if (!Engine().NewScene("Bench")) {
@@ -90,7 +100,7 @@ void BM_BucketUpload(benchmark::State& state) {
         }
         state.SetIterationTime(seconds);
         upload += seconds;
-        copy += PlainCopySeconds(bucket);
+        copy += PlainCopySeconds(bucket, target);
     }
     state.counters["x_copy"] = copy > 0 ? upload / copy : 0;
     state.counters["copy_ms"] = benchmark::Counter(copy * 1e3 / static_cast<double>(state.iterations()));

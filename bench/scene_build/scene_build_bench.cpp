@@ -1,0 +1,244 @@
+// The add-on's scene build against a plain exporter script over the same model in
+// the same run: a courtyard of nested groups and components (examples/courtyard.rb)
+// of about 10k, 100k and 1M triangles in the host stand-in, with its C mesh reads.
+// The script (exporter.rb, written as a user writes one) reads every visible face's
+// mesh (points in metres, normals, texture coordinates, polygons) through the same
+// host API into arrays per material; the add-on's builds walk the model and upload it
+// into the engine stand-in. Each iteration times the script, the flat build and the
+// instanced build, each after a full garbage collection.
+//
+// Counters: flat_x_script and instanced_x_script (build time over script time, the
+// sums of the run), ns_per_triangle (flat build), triangles. BM_FlatBuildMemory: the
+// build's peak of C++ heap memory above its start (the walk's buckets, the upload's
+// temporaries and the engine's copy of the scene, counted by this program's operator
+// new) over the bytes of the scene it uploads (vertices, normals, indices, texture
+// coordinates). The host's Ruby objects live in the interpreter's own heap and are
+// not counted.
+#include "Context.h"
+#include "EngineLibrary.h"
+#include "KerkytheaEcho.h"
+#include "ModuleClasses.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "Render.h"
+#include "RenderOperation.h"
+#include "RubyCalls.h"
+#include "rubyModel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// C++ heap bytes in use and their peak, counted by the operator new below.
+std::atomic<long long> g_heapLive{0}, g_heapPeak{0};
+
+void* CountedNew(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const long long live = g_heapLive += static_cast<long long>(malloc_usable_size(p));
+    for (long long peak = g_heapPeak.load(); live > peak && !g_heapPeak.compare_exchange_weak(peak, live);) {}
+    return p;
+}
+
+void CountedDelete(void* p) noexcept {
+    if (!p) return;
+    g_heapLive -= static_cast<long long>(malloc_usable_size(p));
+    std::free(p);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return CountedNew(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedNew(size);
+}
+void operator delete(void* p) noexcept {
+    CountedDelete(p);
+}
+void operator delete[](void* p) noexcept {
+    CountedDelete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    CountedDelete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    CountedDelete(p);
+}
+
+namespace {
+
+orvelle::OrvelleApp* g_app = nullptr;
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The open model is a courtyard of about that many triangles; answers how many the
+// script found.
+long Courtyard(long triangles) {
+    static long built = -1, found = 0;
+    if (built != triangles) {
+        orvelle::ruby::RubyEval("$plain = nil; Sketchup.file_new; GC.start");
+        orvelle::ruby::RubyEval(("Courtyard.build(triangles: " + std::to_string(triangles) + ")").c_str());
+        found = NUM2LONG(
+            orvelle::ruby::RubyEval("PlainExporter.triangle_count(PlainExporter.export(Sketchup.active_model))"));
+        built = triangles;
+    }
+    return found;
+}
+
+void Collect() {
+    orvelle::ruby::RubyEval("GC.start");
+}
+
+// A single-render operation over a context of the open model, as a render makes it.
+struct Build {
+    Build()
+        : context(new orvelle::Context(g_app, orvelle::ruby::RubyEval("Sketchup.active_model"), 1, g_app)),
+          render(dynamic_cast<orvelle::Render*>(context->GetRender())),
+          operation(new orvelle::LegacySingleRender(*render, false, 0, 1)) {}
+    VALUE Model() const { return orvelle::ruby::RubyEval("Sketchup.active_model"); }
+
+    reference_pointer<orvelle::Context> context;
+    orvelle::Render* render;
+    reference_pointer<orvelle::LegacySingleRender> operation;
+};
+
+template <class Step>
+double Timed(Step step) {
+    Collect();
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return Seconds(start);
+}
+
+void BM_SceneBuild(benchmark::State& state) {
+    const long triangles = Courtyard(state.range(0));
+    Build build;
+    const VALUE model = build.Model();
+    double script = 0, flat = 0, instanced = 0;
+    for (auto _ : state) {
+        script += Timed([] { orvelle::ruby::RubyEval("PlainExporter.export(Sketchup.active_model); nil"); });
+        orvelle::thea::Engine().NewScene("Flat");
+        const double f = Timed([&] { build.operation->ExportFlat(*build.render, model, false); });
+        orvelle::thea::Engine().NewScene("Instanced");
+        instanced += Timed([&] { build.operation->ExportInstanced(*build.render, model, false); });
+        state.SetIterationTime(f);
+        flat += f;
+    }
+    orvelle::thea::Engine().NewScene("Empty");
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["script_s"] = script / static_cast<double>(state.iterations());
+    state.counters["flat_x_script"] = flat / script;
+    state.counters["instanced_x_script"] = instanced / script;
+    state.counters["ns_per_triangle"] = flat * 1e9 / static_cast<double>(state.iterations() * triangles);
+}
+BENCHMARK(BM_SceneBuild)
+    ->ArgName("triangles")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Bytes the engine receives for the model: per vertex a point, a normal and a texture
+// coordinate pair, per triangle three indices.
+double SceneBytes(orvelle::ruby::rubyModel& model) {
+    double bytes = 0;
+    for (bool back : {false, true})
+        for (const auto& entry : model.Buckets(back))
+            bytes += 4.0 * (entry.bucket->Vertices().size() + entry.bucket->Normals().size() +
+                            entry.bucket->Triangles().size() + entry.bucket->TexCoords().size());
+    return bytes;
+}
+
+void BM_FlatBuildMemory(benchmark::State& state) {
+    Courtyard(state.range(0));
+    Build build;
+    const VALUE model = build.Model();
+    double peak = 0, scene = 0;
+    for (auto _ : state) {
+        orvelle::thea::Engine().NewScene("Flat");
+        Collect();
+        const long long before = g_heapLive.load();
+        g_heapPeak = before;
+        state.SetIterationTime(Timed([&] { build.operation->ExportFlat(*build.render, model, false); }));
+        peak = static_cast<double>(g_heapPeak.load() - before);
+        state.PauseTiming();
+        orvelle::thea::Engine().NewScene("Empty");
+        scene = SceneBytes(*build.operation->BuildFlatModel(*build.render, model, false));
+        state.ResumeTiming();
+    }
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["scene_MB"] = scene / 1e6;
+    state.counters["peak_x_scene"] = scene > 0 ? peak / scene : 0;
+}
+BENCHMARK(BM_FlatBuildMemory)
+    ->ArgName("triangles")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+std::filesystem::path InitFolder() {
+    return std::filesystem::temp_directory_path() / "orvelle_scene_build_bench";
+}
+
+bool StartEngine() {
+    std::filesystem::create_directories(InitFolder());
+    const std::string ini = (InitFolder() / "Kerkythea.ini").string();
+    std::ofstream(ini) << "[Engine]\nVersion=" << KSDK_VERSION << "\n";
+    return orvelle::thea::InitEngine(ORVELLE_PLUGIN_DIR, ini);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ruby_sysinit(&argc, &argv);
+    RUBY_INIT_STACK;
+    ruby_init();
+    char program[] = "ruby", noGems[] = "--disable-gems", script[] = "-e", empty[] = "";
+    char* options[] = {program, noGems, script, empty};
+    ruby_options(4, options);
+    // The host as a user runs it: with its C mesh reads.
+    orvelle::ruby::RubyEval("ENV['ORVELLE_HOST_NATIVE_DIR'] = '" ORVELLE_HOST_NATIVE_DIR
+                            "'; "
+                            "$LOAD_PATH.unshift('" ORVELLE_SOURCE_DIR
+                            "/platform/host/lib'); require 'sketchup'; "
+                            "load '" ORVELLE_SOURCE_DIR
+                            "/examples/courtyard.rb'; "
+                            "load '" ORVELLE_SOURCE_DIR "/bench/scene_build/exporter.rb'");
+    if (orvelle::ruby::RubyEval("Geom::NativeMesh.loaded?") != Qtrue) {
+        std::fprintf(stderr, "the host's C mesh reads did not load from %s\n", ORVELLE_HOST_NATIVE_DIR);
+        return 1;
+    }
+    orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
+    g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
+    if (!StartEngine()) {
+        std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(InitFolder(), ignored);
+    ruby_cleanup(0);
+    return 0;
+}
