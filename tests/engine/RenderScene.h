@@ -45,7 +45,7 @@ struct Image {
     float Luma(int x, int y) const { return (At(x, y)[0] + At(x, y)[1] + At(x, y)[2]) / 3; }
 };
 
-// A pinhole camera looking from eye at target (35 mm lens on 32 mm film, the engine's defaults).
+// A pinhole camera looking from eye at target (35 mm lens on 25 mm film, the engine's defaults).
 struct Eye {
     V eye, right, up, forward;
     int w, h;
@@ -61,7 +61,7 @@ struct Eye {
     // The pixel a world point lands on.
     void Pixel(V p, int& px, int& py) const {
         V q = Sub(p, eye);
-        float t = 16.0f / 35.0f, depth = Dot(q, forward);
+        float t = 12.5f / 35.0f, depth = Dot(q, forward);
         float x = Dot(q, right) / depth / (t * w / h), y = Dot(q, up) / depth / t;
         px = static_cast<int>((x + 1) / 2 * w);
         py = static_cast<int>((1 - y) / 2 * h);

@@ -6,6 +6,11 @@
 #include "Node.h"
 
 namespace kt {
+namespace {
+
+constexpr double kDefaultFilmHeight = 25;
+
+} // namespace
 
 std::unique_ptr<RenderCamera> RenderCamera::Make(const Node& node, float aspect) {
     auto camera = std::make_unique<RenderCamera>();
@@ -26,7 +31,9 @@ std::unique_ptr<RenderCamera> RenderCamera::Make(const Node& node, float aspect)
                           : name == "Cylindrical" ? Projection::Cylindrical
                           : name == "Spherical"   ? Projection::Spherical
                                                   : Projection::Planar;
-    float film = real("Film Height (mm)", 32), focal = real("Focal Length (mm)", 35);
+    // 25 mm of film height is what a focal length scaled by 25/36 from a 36 mm wide frame assumes: with it the
+    // vertical view of the picture is the vertical view of the page the lens came from.
+    float film = real("Film Height (mm)", kDefaultFilmHeight), focal = real("Focal Length (mm)", 35);
     // A parallel view is as high as its film, in millimetres.
     camera->halfHeight_ = camera->projection_ == Projection::Parallel ? film / 2000 : film / 2 / focal;
     camera->aspect_ = aspect > 0 && std::isfinite(aspect) ? aspect : 1;

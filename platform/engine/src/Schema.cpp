@@ -169,7 +169,7 @@ const std::vector<KindSpec>& Table() {
          "Fixed",
          {{"Resolution", T::String, "500x500"},
           {"Focal Length (mm)", T::Real, "35"},
-          {"Film Height (mm)", T::Real, "32"},
+          {"Film Height (mm)", T::Real, "25"},
           {"Projection", T::String, "Planar"},
           {"f-number", T::String, "Pinhole"},
           {"Focus Distance", T::Real, "1"},

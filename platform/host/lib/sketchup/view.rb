@@ -59,7 +59,7 @@ module Sketchup
         sx /= c.height / 2
         sy /= c.height / 2
       end
-      h = half_height
+      h = c.perspective? ? half_height : 1.0
       Geom::Point3d.new((sx / (h * aspect) + 1) * @vpwidth / 2, (1 - sy / h) * @vpheight / 2, 0)
     end
 
