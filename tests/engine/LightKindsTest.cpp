@@ -51,6 +51,14 @@ void WriteBatwing(const fs::path& file) {
                            "1 1000 1 5 1 1 2 0 0 0\n1 1 100\n0 20 35 60 90\n0\n0 0 1000 1000 1000\n";
 }
 
+// A recessed downlight as a maker publishes it: absolute candela values, rotationally symmetric.
+void WriteDownlight(const fs::path& file) {
+    std::ofstream(file) << "IESNA:LM-63-2002\n[MANUFAC] Test\n[LUMCAT] DL-1200\nTILT=NONE\n"
+                           "1 -1 1 10 1 1 2 -0.12 -0.12 0\n1 1 14\n"
+                           "0 10 20 30 40 50 60 70 80 90\n0\n"
+                           "1500 1450 1300 1000 600 250 60 10 0 0\n";
+}
+
 bool Reddish(const float* c) {
     return c[0] > 4 * c[1] && c[0] > 4 * c[2];
 }
@@ -74,6 +82,7 @@ protected:
         fs::create_directories(files_);
         WriteRedBlue(files_ / "redblue.ppm");
         WriteBatwing(files_ / "batwing.ies");
+        WriteDownlight(files_ / "downlight.ies");
     }
     static void TearDownTestSuite() { fs::remove_all(files_); }
     static fs::path files_;
@@ -114,13 +123,28 @@ const Case kCases[] = {
          Floor();
          float frame[12];
          DownwardFrame(2, frame);
-         std::string ies = Light("IES Light", frame, 30);
+         std::string ies = Light("IES Light", frame, 1);
          EXPECT_TRUE(KSDK_SetStringParameter((ies + "/IES Light/Filename").c_str(), (files / "batwing.ies").c_str()));
      },
      [](const Image& image) {
          float below = kEye.Luma(image, {0, 0, 0}), aside = kEye.Luma(image, {2, 0, 0});
          EXPECT_GT(aside, 0.05f) << "45 degrees out the profile is at full strength";
          EXPECT_LT(below, 0.05f * aside) << "straight down the profile is dark";
+     }},
+    {"IesFixtureAtItsOwnIntensityLightsTheFloor",
+     [](const fs::path& files) {
+         Floor();
+         float frame[12];
+         DownwardFrame(2.5f, frame);
+         std::string ies = Light("IES Light", frame, 1);
+         EXPECT_TRUE(KSDK_SetStringParameter((ies + "/IES Light/Filename").c_str(), (files / "downlight.ies").c_str()));
+     },
+     [](const Image& image) {
+         // 1,500 cd from 2.5 m: a floor lit well inside the picture's range, neither dark nor clipped.
+         float below = kEye.Luma(image, {0, 0, 0}), aside = kEye.Luma(image, {2.2f, 0, 0});
+         EXPECT_GT(below, 0.25f);
+         EXPECT_LT(below, 1.0f);
+         EXPECT_LT(aside, 0.5f * below) << "the beam falls off";
      }},
     {"ProjectorCastsItsPicture",
      [](const fs::path& files) {

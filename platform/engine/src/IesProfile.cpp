@@ -55,7 +55,6 @@ std::unique_ptr<IesProfile> IesProfile::Load(const std::string& path) {
     float peak = 0;
     for (float& c : profile->candela_) peak = std::max(peak, c = std::max(0.0f, static_cast<float>(c * multiplier)));
     if (!(peak > 0)) return nullptr;
-    for (float& c : profile->candela_) c /= peak;
     float first = profile->horizontal_.front();
     for (float& h : profile->horizontal_) h -= first;
     return profile;

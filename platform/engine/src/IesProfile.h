@@ -1,6 +1,6 @@
 // The light distribution of an IES LM-63 photometric file, as the engine's
-// IES lights shine it: intensity by direction, scaled so the brightest
-// direction is 1.
+// IES lights shine it: the file's candela values (times its candela
+// multiplier) by direction.
 #pragma once
 #include <memory>
 #include <string>

@@ -48,6 +48,9 @@ float Smooth(float lo, float hi, float x) {
 
 constexpr float kSunAngularRadius = 0.0047f; // radians, for the sun's soft shadows
 constexpr float kDegrees = 180 / kPi;
+// A fixture's own candela values light a room at the exposure the other lights are made for: a downlight of
+// 1,000 cd gives an engine intensity of 10, what an omni light of multiplier 10 gives.
+constexpr float kEnginePerCandela = 0.01f;
 
 } // namespace
 
@@ -131,7 +134,7 @@ Vec3 LightSet::Emitted(const Light& light, Vec3 out, float distance) const {
         float z = std::clamp(Dot(out, light.axis), -1.0f, 1.0f);
         float vertical = std::acos(z) * kDegrees,
               horizontal = std::atan2(Dot(out, light.up), Dot(out, light.right)) * kDegrees;
-        return light.colour * light.profile->Intensity(vertical, horizontal);
+        return light.colour * (light.profile->Intensity(vertical, horizontal) * kEnginePerCandela);
     }
     case Kind::Projector: {
         float z = Dot(out, light.axis);
