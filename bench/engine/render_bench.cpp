@@ -19,6 +19,7 @@ std::unique_ptr<kt::Scene> MillionTriangleScene(int passes) {
     kt::Model& model = *scene->GetModel(m);
     model.node->Child("Surface")->Command("Set Triangular Mesh");
     model.node->Child("Material")->Command("Set Whitted Material");
+    model.node->Child("Material")->Child("Diffuse")->Command("Set Constant Texture");
     for (int y = 0; y < kGrid; ++y)
         for (int x = 0; x < kGrid; ++x) {
             float u = x / float(kGrid - 1) * 10 - 5, v = y / float(kGrid - 1) * 10 - 5;

@@ -93,6 +93,7 @@ inline std::string Mesh(const char* name, const std::vector<float>& v, const std
     EXPECT_TRUE(KSDK_SetMeshIndexList(m, static_cast<int>(t.size()), t.data()));
     std::string material = Take(KSDK_GetModelMaterialIdentifier(m));
     EXPECT_TRUE(KSDK_ParseMessage((material + "/Set Whitted Material").c_str()));
+    EXPECT_TRUE(KSDK_ParseMessage((material + "/Diffuse/Set Constant Texture").c_str()));
     EXPECT_TRUE(
         KSDK_SetRGBParameter((material + "/Diffuse/Constant Texture/Color").c_str(), colour.x, colour.y, colour.z));
     return material;

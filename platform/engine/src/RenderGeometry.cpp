@@ -254,7 +254,8 @@ void RenderGeometry::Resolve(const RTCRayHit& rh, SurfaceHit& hit) const {
     hit.distance = rh.ray.tfar;
     hit.position = Vec3{rh.ray.org_x, rh.ray.org_y, rh.ray.org_z} + dir * rh.ray.tfar;
     hit.geometricNormal = Normalize(top.frame.Normal(Cross(p(1) - p(0), p(2) - p(0))));
-    if (Dot(hit.geometricNormal, dir) > 0) hit.geometricNormal = hit.geometricNormal * -1;
+    hit.backFace = Dot(hit.geometricNormal, dir) > 0;
+    if (hit.backFace) hit.geometricNormal = hit.geometricNormal * -1;
     hit.normal = hit.geometricNormal;
     if (!mesh->normals.empty()) {
         float w = 1 - rh.hit.u - rh.hit.v;

@@ -21,6 +21,7 @@ struct Model;
 struct SurfaceHit {
     float distance = 0;
     Vec3 position, normal, geometricNormal; // normals face the ray's origin
+    bool backFace = false;                  // the ray met the face from behind: it leaves a solid
     ShadePoint at;
     const Surface* surface = nullptr;
 };

@@ -119,9 +119,12 @@ Vec3 RenderJob::Shade(Vec3 origin, Vec3 direction, Random& random, std::uint64_t
             light += s.Diffuse(hit.at) * sky_->Radiance(d) * through;
         }
         sum += weight * light;
-        weight = weight * s.Transmission(hit.at);
-        if (MaxComponent(weight) <= 0) break;
-        origin = Offset(hit, direction);
+        Vec3 next, carried;
+        if (!s.Scatter(hit.at, hit.normal, hit.geometricNormal, hit.backFace, direction, random, next, carried)) break;
+        weight = weight * carried;
+        if (!(MaxComponent(weight) > 1e-4f)) break;
+        origin = Offset(hit, next);
+        direction = next;
     }
     return sum;
 }

@@ -64,7 +64,9 @@ const std::vector<KindSpec>& Table() {
         {"Whitted Material",
          "Material",
          kWhittedParams,
-         {{"Diffuse", "Constant Texture", true},
+         // Every part starts empty: a layer that a recipe gives only a specular or a see-through part must not
+         // also be a white diffuse surface.
+         {{"Diffuse", "Null Texture", true},
           {"Specular", "Null Texture", true},
           {"Reflection", "Null Texture", true},
           {"Refraction", "Null Texture", true},

@@ -15,6 +15,32 @@ double Real(const Node& node, const std::string& name, double fallback) {
                                                                                        : fallback;
 }
 
+std::string Text(const Node& node, const char* name) {
+    const Value* v = node.Param(name);
+    return v && v->type == ValueType::String ? std::get<std::string>(v->data) : std::string();
+}
+
+// Share of light a boundary reflects, arriving at cosI from the side of index n1 towards n2; 1 past the
+// critical angle.
+float Fresnel(float cosI, float n1, float n2) {
+    float eta = n1 / n2, sinT2 = eta * eta * (1 - cosI * cosI);
+    if (sinT2 >= 1) return 1;
+    float cosT = std::sqrt(1 - sinT2);
+    float rs = (n1 * cosI - n2 * cosT) / (n1 * cosI + n2 * cosT),
+          rp = (n2 * cosI - n1 * cosT) / (n2 * cosI + n1 * cosT);
+    return 0.5f * (rs * rs + rp * rp);
+}
+
+// A direction about `axis` from a Phong lobe of that exponent; the axis itself for a sharp lobe.
+Vec3 Spread(Vec3 axis, float exponent, Random& random) {
+    if (!(exponent > 0) || exponent >= 1e5f) return axis;
+    Vec3 a, b;
+    Basis(axis, a, b);
+    float cosT = std::pow(random.Next(), 1 / (exponent + 1)), sinT = std::sqrt(std::max(0.0f, 1 - cosT * cosT));
+    float phi = 2 * kPi * random.Next();
+    return Normalize(axis * cosT + a * (sinT * std::cos(phi)) + b * (sinT * std::sin(phi)));
+}
+
 bool Flag(const Node& node, const char* name, bool fallback) {
     const Value* v = node.Param(name);
     return v && v->type == ValueType::Boolean ? std::get<bool>(v->data) : fallback;
@@ -77,31 +103,59 @@ void Surface::AddMaterial(const Node& material, std::unique_ptr<Texture> weight,
     }
     Layer layer;
     layer.weight = std::move(weight);
+    auto given = [](const std::unique_ptr<Texture>& t) {
+        return t && !t->IsBlack();
+    };
+    auto lobe = [&](Lobe::Way way, const std::unique_ptr<Texture>& colour, float exponent, bool fresnel) {
+        if (given(colour)) layer.lobes.push_back({way, colour.get(), exponent, fresnel, false});
+    };
     if (kind == "Whitted Material" || kind == "Ashikhmin Material") {
+        bool whitted = kind == "Whitted Material";
         layer.diffuse = MakeTexture(material.Child("Diffuse"), sources);
         layer.specular = MakeTexture(material.Child("Specular"), sources);
         layer.shininess =
-            kind == "Whitted Material"
-                ? static_cast<float>(Real(material, "Shininess", 1000))
-                : static_cast<float>((Real(material, "Shininess X", 100) + Real(material, "Shininess Y", 100)) / 2);
+            whitted ? static_cast<float>(Real(material, "Shininess", 1000))
+                    : static_cast<float>((Real(material, "Shininess X", 100) + Real(material, "Shininess Y", 100)) / 2);
+        layer.ior = static_cast<float>(Real(material, "Index of Refraction", 1));
         if (const Node* refraction = material.Child("Refraction"))
             if (!MakeTexture(refraction, sources)->IsBlack()) layer.transmit = MakeTexture(refraction, sources);
+        // A sampled specular part is a glossy mirror; unsampled, it only makes highlights.
+        std::string attenuation = Text(material, whitted ? "Specular Attenuation" : "Attenuation");
+        if (Flag(material, "Specular Sampling", false))
+            lobe(Lobe::Way::Reflect, layer.specular, layer.shininess, attenuation == "Fresnel");
+        if (whitted) {
+            layer.mirror = MakeTexture(material.Child("Reflection"), sources);
+            lobe(Lobe::Way::Reflect, layer.mirror, 0, false);
+            layer.transmitted = MakeTexture(material.Child("Transmitted"), sources);
+            float spread = Flag(material, "Transmitted Sampling", false)
+                               ? static_cast<float>(Real(material, "Transmitted Shininess", 1000))
+                               : 0.0f;
+            lobe(Lobe::Way::Refract, layer.transmitted, spread, Text(material, "Transmitted Attenuation") == "Fresnel");
+        }
+        lobe(Lobe::Way::Pass, layer.transmit, 0, false);
     } else if (kind == "Snell Material") {
         layer.diffuse = MakeTexture(nullptr, sources);
         layer.specular = MakeTexture(material.Child("Reflection"), sources);
         layer.shininess = 2000;
         layer.transmit = MakeTexture(material.Child("Refraction"), sources);
+        if (const Node* index = material.Child("Index of Refraction"))
+            layer.ior = static_cast<float>(Real(*index, "Index", 1.5));
+        lobe(Lobe::Way::Reflect, layer.specular, 0, true);
+        lobe(Lobe::Way::Refract, layer.transmit, 0, true);
     } else if (kind == "Thin Glass Material") {
-        auto reflectance = MakeTexture(material.Child("Reflectance"), sources);
         layer.diffuse = MakeTexture(nullptr, sources);
-        layer.specular = std::move(reflectance);
+        layer.specular = MakeTexture(material.Child("Reflectance"), sources);
         layer.shininess = 2000;
         layer.thinGlass = true;
+        lobe(Lobe::Way::Reflect, layer.specular, 0, false);
+        layer.lobes.push_back({Lobe::Way::Pass, layer.specular.get(), 0, false, true});
     } else {
         return; // no material: the surface only blocks light
     }
+    if (!std::isfinite(layer.ior) || layer.ior <= 0) layer.ior = 1;
     if (layer.transmit && layer.transmit->IsBlack()) layer.transmit = nullptr;
-    seeThrough_ = seeThrough_ || layer.transmit != nullptr || layer.thinGlass;
+    if (layer.transmitted && layer.transmitted->IsBlack()) layer.transmitted = nullptr;
+    seeThrough_ = seeThrough_ || layer.transmit != nullptr || layer.transmitted != nullptr || layer.thinGlass;
     layers_.push_back(std::move(layer));
 }
 
@@ -141,12 +195,72 @@ Vec3 Surface::Transmission(const ShadePoint& at) const {
     Vec3 sum;
     for (const Layer& layer : layers_) {
         float w = WeightOf(layer, at);
-        if (layer.transmit)
-            sum += Clamp01(layer.transmit->Colour(at)) * w;
-        else if (layer.thinGlass)
-            sum += (Vec3{1, 1, 1} - Clamp01(layer.specular->Colour(at))) * w;
+        if (layer.transmit) sum += Clamp01(layer.transmit->Colour(at)) * w;
+        if (layer.transmitted) sum += Clamp01(layer.transmitted->Colour(at)) * w;
+        if (layer.thinGlass) sum += (Vec3{1, 1, 1} - Clamp01(layer.specular->Colour(at))) * w;
     }
     return Clamp01(sum);
+}
+
+bool Surface::Scatter(const ShadePoint& at, Vec3 normal, Vec3 geometricNormal, bool backFace, Vec3 in, Random& random,
+                      Vec3& out, Vec3& weight) const {
+    struct Choice {
+        const Lobe* lobe;
+        Vec3 colour;
+        float ior;
+    };
+    constexpr int kMaxChoices = 16;
+    Choice choices[kMaxChoices];
+    int count = 0;
+    float total = 0, cosI = std::clamp(-Dot(in, normal), 0.0f, 1.0f);
+    for (const Layer& layer : layers_) {
+        float w = WeightOf(layer, at);
+        if (w <= 0) continue;
+        // Entering the solid from outside, or leaving it through the face's back.
+        float n1 = backFace ? layer.ior : 1.0f, n2 = backFace ? 1.0f : layer.ior;
+        for (const Lobe& lobe : layer.lobes) {
+            Vec3 c = Clamp01(lobe.colour->Colour(at));
+            if (lobe.complement) c = Vec3{1, 1, 1} - c;
+            if (lobe.fresnel) {
+                float f = Fresnel(cosI, n1, n2);
+                c = c * (lobe.way == Lobe::Way::Reflect ? f : 1 - f);
+            }
+            c = c * w;
+            float share = (c.x + c.y + c.z) / 3;
+            if (!(share > 0) || count == kMaxChoices) continue;
+            choices[count++] = {&lobe, c, n1 / n2};
+            total += share;
+        }
+    }
+    if (!(total > 0)) return false;
+    float pick = random.Next() * total;
+    const Choice* chosen = &choices[count - 1];
+    for (int i = 0; i < count; ++i) {
+        float share = (choices[i].colour.x + choices[i].colour.y + choices[i].colour.z) / 3;
+        if (pick < share) {
+            chosen = &choices[i];
+            break;
+        }
+        pick -= share;
+    }
+    float chance = (chosen->colour.x + chosen->colour.y + chosen->colour.z) / 3 / total;
+    weight = chosen->colour * (1 / chance);
+    Vec3 mirror = in + normal * (2 * cosI);
+    switch (chosen->lobe->way) {
+    case Lobe::Way::Pass:
+        out = in;
+        return true;
+    case Lobe::Way::Reflect:
+        out = Spread(mirror, chosen->lobe->exponent, random);
+        return Dot(out, geometricNormal) > 0; // a glossy ray sent into the surface is lost
+    case Lobe::Way::Refract: {
+        float eta = chosen->ior, sinT2 = eta * eta * (1 - cosI * cosI);
+        Vec3 bent = sinT2 >= 1 ? mirror : Normalize(in * eta + normal * (eta * cosI - std::sqrt(1 - sinT2)));
+        out = Spread(bent, chosen->lobe->exponent, random);
+        return sinT2 >= 1 ? Dot(out, geometricNormal) > 0 : Dot(out, geometricNormal) < 0;
+    }
+    }
+    return false;
 }
 
 bool Surface::CutAway(const ShadePoint& at) const {

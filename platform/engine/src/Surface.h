@@ -23,6 +23,12 @@ public:
     Vec3 Diffuse(const ShadePoint& at) const;
     // The part of light that passes straight through (glass); zero for opaque surfaces.
     Vec3 Transmission(const ShadePoint& at) const;
+    // Picks one way on for a ray that arrived along `in` (mirror or glossy reflection, refraction, or
+    // passing through), with the colour it carries divided by the chance of picking it. normal faces
+    // the ray's origin; backFace: the ray leaves the solid through this face. False when the
+    // surface sends nothing on.
+    bool Scatter(const ShadePoint& at, Vec3 normal, Vec3 geometricNormal, bool backFace, Vec3 in, Random& random,
+                 Vec3& out, Vec3& weight) const;
     // Whether the alpha map cuts the surface away at this point.
     bool CutAway(const ShadePoint& at) const;
     Vec3 Emission(const ShadePoint& at) const;
@@ -37,11 +43,20 @@ public:
     bool MayLetRaysPass() const { return !visible || !castsShadow || seeThrough_ || alpha_; }
 
 private:
+    // One way a layer sends a ray on.
+    struct Lobe {
+        enum class Way { Reflect, Pass, Refract } way = Way::Reflect;
+        const Texture* colour = nullptr; // owned by the layer
+        float exponent = 0;              // glossy spread (Phong exponent); 0 for a sharp lobe
+        bool fresnel = false;            // reflect F of it, or refract 1 - F
+        bool complement = false;         // carries 1 - colour (thin glass passes what it does not reflect)
+    };
     struct Layer {
         std::unique_ptr<Texture> weight; // null: an equal share
-        std::unique_ptr<Texture> diffuse, specular, transmit;
-        float shininess = 0;
+        std::unique_ptr<Texture> diffuse, specular, transmit, mirror, transmitted;
+        float shininess = 0, ior = 1;
         bool thinGlass = false; // passes what it does not reflect
+        std::vector<Lobe> lobes;
     };
     void AddMaterial(const Node& material, std::unique_ptr<Texture> weight, TextureSources& sources);
     float WeightOf(const Layer& layer, const ShadePoint& at) const;
