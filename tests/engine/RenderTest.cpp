@@ -246,6 +246,25 @@ TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(Render, EachRenderStartsItsProgressAtNought) {
+    Floor();
+    Omni({3, -1, 4}, 20);
+    // Large enough that a pass takes a while: held at once, the second render has done at most a few tiles.
+    ASSERT_TRUE(KSDK_SetActiveNthCamera(Camera(eye_), "640x480"));
+    SetPasses(2);
+    RenderToEnd();
+    float fraction = 0;
+    ProgressText(&fraction);
+    ASSERT_EQ(fraction, 1.0f);
+    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    ASSERT_TRUE(KSDK_PauseRendering());
+    const std::string text = ProgressText(&fraction);
+    EXPECT_LT(fraction, 0.1f) << text;
+    EXPECT_EQ(text.rfind("Paused at pass 1 of 2", 0), 0u) << text;
+    ASSERT_TRUE(KSDK_StopRendering());
+    EXPECT_TRUE(WaitForEnd(2s));
+}
+
 TEST_F(Render, StopTracingNextPassEndsAfterThePassUnderWay) {
     Floor();
     Omni({3, -1, 4}, 20);

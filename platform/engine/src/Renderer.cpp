@@ -78,6 +78,10 @@ bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallbac
         started_ = start;
         tilesX_ = (width_ + kTile - 1) / kTile;
         tiles_ = tilesX_ * ((height_ + kTile - 1) / kTile);
+        // The last render's count of finished tiles would otherwise show as this one's progress until its first
+        // pass starts.
+        nextTile_ = 0;
+        tilesDone_ = 0;
     }
     sums_.assign(image_.size(), 0.0f);
     stop_ = paused_ = stopAfterPass_ = false;
