@@ -23,6 +23,9 @@ KSDK_API char* KSDKTest_GetLog(void);
 KSDK_API void KSDKTest_FailCall(const char* functionName, int nth);
 /* KSDK_StartRendering answers true but the render never starts. */
 KSDK_API void KSDKTest_SetNeverStart(bool on);
+/* The nth (1-based, counted from now) thread the engine starts fails to
+ * start, as when the system has none to give; 0 turns this off. */
+KSDK_API void KSDKTest_FailThreadStart(int nth);
 /* Every identifier function answers null. */
 KSDK_API void KSDKTest_SetNullIdentifiers(bool on);
 /* The engine's own log (plug-ins loaded or left out, textures a render could

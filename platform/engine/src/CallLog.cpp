@@ -15,6 +15,7 @@ void CallLog::Reset() {
     logging_ = false;
     neverStart = false;
     nullIdentifiers = false;
+    failThreadStart = 0;
 }
 
 std::vector<std::string> CallLog::Calls() const {

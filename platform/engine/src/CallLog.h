@@ -27,6 +27,14 @@ public:
     void FailCall(const std::string& name, int nth);
     std::atomic<bool> neverStart{false};
     std::atomic<bool> nullIdentifiers{false};
+    // The nth engine thread started from now fails to start (0: none does).
+    std::atomic<int> failThreadStart{0};
+    // Counts one thread start; true when this one must fail.
+    bool ThreadStartFails() {
+        int left = failThreadStart.load();
+        while (left > 0 && !failThreadStart.compare_exchange_weak(left, left - 1)) {}
+        return left == 1;
+    }
 
     // Logs the call and answers true when this call must fail.
     template <class... Args>

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <system_error>
 
 #include "BitmapImage.h"
+#include "CallLog.h"
 #include "RenderJob.h"
 #include "Scene.h"
 
@@ -32,6 +34,14 @@ std::string Format(const char* format, int a, int b, int c = 0) {
     char text[128];
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
+}
+
+// A thread of the renderer; the test controls may refuse it as the system would.
+template <class F>
+std::thread StartThread(F&& work) {
+    if (CallLog::Instance().ThreadStartFails())
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread start");
+    return std::thread(std::forward<F>(work));
 }
 
 } // namespace
@@ -86,27 +96,43 @@ bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallbac
     sums_.assign(image_.size(), 0.0f);
     stop_ = paused_ = stopAfterPass_ = false;
     rendering_ = true;
-    thread_ = std::thread([this, job, threads, priority, onFinished, user, start] {
-        Run(job, threads, priority, onFinished, user);
-        std::lock_guard lock(mutex_);
-        stats_.seconds = Since(start);
-    });
+    try {
+        thread_ = StartThread([this, job, threads, priority, onFinished, user, start] {
+            Run(job, threads, priority, onFinished, user);
+            std::lock_guard lock(mutex_);
+            stats_.seconds = Since(start);
+        });
+    } catch (const std::exception& e) {
+        Finish(std::string("Render not started: ") + e.what(), 0);
+        throw;
+    }
     return true;
 }
 
 void Renderer::Run(std::shared_ptr<RenderJob> job, int threads, int priority, KSDK_RenderCallback onFinished,
                    void* user) {
+    try {
+        Render(*job, threads, priority);
+    } catch (const std::exception& e) {
+        EndWithError(e.what());
+    } catch (...) {
+        EndWithError("unknown error");
+    }
+    if (onFinished) onFinished(user);
+}
+
+void Renderer::Render(RenderJob& job, int threads, int priority) {
     auto start = Clock::now();
-    const RenderSettings& s = job->Settings();
-    if (!job->Problem().empty()) {
-        Finish("Render ended: " + job->Problem(), 1);
+    const RenderSettings& s = job.Settings();
+    if (!job.Problem().empty()) {
+        Finish("Render ended: " + job.Problem(), 1);
     } else {
-        job->Prepare();
+        job.Prepare();
         auto lastFile = Clock::now() - kFileInterval;
         int pass = 0;
         for (; pass < s.maxPasses && !stop_; ++pass) {
-            if (!RenderPass(*job, pass, threads, priority)) break;
-            Publish(*job, pass + 1);
+            if (!RenderPass(job, pass, threads, priority)) break;
+            Publish(job, pass + 1);
             if (!s.imageFile.empty() && Clock::now() - lastFile >= kFileInterval) {
                 SaveImage(s.imageFile);
                 lastFile = Clock::now();
@@ -121,12 +147,11 @@ void Renderer::Run(std::shared_ptr<RenderJob> job, int threads, int priority, KS
         std::snprintf(took, sizeof took, " in %.2f s", Since(start));
         std::string status = pass >= s.maxPasses ? Format("Render finished: %d passes", pass, 0) + took
                                                  : Format("Render stopped after pass %d of %d", pass, s.maxPasses);
-        if (int unreadable = job->UnreadableFiles())
+        if (int unreadable = job.UnreadableFiles())
             status += Format(" (unreadable texture or IES files: %d)", unreadable, 0);
-        if (std::string plugins = job->PluginProblems(); !plugins.empty()) status += " (" + plugins + ")";
+        if (std::string plugins = job.PluginProblems(); !plugins.empty()) status += " (" + plugins + ")";
         Finish(status, pass >= s.maxPasses ? 1.0f : static_cast<float>(pass) / s.maxPasses);
     }
-    if (onFinished) onFinished(user);
 }
 
 bool Renderer::RenderPass(const RenderJob& job, int pass, int threads, int priority) {
@@ -135,7 +160,15 @@ bool Renderer::RenderPass(const RenderJob& job, int pass, int threads, int prior
     tilesDone_ = 0;
     std::vector<std::uint64_t> rays(threads, 0);
     std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back([&, t] { Work(job, pass, priority, rays[t]); });
+    workers.reserve(threads);
+    try {
+        for (int t = 0; t < threads; ++t)
+            workers.push_back(StartThread([&, t] { Work(job, pass, priority, rays[t]); }));
+    } catch (...) {
+        // The workers that did start finish the pass before the failure ends the render.
+        for (auto& w : workers) w.join();
+        throw;
+    }
     for (auto& w : workers) w.join();
     std::lock_guard lock(mutex_);
     for (auto r : rays) stats_.rays += r;
@@ -179,6 +212,15 @@ void Renderer::Finish(const std::string& status, float progress) {
         progress_ = progress;
     }
     rendering_ = false;
+}
+
+// Whatever failed (memory, a worker that could not start), the render ends and says so.
+void Renderer::EndWithError(const char* what) noexcept {
+    try {
+        Finish(std::string("Render ended: ") + what, passes_ / static_cast<float>(std::max(1, maxPasses_)));
+    } catch (...) {
+        rendering_ = false; // no room left even for the message
+    }
 }
 
 bool Renderer::Stop() {

@@ -55,10 +55,12 @@ public:
 
 private:
     void Run(std::shared_ptr<RenderJob> job, int threads, int priority, KSDK_RenderCallback onFinished, void* user);
+    void Render(RenderJob& job, int threads, int priority);
     bool RenderPass(const RenderJob& job, int pass, int threads, int priority);
     void Work(const RenderJob& job, int pass, int priority, std::uint64_t& rays);
     void Publish(const RenderJob& job, int passes);
     void Finish(const std::string& status, float progress);
+    void EndWithError(const char* what) noexcept;
     std::vector<float> Downsampled(int& width, int& height) const; // under mutex_
     void SetStatus(std::string status);
 

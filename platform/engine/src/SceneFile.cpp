@@ -1,5 +1,7 @@
 #include "SceneFile.h"
 
+#include "EngineLog.h"
+
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
@@ -73,8 +75,13 @@ const XmlElement* FirstChild(const XmlElement& e, const char* name) {
 std::unique_ptr<XmlElement> ParseFile(const std::string& path, const char* rootName) {
     std::string text;
     if (!SceneFile::ReadDocument(path, text)) return nullptr;
-    auto root = ParseXml(text);
-    if (!root || root->name != rootName || root->AttributeOr("Format", "") != kFormat) return nullptr;
+    std::string problem;
+    auto root = ParseXml(text, &problem);
+    if (!root) {
+        EngineLog::Instance().Write("\"" + path + "\" is not read: " + problem);
+        return nullptr;
+    }
+    if (root->name != rootName || root->AttributeOr("Format", "") != kFormat) return nullptr;
     return root;
 }
 

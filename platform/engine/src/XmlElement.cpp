@@ -2,16 +2,58 @@
 
 #include <expat.h>
 
+#include <climits>
+#include <string>
+
 namespace kt {
 namespace {
 
+// Characters XML 1.0 cannot hold, even as references (the C0 controls but
+// tab, line feed and carriage return), are written as kMark followed by a
+// letter ('@' + code); kMark itself is doubled. The reader undoes it, so any
+// name the engine was given reads back as it was.
+constexpr char kMark[] = "\xEE\x80\x80"; // U+E000, a private-use character
+constexpr std::size_t kMarkLength = 3;
+
+bool Unwritable(unsigned char c) {
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+std::string Unmark(const std::string& text) {
+    if (text.find(kMark) == std::string::npos) return text;
+    std::string out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text.compare(i, kMarkLength, kMark) != 0) {
+            out += text[i++];
+            continue;
+        }
+        i += kMarkLength;
+        if (text.compare(i, kMarkLength, kMark) == 0) {
+            out += kMark;
+            i += kMarkLength;
+        } else if (i < text.size() && text[i] >= '@' && text[i] < '@' + 0x20) {
+            out += static_cast<char>(text[i++] - '@');
+        } else {
+            out += kMark; // not written by us: kept as it stands
+        }
+    }
+    return out;
+}
+
 struct ParseState {
+    XML_Parser parser = nullptr;
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement*> open;
+    bool tooDeep = false;
 };
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     auto* state = static_cast<ParseState*>(data);
+    if (state->open.size() >= static_cast<std::size_t>(kMaxXmlDepth)) {
+        state->tooDeep = true;
+        XML_StopParser(state->parser, XML_FALSE);
+        return;
+    }
     XmlElement* element;
     if (state->open.empty()) {
         state->root = std::make_unique<XmlElement>();
@@ -20,12 +62,15 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     } else {
         element = &state->open.back()->Add(name);
     }
-    for (int i = 0; attributes[i]; i += 2) element->attributes.emplace_back(attributes[i], attributes[i + 1]);
+    for (int i = 0; attributes[i]; i += 2) element->attributes.emplace_back(attributes[i], Unmark(attributes[i + 1]));
     state->open.push_back(element);
 }
 
 void OnEnd(void* data, const XML_Char*) {
-    static_cast<ParseState*>(data)->open.pop_back();
+    auto* state = static_cast<ParseState*>(data);
+    // Text arrives in pieces that may split a mark: undone once it is whole.
+    state->open.back()->text = Unmark(state->open.back()->text);
+    state->open.pop_back();
 }
 
 void OnText(void* data, const XML_Char* text, int length) {
@@ -34,7 +79,19 @@ void OnText(void* data, const XML_Char* text, int length) {
 }
 
 void Escape(const std::string& text, std::string& out) {
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (Unwritable(static_cast<unsigned char>(c))) {
+            out += kMark;
+            out += static_cast<char>('@' + c);
+            continue;
+        }
+        if (text.compare(i, kMarkLength, kMark) == 0) {
+            out += kMark;
+            out += kMark;
+            i += kMarkLength - 1;
+            continue;
+        }
         switch (c) {
         case '<':
             out += "&lt;";
@@ -108,14 +165,24 @@ void XmlElement::Set(std::string key, std::string value) {
     attributes.emplace_back(std::move(key), std::move(value));
 }
 
-std::unique_ptr<XmlElement> ParseXml(const std::string& text) {
+std::unique_ptr<XmlElement> ParseXml(const std::string& text, std::string* problem) {
     ParseState state;
     XML_Parser parser = XML_ParserCreate("UTF-8");
     if (!parser) return nullptr;
+    state.parser = parser;
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, OnStart, OnEnd);
     XML_SetCharacterDataHandler(parser, OnText);
-    bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+    bool ok = text.size() <= static_cast<std::size_t>(INT_MAX) &&
+              XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
+    if (!ok && problem) {
+        if (state.tooDeep)
+            *problem = "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels, at line " +
+                       std::to_string(XML_GetCurrentLineNumber(parser));
+        else
+            *problem = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
+                       std::to_string(XML_GetCurrentLineNumber(parser));
+    }
     XML_ParserFree(parser);
     return ok ? std::move(state.root) : nullptr;
 }

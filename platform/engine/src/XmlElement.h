@@ -20,8 +20,13 @@ struct XmlElement {
     void Set(std::string key, std::string value);
 };
 
-// Parses a whole document; null on malformed XML.
-std::unique_ptr<XmlElement> ParseXml(const std::string& text);
+// Elements nest no deeper than this in any file the engine reads: deeper
+// documents are refused before they are built, whatever their size.
+constexpr int kMaxXmlDepth = 256;
+
+// Parses a whole document; null on malformed XML, with what was wrong in
+// `problem` when given.
+std::unique_ptr<XmlElement> ParseXml(const std::string& text, std::string* problem = nullptr);
 std::string WriteXml(const XmlElement& root);
 
 } // namespace kt

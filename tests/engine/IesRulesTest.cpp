@@ -1,0 +1,91 @@
+// The engine's IES reader and the add-on's read by the same rules: one table of
+// files, each loaded or refused by both, with the same candela values where
+// both load; and no angle, however odd, makes the engine read outside its table.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include "IES.h"
+#include "IesProfile.h"
+
+namespace {
+
+struct Case {
+    const char* name;
+    std::string text;
+    bool loads;
+    float straightDown; // candela at 0 degrees when it loads
+};
+
+// Lamp data: lamps, lumens, multiplier, vertical count, horizontal count, type, units, width, length, height.
+const std::string kPlain = "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n";
+
+const Case kCases[] = {
+    {"plain", "IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", true, 100},
+    {"candela multiplier", "TILT=NONE\n1 1000 2.5 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", true, 250},
+    {"CRLF line ends", "TILT=NONE\r\n1 1000 1 3 1 1 2 0 0 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 50 0\r\n", true, 100},
+    {"one value too many in a list", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90 120\n0\n100 50 0\n", true,
+     100},
+    {"lists over several lines", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0\n45\n90\n0\n100\n50 0\n", true, 100},
+    {"a non-number in the lamp data", "TILT=NONE\n1 n/a 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", true, 100},
+    {"a non-number as multiplier", "TILT=NONE\n1 1000 x 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", true, 100},
+    {"lamp data over two lines", "TILT=NONE\n1 1000 1 3 1\n1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", true, 100},
+    {"TILT=INCLUDE with its table",
+     "TILT=INCLUDE\n1\n3\n0 45 90\n1 0.9 0.8\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", true, 100},
+    {"NaN among the angles", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 nan 45 90\n0\n100 50 0\n", true, 100},
+    {"infinity among the angles", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 inf 45 90\n0\n100 50 0\n", true, 100},
+    {"two horizontal planes", "TILT=NONE\n1 1000 1 2 2 1 2 0 0 0\n1 1 10\n0 90\n0 90\n100 0\n80 0\n", true, 100},
+    {"no TILT line", "IESNA:LM-63-2002\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", false, 0},
+    {"too few candela values", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50\n", false, 0},
+    {"one vertical angle", "TILT=NONE\n1 1000 1 1 1 1 2 0 0 0\n1 1 10\n0\n0\n100\n", false, 0},
+    {"no horizontal angle", "TILT=NONE\n1 1000 1 3 0 1 2 0 0 0\n1 1 10\n0 45 90\n\n100 50 0\n", false, 0},
+    {"falling angles", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 90 45\n0\n100 50 0\n", false, 0},
+    {"an angle count that is not a number", "TILT=NONE\n1 1000 1 three 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n",
+     false, 0},
+    {"counts past the limit", "TILT=NONE\n1 1000 1 1e20 -3e18 1 2 0 0 0\n1 1 100\n0\n0\n1000\n", false, 0},
+    {"a fractional tilt pair count",
+     "TILT=INCLUDE\n1\n2.5\n0 45\n1 1\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0\n", false, 0},
+    {"no line end at the end", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0\n1 1 10\n0 45 90\n0\n100 50 0", true, 100},
+    {"a header line too long", "[TEST] " + std::string(1100, 'x') + "\n" + kPlain, false, 0},
+    {"no ballast line", "TILT=NONE\n1 1000 1 3 1 1 2 0 0 0", false, 0},
+};
+
+TEST(IesRules, TheEngineAndTheAddOnLoadTheSameFiles) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::istringstream forEngine(c.text), forAddOn(c.text);
+        auto engine = kt::IesProfile::Read(forEngine);
+        const reference_pointer<IES> held(IES::Read(forAddOn));
+        IES* addOn = held.get();
+        EXPECT_EQ(engine != nullptr, c.loads);
+        EXPECT_EQ(addOn != nullptr, c.loads);
+        if (engine && c.loads) EXPECT_FLOAT_EQ(engine->Intensity(0, 0), c.straightDown);
+        // The add-on keeps the values as written; the engine applies the file's candela multiplier.
+        if (engine && addOn && addOn->GetIntensity(0, 0) > 0) {
+            const float multiplier = c.straightDown / addOn->GetIntensity(0, 0);
+            for (float v : {20.0f, 45.0f, 60.0f, 90.0f})
+                EXPECT_FLOAT_EQ(engine->Intensity(v, 0), addOn->GetIntensity(v, 0) * multiplier) << v;
+        }
+    }
+}
+
+TEST(IesRules, AnAngleThatIsNoNumberReadsInsideTheTable) {
+    std::istringstream in("TILT=NONE\n1 1000 1 3 3 1 2 0 0 0\n1 1 10\n0 45 90\n0 45 90\n100 50 0\n90 40 0\n80 30 0\n");
+    auto profile = kt::IesProfile::Read(in);
+    ASSERT_TRUE(profile);
+    const float odd[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), -1e30f, 1e30f};
+    for (float a : odd)
+        for (float b : odd) {
+            for (float i : {profile->Intensity(a, b), profile->Intensity(a, 30), profile->Intensity(30, b)}) {
+                EXPECT_TRUE(std::isfinite(i)) << a << " " << b;
+                EXPECT_GE(i, 0.0f);
+                EXPECT_LE(i, 100.0f);
+            }
+        }
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The engine under bad files and faults, through its exported functions: files
+// nested far too deep are refused with a message instead of running the stack
+// out, any name it is given is saved so that the file reads back, and a thread
+// or an allocation that fails ends the call or the render with its failure
+// value instead of escaping into the host.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "KerkytheaEchoTest.h"
+#include "RenderScene.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using render_scene::Take;
+
+namespace {
+
+class Reliability : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KSDKTest_Reset();
+        ASSERT_TRUE(KSDK_NewScene("Test"));
+        dir_ = fs::temp_directory_path() / ("kt_reliability_" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        KSDK_StopRendering();
+        for (int i = 0; i < 1000 && KSDK_IsRendering(); ++i) std::this_thread::sleep_for(2ms);
+        KSDKTest_Reset();
+        fs::remove_all(dir_);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    fs::path dir_;
+};
+
+// A document whose one object holds `depth` objects, each inside the last.
+std::string Nested(const std::string& head, const std::string& tail, int depth) {
+    std::string text = head;
+    for (int i = 0; i < depth; ++i) text += "<Object Name=\"n\" Kind=\"Constant Texture\" Type=\"Texture\">";
+    for (int i = 0; i < depth; ++i) text += "</Object>";
+    return text + tail;
+}
+
+TEST_F(Reliability, FilesNestedTooDeepAreRefusedWithAMessage) {
+    const std::string scene = Path("deep.xml"), preset = Path("deep preset.xml");
+    std::ofstream(scene) << Nested("<Scene Format=\"KerkytheaEcho 1\" Name=\"deep\"><Settings>", "</Settings></Scene>",
+                                   20000);
+    std::ofstream(preset) << Nested("<RenderSettings Format=\"KerkytheaEcho 1\">", "</RenderSettings>", 20000);
+    ASSERT_GT(fs::file_size(scene), 1000000u);
+    const int models = KSDK_AddModel("kept");
+    ASSERT_GE(models, 0);
+    EXPECT_FALSE(KSDK_OpenScene(scene.c_str()));
+    EXPECT_FALSE(KSDK_OpenRenderSettings(preset.c_str()));
+    EXPECT_EQ(KSDK_FindModel("kept"), models) << "the scene it had is kept";
+    const std::string log = Take(KSDKTest_GetEngineLog());
+    for (const std::string& file : {scene, preset})
+        EXPECT_NE(log.find("\"" + file + "\" is not read: elements nested deeper than 256 levels"), std::string::npos)
+            << log;
+}
+
+TEST_F(Reliability, AnyNameIsSavedSoTheSceneReadsBack) {
+    const std::string names[] = {
+        "Glass\x01"
+        "Blue",
+        "\x1f\x02",
+        "tab\tline\nreturn\r",
+        "\xEE\x80\x80"
+        "A marked name",
+        "\xEE\x80\x80\x01",
+        "<&\"'>",
+        "plain",
+    };
+    for (const std::string& name : names) {
+        const int m = KSDK_AddModel(("model " + std::to_string(&name - names)).c_str());
+        ASSERT_TRUE(KSDK_SetModelMaterialName(m, name.c_str()));
+    }
+    const std::string file = Path("names.xml");
+    ASSERT_TRUE(KSDK_ParseMessage(("Save " + file).c_str()));
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (unsigned char c : text) EXPECT_TRUE(c >= 0x20 || c == '\n') << "control character " << int(c) << " written";
+    ASSERT_TRUE(KSDK_NewScene("Other"));
+    ASSERT_TRUE(KSDK_OpenScene(file.c_str())) << Take(KSDKTest_GetEngineLog());
+    for (int i = 0; i < static_cast<int>(std::size(names)); ++i)
+        EXPECT_EQ(Take(KSDK_GetModelMaterialName(i)), names[i]) << i;
+}
+
+class FailingThreads : public Reliability {
+protected:
+    void SetUp() override {
+        Reliability::SetUp();
+        render_scene::Square("floor", 0, 0, 4, 0, {0.8f, 0.8f, 0.8f});
+        render_scene::Omni({0, 0, 3}, 10);
+        render_scene::Camera(render_scene::Eye::LookAt({0, -5, 4}, {0, 0, 0}, 64, 48));
+    }
+    static void OnFinished(void* calls) { ++*static_cast<int*>(calls); }
+};
+
+TEST_F(FailingThreads, ARenderThreadThatCannotStartAnswersFalse) {
+    KSDKTest_FailThreadStart(1);
+    int calls = 0;
+    EXPECT_FALSE(KSDK_StartRendering(OnFinished, &calls, 1));
+    EXPECT_FALSE(KSDK_IsRendering());
+    EXPECT_EQ(render_scene::ProgressText().rfind("Render not started", 0), 0u) << render_scene::ProgressText();
+    EXPECT_NE(Take(KSDKTest_GetEngineLog()).find("KSDK_StartRendering failed"), std::string::npos);
+    EXPECT_EQ(calls, 0);
+    ASSERT_FALSE(render_scene::RenderToEnd().rgb.empty()) << "the next render runs";
+}
+
+TEST_F(FailingThreads, AWorkerThatCannotStartEndsTheRenderWithAnError) {
+    ASSERT_TRUE(KSDK_SetDistributedRendering(4, 0, 0, 0, 4));
+    KSDKTest_FailThreadStart(3); // the render's own thread, one worker, then this one
+    int calls = 0;
+    ASSERT_TRUE(KSDK_StartRendering(OnFinished, &calls, 1));
+    for (int i = 0; i < 5000 && KSDK_IsRendering(); ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_FALSE(KSDK_IsRendering());
+    EXPECT_EQ(render_scene::ProgressText().rfind("Render ended: ", 0), 0u) << render_scene::ProgressText();
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(calls, 1) << "the render's callback still runs";
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KT_ADDRESS_LIMIT_WORKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KT_ADDRESS_LIMIT_WORKS 0
+#endif
+#endif
+#ifndef KT_ADDRESS_LIMIT_WORKS
+#define KT_ADDRESS_LIMIT_WORKS 1
+#endif
+
+TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
+    if (!KT_ADDRESS_LIMIT_WORKS) GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    // In a child, with little address space left: the largest picture's buffers cannot be had.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/statm");
+        long pages = 0;
+        status >> pages;
+        const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (512u << 20);
+        const rlimit r{limit, limit};
+        setrlimit(RLIMIT_AS, &r);
+        const bool started = KSDK_SetActiveNthCamera(0, "16384x16384") && KSDK_StartRendering(nullptr, nullptr, 1);
+        const bool logged = Take(KSDKTest_GetEngineLog()).find("KSDK_StartRendering failed") != std::string::npos;
+        _exit(!started && !KSDK_IsRendering() && logged ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
