@@ -1,7 +1,9 @@
-// The renderer on a 1,000,000-triangle model: rays per second over whole
-// passes and the time from the start to the first full pass, by thread count.
+// The renderer on a 1,000,000-triangle model at 640 x 480: rays per second over
+// whole passes and the time from the start to the first full pass, by thread
+// count, and how much faster 8 threads trace the same passes than 1.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -13,7 +15,7 @@ namespace {
 constexpr int kGrid = 708; // 2 x 707 x 707 triangles, just over a million
 
 // A gently waved sheet under one omni light, seen from above at an angle.
-std::unique_ptr<kt::Scene> MillionTriangleScene(int passes) {
+std::unique_ptr<kt::Scene> MillionTriangleScene(int passes, const char* resolution = "640x480") {
     auto scene = std::make_unique<kt::Scene>("bench");
     int m = scene->AddModel("sheet");
     kt::Model& model = *scene->GetModel(m);
@@ -40,7 +42,7 @@ std::unique_ptr<kt::Scene> MillionTriangleScene(int passes) {
     const float s = std::sqrt(0.5f);
     scene->GetCamera(c)->node->SetParam("Frame", kt::Value::Transform({1, 0, 0, 0, 0, s, s, -8, 0, s, -s, 6}));
     scene->activeCamera = c;
-    scene->resolution = "320x240";
+    scene->resolution = resolution;
     kt::Node* tracer = scene->Settings().Child("Ray Tracers")->Child("Standard Ray Tracer");
     tracer->SetParam("Max Passes", kt::Value::Integer(passes));
     return scene;
@@ -69,6 +71,30 @@ void BM_RenderMillionTriangles(benchmark::State& state) {
     state.counters["rays_per_s"] = benchmark::Counter(seconds > 0 ? rays * 0.75 / seconds : 0);
     state.counters["first_pass_s"] = benchmark::Counter(firstPass / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RenderMillionTriangles)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderMillionTriangles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Seconds of passes 2 to 4 of one render (the hierarchy is built before the first ends).
+double PassSeconds(kt::Scene& scene, int threads) {
+    kt::Renderer renderer;
+    renderer.Start(scene, threads, 0, nullptr, nullptr);
+    RunToEnd(renderer);
+    kt::Renderer::Stats stats = renderer.LastStats();
+    return stats.seconds - stats.firstPassSeconds;
+}
+
+// Each iteration renders the same passes on 1 and on 8 threads; the floor is the
+// single thread, the goal 6x. worst_speedup is the lowest of the iterations.
+void BM_EightThreadSpeedup(benchmark::State& state) {
+    auto scene = MillionTriangleScene(4);
+    double one = 0, eight = 0, worst = 1e30;
+    for (auto _ : state) {
+        double a = PassSeconds(*scene, 1), b = PassSeconds(*scene, 8);
+        one += a, eight += b;
+        worst = std::min(worst, b > 0 ? a / b : 0.0);
+    }
+    state.counters["speedup"] = benchmark::Counter(eight > 0 ? one / eight : 0);
+    state.counters["worst_speedup"] = benchmark::Counter(worst);
+}
+BENCHMARK(BM_EightThreadSpeedup)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
