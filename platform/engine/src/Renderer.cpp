@@ -21,336 +21,300 @@ constexpr auto kFileInterval = std::chrono::seconds(1);
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 // Lower priorities run the workers at a higher nice value; raising it above
 // normal needs rights the engine does not ask for, so those stay normal.
 void ApplyPriority(int priority) {
-  if (priority < 0)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()),
-                std::min(19, -priority * 5));
+    if (priority < 0) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(19, -priority * 5));
 }
 
-std::string Format(const char *format, int a, int b, int c = 0) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, a, b, c);
-  return text;
+std::string Format(const char* format, int a, int b, int c = 0) {
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b, c);
+    return text;
 }
 
 // A thread of the renderer; the test controls may refuse it as the system
 // would.
-template <class F> std::thread StartThread(F &&work) {
-  if (CallLog::Instance().ThreadStartFails())
-    throw std::system_error(
-        std::make_error_code(std::errc::resource_unavailable_try_again),
-        "thread start");
-  return std::thread(std::forward<F>(work));
+template <class F>
+std::thread StartThread(F&& work) {
+    if (CallLog::Instance().ThreadStartFails())
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again), "thread start");
+    return std::thread(std::forward<F>(work));
 }
 
 } // namespace
 
 Renderer::~Renderer() {
-  Stop();
-  Join();
+    Stop();
+    Join();
 }
 
 void Renderer::Join() {
-  auto join = [](std::thread &t) {
-    if (t.joinable() && t.get_id() != std::this_thread::get_id())
-      t.join();
-  };
-  join(thread_);
-  for (auto &t : retired_)
-    join(t);
-  std::erase_if(retired_, [](const std::thread &t) { return !t.joinable(); });
+    auto join = [](std::thread& t) {
+        if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
+    };
+    join(thread_);
+    for (auto& t : retired_) join(t);
+    std::erase_if(retired_, [](const std::thread& t) { return !t.joinable(); });
 }
 
-bool Renderer::Start(Scene &scene, int threads, int priority,
-                     KSDK_RenderCallback onFinished, void *user,
-                     std::shared_ptr<const TexturePluginSet> plugins,
-                     EngineLog *log) {
-  if (rendering_)
-    return false;
-  auto start = Clock::now();
-  threads = std::clamp(threads, 1, 256);
-  std::shared_ptr<RenderJob> job =
-      RenderJob::Make(scene, threads, std::move(plugins), log);
-  if (!job)
-    return false;
-  // The last render's thread may still be in its callback, which may be
-  // waiting for the engine lock that our caller holds: it is joined later.
-  if (thread_.joinable())
-    retired_.push_back(std::move(thread_));
-  const RenderSettings &s = job->Settings();
-  {
-    std::lock_guard lock(mutex_);
-    width_ = s.ImageWidth();
-    height_ = s.ImageHeight();
-    superX_ = s.superSampleX;
-    superY_ = s.superSampleY;
-    maxPasses_ = s.maxPasses;
-    threads_ = threads;
-    passes_ = 0;
-    image_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0.0f);
-    snapshot_ = image_;
-    progress_ = 0;
-    status_ = "Rendering";
-    stats_ = {};
-    started_ = start;
-    tilesX_ = (width_ + kTile - 1) / kTile;
-    tiles_ = tilesX_ * ((height_ + kTile - 1) / kTile);
-    // The last render's count of finished tiles would otherwise show as this
-    // one's progress until its first pass starts.
+bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user,
+                     std::shared_ptr<const TexturePluginSet> plugins, EngineLog* log) {
+    if (rendering_) return false;
+    auto start = Clock::now();
+    threads = std::clamp(threads, 1, 256);
+    std::shared_ptr<RenderJob> job = RenderJob::Make(scene, threads, std::move(plugins), log);
+    if (!job) return false;
+    // The last render's thread may still be in its callback, which may be
+    // waiting for the engine lock that our caller holds: it is joined later.
+    if (thread_.joinable()) retired_.push_back(std::move(thread_));
+    const RenderSettings& s = job->Settings();
+    {
+        std::lock_guard lock(mutex_);
+        width_ = s.ImageWidth();
+        height_ = s.ImageHeight();
+        superX_ = s.superSampleX;
+        superY_ = s.superSampleY;
+        maxPasses_ = s.maxPasses;
+        threads_ = threads;
+        passes_ = 0;
+        image_.assign(static_cast<std::size_t>(width_) * height_ * 3, 0.0f);
+        snapshot_ = image_;
+        progress_ = 0;
+        status_ = "Rendering";
+        stats_ = {};
+        started_ = start;
+        tilesX_ = (width_ + kTile - 1) / kTile;
+        tiles_ = tilesX_ * ((height_ + kTile - 1) / kTile);
+        // The last render's count of finished tiles would otherwise show as this
+        // one's progress until its first pass starts.
+        nextTile_ = 0;
+        tilesDone_ = 0;
+    }
+    sums_.assign(image_.size(), 0.0f);
+    stop_ = paused_ = stopAfterPass_ = false;
+    rendering_ = true;
+    try {
+        thread_ = StartThread([this, job, threads, priority, onFinished, user, start] {
+            Run(job, threads, priority, onFinished, user);
+            std::lock_guard lock(mutex_);
+            stats_.seconds = Since(start);
+        });
+    } catch (const std::exception& e) {
+        Finish(std::string("Render not started: ") + e.what(), 0);
+        throw;
+    }
+    return true;
+}
+
+void Renderer::Run(std::shared_ptr<RenderJob> job, int threads, int priority, KSDK_RenderCallback onFinished,
+                   void* user) {
+    try {
+        Render(*job, threads, priority);
+    } catch (const std::exception& e) {
+        EndWithError(e.what());
+    } catch (...) {
+        EndWithError("unknown error");
+    }
+    if (onFinished) onFinished(user);
+}
+
+void Renderer::Render(RenderJob& job, int threads, int priority) {
+    auto start = Clock::now();
+    const RenderSettings& s = job.Settings();
+    if (!job.Problem().empty()) {
+        Finish("Render ended: " + job.Problem(), 1);
+    } else {
+        job.Prepare();
+        auto lastFile = Clock::now() - kFileInterval;
+        int pass = 0;
+        for (; pass < s.maxPasses && !stop_; ++pass) {
+            if (!RenderPass(job, pass, threads, priority)) break;
+            Publish(job, pass + 1);
+            if (!s.imageFile.empty() && Clock::now() - lastFile >= kFileInterval) {
+                SaveImage(s.imageFile);
+                lastFile = Clock::now();
+            }
+            if (stopAfterPass_) {
+                ++pass;
+                break;
+            }
+        }
+        if (!s.imageFile.empty() && pass > 0) SaveImage(s.imageFile);
+        char took[64];
+        std::snprintf(took, sizeof took, " in %.2f s", Since(start));
+        std::string status = pass >= s.maxPasses ? Format("Render finished: %d passes", pass, 0) + took
+                                                 : Format("Render stopped after pass %d of %d", pass, s.maxPasses);
+        if (int unreadable = job.UnreadableFiles())
+            status += Format(" (unreadable texture or IES files: %d)", unreadable, 0);
+        if (std::string plugins = job.PluginProblems(); !plugins.empty()) status += " (" + plugins + ")";
+        Finish(status, pass >= s.maxPasses ? 1.0f : static_cast<float>(pass) / s.maxPasses);
+    }
+}
+
+bool Renderer::RenderPass(const RenderJob& job, int pass, int threads, int priority) {
+    std::fill(sums_.begin(), sums_.end(), 0.0f);
     nextTile_ = 0;
     tilesDone_ = 0;
-  }
-  sums_.assign(image_.size(), 0.0f);
-  stop_ = paused_ = stopAfterPass_ = false;
-  rendering_ = true;
-  try {
-    thread_ =
-        StartThread([this, job, threads, priority, onFinished, user, start] {
-          Run(job, threads, priority, onFinished, user);
-          std::lock_guard lock(mutex_);
-          stats_.seconds = Since(start);
-        });
-  } catch (const std::exception &e) {
-    Finish(std::string("Render not started: ") + e.what(), 0);
-    throw;
-  }
-  return true;
-}
-
-void Renderer::Run(std::shared_ptr<RenderJob> job, int threads, int priority,
-                   KSDK_RenderCallback onFinished, void *user) {
-  try {
-    Render(*job, threads, priority);
-  } catch (const std::exception &e) {
-    EndWithError(e.what());
-  } catch (...) {
-    EndWithError("unknown error");
-  }
-  if (onFinished)
-    onFinished(user);
-}
-
-void Renderer::Render(RenderJob &job, int threads, int priority) {
-  auto start = Clock::now();
-  const RenderSettings &s = job.Settings();
-  if (!job.Problem().empty()) {
-    Finish("Render ended: " + job.Problem(), 1);
-  } else {
-    job.Prepare();
-    auto lastFile = Clock::now() - kFileInterval;
-    int pass = 0;
-    for (; pass < s.maxPasses && !stop_; ++pass) {
-      if (!RenderPass(job, pass, threads, priority))
-        break;
-      Publish(job, pass + 1);
-      if (!s.imageFile.empty() && Clock::now() - lastFile >= kFileInterval) {
-        SaveImage(s.imageFile);
-        lastFile = Clock::now();
-      }
-      if (stopAfterPass_) {
-        ++pass;
-        break;
-      }
+    std::vector<std::uint64_t> rays(threads, 0);
+    std::vector<std::thread> workers;
+    workers.reserve(threads);
+    try {
+        for (int t = 0; t < threads; ++t)
+            workers.push_back(StartThread([&, t] { Work(job, pass, priority, rays[t]); }));
+    } catch (...) {
+        // The workers that did start finish the pass before the failure ends the
+        // render.
+        for (auto& w : workers) w.join();
+        throw;
     }
-    if (!s.imageFile.empty() && pass > 0)
-      SaveImage(s.imageFile);
-    char took[64];
-    std::snprintf(took, sizeof took, " in %.2f s", Since(start));
-    std::string status =
-        pass >= s.maxPasses
-            ? Format("Render finished: %d passes", pass, 0) + took
-            : Format("Render stopped after pass %d of %d", pass, s.maxPasses);
-    if (int unreadable = job.UnreadableFiles())
-      status += Format(" (unreadable texture or IES files: %d)", unreadable, 0);
-    if (std::string plugins = job.PluginProblems(); !plugins.empty())
-      status += " (" + plugins + ")";
-    Finish(status,
-           pass >= s.maxPasses ? 1.0f : static_cast<float>(pass) / s.maxPasses);
-  }
-}
-
-bool Renderer::RenderPass(const RenderJob &job, int pass, int threads,
-                          int priority) {
-  std::fill(sums_.begin(), sums_.end(), 0.0f);
-  nextTile_ = 0;
-  tilesDone_ = 0;
-  std::vector<std::uint64_t> rays(threads, 0);
-  std::vector<std::thread> workers;
-  workers.reserve(threads);
-  try {
-    for (int t = 0; t < threads; ++t)
-      workers.push_back(
-          StartThread([&, t] { Work(job, pass, priority, rays[t]); }));
-  } catch (...) {
-    // The workers that did start finish the pass before the failure ends the
-    // render.
-    for (auto &w : workers)
-      w.join();
-    throw;
-  }
-  for (auto &w : workers)
-    w.join();
-  std::lock_guard lock(mutex_);
-  for (auto r : rays)
-    stats_.rays += r;
-  return tilesDone_ == tiles_;
-}
-
-void Renderer::Work(const RenderJob &job, int pass, int priority,
-                    std::uint64_t &total) {
-  ApplyPriority(priority);
-  // Counted here and added once: the workers' totals sit side by side, and a
-  // count that every ray bumped in that shared line would keep the workers
-  // waiting on each other.
-  std::uint64_t rays = 0;
-  struct AddOnExit {
-    std::uint64_t &total;
-    const std::uint64_t &rays;
-    ~AddOnExit() { total += rays; }
-  } add{total, rays};
-  for (int tile = nextTile_++; tile < tiles_; tile = nextTile_++) {
-    if (paused_) {
-      std::unique_lock lock(pauseMutex_);
-      resume_.wait(lock, [this] { return !paused_ || stop_; });
-    }
-    if (stop_)
-      return;
-    int x0 = (tile % tilesX_) * kTile, y0 = (tile / tilesX_) * kTile;
-    for (int y = y0; y < std::min(y0 + kTile, height_); ++y)
-      for (int x = x0; x < std::min(x0 + kTile, width_); ++x) {
-        Vec3 c = job.Sample(x, y, pass, rays);
-        float *p = &sums_[(static_cast<std::size_t>(y) * width_ + x) * 3];
-        p[0] = c.x, p[1] = c.y, p[2] = c.z;
-      }
-    ++tilesDone_;
-  }
-}
-
-void Renderer::Publish(const RenderJob &, int passes) {
-  std::lock_guard lock(mutex_);
-  // A running mean: the image is always the average of the finished passes.
-  float keep = static_cast<float>(passes - 1) / passes, add = 1.0f / passes;
-  for (std::size_t i = 0; i < image_.size(); ++i)
-    image_[i] = image_[i] * keep + sums_[i] * add;
-  passes_ = passes;
-  progress_ = static_cast<float>(passes) / maxPasses_;
-  if (passes == 1)
-    stats_.firstPassSeconds = Since(started_);
-  stats_.passes = passes;
-}
-
-void Renderer::Finish(const std::string &status, float progress) {
-  {
+    for (auto& w : workers) w.join();
     std::lock_guard lock(mutex_);
-    status_ = status;
-    progress_ = progress;
-  }
-  rendering_ = false;
+    for (auto r : rays) stats_.rays += r;
+    return tilesDone_ == tiles_;
+}
+
+void Renderer::Work(const RenderJob& job, int pass, int priority, std::uint64_t& total) {
+    ApplyPriority(priority);
+    // Counted here and added once: the workers' totals sit side by side, and a
+    // count that every ray bumped in that shared line would keep the workers
+    // waiting on each other.
+    std::uint64_t rays = 0;
+    struct AddOnExit {
+        std::uint64_t& total;
+        const std::uint64_t& rays;
+        ~AddOnExit() { total += rays; }
+    } add{total, rays};
+    for (int tile = nextTile_++; tile < tiles_; tile = nextTile_++) {
+        if (paused_) {
+            std::unique_lock lock(pauseMutex_);
+            resume_.wait(lock, [this] { return !paused_ || stop_; });
+        }
+        if (stop_) return;
+        int x0 = (tile % tilesX_) * kTile, y0 = (tile / tilesX_) * kTile;
+        for (int y = y0; y < std::min(y0 + kTile, height_); ++y)
+            for (int x = x0; x < std::min(x0 + kTile, width_); ++x) {
+                Vec3 c = job.Sample(x, y, pass, rays);
+                float* p = &sums_[(static_cast<std::size_t>(y) * width_ + x) * 3];
+                p[0] = c.x, p[1] = c.y, p[2] = c.z;
+            }
+        ++tilesDone_;
+    }
+}
+
+void Renderer::Publish(const RenderJob&, int passes) {
+    std::lock_guard lock(mutex_);
+    // A running mean: the image is always the average of the finished passes.
+    float keep = static_cast<float>(passes - 1) / passes, add = 1.0f / passes;
+    for (std::size_t i = 0; i < image_.size(); ++i) image_[i] = image_[i] * keep + sums_[i] * add;
+    passes_ = passes;
+    progress_ = static_cast<float>(passes) / maxPasses_;
+    if (passes == 1) stats_.firstPassSeconds = Since(started_);
+    stats_.passes = passes;
+}
+
+void Renderer::Finish(const std::string& status, float progress) {
+    {
+        std::lock_guard lock(mutex_);
+        status_ = status;
+        progress_ = progress;
+    }
+    rendering_ = false;
 }
 
 // Whatever failed (memory, a worker that could not start), the render ends and
 // says so.
-void Renderer::EndWithError(const char *what) noexcept {
-  try {
-    Finish(std::string("Render ended: ") + what,
-           passes_ / static_cast<float>(std::max(1, maxPasses_)));
-  } catch (...) {
-    rendering_ = false; // no room left even for the message
-  }
+void Renderer::EndWithError(const char* what) noexcept {
+    try {
+        Finish(std::string("Render ended: ") + what, passes_ / static_cast<float>(std::max(1, maxPasses_)));
+    } catch (...) {
+        rendering_ = false; // no room left even for the message
+    }
 }
 
 bool Renderer::Stop() {
-  stop_ = true;
-  {
-    std::lock_guard lock(pauseMutex_);
-    paused_ = false;
-  }
-  resume_.notify_all();
-  return true;
+    stop_ = true;
+    {
+        std::lock_guard lock(pauseMutex_);
+        paused_ = false;
+    }
+    resume_.notify_all();
+    return true;
 }
 
 bool Renderer::Pause() {
-  if (!rendering_)
-    return false;
-  std::lock_guard lock(pauseMutex_);
-  paused_ = true;
-  return true;
+    if (!rendering_) return false;
+    std::lock_guard lock(pauseMutex_);
+    paused_ = true;
+    return true;
 }
 
 bool Renderer::Continue() {
-  {
-    std::lock_guard lock(pauseMutex_);
-    if (!paused_)
-      return false;
-    paused_ = false;
-  }
-  resume_.notify_all();
-  return true;
+    {
+        std::lock_guard lock(pauseMutex_);
+        if (!paused_) return false;
+        paused_ = false;
+    }
+    resume_.notify_all();
+    return true;
 }
 
-float Renderer::Progress(std::string &text) const {
-  std::lock_guard lock(mutex_);
-  if (!rendering_) {
-    text = status_;
-    return progress_;
-  }
-  int pass = std::min(passes_ + 1, maxPasses_);
-  if (paused_)
-    text = Format("Paused at pass %d of %d", pass, maxPasses_);
-  else
-    text = Format(threads_ == 1 ? "Rendering pass %d of %d (%d thread)"
-                                : "Rendering pass %d of %d (%d threads)",
-                  pass, maxPasses_, threads_);
-  float partial = tiles_ > 0 ? static_cast<float>(tilesDone_) / tiles_ : 0;
-  return std::min(1.0f, (passes_ + std::min(partial, 1.0f)) / maxPasses_);
-}
-
-bool Renderer::Image(int &width, int &height, float *&pixels) {
-  std::lock_guard lock(mutex_);
-  if (image_.empty())
-    return false;
-  snapshot_ = image_;
-  width = width_;
-  height = height_;
-  pixels = snapshot_.data();
-  return true;
-}
-
-std::vector<float> Renderer::Downsampled(int &width, int &height) const {
-  width = width_ / superX_;
-  height = height_ / superY_;
-  std::vector<float> out(static_cast<std::size_t>(width) * height * 3, 0.0f);
-  float share = 1.0f / (superX_ * superY_);
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x)
-      for (int c = 0; c < 3; ++c)
-        out[((static_cast<std::size_t>(y / superY_)) * width + x / superX_) *
-                3 +
-            c] +=
-            image_[(static_cast<std::size_t>(y) * width_ + x) * 3 + c] * share;
-  return out;
-}
-
-bool Renderer::SaveImage(const std::string &path) {
-  int w, h;
-  std::vector<float> pixels;
-  {
+float Renderer::Progress(std::string& text) const {
     std::lock_guard lock(mutex_);
-    if (image_.empty())
-      return false;
-    pixels = Downsampled(w, h);
-  }
-  return BitmapImage::Save(path, pixels.data(), w, h);
+    if (!rendering_) {
+        text = status_;
+        return progress_;
+    }
+    int pass = std::min(passes_ + 1, maxPasses_);
+    if (paused_)
+        text = Format("Paused at pass %d of %d", pass, maxPasses_);
+    else
+        text = Format(threads_ == 1 ? "Rendering pass %d of %d (%d thread)" : "Rendering pass %d of %d (%d threads)",
+                      pass, maxPasses_, threads_);
+    float partial = tiles_ > 0 ? static_cast<float>(tilesDone_) / tiles_ : 0;
+    return std::min(1.0f, (passes_ + std::min(partial, 1.0f)) / maxPasses_);
+}
+
+bool Renderer::Image(int& width, int& height, float*& pixels) {
+    std::lock_guard lock(mutex_);
+    if (image_.empty()) return false;
+    snapshot_ = image_;
+    width = width_;
+    height = height_;
+    pixels = snapshot_.data();
+    return true;
+}
+
+std::vector<float> Renderer::Downsampled(int& width, int& height) const {
+    width = width_ / superX_;
+    height = height_ / superY_;
+    std::vector<float> out(static_cast<std::size_t>(width) * height * 3, 0.0f);
+    float share = 1.0f / (superX_ * superY_);
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x)
+            for (int c = 0; c < 3; ++c)
+                out[((static_cast<std::size_t>(y / superY_)) * width + x / superX_) * 3 + c] +=
+                    image_[(static_cast<std::size_t>(y) * width_ + x) * 3 + c] * share;
+    return out;
+}
+
+bool Renderer::SaveImage(const std::string& path) {
+    int w, h;
+    std::vector<float> pixels;
+    {
+        std::lock_guard lock(mutex_);
+        if (image_.empty()) return false;
+        pixels = Downsampled(w, h);
+    }
+    return BitmapImage::Save(path, pixels.data(), w, h);
 }
 
 Renderer::Stats Renderer::LastStats() const {
-  std::lock_guard lock(mutex_);
-  return stats_;
+    std::lock_guard lock(mutex_);
+    return stats_;
 }
 
 } // namespace kt
