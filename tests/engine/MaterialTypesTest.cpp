@@ -226,7 +226,7 @@ TEST_F(MaterialTypes, EachTypeRendersAsWhatItIs) {
         {"Frosted Glass", TypeFrostedGlass,
          [](const Measures& m) {
              EXPECT_GT(m.shows, 0.015f) << "the floor shows through, blurred";
-             EXPECT_LT(m.shows, 0.5f * kSharpGlass) << "less sharply than through clear glass";
+             EXPECT_LT(m.kept, 0.7f) << "bent and spread, not passed straight like a pane";
          }},
         {"Thin Glass", TypeThinGlass,
          [](const Measures& m) {
