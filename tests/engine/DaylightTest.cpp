@@ -6,7 +6,6 @@
 #include "CameraList.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
-#include "GeometryWalk.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,7 +24,7 @@ using Daylight = UploadTest;
 TEST_F(Daylight, DefaultRenderOfTheSampleRoomClipsUnderTwoPercentOfChannels) {
     Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build");
     const VALUE model = Eval("Sketchup.active_model");
-    ASSERT_TRUE(orvelle::ruby::ExportFlat(model, false, nullptr, app_));
+    ASSERT_TRUE(ExportFlat());
     ASSERT_TRUE(thea::Engine().OpenRenderSettings(ORVELLE_SOURCE_DIR
                                                   "/resources/RenderSettings/Express/2) Threaded/01. Low.xml"));
     {

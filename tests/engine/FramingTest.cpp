@@ -6,7 +6,6 @@
 #include "CameraList.h"
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
-#include "GeometryWalk.h"
 
 #include <chrono>
 #include <cmath>
@@ -92,7 +91,7 @@ using Framing = UploadTest;
 
 TEST_F(Framing, PointsTheHostProjectsLandOnTheSamePixelsOfTheRender) {
     BuildCourt();
-    ASSERT_TRUE(orvelle::ruby::ExportFlat(Eval("Sketchup.active_model"), false, nullptr, app_));
+    ASSERT_TRUE(ExportFlat());
     ASSERT_TRUE(thea::Engine().SetIntegerParameter("./Ray Tracers/Standard Ray Tracer/Max Passes", 1));
     ASSERT_TRUE(thea::Engine().SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "None"));
     // Constant light from above the court, so every marker face that the camera sees is lit.
