@@ -104,7 +104,9 @@ TEST_F(OnyxMenus, ColumnsOpenExclusivelyAndASecondClickKeepsThemOpen) {
 
     // Dropping down again shows only the root column.
     DropDown()->Hide();
+    PumpEvents();
     layouts->Click();
+    EXPECT_TRUE(DropDown()->IsShown());
     EXPECT_FALSE(load->IsShown());
     EXPECT_EQ(DropDown()->GetSize().x, rootWidth);
 }
@@ -291,6 +293,9 @@ TEST_F(OnyxMenus, TheDropDownClosesOnReleaseOutsideLostCaptureOrDeactivation) {
         c.act(DropDown());
         EXPECT_EQ(DropDown()->IsShown(), c.stays) << c.what;
         DropDown()->Hide();
+        // The focus leaving the hidden popup is reported later; a user's next
+        // click comes after that, so the next case does too.
+        PumpEvents();
     }
 }
 
