@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "Renderer.h"
@@ -73,27 +74,48 @@ void BM_RenderMillionTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderMillionTriangles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Seconds of passes 2 to 4 of one render (the hierarchy is built before the first ends).
-double PassSeconds(kt::Scene& scene, int threads) {
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Wall and processor seconds of passes 2 to 4 of one render (the hierarchy is
+// built before the first pass ends).
+struct PassTimes {
+    double wall = 0, cpu = 0;
+};
+PassTimes TimePasses(kt::Scene& scene, int threads) {
     kt::Renderer renderer;
     renderer.Start(scene, threads, 0, nullptr, nullptr);
-    RunToEnd(renderer);
+    double cpuAtFirst = -1;
+    while (renderer.IsRendering()) {
+        if (cpuAtFirst < 0 && renderer.LastStats().passes >= 1) cpuAtFirst = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    double cpuAtEnd = ProcessCpuSeconds();
+    renderer.Join();
     kt::Renderer::Stats stats = renderer.LastStats();
-    return stats.seconds - stats.firstPassSeconds;
+    return {stats.seconds - stats.firstPassSeconds, cpuAtFirst < 0 ? 0 : cpuAtEnd - cpuAtFirst};
 }
 
 // Each iteration renders the same passes on 1 and on 8 threads; the floor is the
-// single thread, the goal 6x. worst_speedup is the lowest of the iterations.
+// single thread, the goal 6x. worst_speedup is the lowest of the iterations. On a
+// machine that others share the wall-clock ratio also measures their load, so
+// cpu_efficiency gives the processor time of one thread's passes over that of
+// eight threads' same passes: 1 when the threads do not slow each other down
+// (workers that fight over one cache line spend far more processor time).
 void BM_EightThreadSpeedup(benchmark::State& state) {
     auto scene = MillionTriangleScene(4);
-    double one = 0, eight = 0, worst = 1e30;
+    double one = 0, eight = 0, worst = 1e30, cpuOne = 0, cpuEight = 0;
     for (auto _ : state) {
-        double a = PassSeconds(*scene, 1), b = PassSeconds(*scene, 8);
-        one += a, eight += b;
-        worst = std::min(worst, b > 0 ? a / b : 0.0);
+        PassTimes a = TimePasses(*scene, 1), b = TimePasses(*scene, 8);
+        one += a.wall, eight += b.wall, cpuOne += a.cpu, cpuEight += b.cpu;
+        worst = std::min(worst, b.wall > 0 ? a.wall / b.wall : 0.0);
     }
     state.counters["speedup"] = benchmark::Counter(eight > 0 ? one / eight : 0);
     state.counters["worst_speedup"] = benchmark::Counter(worst);
+    state.counters["cpu_efficiency"] = benchmark::Counter(cpuEight > 0 ? cpuOne / cpuEight : 0);
 }
 BENCHMARK(BM_EightThreadSpeedup)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
