@@ -1,4 +1,5 @@
 require_relative "helper"
+require_relative "../fuzz/host/model_mutations"
 
 class ModelFileTest < HostTest
   def build_model
@@ -88,6 +89,7 @@ class ModelFileTest < HostTest
       "newer" => text.sub('"version":1', '"version":99'),
       "dangling definition" => text.sub(/"definition":\d+/, '"definition":999'),
       "unknown entity" => text.sub('"type":"face"', '"type":"teapot"'),
+      "infinite colour" => text.sub(/"color":\[[^\]]*\]/, '"color":[Infinity,0,0,255]'),
       "not json" => "\x00\x01binary"
     }
     cases.each do |name, body|
@@ -99,6 +101,24 @@ class ModelFileTest < HostTest
       assert current.valid?, name
     end
     assert_raises(Sketchup::ModelFile::Error) { Host.open_model(File.join(@tmp, "absent.json")) }
+  end
+
+  # Seeded, so a failure names a mutation that can be made again.
+  def test_every_mutated_file_is_read_or_refused_with_the_readers_error
+    build_model
+    good = File.join(@tmp, "good.json")
+    Host.save_model(good)
+    text = File.binread(good)
+    rng = Random.new(30)
+    path = File.join(@tmp, "mutated.json")
+    refused = 0
+    400.times do |number|
+      File.binwrite(path, ModelMutations.mutate(text, rng))
+      escaped = ModelMutations.escape_of(path)
+      assert_nil escaped, "mutation #{number} of seed 30: #{escaped&.class}: #{escaped&.message}"
+      refused += 1 if (Sketchup::ModelFile.load(path) rescue nil).nil?
+    end
+    assert_operator refused, :>, 100, "the mutations reach the reader's checks"
   end
 
   def test_failed_save_keeps_the_old_file

@@ -31,10 +31,14 @@ module Sketchup
         raise Error, "#{path} was written by a newer version (#{doc['version'].inspect})"
       end
       Reader.new(doc, path).model
+    rescue Error
+      raise
     rescue SystemCallError => e
       raise Error, "cannot open #{path}: #{e.message}"
-    rescue JSON::ParserError, KeyError, TypeError, ArgumentError, NoMethodError, IndexError => e
-      raise Error, "#{path} is damaged: #{e.message.lines.first&.strip}"
+    rescue StandardError => e
+      # Whatever a value of the file breaks while the model is built (a colour
+      # of Infinity, a list of the wrong length), the file is what is wrong.
+      raise Error, "#{path} is damaged: #{e.class}: #{e.message.lines.first&.strip}"
     end
 
     # Attribute values: JSON keeps nil, booleans, integers, floats and UTF-8
