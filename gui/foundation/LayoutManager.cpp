@@ -78,7 +78,7 @@ WindowRectangle* LayoutManager::GetRectangle(const wxString& window_name) {
 bool LayoutManager::Load(const wxString& file) {
     if (!wxFileName::FileExists(file)) return false;
     wxXmlDocument document;
-    if (!document.Load(file) || !document.GetRoot()) return false;
+    if (!XmlFiles::Load(document, file)) return false;
     if (document.GetRoot()->GetName() != "Layouts") {
         wxLogWarning("%s is not a layouts file; it is not read.", file);
         return false;

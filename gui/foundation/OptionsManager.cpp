@@ -82,7 +82,7 @@ bool OptionsManager::Load(const wxString& file, const wxString& plugin_folder, c
     SetDefaults(plugin_folder, common_folder);
     if (!wxFileName::FileExists(file)) return false;
     wxXmlDocument document;
-    if (!document.Load(file) || !document.GetRoot()) return false;
+    if (!XmlFiles::Load(document, file)) return false;
     if (document.GetRoot()->GetName() != "Options") {
         wxLogWarning("%s is not an options file; the defaults are used.", file);
         return false;

@@ -5,13 +5,13 @@
 #include "LayoutManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
+#include "XmlFiles.h"
 #include "ILibrary.h"
 #include "ovLanguages.h"
 
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/msgdlg.h>
 #include <wx/textfile.h>
 #include <wx/xml/xml.h>
 
@@ -61,13 +61,12 @@ wxString FindBeside(const wxString& base_file, const wxString& file_name) {
     return beside.FileExists() ? beside.GetFullPath() : wxString();
 }
 
-// Makes the folder with any missing parents; on failure tells the user when
-// asked to and answers empty.
-wxString MakeDataFolder(const wxString& path, bool tell_user) {
+// Makes the folder with any missing parents; on failure says so in the log
+// and answers empty. Start-up goes on without it: a modal box here would stop
+// the host until someone answers it.
+wxString MakeDataFolder(const wxString& path) {
     if (wxFileName::DirExists(path) || wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return path;
-    const wxString message = wxString(_("Unable to create directory at:")) + "\r\n" + path;
-    wxLogMessage("%s", message);
-    if (tell_user) wxMessageBox(message, _("Directory Error"), wxOK);
+    wxLogError("%s", wxString(_("Unable to create directory at:")) + " " + path);
     return {};
 }
 
@@ -93,10 +92,15 @@ void OnFreeImageMessage(FREE_IMAGE_FORMAT format, const char* message) {
 
 void LoadOptions(const wxString& user_folder, const wxString& plugin_folder, const wxString& common_folder) {
     OptionsManager& options = OptionsManager::Get();
+    if (user_folder.empty()) {
+        options.SetDefaults(plugin_folder, common_folder);
+        return;
+    }
     const wxString xml = InFolder(user_folder, "options.xml");
     const wxString txt = InFolder(user_folder, "options.txt");
     if (wxFileName::FileExists(xml)) {
-        options.Load(xml, plugin_folder, common_folder);
+        // The quit's save would replace the user's file with the defaults.
+        if (!options.Load(xml, plugin_folder, common_folder)) XmlFiles::KeepBrokenCopy(xml);
     } else if (wxFileName::FileExists(txt)) {
         options.LoadLegacy(txt, plugin_folder, common_folder);
         options.Save(xml);
@@ -108,7 +112,10 @@ void LoadOptions(const wxString& user_folder, const wxString& plugin_folder, con
 
 void LoadLayouts(const wxString& user_folder) {
     const wxString file = InFolder(user_folder, "layouts.dat");
-    if (!LayoutManager::Get().Load(file)) LayoutManager::Get().Save(file);
+    const bool exists = wxFileName::FileExists(file);
+    if (LayoutManager::Get().Load(file)) return;
+    if (exists) XmlFiles::KeepBrokenCopy(file);
+    LayoutManager::Get().Save(file);
 }
 
 void StartFreeImage() {
@@ -134,18 +141,20 @@ UIHelper::~UIHelper() = default;
 
 void UIHelper::Initialise(const wchar_t* plugin_folder, wchar_t* buffer, int capacity) {
     wxString plugin = FromWide(plugin_folder);
-    wxString user = MakeDataFolder(DataFolders::UserDataFolder(), true);
+    wxString user = MakeDataFolder(DataFolders::UserDataFolder());
     wxString common = MakeCommonFolder();
-    if (user.empty()) {
-        wxLogError("Unable to create data configuration folders");
-        return;
-    }
     LoadOptions(user, plugin, common);
     SetLanguage(OptionsManager::Get().Language, plugin);
+    StartFreeImage();
+    if (user.empty()) {
+        wxLogError("No per-user data folder: options, layouts and temporary files are not kept.");
+        CopyToBuffer(wxEmptyString, buffer, capacity);
+        return;
+    }
 
-    wxString temp = MakeDataFolder(InFolder(user, "temp"), true);
+    wxString temp = MakeDataFolder(InFolder(user, "temp"));
     if (temp.empty())
-        wxLogError("Unable to create temp data folder");
+        wxLogError("Unable to create temp data folder; textures cannot be prepared for the engine.");
     else
         CleanTempFolder(temp);
 
@@ -156,7 +165,6 @@ void UIHelper::Initialise(const wchar_t* plugin_folder, wchar_t* buffer, int cap
     common = WithTrailingSeparator(common);
     PathsManager::Create(plugin, user, common, temp);
     LoadLayouts(user);
-    StartFreeImage();
 }
 
 void UIHelper::CleanTempFolder(const wxString& folder) {
@@ -238,7 +246,7 @@ bool UIHelper::LoadObjectDescription(const wchar_t* file, const wchar_t* identif
     const wxString path = FromWide(file);
     if (path.empty() || !wxFileName::FileExists(path)) return false;
     descriptionDocument = std::make_unique<wxXmlDocument>();
-    if (!descriptionDocument->Load(path) || !descriptionDocument->GetRoot()) return false;
+    if (!XmlFiles::Load(*descriptionDocument, path)) return false;
     collectedFiles.Clear();
     wxXmlNode* model = FindObjectMaterial(descriptionDocument->GetRoot(), FromWide(identifier));
     if (!model) return false;

@@ -1,22 +1,126 @@
 #include "XmlFiles.h"
 
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
+#include <expat.h>
+
 #include <string>
 
 namespace XmlFiles {
 
+namespace {
+
+struct DepthCount {
+    XML_Parser parser;
+    int depth = 0;
+    int limit = 0;
+    bool tooDeep = false;
+};
+
+void XMLCALL OnStart(void* user, const XML_Char*, const XML_Char**) {
+    auto* count = static_cast<DepthCount*>(user);
+    if (++count->depth <= count->limit) return;
+    count->tooDeep = true;
+    XML_StopParser(count->parser, XML_FALSE);
+}
+
+void XMLCALL OnEnd(void* user, const XML_Char*) {
+    --static_cast<DepthCount*>(user)->depth;
+}
+
+// Markup is ASCII in every encoding the toolkit reads, so for counting depth
+// any encoding expat does not know may be read byte by byte.
+int XMLCALL AnyEncoding(void*, const XML_Char*, XML_Encoding* info) {
+    for (int byte = 0; byte < 256; ++byte) info->map[byte] = byte;
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+bool ReadWholeFile(const wxString& file, std::string& bytes) {
+    wxFFile in;
+    {
+        wxLogNull quiet;
+        if (!wxFileName::FileExists(file) || !in.Open(file, "rb")) return false;
+    }
+    const wxFileOffset length = in.Length();
+    if (length < 0) return false;
+    bytes.resize(static_cast<size_t>(length));
+    return in.Read(bytes.data(), bytes.size()) == bytes.size();
+}
+
+} // namespace
+
+bool WithinDepth(std::string_view bytes, int limit) {
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (!parser) return false;
+    DepthCount count{parser, 0, limit};
+    XML_SetUserData(parser, &count);
+    XML_SetElementHandler(parser, OnStart, OnEnd);
+    XML_SetUnknownEncodingHandler(parser, AnyEncoding, nullptr);
+    // Pieces, since expat takes an int length.
+    constexpr size_t kPiece = 1 << 20;
+    size_t done = 0;
+    do {
+        const size_t size = std::min(kPiece, bytes.size() - done);
+        const bool last = done + size == bytes.size();
+        if (XML_Parse(parser, bytes.data() + done, static_cast<int>(size), last) != XML_STATUS_OK) break;
+        done += size;
+    } while (done < bytes.size());
+    XML_ParserFree(parser);
+    return !count.tooDeep;
+}
+
+bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label) {
+    document = wxXmlDocument();
+    if (!WithinDepth(bytes)) {
+        wxLogError("%s nests its elements deeper than %d levels and is not read.", label, kMaxDepth);
+        return false;
+    }
+    wxMemoryInputStream in(bytes.data(), bytes.size());
+    if (document.Load(in) && document.GetRoot()) return true;
+    wxLogError("%s is not a readable XML file.", label);
+    document = wxXmlDocument();
+    return false;
+}
+
+bool Load(wxXmlDocument& document, const wxString& file) {
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes)) {
+        document = wxXmlDocument();
+        wxLogError("%s cannot be read.", file);
+        return false;
+    }
+    return LoadBytes(document, bytes, file);
+}
+
 bool Write(const wxXmlDocument& document, const wxString& file) {
     wxTempFileOutputStream out(file);
+    // A full disk fails the writes, not the save: the stream's error tells.
     if (!out.IsOk() || !document.Save(out, 1) || !out.Commit()) {
         out.Discard();
-        wxLogError("Unable to write %s", file);
+        wxLogError("Unable to write %s; the file on disk is left as it was.", file);
         return false;
     }
     return true;
+}
+
+wxString KeepBrokenCopy(const wxString& file) {
+    wxString copy = file + ".broken";
+    for (int number = 1; wxFileName::Exists(copy) && number < 1000; ++number)
+        copy = wxString::Format("%s.broken.%d", file, number);
+    if (!wxFileName::Exists(copy) && wxCopyFile(file, copy, false)) {
+        wxLogWarning("%s could not be read and will be replaced; your file is kept as %s.", file, copy);
+        return copy;
+    }
+    wxLogError("%s could not be read and no copy of it could be kept beside it.", file);
+    return {};
 }
 
 bool IsWritableElementName(const wxString& name) {

@@ -1,16 +1,39 @@
 #pragma once
-// What the options and layouts stores share about their XML files.
+// What the options and layouts stores and the material descriptions share about their XML files.
 
 #include <wx/string.h>
+
+#include <string_view>
 
 class wxXmlDocument;
 
 namespace XmlFiles {
 
+// No file of ours nests this deep; the toolkit's tree frees and walks its
+// nodes recursively, so a deeper file would run the stack out.
+constexpr int kMaxDepth = 256;
+
+// Reads the file into the document. A file that cannot be read, is not
+// well-formed or nests deeper than kMaxDepth is refused with a log line naming
+// it; false then, and the document is left empty.
+bool Load(wxXmlDocument& document, const wxString& file);
+
+// The same for bytes already in memory; label names them in the log line.
+bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label);
+
+// Whether the bytes nest elements no deeper than the limit (a text that is no
+// XML at all passes: the full read refuses it with the parser's own message).
+bool WithinDepth(std::string_view bytes, int limit = kMaxDepth);
+
 // Writes the document (UTF-8, indentation step 1) beside the file and moves it
 // into place, so a failed write leaves the previous file whole. False when the
 // file could not be written.
 bool Write(const wxXmlDocument& document, const wxString& file);
+
+// Copies a file that could not be read to a free name beside it (file.broken,
+// file.broken.1, ...) before a save replaces it, and says so in the log.
+// Answers the copy's path, empty when no copy could be made.
+wxString KeepBrokenCopy(const wxString& file);
 
 // Whether the text can be written as an element name and read back as the
 // same name by our XML reader.
