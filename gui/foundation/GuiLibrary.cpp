@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <string>
 
@@ -48,9 +49,13 @@ bool Start() {
 }
 
 void Stop() {
-    if (controller) controller->Close(false);
-    // Deletes the remaining top-level windows: the controller's destructor
-    // writes the options and the layouts.
+    // The controller saves the options and layouts as it goes. Left to the
+    // toolkit's clean-up, a failed save was logged after the application
+    // object was gone, into a log target that shows a box and crashed making
+    // it: the controller goes first, while the host's error output takes what
+    // it says.
+    wxLog::SetActiveTarget(new wxLogStderr);
+    delete controller;
     wxEntryCleanup();
 }
 

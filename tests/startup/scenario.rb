@@ -118,6 +118,10 @@ when "use"
   use_the_interface(out)
   switch_models(out, File.dirname(ENV.fetch("XDG_DATA_HOME")))
   quit(out)
+when "quit"
+  # Whatever the stores' saves answer, the host ends cleanly.
+  Host.quit
+  Host.pump(0.2)
 when "term"
   # The module is loaded; term is called as a wrong loader would call it.
   folder = Sketchup.find_support_file("Plugins/Orvelle")

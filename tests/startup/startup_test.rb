@@ -59,6 +59,7 @@ class StartupTest < Minitest::Test
           .merge(env)
     out, err, status = Open3.capture3(env, RbConfig.ruby, "-I", File.join(SOURCE_DIR, "platform/host/lib"),
                                       SCENARIO, name, support)
+    @stderr = err
     assert status.success?, "the host ended badly (#{status.inspect}):\n#{out}\n#{err}"
     line = out.lines.find { |l| l.start_with?("RESULT ") } or flunk("no result:\n#{out}\n#{err}")
     JSON.parse(line.delete_prefix("RESULT "))
@@ -96,6 +97,18 @@ class StartupTest < Minitest::Test
       assert_equal calls, result["toolbar_calls"], state
       assert_equal visible, result["toolbar_visible"], state
     end
+  end
+
+  # Without the host's main window the GUI library's clean-up at unload is all
+  # that closes it; saves that fail there are told on the error output.
+  def test_failed_saves_at_quit_are_told_and_the_host_ends_cleanly
+    stores = File.join(@tmp, "home", "data", "Orvelle")
+    %w[options.xml layouts.dat].each { |name| FileUtils.mkdir_p(File.join(stores, name)) }
+    result = run_scenario("quit", support_folder, "ORVELLE_BUILD_DIR" => nil, "ORVELLE_HOST_NATIVE_DIR" => nil)
+    assert_equal true, result["loader_result"]
+    assert_includes @stderr, "The options could not be saved."
+    assert_includes @stderr, "The window layouts could not be saved."
+    assert_includes @stderr, "Unable to write #{File.join(stores, 'options.xml')}"
   end
 
   def test_a_wrong_handshake_or_folder_starts_nothing_and_answers_true
