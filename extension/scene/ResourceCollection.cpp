@@ -1,6 +1,7 @@
 #include "ResourceCollection.h"
 
 #include "EngineLibrary.h"
+#include "GuiEntry.h"
 #include "IUIHelper.h"
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
@@ -36,6 +37,37 @@ bool IsSameFile(const std::wstring& source, const std::wstring& destination) {
     if (ToForwardSlashes(source) == ToForwardSlashes(destination)) return true;
     std::error_code error;
     return std::filesystem::equivalent(ToNarrow(source), ToNarrow(destination), error) && !error;
+}
+
+// The bytes of one file name on the file systems textures are written to.
+constexpr std::size_t kNameBytes = 255;
+
+// The stem cut by whole characters until stem + suffix fits in a file name: a
+// name made on a system that counts in UTF-16 units can take three times the
+// bytes here, and a name too long cannot be written at all.
+std::wstring FitName(std::wstring stem, const std::wstring& suffix) {
+    const std::size_t suffixBytes = ToNarrow(suffix).size();
+    while (!stem.empty() && ToNarrow(stem).size() + suffixBytes > kNameBytes) stem.pop_back();
+    return stem + suffix;
+}
+
+// Whether the folder can take the written textures; says why not in the log.
+bool IsWritableFolder(const std::wstring& folder, const std::wstring& what) {
+    std::error_code error;
+    if (!folder.empty() && std::filesystem::is_directory(ToNarrow(folder), error)) return true;
+    const std::string where = folder.empty() ? "there is no temporary folder" : ToNarrow(folder) + " is no folder";
+    ReportLogLine(("The texture of " + ToNarrow(what) + " is left out of the render: " + where + ".").c_str());
+    return false;
+}
+
+// Whether the writer's answer and the disk agree the file was written; says so when not.
+bool WasWritten(VALUE answer, const std::wstring& path, const std::wstring& what) {
+    std::error_code error;
+    if (answer == INT2FIX(0) && std::filesystem::is_regular_file(ToNarrow(path), error)) return true;
+    ReportLogLine(("The texture of " + ToNarrow(what) + " could not be written to " + ToNarrow(path) +
+                   " and is left out of the render.")
+                      .c_str());
+    return false;
 }
 
 } // namespace
@@ -128,8 +160,8 @@ std::wstring ResourceCollection::GetUniqueTextureName(const std::wstring& key, c
             if (entry.second == name) return true;
         return false;
     };
-    std::wstring candidate = base + L"." + ext;
-    for (int n = 1; taken(candidate); ++n) candidate = base + std::to_wstring(n) + L"." + ext;
+    std::wstring candidate = FitName(base, L"." + ext);
+    for (int n = 1; taken(candidate); ++n) candidate = FitName(base, std::to_wstring(n) + L"." + ext);
     nameMap_[key] = candidate;
     return candidate;
 }
@@ -147,6 +179,8 @@ std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE tex
     SmartRubyPointer name(values_.get(), heldMaterial.Call(dictionary_->id_name));
     std::wstring stem, extension;
     TextureNameParts(WideOf(file.Value()), stem, extension);
+    const std::wstring what = L"material \"" + WideOf(name.Value()) + L"\"";
+    if (!IsWritableFolder(folder, what)) return {};
     const std::wstring full = WrittenPath(folder, GetUniqueTextureName(WideOf(name.Value()), stem, extension));
     if (HasTexture(full)) return full;
 
@@ -157,8 +191,9 @@ std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE tex
     SmartRubyPointer group(values_.get(), entities.Call(dictionary_->id_add_group));
     group.Call(dictionary_->id_material_set, heldMaterial);
     writer.Call(dictionary_->id_load, group);
-    writer.Call(dictionary_->id_write, group, full);
+    const VALUE answer = writer.Call(dictionary_->id_write, group, full);
     entities.Call(dictionary_->id_erase_entities, group);
+    if (!WasWritten(answer, full, what)) return {};
     heldMaterial.Call(dictionary_->id_delete_attribute, "Orvelle", "mat_changed");
     AddTexture(full);
     return full;
@@ -169,12 +204,14 @@ std::wstring ResourceCollection::ExportTexture(VALUE image, const std::wstring& 
     const std::wstring file = WideOf(heldImage.Call(dictionary_->id_path));
     std::wstring stem, extension;
     TextureNameParts(file, stem, extension);
+    const std::wstring what = L"image " + file;
+    if (!IsWritableFolder(folder, what)) return {};
     const std::wstring full = WrittenPath(folder, GetUniqueTextureName(file + L"<img>", stem, extension));
     if (HasTexture(full)) return full;
     SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
     SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
     writer.Call(dictionary_->id_load, heldImage);
-    writer.Call(dictionary_->id_write, heldImage, full);
+    if (!WasWritten(writer.Call(dictionary_->id_write, heldImage, full), full, what)) return {};
     AddTexture(full);
     return full;
 }

@@ -2,6 +2,7 @@
 // made beside an exported scene.
 #include "EmbeddedRuby.h"
 #include "EngineTestSupport.h"
+#include "GuiEntry.h"
 #include "IUIHelper.h"
 #include "ResourceCollection.h"
 #include "StringUtils.h"
@@ -266,6 +267,77 @@ TEST_F(ResourceCollectionTest, ImagesAreWrittenOncePerBuildUnderTheirFileName) {
     std::wstring ofBare = L"stale";
     collection->ExportTexture(ofBare, Eval("$bare"), temp);
     EXPECT_EQ(ofBare, L"") << "a face without a textured material has no texture";
+}
+
+std::vector<std::string>& Reported() {
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+// The log lines the extension reports while it lives.
+class ReportRecorder {
+public:
+    ReportRecorder() : previous_(orvelle::SetUnboundReport([](const char* text) { Reported().push_back(text); })) {
+        Reported().clear();
+    }
+    ~ReportRecorder() { orvelle::SetUnboundReport(previous_); }
+    bool Contains(const std::string& text) const {
+        for (const std::string& line : Reported())
+            if (line.find(text) != std::string::npos) return true;
+        return false;
+    }
+
+private:
+    orvelle::UnboundReport previous_;
+};
+
+// A texture that cannot be written is told and left out: never written into
+// the root folder for want of a temporary folder, never dropped in silence.
+TEST_F(ResourceCollectionTest, TexturesThatCannotBeWrittenAreToldAndLeftOut) {
+    TexturedMaterial("Wood", "wood.jpg");
+    Eval("$material = Sketchup.active_model.materials['Wood']");
+    auto exportInto = [&](const fs::path& folder) {
+        return collection->ExportMaterialTexture(Eval("$material"), Eval("$material.texture"), ToWide(folder.string()),
+                                                 Eval("Sketchup.active_model"));
+    };
+    struct Case {
+        const char* name;
+        fs::path folder;
+        std::string told;
+    };
+    fs::create_directories(root / "blocked" / "wood.jpg");
+    for (const Case& c : {Case{"no folder", "", "there is no temporary folder"},
+                          Case{"missing folder", root / "gone", (root / "gone").string() + " is no folder"},
+                          Case{"unwritable file", root / "blocked",
+                               "could not be written to " + (root / "blocked" / "wood.jpg").string()}}) {
+        SCOPED_TRACE(c.name);
+        ReportRecorder report;
+        EXPECT_EQ(exportInto(c.folder), L"");
+        EXPECT_TRUE(report.Contains("material \"Wood\"")) << "names what is left out";
+        EXPECT_TRUE(report.Contains(c.told));
+        EXPECT_TRUE(collection->Sources().empty());
+    }
+    EXPECT_FALSE(fs::exists("/wood.jpg"));
+
+    Eval("$image = Sketchup.active_model.entities.add_image('" + (root / "pictures/Wood/wood.jpg").string() +
+         "', [0, 0, 0], 10)");
+    ReportRecorder report;
+    EXPECT_EQ(collection->ExportTexture(Eval("$image"), L""), L"");
+    EXPECT_TRUE(report.Contains("there is no temporary folder"));
+}
+
+// Names made where a file name counts UTF-16 units can take three bytes a
+// character here: the written name is cut to what a file name holds, and stays unique.
+TEST_F(ResourceCollectionTest, LongTextureNamesAreCutToAFileNameAndStayUnique) {
+    std::wstring stem(200, L'\u6728');
+    const std::wstring first = collection->GetUniqueTextureName(L"A", stem, L"png");
+    const std::wstring second = collection->GetUniqueTextureName(L"B", stem, L"png");
+    EXPECT_LE(ToNarrow(first).size(), 255u);
+    EXPECT_LE(ToNarrow(second).size(), 255u);
+    EXPECT_GE(ToNarrow(first).size(), 250u) << "cut by whole characters, no more than needed";
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.substr(first.size() - 4), L".png");
+    EXPECT_EQ(second.substr(second.size() - 5), L"1.png");
 }
 
 } // namespace
