@@ -1,0 +1,25 @@
+// Any bytes as a language's .mo catalogue, loaded as the GUI library loads its
+// languages: read or refused, and a read one answers lookups.
+#include "FuzzFiles.h"
+#include "GuiFuzzSupport.h"
+
+#include <wx/translation.h>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    fuzz_files::StartToolkit();
+    static const bool prefix =
+        (wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString((fuzz_files::Folder() / "Languages").string())),
+         true);
+    (void)prefix;
+    fuzz_files::Write(fuzz_files::Bytes(data, size), "Languages/de/Orvelle.mo");
+    wxTranslations translations;
+    translations.SetLanguage("de");
+    if (!translations.AddCatalog("Orvelle")) return 0;
+    for (const char* text : {"", "Directory Error", "Render"}) {
+        volatile const wxString* found = translations.GetTranslatedString(text);
+        (void)found;
+    }
+    volatile const wxString* plural = translations.GetTranslatedString("one file", 3);
+    (void)plural;
+    return 0;
+}
