@@ -170,13 +170,29 @@ void OptionsManager::ReadLegacyLine(const wxString& line) {
     }
 }
 
+namespace {
+
+// A character XML cannot hold (a control character from an old text file)
+// would make the whole file unreadable: that one value is left out, and said.
+bool IsWritable(const wxString& text, const wxString& file) {
+    if (XmlFiles::IsWritableText(text)) return true;
+    wxLogWarning("An option holding a character an XML file cannot hold is left out of %s.", file);
+    return false;
+}
+
+} // namespace
+
 bool OptionsManager::Save(const wxString& file) const {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Options");
     wxXmlDocument document;
     document.SetRoot(root);
-    for (const wxString& folder : libraries) root->AddChild(ValueElement("Library", folder));
-    for (const wxString& folder : presets) root->AddChild(ValueElement("Preset", folder));
-    for (const wxString& scene : previewScenes) root->AddChild(ValueElement("PreviewScene", scene));
+    auto addAll = [&](const char* name, const wxArrayString& values) {
+        for (const wxString& value : values)
+            if (IsWritable(value, file)) root->AddChild(ValueElement(name, value));
+    };
+    addAll("Library", libraries);
+    addAll("Preset", presets);
+    addAll("PreviewScene", previewScenes);
     root->AddChild(ValueElement("ForceMaxThreads", ForceMaxThreads ? "true" : "false"));
     root->AddChild(ValueElement("Appearance", FormatInteger(Appearance)));
     root->AddChild(ValueElement("PreviewSelect", FormatInteger(PreviewSelect)));
@@ -184,6 +200,7 @@ bool OptionsManager::Save(const wxString& file) const {
     root->AddChild(ValueElement("Language", FormatInteger(Language)));
     root->AddChild(ValueElement("SaveMethod", FormatInteger(SaveMethod)));
     for (const auto& [key, answer] : dialogAnswers) {
+        if (!IsWritable(key, file)) continue;
         auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, "Dialog");
         element->AddAttribute("key", key);
         element->AddAttribute("value", FormatInteger(answer));

@@ -123,6 +123,16 @@ wxString KeepBrokenCopy(const wxString& file) {
     return {};
 }
 
+bool IsWritableText(const wxString& text) {
+    for (wxUniChar c : text) {
+        const wxUint32 code = c.GetValue();
+        const bool allowed = code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                             (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        if (!allowed) return false;
+    }
+    return true;
+}
+
 bool IsWritableElementName(const wxString& name) {
     if (name.empty()) return false;
     // Asking the reader itself keeps this check exactly as strict as loading.

@@ -35,6 +35,10 @@ bool Write(const wxXmlDocument& document, const wxString& file);
 // Answers the copy's path, empty when no copy could be made.
 wxString KeepBrokenCopy(const wxString& file);
 
+// Whether every character of the text may stand in an XML file (no control
+// characters but tab and line breaks, no non-characters).
+bool IsWritableText(const wxString& text);
+
 // Whether the text can be written as an element name and read back as the
 // same name by our XML reader.
 bool IsWritableElementName(const wxString& name);

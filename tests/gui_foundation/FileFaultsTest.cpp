@@ -98,6 +98,31 @@ TEST(DeepXml, DepthIsCountedInEveryEncodingTheToolkitReads) {
     EXPECT_EQ(document.GetRoot(), nullptr);
 }
 
+// Found by fuzzing the old text options: a folder holding a control
+// character made the converted options.xml unreadable.
+TEST(UnwritableText, OptionsXmlCannotHoldAreLeftOutSoTheFileReadsBack) {
+    TempFolder data;
+    WriteBytes(data.path() / "options.txt", std::string("Library=/srv/good\nLibrary=/srv/a\x01"
+                                                        "b\nPreset=/p\0q\n",
+                                                        47));
+    OptionsManager options;
+    ASSERT_TRUE(options.LoadLegacy(data / "options.txt", data.wx(), data.wx()));
+    options.SetDialogAnswer("key\x02", 3);
+    options.SetDialogAnswer("kept", 4);
+    LogRecorder log;
+    ASSERT_TRUE(options.Save(data / "options.xml"));
+    EXPECT_TRUE(log.Contains("left out of " + (data / "options.xml").ToStdString()));
+    OptionsManager reread;
+    ASSERT_TRUE(reread.Load(data / "options.xml", data.wx(), data.wx()));
+    EXPECT_EQ(reread.libraries, wxArrayString(1, wxString("/srv/good")));
+    EXPECT_TRUE(reread.presets.empty());
+    EXPECT_EQ(reread.GetDialogAnswer("kept"), 4);
+    for (const wxString& text : {wxString("tab\tline\r\n"), wxString(L"\u00e9\U0001F600")})
+        EXPECT_TRUE(XmlFiles::IsWritableText(text));
+    for (const wxString& text : {wxString("\x01"), wxString(L"\uFFFE"), wxString(L"\uFFFF")})
+        EXPECT_FALSE(XmlFiles::IsWritableText(text));
+}
+
 class StartUp : public testing::Test {
 protected:
     std::wstring Start() {

@@ -56,17 +56,17 @@ TEST(GuiLibraryEntry, AttachFindsTheHostAndDetachSavesOnce) {
     EXPECT_EQ(wxTheApp->GetVendorName(), "Orvelle Render LLC");
 
     {
-        SCOPED_TRACE("a user data folder that cannot be made stops the set-up and tells the user");
+        SCOPED_TRACE("a user data folder that cannot be made is told in the log, never in a box");
         WriteBytes(home.Home() / ".local" / "share", "a file where a folder belongs");
         DialogAnswerer answerer;
         LogRecorder log;
         UIHelper helper;
         wchar_t buffer[16] = L"untouched";
         helper.Initialise(L"/plugins", buffer, 16);
-        EXPECT_EQ(answerer.shown, 1);
+        EXPECT_EQ(answerer.shown, 0) << "a box would stop the host's start-up";
         EXPECT_TRUE(log.Contains("Unable to create directory at:"));
-        EXPECT_TRUE(log.Contains("Unable to create data configuration folders"));
-        EXPECT_STREQ(buffer, L"untouched");
+        EXPECT_TRUE(log.Contains("No per-user data folder"));
+        EXPECT_STREQ(buffer, L"") << "no temporary folder, never a stale one";
         fs::remove(home.Home() / ".local" / "share");
     }
 
