@@ -13,6 +13,11 @@ class Numeric
   def mm = to_f / 25.4
   def feet = to_f * 12.0
   def inch = to_f
+
+  # Angles: the API takes radians; `degrees` reads a number as degrees and
+  # `radians` reads it as radians, answering degrees.
+  def degrees = to_f * Math::PI / 180.0
+  def radians = to_f * 180.0 / Math::PI
 end
 
 class String

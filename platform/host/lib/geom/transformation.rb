@@ -6,7 +6,7 @@ module Geom
   class Transformation
     IDENTITY = [1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0, 0, 0, 0, 0, 1.0].map(&:to_f).freeze
 
-    # (): identity; (point): translation; (16 numbers); (origin, zaxis);
+    # (): identity; (point): translation; (16 numbers); (scale); (origin, zaxis);
     # (point, axis, angle): rotation; (xaxis, yaxis, zaxis, origin); (another
     # transformation).
     def initialize(*args)
@@ -15,6 +15,7 @@ module Geom
            in [] then IDENTITY.dup
            in [Transformation => t] then t.to_a
            in [Array => a] if a.size == 16 then a.map { |v| Float(v) }
+           in [Numeric => f] then Transformation.scaling(f).to_a
            in [Point3d | Array => p] then Transformation.columns(X_AXIS, Y_AXIS, Z_AXIS, Point3d.new(p))
            in [Vector3d => v] then Transformation.columns(X_AXIS, Y_AXIS, Z_AXIS, Point3d.new(v))
            in [Point3d | Array => o, Vector3d | Array => n]
@@ -32,7 +33,12 @@ module Geom
     end
 
     def self.translation(v) = new(Point3d.new(v))
-    def self.axes(o, x, y, z) = new(x, y, z, o)
+
+    # Without a z axis, the one at right angles to x and y.
+    def self.axes(o, x, y, z = nil)
+      z ||= Vector3d.new(x).cross(y)
+      new(x, y, z, o)
+    end
 
     # (scale), (sx, sy, sz), (point, scale) or (point, sx, sy, sz).
     def self.scaling(*args)

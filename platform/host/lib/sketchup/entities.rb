@@ -33,15 +33,47 @@ module Sketchup
       pts.each_cons(2).map { |a, b| add_line(a, b) }
     end
 
+    # Circles, arcs and polygons are their edges, as in the modeller: a face
+    # comes from handing the edges to add_face.
     def add_circle(center, normal, radius, segments = 24)
       raise ArgumentError, "a circle needs at least 3 segments" if segments < 3
-      x, y, = Geom::Vector3d.new(normal.to_a).axes
+      x, = Entities.plane_axes(normal)
+      add_arc(center, x, normal, radius, 0.0, 2 * Math::PI, segments)
+    end
+
+    def add_ngon(center, normal, radius, sides = 24)
+      raise ArgumentError, "a polygon needs at least 3 sides" if sides < 3
+      add_circle(center, normal, radius, sides)
+    end
+
+    # Angles in radians from xaxis, counterclockwise about normal.
+    def add_arc(center, xaxis, normal, radius, start_angle, end_angle, segments = 12)
+      raise ArgumentError, "an arc needs a radius above 0" unless radius.positive?
+      raise ArgumentError, "an arc needs at least 1 segment" if segments < 1
+      sweep = end_angle - start_angle
+      raise ArgumentError, "an arc needs two different angles" if sweep.abs < 1e-12
+      x, y = Entities.plane_axes(normal, xaxis)
       c = Geom::Point3d.new(center.to_a)
       pts = (0..segments).map do |i|
-        a = 2 * Math::PI * i / segments
+        a = start_angle + sweep * i / segments
         c.offset(x, radius * Math.cos(a)).offset(y, radius * Math.sin(a))
       end
+      pts[-1] = pts[0].clone if (sweep.abs - 2 * Math::PI).abs < 1e-12
       add_edges(pts)
+    end
+
+    # Unit x and y axes in the plane at right angles to normal, x along
+    # xaxis's part in that plane when one is given.
+    def self.plane_axes(normal, xaxis = nil)
+      z = Geom::Vector3d.new(normal.to_a)
+      raise ArgumentError, "the normal has no length" unless z.valid?
+      z.normalize!
+      return z.axes.first(2) unless xaxis
+      x = Geom::Vector3d.new(xaxis.to_a)
+      x -= Geom::Vector3d.new(z.to_a.map { |c| c * x.dot(z) })
+      raise ArgumentError, "the x axis must not be parallel to the normal" unless x.valid?
+      x.normalize!
+      [x, z.cross(x)]
     end
 
     # Points given one by one or as one array; edges give their start.

@@ -106,6 +106,33 @@ module Sketchup
       self
     end
 
+    # Extrudes the face distance along its normal (against it when negative)
+    # into a closed solid whose faces all point out of it. The face itself
+    # becomes the far cap; the near cap and the sides are new faces.
+    def pushpull(distance)
+      check_alive
+      d = Float(distance)
+      return nil if d.zero?
+      near = points
+      step = @normal.to_a.map { |c| c * d }
+      far = near.map { |p| p + step }
+      @model.start_operation("Push/Pull")
+      begin
+        near.each_index do |i|
+          j = (i + 1) % near.size
+          side = [near[i], near[j], far[j], far[i]]
+          @entities.add_face(d.positive? ? side : side.reverse)
+        end
+        # The near cap faces away from the solid: against the normal when
+        # the face moves out along it, with it when pushed in.
+        @entities.add_face(d.positive? ? near.reverse : near)
+        move_outline(far, reverse: d.negative?)
+      ensure
+        @model.commit_operation
+      end
+      nil
+    end
+
     def bounds = Geom::BoundingBox.new.add(points)
     def _coordinates = @xyz
 
@@ -139,6 +166,18 @@ module Sketchup
     def texture_axes = (@texture_axes ||= @normal.axes.first(2))
 
     private
+
+    def move_outline(pts, reverse:)
+      old = [@xyz, @normal]
+      pts = pts.reverse if reverse
+      @xyz = pts.flat_map(&:to_a)
+      @normal = reverse ? @normal.reverse : @normal
+      @triangles = @texture_axes = @normal_list = nil
+      journal("Push/Pull") do
+        @xyz, @normal = old
+        @triangles = @texture_axes = @normal_list = nil
+      end
+    end
 
     def planar?
       return false unless @normal
