@@ -89,6 +89,7 @@ class ModelFileTest < HostTest
       "newer" => text.sub('"version":1', '"version":99'),
       "dangling definition" => text.sub(/"definition":\d+/, '"definition":999'),
       "unknown entity" => text.sub('"type":"face"', '"type":"teapot"'),
+      "a name that is no UTF-8" => text.sub('"material":"Wood"', "\"material\":\"Wood\xFF\"").b,
       "infinite colour" => text.sub(/"color":\[[^\]]*\]/, '"color":[Infinity,0,0,255]'),
       "not json" => "\x00\x01binary"
     }

@@ -38,7 +38,7 @@ module Sketchup
     rescue StandardError => e
       # Whatever a value of the file breaks while the model is built (a colour
       # of Infinity, a list of the wrong length), the file is what is wrong.
-      raise Error, "#{path} is damaged: #{e.class}: #{e.message.lines.first&.strip}"
+      raise Error, "#{path} is damaged: #{e.class}: #{e.message.scrub.lines.first&.strip}"
     end
 
     # Attribute values: JSON keeps nil, booleans, integers, floats and UTF-8
