@@ -1,3 +1,15 @@
+# orvelle_add_areas(<folder>...)
+# Adds each folder by name: a missing one stops the configure step and names
+# itself, rather than quietly taking its targets and tests out of the build.
+macro(orvelle_add_areas)
+  foreach(area ${ARGN})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/CMakeLists.txt)
+      message(FATAL_ERROR "Area ${area} is missing: no ${CMAKE_CURRENT_SOURCE_DIR}/${area}/CMakeLists.txt")
+    endif()
+    add_subdirectory(${area})
+  endforeach()
+endmacro()
+
 # orvelle_deliverable(<target> <file name without .so>)
 # Puts a shared library into the plug-in folder under the name the host and the
 # engine look for.
@@ -19,6 +31,19 @@ function(orvelle_gtest name)
     ORVELLE_PLUGIN_DIR="${ORVELLE_PLUGIN_DIR}"
     ORVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
+endfunction()
+
+# orvelle_test_library(<name> SOURCES ... LIBS ...)
+# Helpers shared by test executables, compiled once: a static library whose folder
+# is on its users' include path, with the same folder names the tests have.
+function(orvelle_test_library name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${T_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    ORVELLE_PLUGIN_DIR="${ORVELLE_PLUGIN_DIR}"
+    ORVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # orvelle_ruby_test(<name> <script> [DEPENDS targets...])

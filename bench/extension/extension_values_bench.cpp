@@ -1,7 +1,7 @@
 // The per-call costs every model-side object pays: argument cells, protected calls and
 // typed dictionary access, and the marking the collector runs on every collection.
 #include "Dictionary.h"
-#include "ModuleClasses.h"
+#include "EmbeddedRuby.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "RubyCalls.h"
@@ -50,14 +50,7 @@ BENCHMARK(BM_FullCollectionWithHolders)->Arg(0)->Arg(10000);
 } // namespace
 
 int main(int argc, char** argv) {
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    char program[] = "ruby", noGems[] = "--disable-gems", script[] = "-e", empty[] = "";
-    char* options[] = {program, noGems, script, empty};
-    ruby_options(4, options);
-    orvelle::ruby::RubyEval("$LOAD_PATH.unshift('" ORVELLE_SOURCE_DIR "/platform/host/lib'); require 'sketchup'");
-    orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
+    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
     g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,13 +2,12 @@
 // each type's recipe against the engine stand-in, untextured (textures only add
 // the collection's bookkeeping), with and without the wireframe layering.
 #include "EngineLibrary.h"
+#include "EngineTestSupport.h"
 #include "FakeMaterial.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -29,21 +28,10 @@ BENCHMARK(BM_ApplyMaterial)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11}, {0}})
     ->Args({1, 1});
 
-std::filesystem::path InitFolder() {
-    return std::filesystem::temp_directory_path() / "orvelle_builder_bench";
-}
-
-bool StartEngine() {
-    std::filesystem::create_directories(InitFolder());
-    const std::string ini = (InitFolder() / "Kerkythea.ini").string();
-    std::ofstream(ini) << "[Engine]\nVersion=" << KSDK_VERSION << "\n";
-    return orvelle::thea::InitEngine(ORVELLE_PLUGIN_DIR, ini);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!StartEngine()) {
+    if (!engine_test::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }
@@ -51,7 +39,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(InitFolder(), ignored);
     return 0;
 }

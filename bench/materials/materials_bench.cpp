@@ -1,8 +1,8 @@
 // What a scene build pays per host material: making its adapter (ten channels, each
 // registered with the application) and reading every setting back as the engine
 // material builder does.
+#include "EmbeddedRuby.h"
 #include "MaterialNumbering.h"
-#include "ModuleClasses.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "RubyCalls.h"
@@ -59,14 +59,7 @@ BENCHMARK(BM_ReadWholeMaterial);
 } // namespace
 
 int main(int argc, char** argv) {
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    char program[] = "ruby", noGems[] = "--disable-gems", script[] = "-e", empty[] = "";
-    char* options[] = {program, noGems, script, empty};
-    ruby_options(4, options);
-    orvelle::ruby::RubyEval("$LOAD_PATH.unshift('" ORVELLE_SOURCE_DIR "/platform/host/lib'); require 'sketchup'");
-    orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
+    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
     g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,9 +2,10 @@
 // runs: the progress with its text, and the fill of its image buffer with the engine's
 // picture (the render size times the 2x2 super sampling of the default preset).
 #include "Context.h"
+#include "EmbeddedRuby.h"
 #include "EngineLibrary.h"
+#include "EngineTestSupport.h"
 #include "ICamera.h"
-#include "ModuleClasses.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Render.h"
@@ -16,8 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -100,30 +99,12 @@ void BM_ImageFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageFill)->ArgNames({"width", "height"})->Args({160, 120})->Args({640, 480});
 
-std::filesystem::path InitFolder() {
-    return std::filesystem::temp_directory_path() / "orvelle_render_object_bench";
-}
-
-bool StartEngine() {
-    std::filesystem::create_directories(InitFolder());
-    const std::string ini = (InitFolder() / "Kerkythea.ini").string();
-    std::ofstream(ini) << "[Engine]\nVersion=" << KSDK_VERSION << "\n";
-    return orvelle::thea::InitEngine(ORVELLE_PLUGIN_DIR, ini);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    char program[] = "ruby", noGems[] = "--disable-gems", script[] = "-e", empty[] = "";
-    char* options[] = {program, noGems, script, empty};
-    ruby_options(4, options);
-    orvelle::ruby::RubyEval("$LOAD_PATH.unshift('" ORVELLE_SOURCE_DIR "/platform/host/lib'); require 'sketchup'");
-    orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
+    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
     g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    if (!StartEngine()) {
+    if (!engine_test::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }
@@ -131,8 +112,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(InitFolder(), ignored);
     ruby_cleanup(0);
     return 0;
 }

@@ -15,9 +15,10 @@
 // coordinates). The host's Ruby objects live in the interpreter's own heap and are
 // not counted.
 #include "Context.h"
+#include "EmbeddedRuby.h"
 #include "EngineLibrary.h"
+#include "EngineTestSupport.h"
 #include "KerkytheaEcho.h"
-#include "ModuleClasses.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Render.h"
@@ -34,8 +35,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -195,41 +194,21 @@ BENCHMARK(BM_FlatBuildMemory)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-std::filesystem::path InitFolder() {
-    return std::filesystem::temp_directory_path() / "orvelle_scene_build_bench";
-}
-
-bool StartEngine() {
-    std::filesystem::create_directories(InitFolder());
-    const std::string ini = (InitFolder() / "Kerkythea.ini").string();
-    std::ofstream(ini) << "[Engine]\nVersion=" << KSDK_VERSION << "\n";
-    return orvelle::thea::InitEngine(ORVELLE_PLUGIN_DIR, ini);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    ruby_sysinit(&argc, &argv);
-    RUBY_INIT_STACK;
-    ruby_init();
-    char program[] = "ruby", noGems[] = "--disable-gems", script[] = "-e", empty[] = "";
-    char* options[] = {program, noGems, script, empty};
-    ruby_options(4, options);
     // The host as a user runs it: with its C mesh reads.
-    orvelle::ruby::RubyEval("ENV['ORVELLE_HOST_NATIVE_DIR'] = '" ORVELLE_HOST_NATIVE_DIR
-                            "'; "
-                            "$LOAD_PATH.unshift('" ORVELLE_SOURCE_DIR
-                            "/platform/host/lib'); require 'sketchup'; "
-                            "load '" ORVELLE_SOURCE_DIR
+    setenv("ORVELLE_HOST_NATIVE_DIR", ORVELLE_HOST_NATIVE_DIR, 1);
+    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
+    orvelle::ruby::RubyEval("load '" ORVELLE_SOURCE_DIR
                             "/examples/courtyard.rb'; "
                             "load '" ORVELLE_SOURCE_DIR "/bench/scene_build/exporter.rb'");
     if (orvelle::ruby::RubyEval("Geom::NativeMesh.loaded?") != Qtrue) {
         std::fprintf(stderr, "the host's C mesh reads did not load from %s\n", ORVELLE_HOST_NATIVE_DIR);
         return 1;
     }
-    orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
     g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    if (!StartEngine()) {
+    if (!engine_test::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }
@@ -237,8 +216,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(InitFolder(), ignored);
     ruby_cleanup(0);
     return 0;
 }

@@ -7,6 +7,7 @@
 // have touched, as the engine stores each upload into memory its previous scene
 // freed: a copy into fresh pages would pay page faults the upload does not.
 #include "EngineLibrary.h"
+#include "EngineTestSupport.h"
 #include "KerkytheaEcho.h"
 #include "theaModelMat.h"
 
@@ -16,8 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -114,17 +113,6 @@ BENCHMARK(BM_BucketUpload)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-std::filesystem::path InitFolder() {
-    return std::filesystem::temp_directory_path() / "orvelle_upload_bench";
-}
-
-bool StartEngine() {
-    std::filesystem::create_directories(InitFolder());
-    const std::string ini = (InitFolder() / "Kerkythea.ini").string();
-    std::ofstream(ini) << "[Engine]\nVersion=" << KSDK_VERSION << "\n";
-    return orvelle::thea::InitEngine(ORVELLE_PLUGIN_DIR, ini);
-}
-
 // The engine answers nothing about a stored mesh; an index list naming the grid's
 // last vertex is taken only when the whole vertex list was.
 bool EngineKeepsTheWholeGrid() {
@@ -140,7 +128,7 @@ bool EngineKeepsTheWholeGrid() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!StartEngine()) {
+    if (!engine_test::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }
@@ -152,7 +140,5 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(InitFolder(), ignored);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "KerkytheaEchoTest.h"
+#include "TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -28,13 +29,8 @@ protected:
     void SetUp() override {
         KSDKTest_Reset();
         ASSERT_TRUE(KSDK_NewScene("Test"));
-        dir_ = fs::temp_directory_path() / ("kt_test_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
     }
-    void TearDown() override {
-        KSDKTest_Reset();
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { KSDKTest_Reset(); }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
     void Write(const char* name, const std::string& text) const { std::ofstream(Path(name)) << text; }
 
@@ -49,7 +45,8 @@ protected:
         EXPECT_TRUE(KSDK_SetMeshIndexList(m, 6, t));
         return m;
     }
-    fs::path dir_;
+    const test_support::TemporaryFolder folder_{"kt_test"};
+    const fs::path dir_ = folder_.Path();
 };
 
 std::string TokenFor(int version) {

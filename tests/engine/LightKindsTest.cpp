@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "RenderScene.h"
+#include "TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 using namespace render_scene;
@@ -78,15 +80,17 @@ void PrintTo(const Case& c, std::ostream* out) {
 class LightKinds : public ::testing::TestWithParam<Case> {
 protected:
     static void SetUpTestSuite() {
-        files_ = fs::temp_directory_path() / ("kt_light_kinds_" + std::to_string(::getpid()));
-        fs::create_directories(files_);
+        temporary_.emplace("kt_light_kinds");
+        files_ = temporary_->Path();
         WriteRedBlue(files_ / "redblue.ppm");
         WriteBatwing(files_ / "batwing.ies");
         WriteDownlight(files_ / "downlight.ies");
     }
-    static void TearDownTestSuite() { fs::remove_all(files_); }
+    static void TearDownTestSuite() { temporary_.reset(); }
+    static std::optional<test_support::TemporaryFolder> temporary_;
     static fs::path files_;
 };
+std::optional<test_support::TemporaryFolder> LightKinds::temporary_;
 fs::path LightKinds::files_;
 
 TEST_P(LightKinds, RendersAsItsKindShines) {
@@ -241,7 +245,8 @@ const Case kCases[] = {
 
 // A profile whose angle counts no table could hold is refused; the light then shines evenly and the render says so.
 TEST(LightKindsFiles, IesProfileWithImpossibleAngleCountsIsCountedAsUnreadable) {
-    fs::path file = fs::temp_directory_path() / ("kt_huge_counts_" + std::to_string(::getpid()) + ".ies");
+    const test_support::TemporaryFolder temporary("kt_huge_counts");
+    const fs::path file = temporary / "huge.ies";
     std::ofstream(file) << "IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 1e20 -3e18 1 2 0 0 0\n1 1 100\n0\n0\n1000\n";
     NewScene(1);
     Floor();
@@ -253,7 +258,6 @@ TEST(LightKindsFiles, IesProfileWithImpossibleAngleCountsIsCountedAsUnreadable) 
     Image image = RenderToEnd();
     EXPECT_NE(ProgressText().find("(unreadable texture or IES files: 1)"), std::string::npos) << ProgressText();
     EXPECT_GT(kEye.Luma(image, {0, 0, 0}), 0.05f) << "straight down is lit, as by an even light";
-    fs::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, LightKinds, ::testing::ValuesIn(kCases),

@@ -9,6 +9,7 @@
 
 #include "ElfSymbols.h"
 #include "EngineLog.h"
+#include "TemporaryFolder.h"
 #include "TexturePluginSet.h"
 
 namespace fs = std::filesystem;
@@ -34,9 +35,8 @@ TEST(PluginLoader, ThePluginFolderHoldsTheTwoTexturePluginsAndNothingElseIsTaken
 }
 
 TEST(PluginLoader, LibrariesThatFailAreReportedAndLeftOutOthersArePassedOverQuietly) {
-    fs::path folder = fs::temp_directory_path() / ("kt_plugin_loader_" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const test_support::TemporaryFolder temporary("kt_plugin_loader");
+    const fs::path& folder = temporary.Path();
     for (const char* name : {"fixture_no_object.so", "fixture_unresolved.so", "fixture_nameless.so",
                              "fixture_three_exports.so", "fixture_duplicate.so", "fixture_grey.so"})
         fs::copy_file(fs::path(FIXTURE_PLUGIN_DIR) / name, folder / name);
@@ -70,7 +70,6 @@ TEST(PluginLoader, LibrariesThatFailAreReportedAndLeftOutOthersArePassedOverQuie
     grey->Evaluate(&context);
     EXPECT_EQ(colour[1], 0.5f);
     grey.reset();
-    fs::remove_all(folder);
 }
 
 TEST(PluginLoader, ElfSymbolsAnswersOnlyForWellFormedTablesAndDefinedFunctions) {

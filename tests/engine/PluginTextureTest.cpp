@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "KerkytheaEchoTest.h"
 #include "RenderScene.h"
+#include "TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 using namespace render_scene;
@@ -21,14 +23,14 @@ constexpr int kW = 32, kH = 24;
 class PluginTexture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = fs::temp_directory_path() / ("kt_plugin_texture_" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
+        temporary_.emplace("kt_plugin_texture");
+        folder_ = temporary_->Path();
         std::ofstream((folder_ / "Kerkythea.ini").string()) << "[Engine]\nVersion=1200\nThreads=2\n";
         ASSERT_TRUE(KSDK_Init((folder_ / "Kerkythea.ini").c_str(), "KerkytheaEcho/1200"));
     }
     static void TearDownTestSuite() {
         KSDK_Shutdown();
-        fs::remove_all(folder_);
+        temporary_.reset();
     }
     void SetUp() override { NewScene(2); }
 
@@ -44,9 +46,11 @@ protected:
         return texture;
     }
 
+    static std::optional<test_support::TemporaryFolder> temporary_;
     static fs::path folder_;
     const Eye eye_ = Eye::LookAt({0, -4, 5}, {0, 0, 0}, kW, kH);
 };
+std::optional<test_support::TemporaryFolder> PluginTexture::temporary_;
 fs::path PluginTexture::folder_;
 
 TEST_F(PluginTexture, EachPluginOfTheEngineFolderIsLoadedByItsModuleName) {

@@ -15,6 +15,7 @@
 
 #include "KerkytheaEcho.h"
 #include "RenderScene.h"
+#include "TemporaryFolder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -43,15 +44,12 @@ protected:
         calls = 0;
         ASSERT_TRUE(KSDK_NewScene("RenderTest"));
         ASSERT_TRUE(KSDK_SetDistributedRendering(2, 0, 0, 0, 4));
-        dir_ = fs::temp_directory_path() / ("kt_render_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
         SetPasses(4);
         ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "None"));
     }
     void TearDown() override {
         KSDK_StopRendering();
         WaitForEnd();
-        fs::remove_all(dir_);
     }
     static void SetPasses(int n) {
         ASSERT_TRUE(KSDK_SetIntegerParameter("./Ray Tracers/Standard Ray Tracer/Max Passes", n));
@@ -128,7 +126,8 @@ protected:
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-    fs::path dir_;
+    const test_support::TemporaryFolder folder_{"kt_render"};
+    const fs::path dir_ = folder_.Path();
     const Eye eye_ = Eye::LookAt({0, -4, 2.5f}, {0, 0, 0.5f}, kW, kH);
 };
 

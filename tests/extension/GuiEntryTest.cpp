@@ -6,7 +6,7 @@
 #include "Context.h"
 #include "Environment.h"
 #include "GuiEntry.h"
-#include "IUIHelper.h"
+#include "NullUIHelper.h"
 #include "MaterialNumbering.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
@@ -36,17 +36,9 @@ void Record(const char* text) {
 }
 
 // A GUI helper whose library scan fails in C++, not in Ruby.
-class FailingScan : public orvelle::iface::IUIHelper {
+class FailingScan : public test_support::NullUIHelper {
 public:
-    void Initialise(const wchar_t*, wchar_t*, int) override {}
-    void ScanLibraries(orvelle::iface::ILibrary*) override {}
     void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override { throw std::runtime_error("scan failed"); }
-    bool LoadObjectDescription(const wchar_t*, const wchar_t*) override { return false; }
-    int GetFileCount() override { return 0; }
-    void GetFileName(int, wchar_t*, int) override {}
-    void AddSearchPath(const wchar_t*) override {}
-    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
-    bool CopyFile(const wchar_t*, const wchar_t*) override { return false; }
 };
 
 // One of each adapter the GUI is handed, over a fresh model's material, light and model.

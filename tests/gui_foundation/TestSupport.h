@@ -1,6 +1,8 @@
 #pragma once
 // Temporary folders, a fresh HOME and a log recorder for the GUI foundation's tests.
 
+#include "TemporaryFolder.h"
+
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -16,27 +18,14 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-// A folder removed with everything in it when the test ends.
-class TempFolder {
+// A folder removed with everything in it when the test ends, named as wx wants it.
+class TempFolder : public test_support::TemporaryFolder {
 public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "orvelle-gui-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder() : TemporaryFolder("orvelle-gui") {}
 
-    const fs::path& path() const { return path_; }
-    wxString wx() const { return wxString(path_.string()); }
-    wxString operator/(const std::string& name) const { return wxString((path_ / name).string()); }
-
-private:
-    fs::path path_;
+    const fs::path& path() const { return Path(); }
+    wxString wx() const { return wxString(Path().string()); }
+    wxString operator/(const std::string& name) const { return wxString((Path() / name).string()); }
 };
 
 // HOME and the XDG folders point into a temporary folder while it lives.

@@ -1,12 +1,13 @@
 #include "TestEnvironment.h"
 
 #include "FreeImageModule.h"
+#include "TemporaryFolder.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -20,20 +21,18 @@ std::string& Folder() {
 class RenderEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        char pattern[] = "/tmp/orvelle-render-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root = made;
+        folder.emplace("orvelle-render");
+        const std::string root = folder->Path().string();
         setenv("HOME", root.c_str(), 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         Folder() = root + "/data/Orvelle";
         GetFreeImageModule();
         FreeImage_Initialise(FALSE);
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
+    void TearDown() override { folder.reset(); }
 
 private:
-    std::string root;
+    std::optional<test_support::TemporaryFolder> folder;
 };
 
 const auto* registered = ::testing::AddGlobalTestEnvironment(new RenderEnvironment);

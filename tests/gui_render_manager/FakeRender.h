@@ -3,13 +3,12 @@
 // and model context. Every call is recorded in order; a call that arrives off
 // the main thread is flagged.
 
-#include "ICamera.h"
 #include "IFrameManager.h"
 #include "IImageProcessing.h"
-#include "IOperation.h"
 #include "IRender.h"
 #include "IRenderProcess.h"
-#include "ISketchupContext.h"
+#include "NullCamera.h"
+#include "NullContext.h"
 #include "RenderData.h"
 
 #include <atomic>
@@ -155,7 +154,7 @@ public:
 // A camera whose tone-map object answers the render's FakeToneMap (none when
 // that is not present); counts live objects so that a camera the manager
 // forgot to release shows.
-class FakeCamera : public orvelle::iface::ICamera {
+class FakeCamera : public test_support::NullCamera {
 public:
     FakeCamera(std::atomic<int>& alive, const FakeToneMap& toneMap, std::atomic<int>& toneMapsAlive)
         : alive(alive), toneMap(toneMap), toneMapsAlive(toneMapsAlive) {
@@ -163,21 +162,6 @@ public:
     }
     ~FakeCamera() override { --alive; }
     bool GetFixedAspect() override { return true; }
-    void SetFixedAspect(bool) override {}
-    int GetRenderWidth() override { return 500; }
-    void SetRenderWidth(int) override {}
-    int GetRenderHeight() override { return 500; }
-    void SetRenderHeight(int) override {}
-    int GetViewportWidth() override { return 500; }
-    int GetViewportHeight() override { return 500; }
-    int GetProjection() override { return 0; }
-    void SetProjection(int) override {}
-    int GetFNumber() override { return 0; }
-    void SetFNumber(int) override {}
-    float GetFocalLength() override { return 35; }
-    void SetFocalLength(float) override {}
-    int GetAltIndex() override { return -1; }
-    void SetAltIndex(int) override {}
     orvelle::iface::IImageProcessing* GetImageProcessing() override {
         return toneMap.present ? new FakeImageProcessing(toneMap, toneMapsAlive) : nullptr;
     }
@@ -282,26 +266,5 @@ public:
     int fills = 0;
 };
 
-class FakeOperation : public orvelle::iface::IOperation {
-public:
-    explicit FakeOperation(std::vector<std::string>& log) : log(log) {}
-    void StartOperation(const char* name) override { log.push_back(std::string("start ") + name); }
-    void CommitOperation() override { log.push_back("commit"); }
-    std::vector<std::string>& log;
-};
-
-class FakeContext : public orvelle::iface::ISketchupContext {
-public:
-    orvelle::iface::IRender* GetRender() override { return nullptr; }
-    orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
-    orvelle::iface::ICamera* CreateCamera() override { return nullptr; }
-    orvelle::iface::IEnvironment* CreateEnvironment() override { return nullptr; }
-    orvelle::iface::ILibrary* GetLibrary() override { return nullptr; }
-    bool SelectMaterialTool() override { return false; }
-    bool SelectLightTool() override { return false; }
-    orvelle::iface::IOperation* GetOperation() override { return &operation; }
-    bool IsModelValid() override { return true; }
-
-    std::vector<std::string> undo;
-    FakeOperation operation{undo};
-};
+// Records the render's undo operations in `undo`.
+using FakeContext = test_support::NullContext;

@@ -4,6 +4,7 @@
 #include "ManagerFixture.h"
 
 #include "FreeImageModule.h"
+#include "TemporaryFolder.h"
 
 #include <wx/image.h>
 #include <wx/init.h>
@@ -12,7 +13,7 @@
 #include <FreeImage.h>
 
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -29,10 +30,8 @@ protected:
 class ManagerEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        char pattern[] = "/tmp/orvelle-rm-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root = made;
+        folder.emplace("orvelle-rm");
+        const std::string root = folder->Path().string();
         setenv("HOME", root.c_str(), 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         Folder() = root;
@@ -48,11 +47,11 @@ public:
     }
     void TearDown() override {
         wxEntryCleanup();
-        std::filesystem::remove_all(root);
+        folder.reset();
     }
 
 private:
-    std::string root;
+    std::optional<test_support::TemporaryFolder> folder;
 };
 
 const auto* registered = ::testing::AddGlobalTestEnvironment(new ManagerEnvironment);

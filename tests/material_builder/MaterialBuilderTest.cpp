@@ -6,7 +6,7 @@
 
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
-#include "IUIHelper.h"
+#include "NullUIHelper.h"
 #include "ResourceCollection.h"
 #include "StringUtils.h"
 
@@ -252,16 +252,8 @@ TEST_F(BuilderTest, TheModifiedFlagIsClearedByApplyAndSetAgainByEdits) {
 }
 
 // Copies nothing; the collection then points the engine at the copies' names.
-class Copier : public orvelle::iface::IUIHelper {
+class Copier : public test_support::NullUIHelper {
 public:
-    void Initialise(const wchar_t*, wchar_t*, int) override {}
-    void ScanLibraries(orvelle::iface::ILibrary*) override {}
-    void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override {}
-    bool LoadObjectDescription(const wchar_t*, const wchar_t*) override { return false; }
-    int GetFileCount() override { return 0; }
-    void GetFileName(int, wchar_t*, int) override {}
-    void AddSearchPath(const wchar_t*) override {}
-    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
     bool CopyFile(const wchar_t*, const wchar_t*) override { return true; }
 };
 

@@ -2,10 +2,9 @@
 
 #include "OrvelleLibBinding.h"
 #include "ResourceCollection.h"
+#include "TemporaryFolder.h"
 
 #include "Win32Strings.h"
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,16 +20,9 @@ std::string Inspect(const std::string& expression) {
     return std::string(RSTRING_PTR(text), RSTRING_LEN(text));
 }
 
-std::filesystem::path TestFolder() {
-    namespace fs = std::filesystem;
-    static const struct Folder {
-        fs::path path = fs::temp_directory_path() / ("orvelle-materials-" + std::to_string(getpid()));
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    } folder;
-    return folder.path;
+const std::filesystem::path& TestFolder() {
+    static const test_support::TemporaryFolder folder("orvelle-materials");
+    return folder.Path();
 }
 
 void BigEndian32(std::string& out, int value) {
@@ -71,7 +63,6 @@ std::string HostMaterialTest::Snapshot(const std::string& material) {
 }
 
 std::string HostMaterialTest::TestPath(const std::string& name) {
-    std::filesystem::create_directories(TestFolder());
     return (TestFolder() / name).string();
 }
 

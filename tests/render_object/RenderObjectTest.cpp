@@ -11,7 +11,8 @@
 #include "IEnvironment.h"
 #include "IFrameManager.h"
 #include "IRenderProcess.h"
-#include "IUIHelper.h"
+#include "NullUIHelper.h"
+#include "TemporaryFolder.h"
 #include "KerkytheaEchoTest.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
@@ -164,7 +165,8 @@ void WaitUntilEngineIdle() {
 }
 
 std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("ov_render_" + std::to_string(::getpid()) + "_" + name)).string();
+    static const test_support::TemporaryFolder folder("ov_render");
+    return (folder / name).string();
 }
 
 std::wstring Wide(const std::string& text) {
@@ -592,18 +594,10 @@ TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappen
 namespace {
 
 // Copies files as the GUI's helper does, and remembers what it copied.
-class CopyingHelper : public orvelle::iface::IUIHelper {
+class CopyingHelper : public test_support::NullUIHelper {
 public:
     std::vector<std::pair<std::wstring, std::wstring>> copied;
 
-    void Initialise(const wchar_t*, wchar_t*, int) override {}
-    void ScanLibraries(orvelle::iface::ILibrary*) override {}
-    void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override {}
-    bool LoadObjectDescription(const wchar_t*, const wchar_t*) override { return false; }
-    int GetFileCount() override { return 0; }
-    void GetFileName(int, wchar_t*, int) override {}
-    void AddSearchPath(const wchar_t*) override {}
-    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
     bool CopyFile(const wchar_t* source, const wchar_t* destination) override {
         copied.emplace_back(source, destination);
         std::error_code error;

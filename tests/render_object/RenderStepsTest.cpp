@@ -3,6 +3,7 @@
 
 #include "Context.h"
 #include "ICamera.h"
+#include "NullCamera.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Render.h"
@@ -97,26 +98,14 @@ TEST_F(RenderSettingsTest, SelectionIsSeen) {
 }
 
 // A camera of fixed numbers for the fitting rule.
-class FixedCamera : public orvelle::iface::ICamera {
+class FixedCamera : public test_support::NullCamera {
 public:
     FixedCamera(bool fixed, int w, int h, int vw, int vh) : fixed_(fixed), w_(w), h_(h), vw_(vw), vh_(vh) {}
     bool GetFixedAspect() override { return fixed_; }
-    void SetFixedAspect(bool) override {}
     int GetRenderWidth() override { return w_; }
-    void SetRenderWidth(int) override {}
     int GetRenderHeight() override { return h_; }
-    void SetRenderHeight(int) override {}
     int GetViewportWidth() override { return vw_; }
     int GetViewportHeight() override { return vh_; }
-    int GetProjection() override { return 0; }
-    void SetProjection(int) override {}
-    int GetFNumber() override { return 0; }
-    void SetFNumber(int) override {}
-    float GetFocalLength() override { return 35; }
-    void SetFocalLength(float) override {}
-    int GetAltIndex() override { return 0; }
-    void SetAltIndex(int) override {}
-    orvelle::iface::IImageProcessing* GetImageProcessing() override { return nullptr; }
 
 private:
     bool fixed_;

@@ -2,6 +2,7 @@
 
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
+#include "TemporaryFolder.h"
 #include "OrvelleLibBinding.h"
 
 #include <filesystem>
@@ -37,10 +38,9 @@ float SceneFixture::EngineReal(const std::string& path) {
 }
 
 void SceneFixture::SaveAndReopen() {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("ov_scene_camera_" + std::to_string(::getpid()) + ".json")).string();
+    const test_support::TemporaryFolder folder("ov_scene_camera");
+    const std::string path = (folder / "model.json").string();
     Eval("Host.save_model('" + path + "'); Host.open_model('" + path + "')");
-    std::filesystem::remove(path);
 }
 
 std::vector<std::string> Expand(const std::vector<std::string>& lines, const std::string& path) {

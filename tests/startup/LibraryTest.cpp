@@ -1,7 +1,7 @@
 // The engine material library object against the engine stand-in and the sample
 // libraries of the plug-in folder.
 #include "EngineTestSupport.h"
-#include "IUIHelper.h"
+#include "NullUIHelper.h"
 #include "theaLibrary.h"
 
 #include <gtest/gtest.h>
@@ -39,23 +39,15 @@ bool CalledEngine(const std::string& function) {
 }
 
 // Loads the description of one known material; remembers what it was asked.
-class DescribingHelper : public orvelle::iface::IUIHelper {
+class DescribingHelper : public test_support::NullUIHelper {
 public:
     std::wstring knownMaterial;
     std::vector<std::pair<std::wstring, std::wstring>> asked;
 
-    void Initialise(const wchar_t*, wchar_t*, int) override {}
-    void ScanLibraries(orvelle::iface::ILibrary*) override {}
-    void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override {}
     bool LoadObjectDescription(const wchar_t* file, const wchar_t* identifier) override {
         asked.emplace_back(file, identifier);
         return identifier == knownMaterial;
     }
-    int GetFileCount() override { return 0; }
-    void GetFileName(int, wchar_t*, int) override {}
-    void AddSearchPath(const wchar_t*) override {}
-    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
-    bool CopyFile(const wchar_t*, const wchar_t*) override { return false; }
 };
 
 class LibraryTest : public ::testing::Test {

@@ -3,7 +3,8 @@
 #include "EmbeddedRuby.h"
 #include "EngineTestSupport.h"
 #include "GuiEntry.h"
-#include "IUIHelper.h"
+#include "NullUIHelper.h"
+#include "TemporaryFolder.h"
 #include "ResourceCollection.h"
 #include "StringUtils.h"
 
@@ -22,18 +23,10 @@ using orvelle::ResourceCollection;
 using testing_ruby::Eval;
 
 // Copies files as the GUI's helper does, and remembers what it was asked.
-class CopyingHelper : public orvelle::iface::IUIHelper {
+class CopyingHelper : public test_support::NullUIHelper {
 public:
     std::vector<std::wstring> copied;
 
-    void Initialise(const wchar_t*, wchar_t*, int) override {}
-    void ScanLibraries(orvelle::iface::ILibrary*) override {}
-    void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override {}
-    bool LoadObjectDescription(const wchar_t*, const wchar_t*) override { return false; }
-    int GetFileCount() override { return 0; }
-    void GetFileName(int, wchar_t*, int) override {}
-    void AddSearchPath(const wchar_t*) override {}
-    bool FindFile(const wchar_t*, const wchar_t*, wchar_t*, int, bool) override { return false; }
     bool CopyFile(const wchar_t* source, const wchar_t* destination) override {
         copied.push_back(destination);
         std::error_code error;
@@ -78,8 +71,6 @@ void WriteFile(const fs::path& path, const std::string& text) {
 class ResourceCollectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("resources-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "temp");
         Eval("Sketchup._reset!('" + root.string() + "')");
         // The collection's cells are marked by the application object, as in the host:
@@ -90,7 +81,6 @@ protected:
     void TearDown() override {
         collection->SetUIHelper(nullptr);
         collection->Clear();
-        fs::remove_all(root);
     }
 
     // A host material textured from a small picture saved under `fileName`.
@@ -110,7 +100,8 @@ protected:
                                                  ToWide((root / "temp").string()), Eval("Sketchup.active_model"));
     }
 
-    fs::path root;
+    const test_support::TemporaryFolder folder{"resources"};
+    const fs::path root = folder.Path();
     ResourceCollection* collection = ResourceCollection::Instance();
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Starts the engine stand-in once per test process through the binding and
-// reaches its test controls (call log, failure injection).
+// Starts the engine stand-in once per test or benchmark process through the
+// binding and reaches its test controls (call log, failure injection).
 
 #include <string>
 #include <vector>

@@ -2,14 +2,15 @@
 
 #include "EngineLibrary.h"
 #include "KerkytheaEchoTest.h"
+#include "TemporaryFolder.h"
 #include "Win32Library.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
 namespace engine_test {
+using test_support::TemporaryFolder;
+
 namespace {
 
 // The test controls are resolved from the library the binding loaded, so the
@@ -25,19 +26,9 @@ Function Control(const char* name) {
 } // namespace
 
 const std::string& InitFolder() {
-    struct Folder {
-        std::string path;
-        Folder() {
-            path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/ov_engine_XXXXXX";
-            if (!mkdtemp(path.data())) throw std::runtime_error("cannot make a temporary folder");
-        }
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
+    static const TemporaryFolder folder("ov_engine");
+    static const std::string path = folder.Path().string();
+    return path;
 }
 
 std::string WriteInitFile(const std::string& name, const std::string& text) {
