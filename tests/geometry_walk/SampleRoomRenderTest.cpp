@@ -30,7 +30,10 @@ struct Picture {
 void LookAt(const float eye[3], const float target[3]) {
     float d[3], r[3], u[3];
     float length = 0;
-    for (int i = 0; i < 3; ++i) length += (d[i] = target[i] - eye[i]) * d[i];
+    for (int i = 0; i < 3; ++i) {
+        d[i] = target[i] - eye[i];
+        length += d[i] * d[i];
+    }
     for (float& v : d) v /= std::sqrt(length);
     r[0] = d[1], r[1] = -d[0], r[2] = 0; // forward times z
     const float rl = std::hypot(r[0], r[1]);

@@ -82,7 +82,9 @@ TEST_F(AttributeDictionaryTest, GettersAnswerFalseAndKeepTheOutputForAbsentOrOth
         EXPECT_EQ(d->GetInt(L"Imported", L"k", &number), c.intRead);
         EXPECT_EQ(number, c.intValue);
         EXPECT_EQ(d->GetFloat(L"Imported", L"k", &real), c.floatRead);
-        if (!c.floatRead) EXPECT_EQ(real, -3.f);
+        if (!c.floatRead) {
+            EXPECT_EQ(real, -3.f);
+        }
         EXPECT_EQ(d->GetString(L"Imported", L"k", &text), c.stringRead);
         EXPECT_EQ(text, c.stringRead ? L"12" : L"kept");
     }

@@ -26,7 +26,9 @@ TEST(GuiInterop, BindsWhatTheLibraryHas) {
         EXPECT_FALSE(gui->IsComplete());
         EXPECT_EQ(gui->Load(c.folder), c.loads);
         EXPECT_EQ(gui->IsComplete(), c.complete);
-        if (c.complete) EXPECT_EQ(gui->GetUIHelperObject(), nullptr);
+        if (c.complete) {
+            EXPECT_EQ(gui->GetUIHelperObject(), nullptr);
+        }
     }
     EXPECT_EQ(win32::GetModuleHandleW(kFileName), nullptr) << "every binding gave its library back";
 }

@@ -1,6 +1,7 @@
 #include "Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kt {
 namespace {
@@ -160,7 +161,12 @@ bool Node::Add(const KindSpec& kind) {
         if (Child(kind.kind)) return false;
         AddChild(kind.kind, kind);
     } else {
-        AddChild("#" + std::to_string(children_.size()), kind);
+        // Appended, not prepended: "#" + std::to_string(n) inserts at the front of the
+        // temporary, whose aliasing branch g++ 12 misreads as an overlapping copy
+        // (-Wrestrict, GCC bug 105651).
+        std::string name = "#";
+        name += std::to_string(children_.size());
+        AddChild(std::move(name), kind);
     }
     if (kind_->weightedEntries)
         params_.emplace_back("Weight #" + std::to_string(children_.size() - 1), Value::Real(1.0));
