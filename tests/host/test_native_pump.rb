@@ -5,19 +5,32 @@ require "rbconfig"
 class NativePumpTest < HostTest
   def probe_path = File.join(ENV.fetch("HOST_TEST_NATIVE_DIR"), "pump_probe.so")
 
+  # Pumps in short slices until the block answers true, for at most `limit` seconds: a loaded
+  # machine may run a timer late but never drops it, while a pump that dispatches nothing
+  # runs out the limit.
+  def pump_until(limit = 30)
+    deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + limit
+    Host.pump(0.05) until yield || Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
+    yield
+  end
+
   def test_native_extension_is_called_inside_the_pump
     require probe_path
     seen = []
-    PumpProbe.schedule(200) { seen << Sketchup.active_model.title }
+    PumpProbe.schedule(600_000) { seen << :early }
     Host.pump(0.0)
-    assert_empty seen, "not due yet"
-    Host.pump(0.4)
+    assert_empty seen, "a pump without waiting runs nothing that is not due"
+    PumpProbe.schedule(0) { seen << Sketchup.active_model.title }
+    assert_empty seen, "nothing runs outside the pump"
+    assert pump_until { seen.any? }, "the pump dispatched a due handler"
     assert_equal ["Untitled"], seen, "Ruby ran inside the GLib dispatch"
-    PumpProbe.schedule(0) { raise "handler error" }
-    Host.pump(0.05)
+    PumpProbe.schedule(0) do
+      seen << :raised
+      raise "handler error"
+    end
+    assert pump_until { seen.last == :raised }
     PumpProbe.schedule(0) { seen << :after_error }
-    Host.pump(0.05)
-    assert_equal :after_error, seen.last, "an error in a handler does not break the loop"
+    assert pump_until { seen.last == :after_error }, "an error in a handler does not break the loop"
   end
 
   def test_main_window_title_follows_the_model
