@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Fails when a folder includes a header of a folder above it.
+
+Headers are included by bare name ("Render.h"), so each name is looked up in the
+folders the rules name. A rule reads: files under LOWER include no header of UPPER
+(optionally only the listed headers of UPPER). Prints every offending include as
+file:line: header, and exits 1 if there is any.
+"""
+import argparse
+import pathlib
+import re
+import sys
+import tempfile
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+SOURCES = {".h", ".hpp", ".cpp", ".c"}
+
+# (lower folder, upper folder, headers of the upper folder that count, or None for all of them)
+RULES = [
+    ("extension/base", "extension/scene", None),
+    ("extension/base", "extension/core", None),
+    ("extension/scene", "extension/core", None),
+    ("gui/foundation", "gui/render", None),
+    ("interfaces", "extension", None),
+    ("interfaces", "gui", None),
+    ("extension", "gui", None),
+    ("gui", "extension", None),
+]
+
+
+def files_under(root, folder):
+    base = root / folder
+    if not base.is_dir():
+        sys.exit(f"check_includes: no folder {folder} under {root}")
+    return sorted(p for p in base.rglob("*") if p.suffix in SOURCES)
+
+
+def violations(root, lower, upper, only):
+    upper_headers = {p.name for p in files_under(root, upper) if p.suffix in {".h", ".hpp"}}
+    if only is not None:
+        missing = set(only) - upper_headers
+        if missing:
+            sys.exit(f"check_includes: {upper} has no {', '.join(sorted(missing))}")
+        upper_headers = set(only)
+    lower_headers = {p.name for p in files_under(root, lower) if p.suffix in {".h", ".hpp"}}
+    for path in files_under(root, lower):
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            name = pathlib.PurePosixPath(match.group(1)).name
+            # A header of the same name in the lower folder is the one found first.
+            if name in upper_headers and name not in lower_headers:
+                yield f"{path.relative_to(root)}:{number}: includes {upper}/{name}"
+
+
+def self_test():
+    """The check on a small made-up tree: one include upward, one downward, one of a header
+    that both folders have. Only the upward one may be reported."""
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        files = {
+            "low/Low.h": "#pragma once\n#include \"Same.h\"\n",
+            "low/Same.h": "#pragma once\n",
+            "low/Low.cpp": '#include "Low.h"\n  #  include "sub/High.h"\n',
+            "high/sub/High.h": '#pragma once\n#include "Low.h"\n',
+            "high/Same.h": "#pragma once\n",
+        }
+        for name, text in files.items():
+            (root / name).parent.mkdir(parents=True, exist_ok=True)
+            (root / name).write_text(text)
+        found = list(violations(root, "low", "high", None))
+        expected = ["low/Low.cpp:2: includes high/High.h"]
+        if found != expected:
+            print(f"self test: expected {expected}, found {found}", file=sys.stderr)
+            return 1
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("root", nargs="?", default=pathlib.Path(__file__).resolve().parents[2], type=pathlib.Path)
+    parser.add_argument("--self-test", action="store_true", help="check the checker on a made-up tree")
+    arguments = parser.parse_args()
+    if arguments.self_test:
+        return self_test()
+    root = arguments.root.resolve()
+    found = [v for lower, upper, only in RULES for v in violations(root, lower, upper, only)]
+    for v in found:
+        print(v)
+    if found:
+        print(f"{len(found)} include(s) against the layer order", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
