@@ -62,7 +62,9 @@ TEST(IesRules, TheEngineAndTheAddOnLoadTheSameFiles) {
         IES* addOn = held.get();
         EXPECT_EQ(engine != nullptr, c.loads);
         EXPECT_EQ(addOn != nullptr, c.loads);
-        if (engine && c.loads) EXPECT_FLOAT_EQ(engine->Intensity(0, 0), c.straightDown);
+        if (engine && c.loads) {
+            EXPECT_FLOAT_EQ(engine->Intensity(0, 0), c.straightDown);
+        }
         // The add-on keeps the values as written; the engine applies the file's candela multiplier.
         if (engine && addOn && addOn->GetIntensity(0, 0) > 0) {
             const float multiplier = c.straightDown / addOn->GetIntensity(0, 0);

@@ -41,7 +41,9 @@ int Mesh(const char* name, const std::vector<float>& v, const std::vector<float>
     const int m = e.AddModel(name);
     EXPECT_TRUE(e.SetModelTriangularMesh(m));
     EXPECT_TRUE(e.SetMeshVertexList(m, static_cast<int>(v.size() / 3), v.data()));
-    if (!n.empty()) EXPECT_TRUE(e.SetMeshNormalList(m, static_cast<int>(n.size() / 3), n.data()));
+    if (!n.empty()) {
+        EXPECT_TRUE(e.SetMeshNormalList(m, static_cast<int>(n.size() / 3), n.data()));
+    }
     EXPECT_TRUE(e.SetMeshIndexList(m, static_cast<int>(t.size()), t.data()));
     return m;
 }
