@@ -1,18 +1,17 @@
 #include "RowBands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Below this many pixels a band, a thread's start costs a good part of its work.
+// Below this many pixels a thread, a thread's start costs a good part of its work.
 constexpr std::size_t kPixelsPerBand = 1 << 16;
-
-std::size_t BandStart(std::size_t band, std::size_t bands, std::size_t rows) {
-    return rows / bands * band + std::min(band, rows % bands);
-}
+// Runs of rows a worker takes in turn: enough that a stalled thread holds little.
+constexpr std::size_t kRunsPerWorker = 8;
 
 } // namespace
 
@@ -22,23 +21,24 @@ std::size_t RowBandCount(std::size_t rows, std::size_t rowPixels) {
     return std::max<std::size_t>(std::min({cores, rows, pixels / kPixelsPerBand}), 1);
 }
 
-void ForEachRowBand(std::size_t bands, std::size_t rows,
-                    const std::function<void(std::size_t band, std::size_t first, std::size_t end)>& work) {
-    bands = std::max<std::size_t>(std::min(bands, rows), 1);
-    std::vector<std::size_t> leftOver;
-    leftOver.reserve(bands);
-    {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(bands);
-        for (std::size_t band = 1; band < bands; ++band) {
-            const std::size_t first = BandStart(band, bands, rows), end = BandStart(band + 1, bands, rows);
-            try {
-                helpers.emplace_back([&work, band, first, end] { work(band, first, end); });
-            } catch (const std::system_error&) {
-                leftOver.push_back(band);
-            }
+void ForEachRowBand(std::size_t workers, std::size_t rows,
+                    const std::function<void(std::size_t worker, std::size_t first, std::size_t end)>& work) {
+    workers = std::max<std::size_t>(std::min(workers, rows), 1);
+    const std::size_t run = std::max<std::size_t>(rows / (workers * kRunsPerWorker), 1);
+    std::atomic<std::size_t> next{0};
+    auto take = [&](std::size_t worker) {
+        for (std::size_t first; (first = next.fetch_add(run, std::memory_order_relaxed)) < rows;)
+            work(worker, first, std::min(rows, first + run));
+    };
+    std::vector<std::jthread> helpers;
+    helpers.reserve(workers);
+    for (std::size_t worker = 1; worker < workers; ++worker) {
+        try {
+            helpers.emplace_back(take, worker);
+        } catch (const std::system_error&) {
+            break; // the threads already started and this one share the rows
         }
-        work(0, 0, BandStart(1, bands, rows));
-        for (std::size_t band : leftOver) work(band, BandStart(band, bands, rows), BandStart(band + 1, bands, rows));
-    } // the helpers join here
+    }
+    take(0);
+    // the helpers join as they go out of scope
 }

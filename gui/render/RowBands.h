@@ -1,16 +1,20 @@
 #pragma once
-// Splits the rows of a picture into bands worked on at the same time, one
-// thread a band, for the conversions that are too slow on one core.
+// Spreads the rows of a picture over threads, for the conversions that are too
+// slow on one core.
 
 #include <cstddef>
 #include <functional>
 
-// How many bands a picture of this size is worth: one for small pictures
+// How many threads a picture of this size is worth: one for small pictures
 // (starting threads would cost more than it saves), else up to one a core.
 std::size_t RowBandCount(std::size_t rows, std::size_t rowPixels);
 
-// Runs work(band, firstRow, endRow) for every band of [0, rows) and returns
-// when all are done. The calling thread works the first band; a band whose
-// thread cannot be started is worked by the calling thread as well.
-void ForEachRowBand(std::size_t bands, std::size_t rows,
-                    const std::function<void(std::size_t band, std::size_t first, std::size_t end)>& work);
+// Runs work(worker, firstRow, endRow) over runs of rows that together cover
+// [0, rows) once, on the calling thread (worker 0) and up to `workers` - 1
+// helper threads, and returns when all rows are done. Each thread takes the
+// next run of rows as it finishes one, so a thread that waits for a core
+// delays only the rows it holds; rows a helper that could not be started
+// would have taken go to the others. A worker number is never used by two
+// threads at once.
+void ForEachRowBand(std::size_t workers, std::size_t rows,
+                    const std::function<void(std::size_t worker, std::size_t first, std::size_t end)>& work);

@@ -436,7 +436,7 @@ std::size_t BandsOf(const WindowFrame& frame) {
     return frame.threads > 0 ? std::min(bands, frame.threads) : bands;
 }
 
-// Runs row(in, out, y) for every row, spread over bands of rows.
+// Runs row(in, out, y) for every row, spread over threads.
 template <class Row>
 void ForEveryRow(const WindowFrame& frame, Row row) {
     const std::size_t values = frame.width * 3;
@@ -468,8 +468,8 @@ void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFun
                   end - first);
     });
     const BlurKernel kernel(s.blm_size);
-    ForEachRowBand(bands, h, [&](std::size_t band, std::size_t first, std::size_t end) {
-        float* columns = scratch.data() + w * h + band * 2 * w;
+    ForEachRowBand(bands, h, [&](std::size_t worker, std::size_t first, std::size_t end) {
+        float* columns = scratch.data() + w * h + worker * 2 * w;
         float* blurred = columns + w;
         for (std::size_t y = first; y < end; ++y) {
             kernel.Column(mask, w, h, y, columns);
