@@ -40,6 +40,15 @@ void HalfTurnAboutThirdAxis(const float in[12], float out[12]) {
     }
 }
 
+// An exported scene copies the profile beside itself and must then name the copy,
+// as it does for textures, so that it opens on another machine.
+void ReferToProfileCopy(int light, const std::wstring& profile) {
+    if (light < 0 || profile.empty()) return;
+    ResourceCollection* resources = ResourceCollection::Instance();
+    resources->AddTextureReference(resources->AddTexture(profile),
+                                   LightHelper(light).GetPath() + "/IES Light/Filename");
+}
+
 } // namespace
 
 struct theaLight::Common {
@@ -111,6 +120,7 @@ bool theaLight::SendSpotLight(const float frame[12]) {
     if (profile_) {
         light = WriteIesLight(c.name, frame, ToNarrow(profilePath_), c.red, c.green, c.blue, c.attenuation,
                               c.multiplier, c.shadow, c.softShadow, false, true, true, c.focus, c.radius, 0, 0, 0);
+        ReferToProfileCopy(light, profilePath_);
     } else {
         float falloff = kDefaultFalloff, hotspot = kDefaultHotspot;
         if (iface::ISpotLight* spot = GetSpotLight()) {

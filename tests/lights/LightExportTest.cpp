@@ -6,6 +6,7 @@
 
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
+#include "TheaHelper.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "ResourceCollection.h"
@@ -94,8 +95,10 @@ TEST_F(LightExportTest, SpotLightSendsItsConeOrItsProfile) {
     auto ies = CallsOf([&] { EXPECT_TRUE(light->ExportSpotLight(kFrame)); });
     EXPECT_EQ(ies, CallsOf([&] {
                   Engine().FindLight("Lamp");
-                  WriteIesLight("Lamp", kFrame, FixturePath("half.ies"), 0.5f, 0.25f, 1, 1, 3, false, true, false, true,
-                                true, 2, 0.125f, 0, 0, 0);
+                  const int index = WriteIesLight("Lamp", kFrame, FixturePath("half.ies"), 0.5f, 0.25f, 1, 1, 3, false,
+                                                  true, false, true, true, 2, 0.125f, 0, 0, 0);
+                  // The profile's parameter is recorded, for the copy beside an exported scene.
+                  LightHelper(index).GetPath();
               }));
 }
 
