@@ -28,7 +28,7 @@ void CollectMaterials(thea::theaModel& model, thea::MaterialSnapshotMap& snapsho
 
 reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(Render& render, VALUE model,
                                                                          bool selectionOnly) {
-    reference_pointer<ruby::rubyModel> flat(new ruby::rubyModel(render_.Owner()));
+    reference_pointer<ruby::rubyModel> flat(new ruby::rubyModel(Owner()));
     if (selectionOnly)
         flat->FillFromSelection(model, render.GetLibrary());
     else
@@ -38,7 +38,7 @@ reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(Render&
 
 reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition(Render& render, VALUE model,
                                                                                  bool selectionOnly) {
-    reference_pointer<ruby::rubyDefModel> root(new ruby::rubyDefModel(render_.Owner()));
+    reference_pointer<ruby::rubyDefModel> root(new ruby::rubyDefModel(Owner()));
     if (selectionOnly)
         root->FillFromSelection(model, render.GetLibrary());
     else
@@ -47,16 +47,16 @@ reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition
 }
 
 thea::DefinitionModels LegacyRenderOperation::CollectDefinitions(Render& render, VALUE model) {
-    const reference_pointer<ruby::rubyDefModel> scratch(new ruby::rubyDefModel(render_.Owner()));
+    const reference_pointer<ruby::rubyDefModel> scratch(new ruby::rubyDefModel(Owner()));
     return scratch->CollectDefinitions(model, render.GetLibrary());
 }
 
 void LegacyRenderOperation::ExportLight(VALUE entity, VALUE parentTransformation) {
-    ruby::rubyModel::ExportLight(entity, parentTransformation, render_.Owner());
+    ruby::rubyModel::ExportLight(entity, parentTransformation, Owner());
 }
 
 void LegacyRenderOperation::ExportLightsIn(VALUE entities, VALUE transformation) {
-    ruby::rubyModel::ExportLightsIn(entities, transformation, render_.Owner());
+    ruby::rubyModel::ExportLightsIn(entities, transformation, Owner());
 }
 
 bool LegacyRenderOperation::ExportLights(VALUE model) {
@@ -83,7 +83,7 @@ bool LegacyRenderOperation::ExportInstanced(Render& render, VALUE model, bool se
     thea::MaterialSnapshotMap snapshots;
     CollectMaterials(*root, snapshots, library);
     for (const auto& definition : definitions) CollectMaterials(*definition, snapshots, library);
-    const reference_pointer<ruby::rubyMaterial> plain(new ruby::rubyMaterial(Qnil, library, render_.Owner()));
+    const reference_pointer<ruby::rubyMaterial> plain(new ruby::rubyMaterial(Qnil, library, Owner()));
     thea::PrototypeMap prototypes;
     thea::Engine().SetActiveContainer(0, nullptr);
     root->ExportInstances(plain.get(), definitions, prototypes);

@@ -18,11 +18,13 @@
 #include "TheaHelper.h"
 #include "rubyFrameManager.h"
 
+#include "RenderImageRegistry.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
-#include <set>
+
+#include <unistd.h>
 
 namespace orvelle {
 namespace {
@@ -33,11 +35,10 @@ using iface::message_kind::kError;
 using iface::message_kind::kStatus;
 constexpr int kPresetLength = 1024;
 
-// The render images alive. The engine may call back after an object was destroyed (its
-// render thread outlives a stop); the callback acts only on an object in this set, and
-// holds the lock while it does, so destruction waits for a callback in progress.
-std::mutex liveMutex;
-std::set<const iface::IRenderImage*> liveImages;
+RenderImageRegistry& FinalRenders() {
+    static RenderImageRegistry registry;
+    return registry;
+}
 
 std::string ActiveRayTracer() {
     return thea::EngineString(thea::Engine().GetStringParameter("./Ray Tracers/Active"));
@@ -93,21 +94,20 @@ bool EngineLoaded() {
 Render::Render(Context* context, iface::IMarkList* owner)
     : Markable(owner),
       context_(context),
+      preview_(new thea::PreviewRender(this)),
       settings_(new ModelSettings(context->GetModel(), kDictionary, owner)),
       frames_(new ruby::rubyFrameManager(context->GetModel(), owner)) {
-    std::lock_guard lock(liveMutex);
-    liveImages.insert(this);
+    FinalRenders().Add(this);
 }
 
+// The listener is not asked whether it is active: a render still lent to it is ours
+// to stop, and the GUI that lent it may be gone already.
 Render::~Render() {
-    iface::IRenderProcess* listener = listener_.load();
-    if (listener && listener->IsActive()) Stop();
-    {
-        std::lock_guard lock(liveMutex);
-        liveImages.erase(this);
-    }
+    FinalRenders().Remove(this);
+    if (listener_.exchange(nullptr) && EngineLoaded()) thea::Engine().StopRendering();
     settings_.Release();
     frames_.Release();
+    preview_.Release();
 }
 
 bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
@@ -170,16 +170,18 @@ bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, co
 }
 
 void Render::OnEngineFinished(void* value) {
-    auto* image = static_cast<iface::IRenderImage*>(value);
-    std::lock_guard lock(liveMutex);
-    if (!liveImages.contains(image) || !image->IsMainRender()) return;
-    auto* render = static_cast<Render*>(image);
-    // The done flag first: the start may still wait, holding the listener's mutex.
-    render->done_ = true;
-    if (iface::IRenderProcess* listener = render->listener_.load()) {
+    FinalRenders().WhenAlive(value, [](iface::IRenderImage* image) {
+        if (!image->IsMainRender()) return;
+        auto* render = static_cast<Render*>(image);
+        // The done flag first: the start may still wait, holding the listener's mutex.
+        render->done_ = true;
+        iface::IRenderProcess* listener = render->listener_.load();
+        if (!listener) return;
         listener->NotifyFinished();
         listener->NotifyFrameReady();
-    }
+        // The render has ended, and with it the loan; a start since then lent another.
+        render->listener_.compare_exchange_strong(listener, nullptr);
+    });
 }
 
 bool Render::Stop() {
@@ -318,8 +320,25 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
             ResourceCollection::Instance()->CopyTextures(path, helper.get());
         }
         const std::string message = "Save " + ToNarrow(path);
-        return thea::Engine().ParseMessage(message.c_str());
+        if (thea::Engine().ParseMessage(message.c_str())) return true;
+        ReportExportFailure(path);
+        return false;
     });
+}
+
+void Render::ReportExportFailure(const std::wstring& path) {
+    const std::filesystem::path file(ToNarrow(path.c_str()));
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    std::wstring reason;
+    if (!std::filesystem::is_directory(folder, error))
+        reason = L"The folder \"" + ToWide(folder.string()) + L"\" does not exist.";
+    else if (::access(folder.c_str(), W_OK) != 0)
+        reason = L"The folder \"" + ToWide(folder.string()) + L"\" is not writable.";
+    else
+        reason = L"The scene could not be written to \"" + path + L"\".";
+    Report((L"Export scene failed.  " + reason).c_str(), kError);
 }
 
 bool Render::SaveImage(const wchar_t* path) {
@@ -356,9 +375,8 @@ iface::ICamera* Render::CreateCamera() {
 iface::IFrameManager* Render::GetFrameManager() {
     return frames_.get();
 }
-// None in this build yet: the GUI treats null as none.
 iface::IPreviewRender* Render::GetPreviewRender() {
-    return nullptr;
+    return preview_.get();
 }
 iface::ISceneIterator* Render::GetSceneIterator() {
     return context_->GetSceneIterator();
@@ -389,14 +407,24 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
 }
 
 RenderOperation* Render::CreateRenderOperation(bool rebuild, int mode, int threads) {
-    // The frame build of an animation (by the frame manager's content) is not in this
-    // build: every frame is built as a single image, by the update method.
-    return new LegacySingleRender(*this, rebuild, mode, threads);
+    if (frames_->GetContent() != 0) return new LegacyAnimationFrameRender(rebuild, mode, threads, Owner());
+    return new LegacySingleRender(rebuild, mode, threads, Owner());
+}
+
+void Render::PreviewStarted() {
+    rebuild_ = true;
+    renderKind_ = iface::render_kind::kMaterialPreview;
 }
 
 bool Render::ApplyRenderSettings(int threads) {
     const thea::EngineTable& engine = thea::Engine();
-    bool ok = engine.OpenRenderSettings(PresetFile().c_str());
+    const std::string preset = PresetFile();
+    bool ok = engine.OpenRenderSettings(preset.c_str());
+    if (!ok)
+        Report(
+            (L"The render preset \"" + ToWide(preset) + L"\" could not be opened: the engine's own settings are used.")
+                .c_str(),
+            kError);
     ok &= engine.SetDistributedRendering(threads, 0, 0, 0, 4);
     engine.ParseMessage("./Filters/Add Simple Tone Mapping");
     ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Compute Volume Transfer", true);
@@ -437,8 +465,10 @@ bool Render::ModelIsValid() {
     return context_->IsModelValid();
 }
 
-// The preview renderer shares the engine; this build has none to stop.
-void Render::StopPreview() {}
+void Render::StopPreview() {
+    preview_->InvalidateScene();
+    preview_->StopAndWait();
+}
 
 void FitToView(iface::ICamera& camera, int& width, int& height) {
     width = camera.GetRenderWidth();

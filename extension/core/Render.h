@@ -10,6 +10,7 @@
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "Markable.h"
+#include "PreviewRender.h"
 
 #include <atomic>
 #include <string>
@@ -79,6 +80,8 @@ public:
 
     // Whether the next build starts a new engine scene.
     bool NeedsRebuild() const { return rebuild_; }
+    // A material preview took the engine: kind 13, and the next build starts anew.
+    void PreviewStarted();
 
 private:
     bool BuildAndStart(int mode, int threads);
@@ -86,13 +89,20 @@ private:
     bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception);
     // True once the engine renders or the render ended; asks the user at every time-out.
     bool WaitForEngine();
+    // The preview and the final render share the engine: the final render wins.
     void StopPreview();
     bool AskQuestion(const wchar_t* text);
+    // Says what kept the engine from saving the scene file.
+    void ReportExportFailure(const std::wstring& path);
     bool ModelIsValid();
 
     std::atomic<bool> done_{false};
+    // Lent by the GUI from the start until the render ends (the engine's callback, the
+    // answer No to the time-out, or the lock after the frame): never held longer, since
+    // the GUI may be gone by then.
     std::atomic<iface::IRenderProcess*> listener_{nullptr};
     Context* context_;
+    reference_pointer<thea::PreviewRender> preview_;
     reference_pointer<ModelSettings> settings_;
     bool rebuild_ = true;
     int renderKind_ = -1;

@@ -1,11 +1,13 @@
 #pragma once
-// One build of the engine scene before a render starts or the scene is exported. The
-// model's update method ("content" of "KT_Render") decides how much of the previous
-// engine scene is kept; the render object's rebuild flag makes a new scene whatever
-// it says.
+// One build of the engine scene before a render starts or the scene is exported. A
+// single image keeps as much of the previous engine scene as the model's update method
+// ("content" of "KT_Render") says; a frame of an animation as much as the frame
+// manager's animation content says. The render object's rebuild flag makes a new scene
+// whatever either says.
 // The scene gets the render settings, the view and page cameras, the model's geometry
 // and lights by the geometry walk, the environment with the sun, and the tone mapping.
 
+#include "Markable.h"
 #include "reference_data.h"
 #include "theaDefModel.h"
 
@@ -26,9 +28,7 @@ class ISketchupContext;
 
 class RenderOperation : public reference_data {
 public:
-    // `render` (not counted) makes the operation and outlives it.
-    RenderOperation(Render& render, bool rebuild, int mode, int threads)
-        : render_(render), rebuild_(rebuild), mode_(mode), threads_(threads) {}
+    RenderOperation(bool rebuild, int mode, int threads) : rebuild_(rebuild), mode_(mode), threads_(threads) {}
 
     // Removes every engine camera, and with `alsoLights` every light.
     virtual void RemoveCameras(bool alsoLights);
@@ -38,21 +38,28 @@ public:
     // Base: empties the resource collection.
     virtual bool Build(iface::ISketchupContext* context);
 
-    // Build with its report to the GUI: the processing time, or the failure. An
+    // Build with its report to the GUI: the processing time, or that the geometry
+    // failed. A step that fails for another reason tells what failed itself. An
     // exception from the build passes to the caller.
     bool BuildTimed(iface::ISketchupContext* context);
 
 protected:
-    Render& render_;
+    // The render object of the context being built.
+    static Render& RenderOf(iface::ISketchupContext* context);
+
     bool rebuild_;
     int mode_;
     int threads_;
+    // Set by a geometry or light export that failed, for the build's report.
+    bool geometryFailed_ = false;
 };
 
-// The operations whose builds read the host model through the geometry walk.
-class LegacyRenderOperation : public RenderOperation {
+// The builds that read the host model through the geometry walk: their Ruby values
+// (the walk's models and lights) are registered with the render object's owner.
+class LegacyRenderOperation : public RenderOperation, public Markable {
 public:
-    using RenderOperation::RenderOperation;
+    LegacyRenderOperation(bool rebuild, int mode, int threads, iface::IMarkList* owner)
+        : RenderOperation(rebuild, mode, threads), Markable(owner) {}
 
     // A new flat model of the model's entities, or of its selection, walked with the
     // render object's material library; lights met are sent at once. The holder keeps
@@ -72,13 +79,26 @@ public:
     bool ExportInstanced(Render& render, VALUE model, bool selectionOnly);
 
 protected:
-    // The model's geometry by the render object's export method, the host selection
-    // alone when the mode asks for it; an unknown method exports none.
-    bool ExportGeometry();
+    // The model's geometry by the render object's export method (0 flat, 1 instanced),
+    // the host selection alone when the mode asks for it; another method exports none.
+    bool ExportGeometry(Render& render);
+    // The model's lights alone, for a build that keeps the previous geometry.
+    bool ExportModelLights(Render& render);
+    // The environment and the sun of the model; tells the GUI when it failed.
+    bool ExportEnvironment(iface::ISketchupContext* context);
+    bool SetupCameras(Render& render, iface::ICamera* camera);
 };
 
-// The build of one image.
+// The build of one image, by the model's update method.
 class LegacySingleRender : public LegacyRenderOperation {
+public:
+    using LegacyRenderOperation::LegacyRenderOperation;
+    bool Build(iface::ISketchupContext* context) override;
+};
+
+// The build of one frame of an animation, by the frame manager's animation content:
+// the first frame is built whole, the following ones keep what the content allows.
+class LegacyAnimationFrameRender : public LegacyRenderOperation {
 public:
     using LegacyRenderOperation::LegacyRenderOperation;
     bool Build(iface::ISketchupContext* context) override;

@@ -1,0 +1,146 @@
+#include "PreviewRender.h"
+
+#include "EngineLibrary.h"
+#include "GuiEntry.h"
+#include "IApply.h"
+#include "Render.h"
+#include "RenderImageRegistry.h"
+#include "RenderNumbers.h"
+#include "ResourceCollection.h"
+#include "StringUtils.h"
+
+#include <chrono>
+#include <thread>
+
+namespace orvelle::thea {
+namespace {
+
+// The stop's bound, 5 s, looked at in short steps: the final render that waits for
+// the preview to end starts as soon as it has.
+constexpr int kStopSteps = 1000;
+constexpr auto kStopStep = std::chrono::milliseconds(5);
+
+RenderImageRegistry& Previews() {
+    static RenderImageRegistry registry;
+    return registry;
+}
+
+bool EngineLoaded() {
+    return thea::Engine().IsRendering != nullptr;
+}
+
+} // namespace
+
+PreviewRender::PreviewRender(Render* owner) : owner_(owner) {
+    Previews().Add(this);
+}
+
+PreviewRender::~PreviewRender() {
+    if (rendering_) StopAndWait();
+    Previews().Remove(this);
+}
+
+void PreviewRender::OnEngineFinished(void* value) {
+    Previews().WhenAlive(value, [](iface::IRenderImage* image) {
+        if (!image->IsMainRender()) static_cast<PreviewRender*>(image)->rendering_ = false;
+    });
+}
+
+bool PreviewRender::Refused() {
+    return locked_ || owner_->IsActive() || !EngineLoaded();
+}
+
+bool PreviewRender::SetScene(const wchar_t* path) {
+    if (!path || scenePath_ == path) return true;
+    scenePath_ = path;
+    sceneToLoad_ = true;
+    lastMaterial_ = nullptr;
+    return true;
+}
+
+bool PreviewRender::LoadScene() {
+    if (Refused()) return false;
+    sceneReplaced_ = false;
+    sceneToLoad_ = false;
+    lastMaterial_ = nullptr;
+    ResourceCollection::Instance()->Clear();
+    thea::Engine().SetActiveContainer(0, nullptr);
+    thea::Engine().CleanUp();
+    return thea::Engine().OpenScene(ToNarrow(scenePath_.c_str()).c_str());
+}
+
+bool PreviewRender::SetMaterial(iface::IApply* material) {
+    if (!material) return false;
+    return FromGui(false, [&] {
+        if (Refused()) return false;
+        if (sceneReplaced_ || sceneToLoad_ || material->IsModified() || material != lastMaterial_) LoadScene();
+        lastMaterial_ = material;
+        ResourceCollection::Instance()->Clear();
+        thea::Engine().CleanUp();
+        material->Apply(thea::Engine().FindModel(kMaterialModel));
+        return true;
+    });
+}
+
+bool PreviewRender::Start() {
+    return FromGui(false, [&] {
+        if (Refused() || rendering_) return false;
+        owner_->PreviewStarted();
+        if (sceneReplaced_ || sceneToLoad_) LoadScene();
+        // Set before the engine starts: a render that ends at once clears it in its callback.
+        rendering_ = true;
+        try {
+            thea::Engine().SetActiveNthCamera(0, kResolution);
+            thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
+            if (thea::Engine().StartRendering(&PreviewRender::OnEngineFinished, static_cast<iface::IRenderImage*>(this),
+                                              1))
+                return true;
+        } catch (...) {
+            rendering_ = false;
+            throw;
+        }
+        rendering_ = false;
+        return false;
+    });
+}
+
+bool PreviewRender::Stop() {
+    // A replaced scene means the engine now renders for the final render: leave it.
+    if (!rendering_ || sceneReplaced_) return true;
+    return FromGui(false, [&] {
+        thea::Engine().StopRendering();
+        return !rendering_;
+    });
+}
+
+bool PreviewRender::StopAndWait() {
+    if (!rendering_) return true;
+    return FromGui(false, [&] {
+        thea::Engine().StopRendering();
+        for (int step = 0; step < kStopSteps && rendering_; ++step) std::this_thread::sleep_for(kStopStep);
+        return !rendering_;
+    });
+}
+
+bool PreviewRender::GetImage(FillCallback callback, iface::RenderData* target) {
+    if (!callback || !target || !EngineLoaded()) return false;
+    return FromGui(false, [&] {
+        if (owner_->IsActive()) return false;
+        if (owner_->GetRenderKind() != iface::render_kind::kMaterialPreview ||
+            target->GetRenderKind() != iface::render_kind::kMaterialPreview)
+            return false;
+        int width = 0, height = 0;
+        float* pixels = nullptr;
+        float scale = 1.0f;
+        thea::Engine().GetImage(&width, &height, &pixels, &scale);
+        target->SetIntensityScale(scale);
+        if (!pixels || width <= 0 || height <= 0 || !callback(target, pixels, width, height)) return false;
+        int x = target->GetSuperSamplingX(), y = target->GetSuperSamplingY();
+        GetSuperSampling(x, y);
+        target->SetSuperSamplingX(x);
+        target->SetSuperSamplingY(y);
+        return true;
+    });
+}
+
+} // namespace orvelle::thea

@@ -1,0 +1,175 @@
+// What the render object tells the GUI when a step of a build or an export fails, what
+// an exported scene refers to, and that it never reaches a render listener the GUI
+// lent it for a render that has ended.
+#include "RenderFixture.h"
+
+#include "NullUIHelper.h"
+#include "RenderOperation.h"
+
+#include <sstream>
+
+using namespace render_test;
+
+namespace {
+
+std::string FileText(const std::filesystem::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry) {
+    Eval(
+        "m = Sketchup.active_model; "
+        "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300])");
+    const std::string missing = TempPath("no such folder") + "/Gone preset.xml";
+    struct Case {
+        const char* name;
+        std::string preset;
+        const char* failingCall; // made to fail once, or null
+        std::wstring error;      // the one error reported, empty for none
+    } cases[] = {
+        {"a missing preset", missing, nullptr,
+         L"The render preset \"" + Wide(missing) + L"\" could not be opened: the engine's own settings are used."},
+        {"cameras the engine refuses", "", "KSDK_SetActiveNthCamera",
+         L"The cameras could not be written to the engine scene."},
+        {"nothing wrong", "", nullptr, L""},
+    };
+    render_->SetExport(0);
+    const std::string path = TempPath("reports.xml");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->SetPreset(
+            Wide(c.preset.empty() ? "RenderSettings/Express/1) Easy/01. Very Low.xml" : c.preset).c_str());
+        render_->SetContent(0);
+        messages.clear();
+        engine_test::StartLog();
+        if (c.failingCall) engine_test::FailCall(c.failingCall, 1);
+        EXPECT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1)) << "the scene is saved all the same";
+        std::vector<std::wstring> errors;
+        for (const Message& m : messages)
+            if (m.kind == 3) errors.push_back(m.text);
+        if (c.error.empty()) {
+            EXPECT_TRUE(errors.empty());
+            EXPECT_TRUE(HasMessageStarting(L"Geometry Processing Time: ", 1));
+        } else {
+            EXPECT_EQ(errors, std::vector<std::wstring>{c.error});
+            EXPECT_TRUE(HasMessage(L"Processing had errors", 1));
+        }
+    }
+    std::filesystem::remove(path);
+}
+
+// A build whose step failed, with or without the geometry.
+class FailingBuild : public orvelle::RenderOperation {
+public:
+    FailingBuild(bool geometry) : RenderOperation(false, 0, 1), geometry_(geometry) {}
+    bool Build(orvelle::iface::ISketchupContext*) override {
+        geometryFailed_ = geometry_;
+        return false;
+    }
+
+private:
+    bool geometry_;
+};
+
+TEST_F(RenderObjectTest, OnlyAFailedGeometryIsReportedAsTheGeometrys) {
+    for (const bool geometry : {true, false}) {
+        SCOPED_TRACE(geometry ? "the geometry failed" : "another step failed");
+        messages.clear();
+        reference_pointer<orvelle::RenderOperation> operation(new FailingBuild(geometry));
+        EXPECT_FALSE(operation->BuildTimed(context_.get()));
+        EXPECT_EQ(HasMessage(L"Geometry export to Orvelle failed.", 3), geometry);
+        EXPECT_FALSE(HasMessageStarting(L"Geometry Processing Time: ", 1));
+    }
+}
+
+TEST_F(RenderObjectTest, AFailedSceneExportSaysWhatFailed) {
+    const std::filesystem::path folder = TempPath("export folder");
+    std::filesystem::create_directories(folder / "a folder named like the scene.xml");
+    struct Case {
+        const char* name;
+        std::filesystem::path target;
+        std::wstring error;
+    } cases[] = {
+        {"a folder that does not exist", folder / "missing" / "scene.xml",
+         L"Export scene failed.  The folder \"" + (folder / "missing").wstring() + L"\" does not exist."},
+        {"a target the engine cannot write", folder / "a folder named like the scene.xml",
+         L"Export scene failed.  The scene could not be written to \"" +
+             (folder / "a folder named like the scene.xml").wstring() + L"\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        EXPECT_FALSE(render_->ExportScene(c.target.wstring().c_str(), 0, 1));
+        EXPECT_TRUE(HasMessage(c.error, 3));
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// Copies files as the GUI's helper does.
+class CopyingHelper : public test_support::NullUIHelper {
+public:
+    bool CopyFile(const wchar_t* source, const wchar_t* destination) override {
+        std::error_code error;
+        return std::filesystem::copy_file(std::filesystem::path(source), std::filesystem::path(destination),
+                                          std::filesystem::copy_options::overwrite_existing, error);
+    }
+};
+
+orvelle::iface::IUIHelper* lentHelper = nullptr;
+orvelle::iface::IUIHelper* LendHelper() {
+    return lentHelper;
+}
+
+TEST_F(RenderObjectTest, AnExportedSceneRefersToTheCopyOfItsIesProfile) {
+    const std::filesystem::path source = TempPath("profiles"), target = TempPath("exported with profile");
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(target);
+    std::filesystem::copy_file(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/half.ies", source / "fixture.ies",
+                               std::filesystem::copy_options::overwrite_existing);
+    Eval(
+        "m = Sketchup.active_model; "
+        "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300]); "
+        "spot = m.definitions.add('Fixture'); spot.set_attribute('Kerkythea', 'Light_GUID', 7); "
+        "spot.set_attribute('KT_Light', 'ies', '" +
+        (source / "fixture.ies").string() +
+        "'); spot.entities.add_line([0, 0, 0], [1, 0, 0]); "
+        "m.entities.add_instance(spot, Geom::Transformation.new([0, -100, 0]))");
+    reference_pointer<CopyingHelper> helper(new CopyingHelper);
+    lentHelper = helper.get();
+    app_->GetGuiInterop()->GetUIHelperObject = &LendHelper;
+
+    const std::filesystem::path scene = target / "scene.xml";
+    ASSERT_TRUE(render_->ExportScene(scene.wstring().c_str(), 2, 1));
+    EXPECT_TRUE(std::filesystem::exists(target / "fixture.ies"));
+    const std::string text = FileText(scene);
+    EXPECT_NE(text.find("Value=\"fixture.ies\""), std::string::npos) << "the saved scene names the copy";
+    EXPECT_EQ(text.find(source.string()), std::string::npos) << "and not the original";
+
+    app_->GetGuiInterop()->GetUIHelperObject = nullptr;
+    lentHelper = nullptr;
+    std::filesystem::remove_all(source);
+    std::filesystem::remove_all(target);
+}
+
+// The host quits: the GUI goes first with the listener it lent for a render, then the
+// model's render object. Nothing may reach the listener after the render has ended
+// (run under AddressSanitizer, a use after the free is a failure).
+TEST_F(RenderObjectTest, TheListenerIsHeldOnlyWhileItsRenderRuns) {
+    auto* listener = new RecordingProcess;
+    ASSERT_TRUE(StartRender(*listener));
+    EXPECT_TRUE(render_->IsActive() || listener->Calls().size() == 2);
+    ASSERT_TRUE(Eventually([&] { return listener->Calls().size() == 2; }));
+    ASSERT_TRUE(Eventually([&] { return !render_->IsActive(); })) << "the loan ends with the render";
+    delete listener; // the GUI is gone
+
+    EXPECT_FALSE(render_->IsActive());
+    const std::string path = TempPath("after the gui.xml");
+    EXPECT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
+    std::filesystem::remove(path);
+    context_.Release(); // the model's render object goes
+    render_ = nullptr;
+}
+
+} // namespace
