@@ -1,0 +1,117 @@
+// A page animation of the sample room rendered end to end as the render window starts
+// it: the GUI's render manager drives the render object, which builds every frame by
+// the frame manager's animation content and renders it in the engine stand-in; the
+// manager saves each frame as its own numbered file.
+#include "EmbeddedRuby.h"
+
+#include "Context.h"
+#include "EngineTestSupport.h"
+#include "ICamera.h"
+#include "IFrameManager.h"
+#include "OptionsManager.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "Render.h"
+#include "RenderImageFiles.h"
+#include "RenderManager.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+using testing_ruby::Eval;
+
+namespace {
+
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        wxApp::SetInstance(new wxApp);
+        int argc = 0;
+        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        wxInitAllImageHandlers();
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+// Runs the host's loop until the manager is idle again.
+bool PumpUntilIdle(RenderManager& manager) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (manager.GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+double MeanDifference(const wxImage& a, const wxImage& b) {
+    const int count = a.GetWidth() * a.GetHeight() * 3;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sum += std::abs(a.GetData()[i] - b.GetData()[i]);
+    return sum / count;
+}
+
+TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) {
+    ASSERT_TRUE(engine_test::StartEngine());
+    Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
+         "/examples/sample_room.rb'; SampleRoom.build; "
+         "Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$animation_owner = OrvelleLib.new"));
+    ASSERT_NE(app, nullptr);
+    reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app));
+    orvelle::iface::IRender* render = context->GetRender();
+    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+    camera->SetFixedAspect(false);
+    camera->SetRenderWidth(48);
+    camera->SetRenderHeight(36);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ov_animation_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(1); // only the view moves
+    frames->SetStart(0);
+    frames->SetEnd(frames->GetSlideshowTime());
+    frames->SetRate(2);
+    frames->SetFilename((folder / "walk.png").wstring().c_str());
+    ASSERT_GT(frames->GetEnd(), 1.0f) << "three pages with their transitions";
+
+    RenderManager manager;
+    manager.SetRenderObject(render, context.get());
+    ASSERT_TRUE(manager.Start(0));
+    ASSERT_TRUE(PumpUntilIdle(manager)) << "the animation ends";
+    manager.SetRenderObject(nullptr, nullptr);
+
+    // Frames at 0, 0.5, 1, ... seconds up to the end, numbered from 0.
+    const int expected = static_cast<int>(std::floor(frames->GetEnd() * 2 + 1e-3)) + 1;
+    std::vector<wxImage> pictures;
+    for (int number = 0;; ++number) {
+        const wxString file = FrameFileName((folder / "walk.png").wstring(), number);
+        if (!wxFileExists(file)) break;
+        pictures.emplace_back(file);
+        ASSERT_TRUE(pictures.back().IsOk()) << file;
+        EXPECT_EQ(pictures.back().GetWidth(), 48);
+        EXPECT_EQ(pictures.back().GetHeight(), 36);
+    }
+    EXPECT_EQ(static_cast<int>(pictures.size()), expected);
+    ASSERT_GE(pictures.size(), 3u);
+    for (std::size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_GT(MeanDifference(pictures[i - 1], pictures[i]), 1.0) << "frames " << i - 1 << " and " << i;
+    EXPECT_GT(MeanDifference(pictures.front(), pictures.back()), 5.0) << "the camera has moved";
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
