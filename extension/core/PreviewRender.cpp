@@ -136,7 +136,7 @@ bool PreviewRender::GetImage(FillCallback callback, iface::RenderData* target) {
         target->SetIntensityScale(scale);
         if (!pixels || width <= 0 || height <= 0 || !callback(target, pixels, width, height)) return false;
         int x = target->GetSuperSamplingX(), y = target->GetSuperSamplingY();
-        GetSuperSampling(x, y);
+        Render::GetSuperSampling(x, y);
         target->SetSuperSamplingX(x);
         target->SetSuperSamplingY(y);
         return true;

@@ -66,12 +66,12 @@ void SetRayTracerText(const std::string& parameter, const std::string& value) {
 // Big images render with fewer samples per pixel.
 void LimitSuperSampling(int width, int height) {
     int x = 1, y = 1;
-    GetSuperSampling(x, y);
+    Render::GetSuperSampling(x, y);
     if (x <= 1 && y <= 1) return;
     if (width > 3000 || height > 3000)
-        SetSuperSampling(1, 1);
+        Render::SetSuperSampling(1, 1);
     else if (width > 2000 || height > 2000)
-        SetSuperSampling(2, 2);
+        Render::SetSuperSampling(2, 2);
 }
 
 int LeadingNumber(const std::string& text) {
@@ -470,7 +470,7 @@ void Render::StopPreview() {
     preview_->StopAndWait();
 }
 
-void FitToView(iface::ICamera& camera, int& width, int& height) {
+void Render::FitToView(iface::ICamera& camera, int& width, int& height) {
     width = camera.GetRenderWidth();
     height = camera.GetRenderHeight();
     if (!camera.GetFixedAspect()) return;
@@ -498,7 +498,7 @@ bool ParseSuperSampling(const std::string& text, int& x, int& y) {
     return true;
 }
 
-void GetSuperSampling(int& x, int& y) {
+void Render::GetSuperSampling(int& x, int& y) {
     std::string active = ActiveRayTracer();
     if (active.empty()) return;
     if (IsThreaded(active)) active = "#0";
@@ -507,11 +507,11 @@ void GetSuperSampling(int& x, int& y) {
     if (!text.empty()) ParseSuperSampling(text, x, y);
 }
 
-void SetSuperSampling(int x, int y) {
+void Render::SetSuperSampling(int x, int y) {
     SetRayTracerText("Super Sampling", std::to_string(x) + "x" + std::to_string(y));
 }
 
-void SetImageFilename(const std::string& utf8Path) {
+void Render::SetImageFilename(const std::string& utf8Path) {
     SetRayTracerText("Image Filename", utf8Path);
 }
 

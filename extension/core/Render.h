@@ -71,6 +71,16 @@ public:
     iface::ILibrary* GetLibrary();
     Context* GetContext() const { return context_; }
 
+    // The largest size with the viewport's aspect that fits in the camera's render size
+    // when the aspect is fixed; else the render size.
+    static void FitToView(iface::ICamera& camera, int& width, int& height);
+    // Super-sampling factors of the active ray tracer ("#0" of a threaded one); the
+    // outputs are left untouched when the engine has none.
+    static void GetSuperSampling(int& x, int& y);
+    // Set on the active ray tracer, on every part of a threaded one.
+    static void SetSuperSampling(int x, int y);
+    static void SetImageFilename(const std::string& utf8Path);
+
     // The engine's render settings file of the "preset" key: a relative name lies in
     // the plug-in folder.
     std::string PresetFile();
@@ -110,16 +120,8 @@ private:
     reference_pointer<iface::IFrameManager> frames_;
 };
 
-// The largest size with the viewport's aspect that fits in the camera's render size
-// when the aspect is fixed; else the render size.
-void FitToView(iface::ICamera& camera, int& width, int& height);
-
-// Super-sampling factors of the active ray tracer ("#0" of a threaded one); the
-// outputs are left untouched when the engine has none.
-void GetSuperSampling(int& x, int& y);
-// Parses "2x2" / "None"; false (outputs untouched) for a text of one piece.
+// Parses "2x2" / "None"; false (outputs untouched) for a text of one piece. A factor
+// below 1 counts as 1.
 bool ParseSuperSampling(const std::string& text, int& x, int& y);
-void SetSuperSampling(int x, int y);
-void SetImageFilename(const std::string& utf8Path);
 
 } // namespace orvelle

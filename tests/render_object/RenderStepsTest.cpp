@@ -127,7 +127,7 @@ TEST(FitToView, TheRenderSizeTakesTheViewportsAspectWhenFixed) {
     for (const Case& c : cases) {
         FixedCamera camera(c.fixed, c.w, c.h, c.vw, c.vh);
         int w = -1, h = -1;
-        orvelle::FitToView(camera, w, h);
+        orvelle::Render::FitToView(camera, w, h);
         EXPECT_EQ(w, c.expectW) << c.vw << "x" << c.vh;
         EXPECT_EQ(h, c.expectH) << c.vw << "x" << c.vh;
     }
