@@ -15,9 +15,9 @@
 namespace orvelle::thea {
 namespace {
 
-// The stop's bound, 5 s, looked at in short steps: the final render that waits for
-// the preview to end starts as soon as it has.
-constexpr int kStopSteps = 1000;
+// The stop's bound, looked at in short steps: the final render that waits for the
+// preview to end starts as soon as it has.
+constexpr auto kStopBound = std::chrono::seconds(5);
 constexpr auto kStopStep = std::chrono::milliseconds(5);
 
 RenderImageRegistry& Previews() {
@@ -117,7 +117,8 @@ bool PreviewRender::StopAndWait() {
     if (!rendering_) return true;
     return FromGui(false, [&] {
         thea::Engine().StopRendering();
-        for (int step = 0; step < kStopSteps && rendering_; ++step) std::this_thread::sleep_for(kStopStep);
+        const auto deadline = std::chrono::steady_clock::now() + kStopBound;
+        while (rendering_ && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kStopStep);
         return !rendering_;
     });
 }
