@@ -108,7 +108,7 @@ struct Build {
     Build()
         : context(new orvelle::Context(g_app, orvelle::ruby::RubyEval("Sketchup.active_model"), 1, g_app)),
           render(dynamic_cast<orvelle::Render*>(context->GetRender())),
-          operation(new orvelle::LegacySingleRender(*render, false, 0, 1)) {}
+          operation(new orvelle::LegacySingleRender(false, 0, 1, render->Owner())) {}
     VALUE Model() const { return orvelle::ruby::RubyEval("Sketchup.active_model"); }
 
     reference_pointer<orvelle::Context> context;
