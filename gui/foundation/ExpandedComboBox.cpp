@@ -1,0 +1,126 @@
+#include "ExpandedComboBox.h"
+
+#include "ApplyWindowTextColour.h"
+
+#include <wx/sizer.h>
+
+wxBEGIN_EVENT_TABLE(ListBoxComboPopup, wxListBox) EVT_MOTION(ListBoxComboPopup::OnMouseMove)
+    EVT_LEFT_UP(ListBoxComboPopup::OnMouseClick) wxEND_EVENT_TABLE()
+
+        bool ListBoxComboPopup::Create(wxWindow* parent) {
+    return wxListBox::Create(parent, wxID_ANY, wxPoint(0, 0), wxDefaultSize, 0, nullptr, wxBORDER_DOUBLE,
+                             wxDefaultValidator, "listBox");
+}
+
+void ListBoxComboPopup::OnPopup() {
+    if (GetCount() > 0) SetFirstItem(0);
+    if (value >= 0 && value < static_cast<int>(GetCount())) wxListBox::SetSelection(value);
+}
+
+void ListBoxComboPopup::SetStringValue(const wxString& text) {
+    const int found = FindString(text, false);
+    if (found == wxNOT_FOUND) return;
+    value = found;
+    wxListBox::SetSelection(found);
+}
+
+wxString ListBoxComboPopup::GetStringValue() const {
+    if (value < 0 || value >= static_cast<int>(GetCount())) return {};
+    return GetString(static_cast<unsigned>(value));
+}
+
+wxSize ListBoxComboPopup::GetAdjustedSize(int min_width, int, int max_height) {
+    int width = min_width;
+    int height = 8;
+    for (unsigned i = 0; i < GetCount(); ++i) {
+        const wxSize extent = GetTextExtent(GetString(i));
+        width = std::max(width, extent.x);
+        height += extent.y;
+    }
+    return wxSize(width + 8, std::min(max_height, height));
+}
+
+void ListBoxComboPopup::SetSelection(int index) {
+    if (index < 0) {
+        value = index;
+        return;
+    }
+    if (index >= static_cast<int>(GetCount())) return;
+    value = index;
+    wxListBox::SetSelection(index);
+}
+
+void ListBoxComboPopup::OnMouseMove(wxMouseEvent& event) {
+    const int hit = HitTest(event.GetPosition());
+    if (hit != wxNOT_FOUND) wxListBox::SetSelection(hit);
+    event.Skip();
+}
+
+void ListBoxComboPopup::OnMouseClick(wxMouseEvent& event) {
+    const wxSize client = GetClientSize();
+    if (!wxRect(0, 0, client.x, client.y).Contains(event.GetPosition())) {
+        Dismiss();
+        return;
+    }
+    value = wxListBox::GetSelection();
+    Dismiss();
+    wxCommandEvent choice(wxEVT_CHOICE, GetId());
+    choice.SetEventObject(this);
+    choice.SetClientData(this);
+    choice.SetInt(value);
+    GetEventHandler()->ProcessEvent(choice);
+}
+
+ExpandedComboBox::ExpandedComboBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
+    : ovPanel(parent, id, pos, size, style, "panel") {
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    combo = new wxComboCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, size, style | wxCC_STD_BUTTON,
+                            wxDefaultValidator, "comboBox");
+    sizer->Add(combo, 0, wxALL | wxEXPAND, 0);
+    popup = new ListBoxComboPopup;
+    combo->SetPopupControl(popup);
+    popup->Bind(wxEVT_CHOICE, &ExpandedComboBox::OnPopupChoice, this);
+    SetSizer(sizer);
+    FitInside();
+    sizer->Fit(this);
+    ApplyWindowTextColour(this);
+    ApplyWindowTextColour(popup);
+}
+
+int ExpandedComboBox::Append(const wxString& entry) {
+    return popup->Append(entry);
+}
+
+void ExpandedComboBox::Clear() {
+    popup->wxListBox::Clear();
+}
+
+void ExpandedComboBox::SetSelection(int index) {
+    popup->SetSelection(index);
+    combo->SetValue(popup->GetStringValue());
+}
+
+int ExpandedComboBox::GetSelection() const {
+    return popup->wxListBox::GetSelection();
+}
+
+int ExpandedComboBox::GetCount() const {
+    return static_cast<int>(popup->GetCount());
+}
+
+wxString ExpandedComboBox::GetStringValue() const {
+    return popup->GetStringValue();
+}
+
+void ExpandedComboBox::SetToolTip(const wxString& tip) {
+    ovPanel::SetToolTip(tip);
+    combo->SetToolTip(tip);
+}
+
+void ExpandedComboBox::OnPopupChoice(wxCommandEvent& event) {
+    wxCommandEvent relayed(wxEVT_CHOICE, GetId());
+    relayed.SetEventObject(this);
+    relayed.SetClientData(this);
+    relayed.SetInt(event.GetInt());
+    GetEventHandler()->ProcessEvent(relayed);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The numeric entry fields of the render window and the editors: a text field
+// with up/down arrows. The value lives in the control, kept between its limits,
+// and every change is announced with ovEVT_VALUE_CHANGED.
+
+#include <wx/panel.h>
+
+class wxSpinButton;
+class wxSpinEvent;
+class wxTextCtrl;
+
+class Spinner : public wxPanel {
+public:
+    Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+            const wxSize& size = wxDefaultSize);
+
+    float GetValue() const { return value; }
+    // Clamps to the limits, shows the value with three decimals and announces
+    // it; an equal value, a non-finite one, or a call from inside the
+    // spinner's own announcement does nothing.
+    void SetValue(float v);
+    void SetIncrement(float step) { increment = step; }
+    float GetIncrement() const { return increment; }
+
+    // The limits take effect at the next change; the value shown stays.
+    void SetRange(float lowest, float highest);
+    float GetMinimum() const { return minimum; }
+    float GetMaximum() const { return maximum; }
+
+    void SetToolTip(const wxString& tip);
+    wxTextCtrl* GetTextField() const { return text; }
+    wxSpinButton* GetSpinButton() const { return spin; }
+
+    // Shared with Int32Spinner: sends ovEVT_VALUE_CHANGED from the spinner.
+    static void SendValueChanged(wxWindow* spinner);
+
+private:
+    void OnTextChanged(wxCommandEvent& event);
+    void OnSpinUp(wxSpinEvent& event);
+    void OnSpinDown(wxSpinEvent& event);
+    double Clamp(double v) const;
+    void Announce();
+
+    wxTextCtrl* text;
+    wxSpinButton* spin;
+    float minimum = 0.0f;
+    float maximum = 100000.0f;
+    float value = 0.0f;
+    float increment = 0.01f;
+    bool updating = false;
+};
+
+class Int32Spinner : public wxPanel {
+public:
+    Int32Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize);
+
+    int GetValue() const { return value; }
+    // The same rules as Spinner::SetValue, shown as a whole number.
+    void SetValue(int v);
+
+    void SetRange(int lowest, int highest);
+    int GetMinimum() const { return minimum; }
+    int GetMaximum() const { return maximum; }
+
+    void SetToolTip(const wxString& tip);
+    wxTextCtrl* GetTextField() const { return text; }
+    wxSpinButton* GetSpinButton() const { return spin; }
+
+private:
+    void OnTextChanged(wxCommandEvent& event);
+    void OnSpinUp(wxSpinEvent& event);
+    void OnSpinDown(wxSpinEvent& event);
+    void Apply(long long v);
+    long long Clamp(long long v) const;
+    void Announce();
+
+    wxTextCtrl* text;
+    wxSpinButton* spin;
+    int value = 0;
+    int minimum = 0;
+    int maximum = 100000;
+    bool updating = false;
+};

@@ -1,0 +1,332 @@
+// The file picker and the picture views: the picker's layout, announcements and
+// browse (folder remembered, extension from the chosen filter), the fit maths and
+// caption of the image view, its scrolling and right clicks, the preview canvas
+// and the state-picture carousel.
+
+#include "CategoryFilePicker.h"
+#include "DisplayImage.h"
+#include "ImageCanvas.h"
+#include "ImageCarousel.h"
+#include "PathsManager.h"
+#include "Screens.h"
+#include "ControlsEnvironment.h"
+#include "ovEvents.h"
+
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
+
+#include <deque>
+#include <functional>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stdpaths.h>
+#include <wx/textctrl.h>
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+
+namespace {
+
+// Plays the user's part in file dialogs: once a dialog shows, the next answer
+// fills it in and closes it with its button. This toolkit's file dialog passes
+// through the hooks twice (its own show and the dialog show inside it); the
+// second pass belongs to the same showing.
+class FileAnswers : public wxModalDialogHook {
+public:
+    using Answer = std::function<int(wxFileDialog*)>;
+    FileAnswers() { Register(); }
+    void Then(Answer answer) { answers.push_back(std::move(answer)); }
+    // Types a name into the folder the dialog opened in, picks a filter and
+    // presses OK.
+    void Choose(const wxString& name, int filter) {
+        Then([name, filter](wxFileDialog* dialog) {
+            dialog->SetFilename(name);
+            dialog->SetFilterIndex(filter);
+            return wxID_OK;
+        });
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dialog == showing) return wxID_NONE;
+        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        if (!files || answers.empty()) {
+            ADD_FAILURE() << "unexpected dialog";
+            return wxID_CANCEL;
+        }
+        showing = dialog;
+        Answer answer = std::move(answers.front());
+        answers.pop_front();
+        dialog->CallAfter([files, answer] { files->EndModal(answer(files)); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == showing && !dialog->IsModal()) showing = nullptr;
+    }
+
+private:
+    std::deque<Answer> answers;
+    wxDialog* showing = nullptr;
+};
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "Pictures", wxDefaultPosition, wxSize(600, 600));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void TearDown() override {
+        frame->Destroy();
+        PumpEvents();
+    }
+    template <class Window>
+    Window* Add(Window* window, int proportion = 0) {
+        frame->GetSizer()->Add(window, proportion, wxEXPAND | wxALL, 4);
+        frame->Layout();
+        return window;
+    }
+    static wxImage Filled(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+        wxImage image(w, h);
+        image.SetRGB(wxRect(0, 0, w, h), r, g, b);
+        return image;
+    }
+    // A made-up folder for the picker's files, emptied with the test.
+    wxString Folder() {
+        const wxString folder = wxFileName::CreateTempFileName("pictures");
+        wxRemoveFile(folder);
+        wxFileName::Mkdir(folder);
+        return folder;
+    }
+
+    wxFrame* frame = nullptr;
+    FileAnswers answers;
+};
+
+} // namespace
+
+TEST_F(PictureTest, PickerStacksOnlyWithTheVerticalStyleAndAnnouncesEveryChange) {
+    auto* side = Add(new CategoryFilePicker(frame, 21, wxDefaultPosition, wxSize(300, -1)));
+    auto* stacked = Add(new CategoryFilePicker(frame, 22, wxDefaultPosition, wxSize(300, -1), wxVERTICAL));
+    frame->Show();
+    PumpEvents();
+    EXPECT_EQ(side->GetBrowseButton()->GetLabel(), "Browse");
+    EXPECT_EQ(side->GetTextField()->GetPosition().y, side->GetBrowseButton()->GetPosition().y);
+    EXPECT_LT(side->GetTextField()->GetPosition().x, side->GetBrowseButton()->GetPosition().x);
+    EXPECT_LT(stacked->GetTextField()->GetPosition().y, stacked->GetBrowseButton()->GetPosition().y);
+    EXPECT_EQ(stacked->GetTextField()->GetPosition().x, stacked->GetBrowseButton()->GetPosition().x);
+
+    std::vector<wxString> seen;
+    int parentSaw = 0;
+    side->Bind(ovEVT_FILE_PICKED, [&](wxCommandEvent& event) {
+        EXPECT_EQ(event.GetEventObject(), side);
+        EXPECT_EQ(event.GetClientData(), side);
+        EXPECT_EQ(event.GetId(), 21);
+        seen.push_back(side->GetPath());
+        event.Skip();
+    });
+    frame->Bind(ovEVT_FILE_PICKED, [&](wxCommandEvent&) { ++parentSaw; });
+    side->SetPath("/tmp/a.png");
+    side->SetPath("/tmp/a.png");
+    side->GetTextField()->SetValue("/tmp/b.png");
+    EXPECT_EQ(seen, (std::vector<wxString>{"/tmp/a.png", "/tmp/a.png", "/tmp/b.png"}));
+    EXPECT_EQ(parentSaw, 3);
+    SaveScreen(frame, "file_pickers");
+}
+
+TEST_F(PictureTest, BrowseGivesTheChosenFiltersExtensionAndRemembersTheFolder) {
+    const wxString folder = Folder();
+    PathsManager::Create(folder + "/", folder + "/", folder + "/", folder + "/");
+    auto* picker = Add(new CategoryFilePicker(frame, wxID_ANY));
+    picker->SetDialogStyle(wxFD_SAVE);
+    picker->SetDefaultExtension("jpg");
+    int picked = 0;
+    picker->Bind(ovEVT_FILE_PICKED, [&](wxCommandEvent&) { ++picked; });
+    // The field names a file that does not exist in a folder that does: the
+    // dialog opens in that folder.
+    picker->GetTextField()->ChangeValue(folder + "/start.png");
+    const auto browse = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, picker->GetBrowseButton()->GetId());
+        click.SetEventObject(picker->GetBrowseButton());
+        picker->GetBrowseButton()->GetEventHandler()->ProcessEvent(click);
+    };
+
+    // Filters: 0 Common, 1 All, 2 JPG, 3 PNG, 4 HDR.
+    struct Case {
+        wxString typed;
+        int filter;
+        wxString defaultExtension;
+        wxString result;
+    };
+    const std::vector<Case> cases = {
+        {"photo", 3, "jpg", "photo.png"},     {"photo", 1, "jpg", "photo.jpg"}, {"photo", 1, "", "photo"},
+        {"photo.tif", 3, "jpg", "photo.tif"}, {"photo", 0, "", "photo.jpg"},
+    };
+    for (const Case& c : cases) {
+        picker->SetDefaultExtension(c.defaultExtension);
+        answers.Choose(c.typed, c.filter);
+        browse();
+        EXPECT_EQ(picker->GetPath(), folder + "/" + c.result) << c.typed << " with filter " << c.filter;
+    }
+    EXPECT_EQ(picked, static_cast<int>(cases.size()));
+    // Without a key nothing was remembered.
+    EXPECT_EQ(PathsManager::Get()->GetNamedPath(""), "");
+
+    // A cancelled dialog changes and sends nothing.
+    answers.Then([](wxFileDialog*) { return wxID_CANCEL; });
+    picked = 0;
+    browse();
+    EXPECT_EQ(picked, 0);
+    EXPECT_EQ(picker->GetPath(), folder + "/photo.jpg");
+
+    // With a key the chosen file's folder is remembered, and the next browse
+    // starts there unless the field names a file elsewhere.
+    picker->SetDirectoryKey("textures");
+    wxFileName::Mkdir(folder + "/sub");
+    picker->GetTextField()->ChangeValue(folder + "/sub/start.png");
+    answers.Choose("wood", 3);
+    browse();
+    EXPECT_EQ(picker->GetPath(), folder + "/sub/wood.png");
+    EXPECT_EQ(PathsManager::Get()->GetNamedPath("textures"), folder + "/sub");
+    wxString shownIn;
+    answers.Then([&](wxFileDialog* dialog) {
+        shownIn = dialog->GetDirectory();
+        return wxID_CANCEL;
+    });
+    picker->GetTextField()->ChangeValue("");
+    browse();
+    EXPECT_EQ(shownIn, folder + "/sub");
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+}
+
+TEST(ImageFitTest, FittedPicturesFillThePanelInOneDirectionCentred) {
+    struct Case {
+        wxSize bitmap;
+        wxSize panel;
+        bool drawn;
+        wxSize viewed;
+        wxPoint origin;
+        wxString caption;
+    };
+    const std::vector<Case> cases = {
+        {{2000, 1000}, {500, 500}, true, {500, 250}, {0, 125}, "Image: 2000x1000  Viewed: 500x250"},
+        {{100, 50}, {500, 500}, true, {500, 250}, {0, 125}, "Image: 100x50  Viewed: 500x250"},
+        {{1000, 2000}, {500, 400}, true, {200, 400}, {150, 0}, "Image: 1000x2000  Viewed: 200x400"},
+        // A scale that is not a whole ratio still fills the fitting side exactly.
+        {{300, 200}, {700, 500}, true, {700, 466}, {0, 17}, "Image: 300x200  Viewed: 700x466"},
+        {{49, 31}, {101, 97}, true, {101, 63}, {0, 17}, "Image: 49x31  Viewed: 101x63"},
+        // Nothing to divide by: nothing is drawn.
+        {{300, 200}, {0, 500}, false, {0, 0}, {0, 0}, ""},
+        {{300, 200}, {500, 0}, false, {0, 0}, {0, 0}, ""},
+        {{0, 0}, {500, 500}, false, {0, 0}, {0, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        const ImageFit fit = FitImageToPanel(c.bitmap, c.panel);
+        EXPECT_EQ(fit.drawn, c.drawn) << c.caption;
+        if (!c.drawn) continue;
+        EXPECT_EQ(fit.viewed, c.viewed) << c.caption;
+        EXPECT_EQ(fit.origin, c.origin) << c.caption;
+        EXPECT_EQ(ImageCaption(c.bitmap, &fit), c.caption);
+    }
+    EXPECT_EQ(ImageCaption(wxSize(640, 480), nullptr), "Image: 640x480");
+}
+
+TEST_F(PictureTest, ImageViewDrawsFittedOrActualSizeAndScrollsOnlyAtActualSize) {
+    auto* display = Add(new DisplayImage(frame, wxID_ANY), 1);
+    frame->Show();
+    PumpEvents();
+    wxImage out(1, 1);
+    EXPECT_FALSE(display->GetImage(out));
+    display->SetImage(wxImage());
+    EXPECT_FALSE(display->GetImage(out));
+    EXPECT_EQ(out.GetWidth(), 1) << "left untouched";
+
+    // A red picture with a green left half, larger than the view.
+    wxImage picture(1600, 800);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1600; ++x) picture.SetRGB(x, y, x < 800 ? 0 : 255, x < 800 ? 255 : 0, (x + y) % 128);
+    display->SetImage(picture);
+    PumpEvents();
+    ASSERT_TRUE(display->GetImage(out));
+    EXPECT_EQ(out.GetSize(), wxSize(1600, 800));
+    EXPECT_EQ(display->GetImagePanel()->GetMinSize(), wxSize(1600, 800));
+    int rateX = 0, rateY = 0;
+    display->GetScrollPixelsPerUnit(&rateX, &rateY);
+    EXPECT_EQ(rateX, 5);
+    EXPECT_GT(display->GetVirtualSize().x, display->GetClientSize().x);
+    SaveScreen(frame, "image_view_actual");
+
+    display->SetFitToWindow(true);
+    frame->Layout();
+    PumpEvents();
+    EXPECT_EQ(display->GetImagePanel()->GetMinSize(), wxSize(0, 0));
+    EXPECT_LE(display->GetVirtualSize().x, display->GetClientSize().x);
+    const wxImage drawn = DrawWindow(display->GetImagePanel());
+    const wxSize client = display->GetImagePanel()->GetClientSize();
+    const ImageFit fit = FitImageToPanel(picture.GetSize(), client);
+    ASSERT_TRUE(fit.drawn);
+    // The halves land where the fit puts them; above the picture is background.
+    const int middle = fit.origin.y + fit.viewed.y / 2;
+    EXPECT_EQ(drawn.GetGreen(fit.origin.x + fit.viewed.x / 4, middle), 255);
+    EXPECT_EQ(drawn.GetRed(fit.origin.x + 3 * fit.viewed.x / 4, middle), 255);
+    EXPECT_EQ(drawn.GetGreen(fit.origin.x + 3 * fit.viewed.x / 4, middle), 0);
+    if (fit.origin.y > 4) EXPECT_NE(drawn.GetRed(client.x / 2, fit.origin.y / 2), 255);
+    SaveScreen(frame, "image_view_fitted");
+}
+
+TEST_F(PictureTest, RightClickOnThePictureReachesTheDisplayAndItsParents) {
+    auto* display = Add(new DisplayImage(frame, wxID_ANY), 1);
+    int atDisplay = 0, atFrame = 0;
+    display->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent& event) {
+        ++atDisplay;
+        event.Skip();
+    });
+    frame->Bind(wxEVT_RIGHT_UP, [&](wxMouseEvent&) { ++atFrame; });
+    wxMouseEvent release(wxEVT_RIGHT_UP);
+    release.SetEventObject(display->GetImagePanel());
+    display->GetImagePanel()->GetEventHandler()->ProcessEvent(release);
+    EXPECT_GE(atDisplay, 1);
+    EXPECT_EQ(atFrame, 1);
+}
+
+TEST_F(PictureTest, PreviewCanvasCentresItsPictureOnWhite) {
+    auto* canvas = Add(new ImageCanvas(frame, wxID_ANY, wxDefaultPosition, wxSize(200, 200)));
+    frame->Show();
+    canvas->SetImage(Filled(100, 60, 0, 0, 255));
+    PumpEvents();
+    const wxImage drawn = DrawWindow(canvas);
+    const wxSize client = canvas->GetClientSize();
+    const wxPoint border = canvas->GetClientAreaOrigin();
+    EXPECT_EQ(drawn.GetBlue(border.x + client.x / 2, border.y + client.y / 2), 255);
+    EXPECT_EQ(drawn.GetRed(border.x + client.x / 2, border.y + client.y / 2), 0);
+    EXPECT_EQ(drawn.GetRed(border.x + 3, border.y + 3), 255) << "white around the picture";
+    SaveScreen(frame, "image_canvas");
+
+    // A picture larger than the canvas makes it scrollable.
+    canvas->SetImage(Filled(800, 300, 0, 0, 255));
+    EXPECT_EQ(canvas->GetVirtualSize(), wxSize(800, 300));
+
+    canvas->SetImage(wxImage());
+    EXPECT_EQ(canvas->GetBitmap(), nullptr);
+}
+
+TEST_F(PictureTest, CarouselShowsTheCurrentPictureOrWhite) {
+    auto* carousel = Add(new ImageCarousel(frame, wxID_ANY, wxDefaultPosition, wxSize(48, 48)));
+    frame->Show();
+    PumpEvents();
+    const auto centre = [&] {
+        const wxImage drawn = DrawWindow(carousel);
+        const wxPoint at(drawn.GetWidth() / 2, drawn.GetHeight() / 2);
+        return wxColour(drawn.GetRed(at.x, at.y), drawn.GetGreen(at.x, at.y), drawn.GetBlue(at.x, at.y));
+    };
+    carousel->SetImage(0, wxBitmap(Filled(20, 20, 255, 0, 0)));
+    carousel->SetImage(1, wxBitmap(Filled(20, 20, 0, 128, 0)));
+    EXPECT_EQ(centre(), wxColour(255, 0, 0));
+    carousel->current = 1;
+    EXPECT_EQ(centre(), wxColour(0, 128, 0));
+    carousel->current = 7;
+    EXPECT_EQ(centre(), wxColour(255, 255, 255));
+    carousel->SetImage(7, wxBitmap(Filled(20, 20, 0, 0, 255)));
+    EXPECT_EQ(centre(), wxColour(0, 0, 255));
+    SaveScreen(frame, "image_carousel");
+}
