@@ -1,9 +1,9 @@
 #include "ScrolledImageList.h"
 
+#include "FindParentStatusBar.h"
 #include "ovEvents.h"
 
 #include <wx/dcbuffer.h>
-#include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/scrolbar.h>
@@ -17,14 +17,6 @@ const wxEventTypeTag<wxScrollEvent> kScrollEvents[] = {
     wxEVT_SCROLL_LINEDOWN,   wxEVT_SCROLL_PAGEUP,       wxEVT_SCROLL_PAGEDOWN,
     wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED,
 };
-
-// The status bar of the nearest enclosing frame that has one.
-wxStatusBar* NearestStatusBar(wxWindow* window) {
-    for (wxWindow* parent = window; parent; parent = parent->GetParent())
-        if (auto* frame = dynamic_cast<wxFrame*>(parent))
-            if (wxStatusBar* bar = frame->GetStatusBar()) return bar;
-    return nullptr;
-}
 
 } // namespace
 
@@ -217,7 +209,7 @@ void ScrolledImageList::OnMotion(wxMouseEvent& event) {
     const int hit = HitTest(event.GetX(), event.GetY());
     if (hit == hovered) return;
     hovered = hit;
-    wxStatusBar* bar = NearestStatusBar(this);
+    wxStatusBar* bar = FindParentStatusBar(this);
     if (!bar) return;
     const wxString label = hit < 0 ? wxString() : labels[static_cast<size_t>(hit)];
     SetToolTip(label);
