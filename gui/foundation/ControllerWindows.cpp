@@ -1,9 +1,10 @@
 #include "ControllerWindows.h"
 
-// None of the four windows is part of the library yet. Each factory below is
-// replaced by the window's own construction when that window lands, together
-// with the operations of its group; until then nothing is ever created, so
-// the operations are never reached.
+#include "ovOptions.h"
+
+// Each factory below is replaced by the window's own construction when that
+// window lands, together with the operations of its group; until then nothing
+// is created, so the operations are never reached. The options window is built.
 
 ovFrame* CreateRenderWindow(wxWindow*, const wxPoint&, const wxSize&) {
     return nullptr;
@@ -22,7 +23,9 @@ ovFrame* CreateLightEditor(wxWindow*, const wxPoint&, const wxSize&) {
 }
 void SetEditorLight(ovFrame*, orvelle::iface::ILight*, orvelle::iface::ISketchupContext*) {}
 
-ovFrame* CreateOptionsWindow(wxWindow*, const wxPoint&, const wxSize&) {
-    return nullptr;
+ovFrame* CreateOptionsWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size) {
+    return new ovOptions(parent, pos, size);
 }
-void RefreshOptionsWindow(ovFrame*) {}
+void RefreshOptionsWindow(ovFrame* window) {
+    if (auto* options = dynamic_cast<ovOptions*>(window)) options->Refresh();
+}

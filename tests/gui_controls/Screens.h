@@ -23,9 +23,23 @@ inline void SettleWindows() {
     }
 }
 
+// The toolkit draws nothing for a window that is not on screen yet; on a busy
+// machine mapping the window can take a while.
 inline wxImage DrawWindow(wxWindow* window) {
     SettleWindows();
     GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    for (int waited = 0; waited < 500 && !(gtk_widget_is_drawable(top) && gtk_widget_is_drawable(widget)); ++waited) {
+        g_usleep(10000);
+        SettleWindows();
+    }
+    // Layout runs on the toolkit's frame clock: let it tick, then finish any
+    // size allocation still queued, which would make the drawing a no-op.
+    for (int tick = 0; tick < 5; ++tick) {
+        g_usleep(20000);
+        SettleWindows();
+    }
+    if (GTK_IS_CONTAINER(top)) gtk_container_check_resize(GTK_CONTAINER(top));
     const int width = gtk_widget_get_allocated_width(widget);
     const int height = gtk_widget_get_allocated_height(widget);
     if (width <= 1 || height <= 1) return {};
