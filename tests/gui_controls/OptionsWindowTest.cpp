@@ -299,7 +299,7 @@ TEST_F(OptionsWindowTest, EditsSurviveARestartThroughTheOptionsFile) {
 }
 
 // Last: the controller makes its log window the log target.
-TEST_F(OptionsWindowTest, TheControllerOpensTheWindowAndBuildsItAnewAfterAClose) {
+TEST_F(OptionsWindowTest, TheControllerOpensRevealsAndRebuildsTheWindow) {
     window->Destroy();
     window = nullptr;
     auto* controller = new ovController(nullptr);
@@ -315,6 +315,12 @@ TEST_F(OptionsWindowTest, TheControllerOpensTheWindowAndBuildsItAnewAfterAClose)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->IsShown());
     EXPECT_EQ(first->GetDirectoryPage()->libraryList->GetCount(), 1u) << "refreshed before showing";
+
+    // Asked again while open: the same window, refreshed and brought back.
+    OptionsManager::Get().libraries = List({"/data/wood", "/data/stone"});
+    controller->SendOpenOptionsDialog(nullptr);
+    EXPECT_EQ(find(), first);
+    EXPECT_EQ(first->GetDirectoryPage()->libraryList->GetCount(), 2u);
 
     first->Close();
     PumpEvents();
