@@ -173,16 +173,34 @@ TEST(GuiExports, WindowsNotInTheLibraryAreReportedNotOpened) {
     library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
     library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
     library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
-    library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
 
     const wxString log = LogText();
     for (const char* message : {"The render window is not available.", "The material editor is not available.",
-                                "The light editor is not available.", "The options window is not available."})
+                                "The light editor is not available."})
         EXPECT_TRUE(log.Contains(message)) << message;
     // No window was made: the only shown top-level window would be one of ours.
     for (wxWindow* window : wxTopLevelWindows) EXPECT_FALSE(window->IsShown()) << window->GetLabel();
     EXPECT_TRUE(context.log.empty()) << "nothing of the model was touched";
+}
+
+TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
+    RecordingContext context;
+    const auto shown = [] {
+        wxWindow* found = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && window->GetLabel() == "Orvelle Options") found = window;
+        return found;
+    };
+    library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
+    wxWindow* window = shown();
+    ASSERT_NE(window, nullptr);
+    library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
+    EXPECT_EQ(shown(), window) << "asked again, the open window comes back";
+    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(LogText().Contains("The options window is not available."));
 }
 
 // Last: the extension's quit sequence, KillGui twice and then the unload.
