@@ -13,6 +13,11 @@ public:
     // The host's own native window.
     wxNativeContainerWindowHandle GetHostHandle() const { return host_; }
 
+    // The host window's title. The toolkit's own answer for a foreign window
+    // is an assertion, and its focus code asks whenever the host window takes
+    // the focus back (an assertion dialog then blocks the host).
+    wxString GetTitle() const override;
+
 private:
     wxNativeContainerWindowHandle host_;
 };
