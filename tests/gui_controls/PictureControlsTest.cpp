@@ -270,7 +270,9 @@ TEST_F(PictureTest, ImageViewDrawsFittedOrActualSizeAndScrollsOnlyAtActualSize) 
     EXPECT_EQ(drawn.GetGreen(fit.origin.x + fit.viewed.x / 4, middle), 255);
     EXPECT_EQ(drawn.GetRed(fit.origin.x + 3 * fit.viewed.x / 4, middle), 255);
     EXPECT_EQ(drawn.GetGreen(fit.origin.x + 3 * fit.viewed.x / 4, middle), 0);
-    if (fit.origin.y > 4) EXPECT_NE(drawn.GetRed(client.x / 2, fit.origin.y / 2), 255);
+    if (fit.origin.y > 4) {
+        EXPECT_NE(drawn.GetRed(client.x / 2, fit.origin.y / 2), 255);
+    }
     SaveScreen(frame, "image_view_fitted");
 }
 
