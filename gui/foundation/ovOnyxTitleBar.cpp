@@ -31,7 +31,10 @@ ovOnyxTitleBar::ovOnyxTitleBar(wxWindow* parent, wxWindowID id, const wxPoint& p
     mainSizer = new wxBoxSizer(wxHORIZONTAL);
     menuSizer = new wxBoxSizer(wxHORIZONTAL);
     controlSizer = new wxBoxSizer(wxHORIZONTAL);
-    mainSizer->Add(menuSizer, 1, wxEXPAND | wxLEFT, kMenuBorder);
+    mainSizer->Add(menuSizer, 0, wxEXPAND | wxLEFT, kMenuBorder);
+    // A sizer with no items counts as hidden and gets no share, so the stretch that keeps the close button on the
+    // right edge must not depend on the bar having menus.
+    mainSizer->AddStretchSpacer(1);
     mainSizer->Add(controlSizer, 0, wxEXPAND | wxALL, 0);
     closeButton = new ovOnyxCloseButton(this, wxID_ANY, wxDefaultPosition, wxSize(kCloseWidth, size.y));
     controlSizer->Add(closeButton, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);

@@ -4,20 +4,29 @@
 #include "OptionsPages.h"
 #include "ovAuiDockArt.h"
 #include "ovMessageDialog.h"
+#include "ovOnyxArtProvider.h"
+#include "ovOnyxTitleBar.h"
 
 #include <wx/sizer.h>
 #include <wx/treebook.h>
 
 namespace {
 
-// The window's own title bar is not built yet, so the frame keeps the system's
-// caption; it floats over its owner and stays off the task bar.
-constexpr long kFrameStyle = wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxCLIP_CHILDREN;
+// The window wears its own title bar instead of the system's caption; it floats over its owner and stays off the
+// task bar.
+constexpr long kFrameStyle = wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT | wxFRAME_NO_TASKBAR | wxCLIP_CHILDREN;
 
 } // namespace
 
 ovOptions::ovOptions(wxWindow* parent, const wxPoint& pos, const wxSize& size)
     : ovFrame(parent, wxID_ANY, _("Orvelle Options"), pos, size, kFrameStyle, "frame") {
+    titleBar = new ovOnyxTitleBar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 24));
+    titleBar->AttachFrame(this);
+    titleBar->SetTitle(_("Options"));
+    // The look the options choose now; windows built later follow later choices.
+    titleBar->SetArtProvider(CreateOnyxArtProvider());
+    titleBar->RefreshArt();
+
     book = new wxTreebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString);
     book->SetMinSize(wxSize(600, 300));
     directories = new directoryPage(book);
@@ -32,9 +41,11 @@ ovOptions::ovOptions(wxWindow* parent, const wxPoint& pos, const wxSize& size)
     ApplyWindowTextColour(this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(titleBar, 0, wxALL | wxEXPAND, 0);
     sizer->Add(book, 1, wxALL | wxEXPAND, 2);
     SetSizer(sizer);
     Layout();
+    titleBar->Layout();
 
     ovAuiDockArt art;
     SetBackgroundColour(art.GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));

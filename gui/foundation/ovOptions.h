@@ -8,6 +8,7 @@
 class aboutPage;
 class directoryPage;
 class dialogPage;
+class ovOnyxTitleBar;
 class translationPage;
 class wxTreebook;
 
@@ -22,6 +23,7 @@ public:
     void OnClose(wxCloseEvent& event) override;
 
     wxTreebook* GetBook() const { return book; }
+    ovOnyxTitleBar* GetTitleBar() const { return titleBar; }
     aboutPage* GetAboutPage() const { return about; }
     directoryPage* GetDirectoryPage() const { return directories; }
     dialogPage* GetDialogPage() const { return dialogs; }
@@ -29,6 +31,7 @@ public:
 
 private:
     wxTreebook* book;
+    ovOnyxTitleBar* titleBar;
     directoryPage* directories;
     dialogPage* dialogs;
     aboutPage* about;

@@ -11,6 +11,8 @@
 #include "OptionsPages.h"
 #include "Screens.h"
 #include "ovController.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxTitleBar.h"
 #include "ovOptions.h"
 
 #include <wx/button.h>
@@ -99,11 +101,17 @@ TEST_F(OptionsWindowTest, FourPagesUnderTheirLabelsAboutFirstAndAPictureOfEach) 
     EXPECT_EQ(book->GetSelection(), 0);
     EXPECT_EQ(window->GetTitle(), "Orvelle Options");
     EXPECT_EQ(book->GetPage(0), window->GetAboutPage());
+    EXPECT_EQ(window->GetTitleBar()->GetTitle(), "Options");
     EXPECT_EQ(book->GetPage(3), window->GetTranslationPage());
     OptionsManager::Get().libraries = List({"/data/materials/wood", "/data/materials/metal"});
     OptionsManager::Get().previewScenes = List({"/data/scenes/sphere.xml"});
     window->Refresh();
     window->Show();
+    // The title bar lays its close button out once the shown frame has given it its width.
+    PumpEvents();
+    ovOnyxTitleBar* bar = window->GetTitleBar();
+    EXPECT_GT(bar->GetCloseButton()->GetPosition().x, bar->GetClientSize().x / 2)
+        << "the close button keeps to the bar's right edge";
     for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(book->GetPageText(i), labels[i]);
         book->SetSelection(i);
