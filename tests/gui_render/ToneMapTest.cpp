@@ -12,6 +12,7 @@
 
 #include "AdvancedImageProcessor.h"
 #include "TestEnvironment.h"
+#include "ToneMapOutput.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
 #include "UltraLightImageProcessor.h"
@@ -33,18 +34,6 @@ ToneMapSettings Filter(int filter, float exposure = 1.0f, float gamma = 1.0f, fl
     s.light = light;
     s.dark = dark;
     return s;
-}
-
-template <class Buffer>
-std::vector<std::uint8_t> Map(const std::vector<float>& pixels, int width, int height, const ToneMapSettings& s,
-                              float scale = 1.0f) {
-    Buffer buffer(7);
-    buffer.SetWidth(width);
-    buffer.SetHeight(height);
-    buffer.SetIntensityScale(scale);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 3, 0xAB);
-    EXPECT_TRUE(buffer.ToneMap(pixels.data(), out.data(), s));
-    return out;
 }
 
 int WindowByte(float value, const ToneMapSettings& s, float scale = 1.0f) {

@@ -5,6 +5,7 @@
 //    threads, for random frames with special values, every filter and the post effects.
 
 #include "TestEnvironment.h"
+#include "ToneMapOutput.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
 #include "UltraLightImageProcessor.h"
@@ -20,13 +21,7 @@ namespace {
 
 std::vector<std::uint8_t> Window(const std::vector<float>& pixels, int width, int height, const ToneMapSettings& s,
                                  float scale = 1.0f) {
-    UltraLightImageProcessor buffer(7);
-    buffer.SetWidth(width);
-    buffer.SetHeight(height);
-    buffer.SetIntensityScale(scale);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 3, 0xAB);
-    EXPECT_TRUE(buffer.ToneMap(pixels.data(), out.data(), s));
-    return out;
+    return Map<UltraLightImageProcessor>(pixels, width, height, s, scale);
 }
 
 ToneMapSettings Filter(int filter, float exposure = 1.0f, float gamma = 1.0f, float light = 1.0f, float dark = 1.0f) {
