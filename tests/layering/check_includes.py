@@ -21,6 +21,8 @@ RULES = [
     ("extension/base", "extension/core", None),
     ("extension/scene", "extension/core", None),
     ("gui/foundation", "gui/render", None),
+    ("gui/foundation", "gui/editors", None),
+    ("gui/render", "gui/editors", None),
     ("interfaces", "extension", None),
     ("interfaces", "gui", None),
     ("extension", "gui", None),
