@@ -1,0 +1,233 @@
+#include "renderSizesSimplePanel.h"
+
+#include "ApplyWindowTextColour.h"
+#include "ICamera.h"
+#include "IRender.h"
+#include "PathsManager.h"
+#include "Spinner.h"
+#include "ovEvents.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr int kLabelWidth = 50;
+constexpr int kHeaderWidth = 280;
+constexpr int kFieldWidth = 70;
+constexpr int kBlankPicture = 16;
+
+wxBitmap LoadPicture(const wxString& name) {
+    const PathsManager* paths = PathsManager::Get();
+    const wxString file = paths ? paths->FindValidPath(name) : wxString();
+    wxImage image;
+    if (!file.empty()) {
+        wxLogNull quiet;
+        image.LoadFile(file, wxBITMAP_TYPE_PNG);
+    }
+    if (image.IsOk()) return wxBitmap(image);
+    // A button without its picture still works; it only looks empty.
+    wxLogDebug("render size page: picture %s not found", name);
+    return wxBitmap(kBlankPicture, kBlankPicture);
+}
+
+// Width over height; 0 for a size without height, which switches the
+// proportional update off rather than divide by it.
+double RatioOf(int w, int h) {
+    return h > 0 ? static_cast<double>(w) / h : 0.0;
+}
+
+int Rounded(double value) {
+    return static_cast<int>(value + 0.5);
+}
+
+// Pixel counts need few digits; a narrow field keeps both buttons beside the
+// fields on a page of the render window's side panel.
+Int32Spinner* SizeField(wxWindow* parent, const wxString& tip) {
+    auto* field = new Int32Spinner(parent, wxID_ANY);
+    field->GetTextField()->SetMinSize(wxSize(kFieldWidth, -1));
+    field->SetMinSize(field->GetSizer()->GetMinSize());
+    field->SetToolTip(tip);
+    return field;
+}
+
+wxSizer* Row(wxWindow* parent, const wxString& label, wxWindow* field) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxSize(kLabelWidth, -1), 0, "staticText"), 0,
+             wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    row->Add(field, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    return row;
+}
+
+using Camera = reference_pointer<orvelle::iface::ICamera>;
+
+} // namespace
+
+renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                               long style)
+    : ovPanel(parent, id, pos, size, style, "panel") {
+    lockedPicture = LoadPicture("Images/chain.png");
+    unlockedPicture = LoadPicture("Images/chain_broken.png");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* header = new wxStaticText(this, wxID_ANY, _("Enter the width and height of your rendered image.") + "\n",
+                                    wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    header->Wrap(kHeaderWidth);
+    sizer->Add(header, 0, wxALL, 5);
+
+    width = SizeField(this, _("The width of the rendered image in pixels"));
+    height = SizeField(this, _("The height of the rendered image in pixels"));
+    auto* fields = new wxBoxSizer(wxVERTICAL);
+    fields->Add(Row(this, _("Width:"), width), 0, wxEXPAND, 0);
+    fields->Add(Row(this, _("Height:"), height), 0, wxEXPAND, 0);
+    lockButton = new wxBitmapButton(this, wxID_ANY, lockedPicture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
+                                    wxDefaultValidator, "button");
+    lockButton->SetToolTip(_("Lock / Unlock the image aspect ratio"));
+    fullViewButton = new wxBitmapButton(this, wxID_ANY, LoadPicture("Images/full_view.png"), wxDefaultPosition,
+                                        wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "button");
+    fullViewButton->SetToolTip(_("Set the render dimensions to the SketchUp viewport size"));
+    auto* line = new wxBoxSizer(wxHORIZONTAL);
+    line->Add(fields, 0, 0, 0);
+    line->Add(lockButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    line->Add(fullViewButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
+    sizer->Add(line, 0, wxLEFT, 2);
+
+    fitBox = new wxCheckBox(this, wxID_ANY, _("Fit to view proportions"), wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "check");
+    fitBox->SetToolTip(
+        _("If selected, the resulting image will be sized so the entire view fits inside the specified dimensions."));
+    sizer->Add(fitBox, 0, wxALL, 5);
+    actualSize = new wxStaticText(this, wxID_ANY, _("Actual Size:"), wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    actualSize->SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_NORMAL, false, "Tahoma"));
+    sizer->Add(actualSize, 0, wxALL, 5);
+    SetSizer(sizer);
+
+    lockButton->Bind(wxEVT_BUTTON, &renderSizesSimplePanel::OnLock, this);
+    fullViewButton->Bind(wxEVT_BUTTON, &renderSizesSimplePanel::OnFullView, this);
+    fitBox->Bind(wxEVT_CHECKBOX, &renderSizesSimplePanel::OnFit, this);
+    width->Bind(ovEVT_VALUE_CHANGED, &renderSizesSimplePanel::OnWidth, this);
+    height->Bind(ovEVT_VALUE_CHANGED, &renderSizesSimplePanel::OnHeight, this);
+    ApplyWindowTextColour(this);
+}
+
+renderSizesSimplePanel::~renderSizesSimplePanel() {
+    render.Release();
+}
+
+void renderSizesSimplePanel::ShowValue(Int32Spinner* spinner, int value) {
+    busy = true;
+    spinner->SetValue(value);
+    busy = false;
+}
+
+bool renderSizesSimplePanel::Ready() const {
+    return render && !busy;
+}
+
+// The lock itself is the user's and stays as it was.
+void renderSizesSimplePanel::SetRender(orvelle::iface::IRender* bound) {
+    render = bound;
+    if (!render) return;
+    Camera camera(render->CreateCamera());
+    if (!camera) return;
+    busy = true;
+    fitBox->SetValue(camera->GetFixedAspect());
+    width->SetValue(camera->GetRenderWidth());
+    height->SetValue(camera->GetRenderHeight());
+    busy = false;
+    aspectRatio = RatioOf(camera->GetRenderWidth(), camera->GetRenderHeight());
+}
+
+// With the fit switch on, the engine shrinks one side so the picture keeps the
+// viewport's proportions. A viewport without width or height has no
+// proportions: the stored size is what renders then.
+void renderSizesSimplePanel::UpdateActualSize() {
+    if (!render) return;
+    Camera camera(render->CreateCamera());
+    if (!camera) return;
+    int w = camera->GetRenderWidth();
+    int h = camera->GetRenderHeight();
+    const int viewWidth = camera->GetViewportWidth();
+    const int viewHeight = camera->GetViewportHeight();
+    if (camera->GetFixedAspect() && viewWidth > 0 && viewHeight > 0) {
+        const long double vW = viewWidth;
+        const long double vH = viewHeight;
+        if (h / vH > w / vW)
+            h = static_cast<int>(vH * (w / vW) + 0.5L);
+        else
+            w = static_cast<int>(vW * (h / vH) + 0.5L);
+    }
+    actualSize->SetLabel(wxString::Format(_("Actual Size: %dx%d"), w, h));
+}
+
+void renderSizesSimplePanel::OnEnterWindow(wxMouseEvent& event) {
+    UpdateActualSize();
+    ovPanel::OnEnterWindow(event);
+}
+
+void renderSizesSimplePanel::OnLock(wxCommandEvent&) {
+    if (!Ready()) return;
+    locked = !locked;
+    if (locked) {
+        Camera camera(render->CreateCamera());
+        if (camera) aspectRatio = RatioOf(camera->GetRenderWidth(), camera->GetRenderHeight());
+    }
+    lockButton->SetBitmap(locked ? lockedPicture : unlockedPicture);
+    lockButton->Refresh();
+}
+
+void renderSizesSimplePanel::OnFullView(wxCommandEvent&) {
+    if (!Ready()) return;
+    Camera camera(render->CreateCamera());
+    if (!camera) return;
+    const int viewWidth = camera->GetViewportWidth();
+    const int viewHeight = camera->GetViewportHeight();
+    aspectRatio = RatioOf(viewWidth, viewHeight);
+    camera->SetRenderWidth(viewWidth);
+    camera->SetRenderHeight(viewHeight);
+    camera->SetFixedAspect(true);
+    busy = true;
+    width->SetValue(viewWidth);
+    height->SetValue(viewHeight);
+    fitBox->SetValue(true);
+    busy = false;
+    UpdateActualSize();
+}
+
+void renderSizesSimplePanel::OnFit(wxCommandEvent&) {
+    if (!Ready()) return;
+    Camera camera(render->CreateCamera());
+    if (camera) camera->SetFixedAspect(fitBox->GetValue());
+    UpdateActualSize();
+}
+
+void renderSizesSimplePanel::OnWidth(wxCommandEvent&) {
+    if (!Ready()) return;
+    Camera camera(render->CreateCamera());
+    if (!camera) return;
+    camera->SetRenderWidth(width->GetValue());
+    if (locked && aspectRatio > 0) {
+        const int h = Rounded(width->GetValue() / aspectRatio);
+        camera->SetRenderHeight(h);
+        ShowValue(height, h);
+    }
+    UpdateActualSize();
+}
+
+void renderSizesSimplePanel::OnHeight(wxCommandEvent&) {
+    if (!Ready()) return;
+    Camera camera(render->CreateCamera());
+    if (!camera) return;
+    camera->SetRenderHeight(height->GetValue());
+    if (locked && aspectRatio > 0) {
+        const int w = Rounded(height->GetValue() * aspectRatio);
+        camera->SetRenderWidth(w);
+        ShowValue(width, w);
+    }
+    UpdateActualSize();
+}
