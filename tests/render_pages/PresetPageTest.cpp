@@ -1,0 +1,196 @@
+// The settings page: the preset tree over the built-in and the extra preset
+// folders, the model's preset found and selected (resolved for this machine
+// first), choosing presets, folders that cannot be listed, and the save method.
+
+#include "OptionsManager.h"
+#include "PageFixture.h"
+#include "PathsManager.h"
+#include "TemporaryFolder.h"
+#include "renderPresetPanel.h"
+#include "renderSizesSimplePanel.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+
+namespace {
+
+using pages_test::Log;
+namespace fs = std::filesystem;
+
+void MakeFile(const fs::path& file) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "<Root/>\n";
+}
+
+class PresetPageTest : public pages_test::PageFixture<renderPresetPanel> {
+protected:
+    void SetUp() override {
+        plugin = folder / "Orvelle";
+        MakeFile(plugin / "RenderSettings/Express/1) Easy/02. Low.xml");
+        MakeFile(plugin / "RenderSettings/Express/1) Easy/01. Very Low.xml");
+        MakeFile(plugin / "RenderSettings/Express/notes.txt");
+        MakeFile(plugin / "RenderSettings/Express/.hidden.xml");
+        fs::create_directories(plugin / "RenderSettings/Empty");
+        fs::create_directories(plugin / "RenderSettings/.cache");
+        extra = folder / "mine";
+        MakeFile(extra / "Studio.xml");
+        // The size panel's button pictures, from the real plug-in folder.
+        fs::create_directories(plugin / "Images");
+        for (const char* picture : {"chain.png", "chain_broken.png", "full_view.png"})
+            fs::copy_file(fs::path(ORVELLE_PLUGIN_DIR) / "Images" / picture, plugin / "Images" / picture);
+        PathsManager::Create(Text(plugin) + "/", Text(folder.Path()) + "/", "", "");
+        OptionsManager::Get().SetDefaults(Text(plugin), "");
+        OptionsManager::Get().presets.Clear();
+        OptionsManager::Get().presets.Add(Text(extra));
+        PageFixture::SetUp();
+    }
+    wxSize FrameSize() const override { return wxSize(320, 720); }
+    static wxString Text(const fs::path& path) { return wxString(path.string()); }
+
+    wxTreeCtrl* Tree() const { return page->GetTree(); }
+    // The labels below an item, in order.
+    std::vector<std::string> Children(const wxTreeItemId& item) const {
+        std::vector<std::string> labels;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
+             child = Tree()->GetNextChild(item, cookie))
+            labels.push_back(Tree()->GetItemText(child).ToStdString());
+        return labels;
+    }
+    wxTreeItemId Child(const wxTreeItemId& item, const std::string& label) const {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
+             child = Tree()->GetNextChild(item, cookie))
+            if (Tree()->GetItemText(child) == label) return child;
+        ADD_FAILURE() << "no item " << label;
+        return {};
+    }
+    wxTreeItemId Easy() const { return Child(Child(Tree()->GetRootItem(), "Express"), "1) Easy"); }
+    static std::vector<std::string> Sorted(std::vector<std::string> labels) {
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    }
+    std::string LowPath() const { return (plugin / "RenderSettings/Express/1) Easy/02. Low.xml").string(); }
+
+    test_support::TemporaryFolder folder{"ov_presets"};
+    fs::path plugin;
+    fs::path extra;
+};
+
+TEST_F(PresetPageTest, TheTreeListsFoldersAndPresetsAndSelectsTheModelsPreset) {
+    model.values.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
+    Bind();
+    const wxTreeItemId root = Tree()->GetRootItem();
+    EXPECT_EQ(Tree()->GetItemText(root), "Presets");
+    // The built-in folder has no node of its own; an extra folder is a node named by its path.
+    EXPECT_EQ(Sorted(Children(root)), Sorted({"Empty", "Express", extra.string()}));
+    EXPECT_EQ(Children(Child(root, "Express")), std::vector<std::string>{"1) Easy"}) << "no .txt, no hidden file";
+    EXPECT_EQ(Sorted(Children(Easy())), Sorted({"01. Very Low", "02. Low"}));
+    EXPECT_TRUE(Children(Child(root, "Empty")).empty());
+    EXPECT_EQ(Children(Child(root, extra.string())), std::vector<std::string>{"Studio"});
+    EXPECT_TRUE(Tree()->IsExpanded(root));
+
+    const wxTreeItemId low = Child(Easy(), "02. Low");
+    EXPECT_EQ(Tree()->GetSelection(), low);
+    EXPECT_EQ(page->GetPresetText()->GetValue(), "02. Low");
+    // Resolved at once without a step, then chosen as the full path of the file found.
+    EXPECT_EQ(Taken(),
+              (Log{"SetPreset " + LowPath(), "start (ov) Change Render Preset", "SetPreset " + LowPath(), "commit"}));
+    const auto* entry = dynamic_cast<RenderSceneEntry*>(Tree()->GetItemData(low));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsFile());
+    EXPECT_EQ(entry->GetPath(), LowPath());
+}
+
+TEST_F(PresetPageTest, ChoosingAPresetStoresItAndFoldersChangeNothing) {
+    Bind();
+    EXPECT_EQ(page->GetPresetText()->GetValue(), "<None Selected>");
+    Taken();
+    Tree()->SelectItem(Child(Tree()->GetRootItem(), "Express"));
+    Tree()->SelectItem(Tree()->GetRootItem());
+    EXPECT_EQ(Taken(), Log{});
+    EXPECT_EQ(page->GetPresetText()->GetValue(), "<None Selected>");
+    Tree()->SelectItem(Child(Child(Tree()->GetRootItem(), extra.string()), "Studio"));
+    EXPECT_EQ(Taken(),
+              (Log{"start (ov) Change Render Preset", "SetPreset " + (extra / "Studio.xml").string(), "commit"}));
+    EXPECT_EQ(page->GetPresetText()->GetValue(), "Studio");
+}
+
+TEST_F(PresetPageTest, AStoredPresetIsResolvedForThisMachineOrCleared) {
+    const struct {
+        std::wstring stored;
+        std::string selected; // empty: none
+    } cases[] = {
+        {L"C:\\Program Files\\Orvelle\\RenderSettings\\Express\\1) Easy\\02. Low.xml", "02. Low"},
+        {L"/elsewhere/Orvelle/RenderSettings/Express/1) Easy/01. Very Low.xml", "01. Very Low"},
+        {L"/elsewhere/RenderSettings/Gone.xml", ""},
+    };
+    for (const auto& c : cases) {
+        model.values.preset = c.stored;
+        Bind();
+        Taken();
+        if (c.selected.empty()) {
+            EXPECT_EQ(model.values.preset, L"");
+            EXPECT_EQ(page->GetPresetText()->GetValue(), "<None Selected>");
+        } else {
+            EXPECT_EQ(model.values.preset,
+                      wxString((plugin / "RenderSettings/Express/1) Easy").string() + "/" + c.selected + ".xml")
+                          .ToStdWstring());
+            EXPECT_EQ(page->GetPresetText()->GetValue(), c.selected);
+        }
+    }
+}
+
+TEST_F(PresetPageTest, FoldersThatCannotBeListedAreEmpty) {
+    OptionsManager::Get().presets.Add(Text(folder / "missing"));
+    MakeFile(folder / "plain.xml");
+    OptionsManager::Get().presets.Add(Text(folder / "plain.xml"));
+    const fs::path locked = folder / "locked";
+    MakeFile(locked / "Hidden From Us.xml");
+    fs::permissions(locked, fs::perms::none);
+    OptionsManager::Get().presets.Add(Text(locked));
+    Bind();
+    const wxTreeItemId root = Tree()->GetRootItem();
+    EXPECT_TRUE(Children(Child(root, (folder / "missing").string())).empty());
+    EXPECT_TRUE(Children(Child(root, (folder / "plain.xml").string())).empty());
+    // Only a folder the process really cannot read (not as the superuser) lists as empty.
+    if (geteuid() != 0) {
+        EXPECT_TRUE(Children(Child(root, locked.string())).empty());
+    }
+    EXPECT_EQ(Children(Child(root, extra.string())), std::vector<std::string>{"Studio"}) << "the others still list";
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+TEST_F(PresetPageTest, TheSaveMethodIsTheUsersOptionAndTheSizePanelIsBound) {
+    OptionsManager::Get().SaveMethod = 3;
+    Bind();
+    EXPECT_EQ(page->GetSaveMethodChoice()->GetStringValue(), "Every hour, Overwrite");
+    EXPECT_EQ(page->GetSizePanel()->GetWidth()->GetValue(), 800);
+    EXPECT_EQ(page->GetSizePanel()->GetHeight()->GetValue(), 600);
+    Taken();
+    Choose(page->GetSaveMethodChoice(), 1);
+    EXPECT_EQ(OptionsManager::Get().SaveMethod, 1);
+    EXPECT_EQ(Taken(), Log{}) << "an option, not an edit of the model";
+}
+
+TEST_F(PresetPageTest, UnboundTheTreeStaysEmptyAndChoosingDoesNothing) {
+    page->LoadPresetTree();
+    EXPECT_FALSE(Tree()->GetRootItem().IsOk());
+    Bind();
+    page->SetRender(nullptr, nullptr);
+    Taken();
+    Tree()->SelectItem(Child(Easy(), "01. Very Low"));
+    EXPECT_EQ(Taken(), Log{});
+}
+
+TEST_F(PresetPageTest, Picture) {
+    model.values.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
+    Bind();
+    SaveScreen(page, "render_page_settings");
+}
+
+} // namespace
