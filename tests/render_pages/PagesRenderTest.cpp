@@ -1,0 +1,188 @@
+// The pages over the real extension on the sample room, rendered by the GUI's
+// render manager in the engine stand-in: an exposure typed on the camera page
+// reaches the displayed image once the refresh delay has passed, and a size
+// typed on the settings page is the size of the picture saved at the end.
+
+#include "EmbeddedRuby.h"
+
+#include "Context.h"
+#include "EngineTestSupport.h"
+#include "ExpandedComboBox.h"
+#include "ICamera.h"
+#include "IImageProcessing.h"
+#include "IRender.h"
+#include "OptionsManager.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "RenderManager.h"
+#include "Spinner.h"
+#include "TemporaryFolder.h"
+#include "ovEvents.h"
+#include "renderCameraPanel.h"
+#include "renderPresetPanel.h"
+#include "renderSizesSimplePanel.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+using testing_ruby::Eval;
+
+namespace {
+
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        wxApp::SetInstance(new wxApp);
+        int argc = 0;
+        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        wxInitAllImageHandlers();
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+// Runs the host's loop until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        wxYield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+bool Rendered(RenderManager& manager) {
+    return PumpUntil([&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+                     std::chrono::seconds(120));
+}
+
+double MeanDifference(const wxImage& a, const wxImage& b) {
+    const int count = a.GetWidth() * a.GetHeight() * 3;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sum += std::abs(a.GetData()[i] - b.GetData()[i]);
+    return sum / count;
+}
+
+class PagesRender : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine_test::StartEngine());
+        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
+             "/examples/sample_room.rb'; SampleRoom.build");
+        app = orvelle::ruby::AppOfValue(Eval("$pages_owner = OrvelleLib.new"));
+        ASSERT_NE(app, nullptr);
+        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);
+        render = context->GetRender();
+        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
+        frame = new wxFrame(nullptr, wxID_ANY, "pages", wxPoint(40, 40), wxSize(320, 720));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    }
+    void TearDown() override {
+        manager.SetRenderObject(nullptr, nullptr);
+        if (frame) frame->Destroy();
+        wxTheApp->ProcessIdle();
+        context.Release();
+    }
+    template <class Page>
+    Page* Show() {
+        auto* page = new Page(frame, wxID_ANY);
+        frame->GetSizer()->Add(page, 1, wxEXPAND, 0);
+        frame->Show();
+        frame->Layout();
+        page->SetRender(render, context.get());
+        return page;
+    }
+    void SetSize(int width, int height) {
+        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+        camera->SetFixedAspect(false);
+        camera->SetRenderWidth(width);
+        camera->SetRenderHeight(height);
+    }
+    static void Choose(ExpandedComboBox* box, int index) {
+        box->GetPopup()->wxListBox::SetSelection(index);
+        wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
+        choice.SetEventObject(box);
+        box->GetEventHandler()->ProcessEvent(choice);
+    }
+
+    orvelle::OrvelleApp* app = nullptr;
+    reference_pointer<orvelle::Context> context;
+    orvelle::iface::IRender* render = nullptr;
+    RenderManager manager;
+    wxFrame* frame = nullptr;
+};
+
+// The window shows the image again one second after the last tone-map edit;
+// here the test's own timer plays that part.
+TEST_F(PagesRender, AnExposureTypedOnTheCameraPageReachesTheDisplayedImageAfterTheDelay) {
+    SetSize(64, 48);
+    auto* page = Show<renderCameraPanel>();
+    Choose(page->GetFilterChoice(), 1); // Simple: exposure and gamma apply
+    manager.SetRenderObject(render, context.get());
+    ASSERT_TRUE(manager.Start(0));
+    ASSERT_TRUE(Rendered(manager));
+    wxImage displayed = manager.GetImage();
+    ASSERT_TRUE(displayed.IsOk());
+    const wxImage before = displayed.Copy();
+
+    wxTimer refresh;
+    refresh.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { displayed = manager.GetImage(); });
+    page->Bind(ovEVT_TONEMAP_CHANGED, [&](wxCommandEvent&) { refresh.StartOnce(1000); });
+    const float exposure = page->GetExposure()->GetValue();
+    page->GetExposure()->GetTextField()->SetValue(wxString::Format("%g", exposure + 3.0f));
+    ASSERT_TRUE(refresh.IsRunning()) << "the edit announced a tone-map change";
+    ASSERT_TRUE(PumpUntil([&] { return !refresh.IsRunning(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(displayed.IsOk());
+    EXPECT_GT(MeanDifference(displayed, before), 5.0) << "three stops more exposure show";
+
+    // The model keeps the exposure: a camera made afresh reads it back.
+    reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+    reference_pointer<orvelle::iface::IImageProcessing> toneMap(camera->GetImageProcessing());
+    EXPECT_FLOAT_EQ(toneMap->GetExposure(), exposure + 3.0f);
+}
+
+TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
+    SetSize(80, 80);
+    test_support::TemporaryFolder folder("ov_pages_render");
+    const wxString file = (folder / "room.png").string();
+    OptionsManager::Get().SetSaveFileName(file);
+    auto* page = Show<renderPresetPanel>();
+    Choose(page->GetSaveMethodChoice(), 1); // automatically when finished
+    renderSizesSimplePanel* sizes = page->GetSizePanel();
+    wxCommandEvent click(wxEVT_BUTTON);
+    sizes->GetLockButton()->GetEventHandler()->ProcessEvent(click);
+    ASSERT_FALSE(sizes->IsLocked());
+    sizes->GetWidth()->GetTextField()->SetValue("320");
+    sizes->GetHeight()->GetTextField()->SetValue("240");
+    ASSERT_FALSE(sizes->GetFitBox()->GetValue());
+
+    manager.SetRenderObject(render, context.get());
+    ASSERT_TRUE(manager.Start(0));
+    ASSERT_TRUE(Rendered(manager));
+    wxImage saved;
+    ASSERT_TRUE(saved.LoadFile(file, wxBITMAP_TYPE_PNG)) << file;
+    EXPECT_EQ(saved.GetWidth(), 320);
+    EXPECT_EQ(saved.GetHeight(), 240);
+}
+
+} // namespace
