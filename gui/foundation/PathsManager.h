@@ -26,6 +26,9 @@ public:
     wxString GetConfigDir() const { return commonFolder; }
     // Empty when the temporary folder could not be made.
     wxString GetTempDir() const { return tempFolder; }
+    // Where installed material libraries live: the temporary folder is emptied
+    // at every start, the user data folder is not.
+    wxString GetLibraryInstallDir() const { return userDataFolder.empty() ? wxString() : userDataFolder + "Materials"; }
 
     // The first folder of the search list holding the file; empty when none.
     wxString FindValidPath(const wxString& file) const;

@@ -202,6 +202,7 @@ void UIHelper::ScanLibraries(orvelle::iface::ILibrary* library) {
     const OptionsManager& options = OptionsManager::Get();
     ScanLibraryFolder(library, options.GetDefaultLibraryDirectory());
     ScanLibraryFolder(library, options.GetCommonLibraryDirectory());
+    if (const PathsManager* paths = PathsManager::Get()) ScanLibraryFolder(library, paths->GetLibraryInstallDir());
     for (const wxString& folder : options.libraries) ScanLibraryFolder(library, folder);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Installs an engine material library delivered as a zip archive: its files,
+// flat, into a folder named after the archive inside the target folder.
+//
+// The archive comes from anywhere, so nothing in it is trusted: only the base
+// name of an entry is used ("." and ".." and empty names are skipped), links
+// and folders are skipped, sizes are capped before anything is written and
+// again while the data is read, and nothing is written through a link. The
+// files are unpacked into a hidden folder beside the library first and moved
+// into the library's folder only when the whole archive read cleanly, so a
+// damaged archive leaves an installed library as it was.
+
+#include <wx/string.h>
+
+#include <cstdint>
+
+struct LibraryArchiveLimits {
+    std::uint64_t entryBytes = std::uint64_t{256} << 20;
+    std::uint64_t totalBytes = std::uint64_t{1} << 30;
+    std::uint64_t entries = 10000;
+};
+
+// The library folder made, or empty when the archive could not be installed
+// (the log says why). A later file of the same name replaces an earlier one;
+// installing again replaces the library's files.
+wxString ExtractLibraryArchive(const wxString& zipPath, const wxString& targetFolder,
+                               const LibraryArchiveLimits& limits = {});
+
+// The folder an archive installs into: its file name up to the first dot.
+wxString LibraryNameOfArchive(const wxString& zipPath);

@@ -1,0 +1,250 @@
+// Installing material libraries from zip archives: what lands in the library's
+// folder, and that hostile archives change nothing outside it.
+#include "LibraryArchive.h"
+#include "TemporaryFolder.h"
+#include "TestSupport.h"
+#include "ZipFixtures.h"
+
+#include <gtest/gtest.h>
+#include <wx/log.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+
+namespace fs = std::filesystem;
+using namespace zip_fixtures;
+
+namespace {
+
+// Small files as they are, large ones by size and hash, so a failure prints briefly.
+std::string Summary(const std::string& bytes) {
+    if (bytes.size() <= 64) return "file " + bytes;
+    return "file of " + std::to_string(bytes.size()) + " bytes, hash " +
+           std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// Every file, folder and link below the root with its bytes or target,
+// leaving out one folder.
+std::map<std::string, std::string> Snapshot(const fs::path& root, const fs::path& skip = {}) {
+    std::map<std::string, std::string> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path& path = it->path();
+        if (!skip.empty() && (path == skip || path.string().starts_with(skip.string() + "/"))) {
+            if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
+            continue;
+        }
+        const std::string key = fs::relative(path, root).string();
+        if (it->is_symlink())
+            found[key] = "link " + fs::read_symlink(path).string();
+        else if (it->is_directory())
+            found[key] = "folder";
+        else
+            found[key] = Summary(ReadBytes(path));
+    }
+    return found;
+}
+
+std::map<std::string, std::string> FilesIn(const fs::path& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& item : fs::directory_iterator(folder))
+        found[item.path().filename().string()] = item.is_symlink()        ? "link"
+                                                 : item.is_regular_file() ? ReadBytes(item.path())
+                                                                          : "folder";
+    return found;
+}
+
+wxString Install(const fs::path& archive, const fs::path& target) {
+    wxLogNull quiet;
+    return ExtractLibraryArchive(wxString(archive.string()), wxString(target.string()));
+}
+
+class LibraryArchiveTest : public testing::Test {
+protected:
+    test_support::TemporaryFolder root{"ov_library_archive"};
+    fs::path target = root / "Materials";
+};
+
+TEST_F(LibraryArchiveTest, FilesLandFlatInAFolderNamedByTheArchiveUpToItsFirstDot) {
+    const fs::path archive = root / "Woods.v2.final.zip";
+    Write(archive, {Folder("Woods/"), File("Woods/Woods.xml", "<Library/>"),
+                    File("Woods/sub/deep/Woods.names", "Oak\n"), File("README", "plain"), File("notes.", "dot")});
+    const wxString folder = Install(archive, target);
+    EXPECT_EQ(folder, wxString((target / "Woods").string()));
+    EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Woods", "folder"}}));
+    EXPECT_EQ(FilesIn(target / "Woods"),
+              (std::map<std::string, std::string>{
+                  {"Woods.xml", "<Library/>"}, {"Woods.names", "Oak\n"}, {"README", "plain"}, {"notes.", "dot"}}))
+        << "an entry without an extension keeps its name, without a dot added";
+}
+
+TEST_F(LibraryArchiveTest, InstallingAgainReplacesTheFilesAndADamagedArchiveLeavesThemAsTheyWere) {
+    const fs::path archive = root / "Stones.zip";
+    Write(archive, {File("Stones.xml", "first"), File("Stones.names", "Slate\n")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    Write(archive, {File("Stones.xml", "second")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    EXPECT_EQ(FilesIn(target / "Stones"),
+              (std::map<std::string, std::string>{{"Stones.xml", "second"}, {"Stones.names", "Slate\n"}}));
+
+    Write(archive, {Stored("Stones.xml", std::string(64, 'A')), File("Stones.names", "Marble\n")});
+    Damage(archive, std::string(64, 'A'), 'B');
+    EXPECT_TRUE(Install(archive, target).empty());
+    EXPECT_EQ(FilesIn(target / "Stones"),
+              (std::map<std::string, std::string>{{"Stones.xml", "second"}, {"Stones.names", "Slate\n"}}));
+}
+
+// One hostile archive: how it is made, whether it installs, and the library
+// folder it installs into (or leaves alone).
+struct Hostile {
+    std::string label;
+    std::string archive; // file name
+    std::function<void(const fs::path& archive, const fs::path& root)> make;
+    std::optional<std::map<std::string, std::string>> installs; // the library folder's files, or a refusal
+};
+
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7919) >> 3);
+    return bytes;
+}
+
+std::vector<Hostile> HostileArchives() {
+    const std::uint64_t mb = 1 << 20;
+    using Files = std::map<std::string, std::string>;
+    return {
+        {"absolute path", "Lib.zip",
+         [](auto& a, auto& r) { Write(a, {File((r / "outside" / "victim.txt").string(), "PWNED")}); },
+         Files{{"victim.txt", "PWNED"}}},
+        {"parent path", "Lib.zip", [](auto& a, auto&) { Write(a, {File("../../outside/victim.txt", "PWNED")}); },
+         Files{{"victim.txt", "PWNED"}}},
+        {"parent path with backslashes", "Lib.zip",
+         [](auto& a, auto&) { Write(a, {File("..\\..\\outside\\victim.txt", "PWNED")}); },
+         Files{{"victim.txt", "PWNED"}}},
+        {"dot names", "Lib.zip",
+         [](auto& a, auto&) {
+             Write(a, {File("..", "x"), File(".", "x"), File("a/..", "x"), File("Lib.xml", "ok")});
+         },
+         Files{{"Lib.xml", "ok"}}},
+        {"link entry", "Lib.zip",
+         [](auto& a, auto& r) {
+             Write(a, {Link("Lib.names", (r / "outside" / "victim.txt").string()), File("Lib.xml", "ok")});
+         },
+         Files{{"Lib.xml", "ok"}}},
+        {"link, then a file of its name", "Lib.zip",
+         [](auto& a, auto&) {
+             Write(a, {Link("x.txt", "../../outside/victim.txt"), File("x.txt", "PWNED")});
+         },
+         Files{{"x.txt", "PWNED"}}},
+        {"a link planted in the library folder", "Planted.zip",
+         [](auto& a, auto&) { Write(a, {File("Planted.xml", "new")}); }, Files{{"Planted.xml", "new"}}},
+        {"the library folder is a link", "Evil.zip", [](auto& a, auto&) { Write(a, {File("Evil.xml", "PWNED")}); },
+         std::nullopt},
+        {"duplicate names", "Lib.zip",
+         [](auto& a, auto&) {
+             Write(a, {File("a/x.txt", "one"), File("b/x.txt", "two")});
+         },
+         Files{{"x.txt", "two"}}},
+        {"an entry claiming more than the cap", "Lib.zip",
+         [=](auto& a, auto&) { Write(a, {Claiming("big.bin", "tiny", 300 * mb)}); }, std::nullopt},
+        {"entries claiming more than the total cap together", "Lib.zip",
+         [=](auto& a, auto&) {
+             std::vector<Entry> entries;
+             for (int i = 0; i < 5; ++i) entries.push_back(Claiming(std::to_string(i) + ".bin", "z", 250 * mb));
+             Write(a, entries);
+         },
+         std::nullopt},
+        {"data inflating past its claimed size", "Lib.zip",
+         [](auto& a, auto&) { Write(a, {Claiming("Lib.xml", std::string(8 << 20, '\0'), 1024)}); }, std::nullopt},
+        {"truncated archive", "Lib.zip",
+         [](auto& a, auto&) {
+             Write(a, {File("Lib.xml", Pattern(4096)), File("Lib.names", Pattern(4096))});
+             const std::string bytes = ReadBytes(a);
+             WriteBytes(a, bytes.substr(0, bytes.size() / 2));
+         },
+         std::nullopt},
+        {"check sum mismatch", "Other.zip",
+         [](auto& a, auto&) {
+             Write(a, {Stored("Other.xml", std::string(64, 'A'))});
+             Damage(a, std::string(64, 'A'), 'B');
+         },
+         std::nullopt},
+        {"corrupt deflate data", "Lib.zip",
+         [](auto& a, auto&) {
+             Write(a, {File("Lib.xml", Pattern(8192))});
+             std::string bytes = ReadBytes(a);
+             // The entry's data starts after the 30-byte local header and its name.
+             for (std::size_t i = 37; i < 45; ++i) bytes[i] = '\xff';
+             WriteBytes(a, bytes);
+         },
+         std::nullopt},
+        {"not a zip", "Lib.zip", [](auto& a, auto&) { WriteBytes(a, "PK but not really"); }, std::nullopt},
+        {"no name before the first dot", ".zip", [](auto& a, auto&) { Write(a, {File("x.xml", "x")}); }, std::nullopt},
+    };
+}
+
+TEST_F(LibraryArchiveTest, HostileArchivesChangeNothingOutsideTheLibraryFolder) {
+    for (const Hostile& hostile : HostileArchives()) {
+        SCOPED_TRACE(hostile.label);
+        test_support::TemporaryFolder sandbox("ov_hostile");
+        const fs::path r = sandbox.Path();
+        WriteBytes(r / "outside" / "victim.txt", "precious");
+        WriteBytes(r / "Materials" / "Other" / "Other.xml", "installed before");
+        fs::create_directory_symlink("../outside", r / "Materials" / "Evil");
+        fs::create_directories(r / "Materials" / "Planted");
+        fs::create_symlink("../../outside/victim.txt", r / "Materials" / "Planted" / "Planted.xml");
+        const fs::path archive = r / "archives" / hostile.archive;
+        fs::create_directories(archive.parent_path());
+        hostile.make(archive, r);
+
+        const fs::path library = r / "Materials" / hostile.archive.substr(0, hostile.archive.find('.'));
+        const fs::path kept = hostile.installs ? library : fs::path();
+        const auto before = Snapshot(r, kept);
+        const wxString folder = Install(archive, r / "Materials");
+        EXPECT_EQ(Snapshot(r, kept), before);
+        if (hostile.installs) {
+            EXPECT_EQ(folder, wxString(library.string()));
+            EXPECT_EQ(FilesIn(library), *hostile.installs);
+        } else {
+            EXPECT_TRUE(folder.empty());
+        }
+    }
+}
+
+TEST_F(LibraryArchiveTest, SizesPastTheLimitsAreRefusedFromTheDirectoryBeforeAnythingIsUnpacked) {
+    LibraryArchiveLimits limits;
+    limits.entryBytes = 1 << 20;
+    limits.totalBytes = 3 << 20;
+    limits.entries = 4;
+    const std::string megabyte(1 << 20, '\0');
+    struct Case {
+        std::string label;
+        std::vector<Entry> entries;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"one entry past the entry limit", {File("big.bin", megabyte + "x")}, "more than the size allowed"},
+        {"entries past the total limit together",
+         {File("a.bin", megabyte), File("b.bin", megabyte), File("c.bin", megabyte), File("d.bin", "x")},
+         "more than the size allowed"},
+        {"more entries than allowed",
+         {File("a", "1"), File("b", "2"), File("c", "3"), File("d", "4"), File("e", "5")},
+         "too many files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const fs::path archive = root / "Big.zip";
+        Write(archive, c.entries);
+        const auto before = Snapshot(root.Path());
+        testing_support::LogRecorder log;
+        EXPECT_TRUE(ExtractLibraryArchive(wxString(archive.string()), wxString(target.string()), limits).empty());
+        EXPECT_TRUE(log.Contains(c.reason)) << (log.messages.empty() ? wxString() : log.messages.back());
+        EXPECT_EQ(Snapshot(root.Path()), before);
+    }
+    // Exactly at the limits installs.
+    Write(root / "Big.zip", {File("a.bin", megabyte), File("b.bin", megabyte), File("c.bin", megabyte)});
+    EXPECT_FALSE(
+        ExtractLibraryArchive(wxString((root / "Big.zip").string()), wxString(target.string()), limits).empty());
+}
+
+} // namespace
