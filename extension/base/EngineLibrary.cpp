@@ -1,8 +1,12 @@
 #include "EngineLibrary.h"
 
+#include "EngineFailures.h"
 #include "Win32Library.h"
 
 #include <cstdio>
+#include <locale>
+#include <sstream>
+#include <type_traits>
 
 namespace orvelle::thea {
 namespace {
@@ -13,6 +17,69 @@ constexpr const char* kEngineLibraryName = "KerkytheaEcho.so";
 EngineTable& Table() {
     static EngineTable table;
     return table;
+}
+
+// The table handed out: the checked functions go through `Checked`, the rest straight
+// to the library.
+EngineTable& CheckedTable() {
+    static EngineTable table;
+    return table;
+}
+
+template <class T>
+void PutArgument(std::ostream& out, const T& value) {
+    if constexpr (std::is_same_v<T, const char*> || std::is_same_v<T, char*>)
+        out << '"' << (value ? value : "") << '"';
+    else if constexpr (std::is_arithmetic_v<T>)
+        out << value;
+    else
+        out << "...";
+}
+
+// "KSDK_AddModel(\"Oak Floor\")": the call as the engine's log would show it.
+template <class... A>
+std::string CallText(const char* name, const A&... arguments) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << name << '(';
+    int i = 0;
+    ((out << (i++ ? ", " : ""), PutArgument(out, arguments)), ...);
+    out << ')';
+    return out.str();
+}
+
+template <class R>
+bool IsFailure(R answer) {
+    if constexpr (std::is_same_v<R, bool>)
+        return !answer;
+    else if constexpr (std::is_pointer_v<R>)
+        return answer == nullptr;
+    else
+        return answer < 0;
+}
+
+template <auto Slot, const char* Name>
+struct Checked;
+
+template <class R, class... A, R (*EngineTable::*Slot)(A...), const char* Name>
+struct Checked<Slot, Name> {
+    static R Call(A... arguments) {
+        const R answer = (Table().*Slot)(arguments...);
+        if (IsFailure(answer)) EngineFailures::Note(CallText(Name, arguments...));
+        return answer;
+    }
+};
+
+#define ORVELLE_ENGINE_NAME(name) constexpr char kName##name[] = "KSDK_" #name;
+ORVELLE_ENGINE_CHECKED_FUNCTIONS(ORVELLE_ENGINE_NAME)
+#undef ORVELLE_ENGINE_NAME
+
+EngineTable MakeChecked(const EngineTable& raw) {
+    EngineTable checked = raw;
+#define ORVELLE_ENGINE_CHECK(name) checked.name = &Checked<&EngineTable::name, kName##name>::Call;
+    ORVELLE_ENGINE_CHECKED_FUNCTIONS(ORVELLE_ENGINE_CHECK)
+#undef ORVELLE_ENGINE_CHECK
+    return checked;
 }
 
 bool table_filled = false;
@@ -50,6 +117,10 @@ void Print(const std::string& line) {
 } // namespace
 
 const EngineTable& Engine() {
+    return CheckedTable();
+}
+
+const EngineTable& EngineUnchecked() {
     return Table();
 }
 
@@ -75,6 +146,7 @@ bool LoadEngineLibrary() {
     EngineTable resolved;
     if (!Resolve(library, resolved)) return false;
     Table() = resolved;
+    CheckedTable() = MakeChecked(resolved);
     table_filled = true;
     return true;
 }

@@ -113,6 +113,84 @@
     X(CopyAppearance)                 \
     X(CopyShape)
 
+// The functions whose failure answer (false, -1 or null) always means the call failed:
+// their failures are noted in the open `EngineFailures` collection. The others answer
+// "not there" or "nothing" the same way (lookups, parameter reads) or steer a render
+// that reports itself.
+#define ORVELLE_ENGINE_CHECKED_FUNCTIONS(X) \
+    X(Init)                                 \
+    X(CleanUp)                              \
+    X(NewScene)                             \
+    X(OpenScene)                            \
+    X(OpenRenderSettings)                   \
+    X(SetRenderPriority)                    \
+    X(SetDistributedRendering)              \
+    X(SetActiveCamera)                      \
+    X(SetActiveNthCamera)                   \
+    X(StartRendering)                       \
+    X(SaveImage)                            \
+    X(GetImage)                             \
+    X(GetBitmap)                            \
+    X(SetRealParameter)                     \
+    X(SetDoubleParameter)                   \
+    X(SetIntegerParameter)                  \
+    X(SetBooleanParameter)                  \
+    X(SetStringParameter)                   \
+    X(SetRGBParameter)                      \
+    X(SetTransformParameter)                \
+    X(ParseMessage)                         \
+    X(RenameObject)                         \
+    X(SetActiveContainer)                   \
+    X(GetModels)                            \
+    X(GetLights)                            \
+    X(GetCameras)                           \
+    X(GetModel)                             \
+    X(AddModel)                             \
+    X(LinkModelPrototype)                   \
+    X(AddModelInstance)                     \
+    X(AddLight)                             \
+    X(AddPinholeCamera)                     \
+    X(RemoveModel)                          \
+    X(RemoveLight)                          \
+    X(RemoveCamera)                         \
+    X(GetSceneName)                         \
+    X(SetSceneName)                         \
+    X(SetModelName)                         \
+    X(SetModelSurfaceName)                  \
+    X(SetModelMaterialName)                 \
+    X(SetModelEmittanceName)                \
+    X(GetModelIdentifier)                   \
+    X(GetModelSurfaceIdentifier)            \
+    X(GetModelMaterialIdentifier)           \
+    X(GetModelEmittanceIdentifier)          \
+    X(GetLightIdentifier)                   \
+    X(GetCameraIdentifier)                  \
+    X(GetModelFrame)                        \
+    X(GetLightFrame)                        \
+    X(GetCameraFrame)                       \
+    X(SetModelFrame)                        \
+    X(SetLightFrame)                        \
+    X(SetCameraFrame)                       \
+    X(SetModelTriangularMesh)               \
+    X(SetModelSurfaceInstance)              \
+    X(PreAllocateModelTriangularMesh)       \
+    X(SetMeshVertex)                        \
+    X(SetMeshNormal)                        \
+    X(SetMeshTriangle)                      \
+    X(AddMeshFace)                          \
+    X(SetMeshVertexList)                    \
+    X(SetMeshNormalList)                    \
+    X(SetMeshIndexList)                     \
+    X(SetMapChannel)                        \
+    X(AddMeshIndexedFace)                   \
+    X(OpenMaterialLibrary)                  \
+    X(GetMaterialLibraries)                 \
+    X(RemoveMaterialLibrary)                \
+    X(GetMaterialLibraryModels)             \
+    X(GetMaterialLibraryModel)              \
+    X(CopyAppearance)                       \
+    X(CopyShape)
+
 namespace orvelle::thea {
 
 // One pointer per engine function, typed from the engine's own declarations;
@@ -123,8 +201,12 @@ struct EngineTable {
 #undef ORVELLE_ENGINE_MEMBER
 };
 
-// The table; all null until `LoadEngineLibrary` has succeeded.
+// The table; all null until `LoadEngineLibrary` has succeeded. A failed call of a
+// checked function is noted in the open `EngineFailures` collection.
 const EngineTable& Engine();
+// The same functions with nothing noted, for a call whose failure answer is expected
+// (probing how many parts an object has) or reported by its caller in its own words.
+const EngineTable& EngineUnchecked();
 
 // Loads the engine library (from the search folder `InitEngine` sets) and
 // fills the table; false, with a line on standard output when the library

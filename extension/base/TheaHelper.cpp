@@ -32,6 +32,10 @@ bool TheaHelper::ParseMessage(const std::string& command) const {
     return Engine().ParseMessage(PathOf(command).c_str());
 }
 
+void TheaHelper::ResetIfPresent(const std::string& child) const {
+    EngineUnchecked().ParseMessage(PathOf(child + "/Reset").c_str());
+}
+
 bool TheaHelper::SetTransformParameter(const std::string& key, const float frame[12]) const {
     return Engine().SetTransformParameter(PathOf(key).c_str(), frame);
 }

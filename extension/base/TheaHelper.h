@@ -25,6 +25,9 @@ public:
     bool SetStringParameter(const std::string& key, const std::string& value) const;
     // `command` stands where a key would, e.g. "Reset".
     bool ParseMessage(const std::string& command) const;
+    // Resets the child object `child`, which need not be there: the engine refuses the
+    // reset of an absent one, and that refusal is not a failure.
+    void ResetIfPresent(const std::string& child) const;
     bool SetTransformParameter(const std::string& key, const float frame[12]) const;
     bool GetTransformParameter(const std::string& key, float frame[12]) const;
 

@@ -1,5 +1,6 @@
 #include "PreviewRender.h"
 
+#include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
 #include "IApply.h"
@@ -27,6 +28,12 @@ RenderImageRegistry& Previews() {
 
 bool EngineLoaded() {
     return thea::Engine().IsRendering != nullptr;
+}
+
+// Tells the render log each engine call refused; true when there was none.
+bool Told(EngineFailures& failures, Render& owner) {
+    failures.Report([&](const std::wstring& text) { owner.Report(text.c_str(), iface::message_kind::kError); });
+    return !failures.Any();
 }
 
 } // namespace
@@ -73,12 +80,16 @@ bool PreviewRender::SetMaterial(iface::IApply* material) {
     if (!material) return false;
     return FromGui(false, [&] {
         if (Refused()) return false;
+        EngineFailures failures;
         if (sceneReplaced_ || sceneToLoad_ || material->IsModified() || material != lastMaterial_) LoadScene();
         lastMaterial_ = material;
         ResourceCollection::Instance()->Clear();
         thea::Engine().CleanUp();
         material->Apply(thea::Engine().FindModel(kMaterialModel));
-        return true;
+        if (Told(failures, *owner_)) return true;
+        // The scene is loaded again before the next start.
+        sceneToLoad_ = true;
+        return false;
     });
 }
 
@@ -86,12 +97,19 @@ bool PreviewRender::Start() {
     return FromGui(false, [&] {
         if (Refused() || rendering_) return false;
         owner_->PreviewStarted();
+        EngineFailures failures;
         if (sceneReplaced_ || sceneToLoad_) LoadScene();
+        thea::Engine().SetActiveNthCamera(0, kResolution);
+        // A preview scene need not have the filter.
+        thea::EngineUnchecked().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
+        // A preview of a scene the engine refused in part would show something else.
+        if (!Told(failures, *owner_)) {
+            sceneToLoad_ = true;
+            return false;
+        }
         // Set before the engine starts: a render that ends at once clears it in its callback.
         rendering_ = true;
         try {
-            thea::Engine().SetActiveNthCamera(0, kResolution);
-            thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
             if (thea::Engine().StartRendering(&PreviewRender::OnEngineFinished, static_cast<iface::IRenderImage*>(this),
                                               1))
                 return true;
@@ -100,6 +118,7 @@ bool PreviewRender::Start() {
             throw;
         }
         rendering_ = false;
+        Told(failures, *owner_);
         return false;
     });
 }
@@ -133,7 +152,9 @@ bool PreviewRender::GetImage(FillCallback callback, iface::RenderData* target) {
         int width = 0, height = 0;
         float* pixels = nullptr;
         float scale = 1.0f;
+        EngineFailures failures;
         thea::Engine().GetImage(&width, &height, &pixels, &scale);
+        Told(failures, *owner_);
         target->SetIntensityScale(scale);
         if (!pixels || width <= 0 || height <= 0 || !callback(target, pixels, width, height)) return false;
         int x = target->GetSuperSamplingX(), y = target->GetSuperSamplingY();

@@ -3,6 +3,7 @@
 #include "Camera.h"
 #include "CameraList.h"
 #include "Context.h"
+#include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
 #include "GuiInterop.h"
@@ -57,9 +58,10 @@ void SetRayTracerText(const std::string& parameter, const std::string& value) {
         engine.SetStringParameter(("./Ray Tracers/" + active + "/" + parameter).c_str(), value.c_str());
         return;
     }
+    // The parts are counted by setting until the engine has no next one.
     for (int part = 0;; ++part) {
         const std::string path = "./Ray Tracers/#" + std::to_string(part) + "/" + parameter;
-        if (!engine.SetStringParameter(path.c_str(), value.c_str())) return;
+        if (!thea::EngineUnchecked().SetStringParameter(path.c_str(), value.c_str())) return;
     }
 }
 
@@ -120,7 +122,15 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
         listener_ = listener;
         renderKind_ = iface::render_kind::kFinal;
         done_ = false;
+        thea::EngineFailures failures;
         const bool started = BuildAndStart(mode, threads);
+        // The engine refused the start itself: there is nothing to wait for.
+        if (!started && failures.AnyUnreported()) {
+            ReportFailures(failures);
+            listener_ = nullptr;
+            return false;
+        }
+        ReportFailures(failures);
         if (WaitForEngine()) return started;
         listener_ = nullptr;
         thea::Engine().StopRendering();
@@ -144,17 +154,23 @@ bool Render::BuildAndStart(int mode, int threads) {
         return false;
     }
     StopPreview();
-    if (!BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed.  Check log.")) return false;
+    bool built = false;
+    if (!BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed.  Check log.", built))
+        return false;
     thea::Engine().SetRenderPriority(-2);
     ruby::LogToRubyConsole("Render Start");
     return thea::Engine().StartRendering(&Render::OnEngineFinished, static_cast<iface::IRenderImage*>(this), 1);
 }
 
-bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception) {
+void Render::ReportFailures(thea::EngineFailures& failures) {
+    failures.Report([&](const std::wstring& text) { Report(text.c_str(), kError); });
+}
+
+bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception, bool& built) {
     const reference_pointer<RenderOperation> operation(CreateRenderOperation(rebuild_, mode, threads));
     const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
     bool threw = true;
-    bool built = false;
+    built = false;
     // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
     FromGui([&] {
         built = operation->BuildTimed(context_);
@@ -312,7 +328,14 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
             return false;
         }
         StopPreview();
-        if (!BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed. Check log.")) return false;
+        bool built = false;
+        if (!BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed. Check log.", built))
+            return false;
+        // A scene short of what failed must not replace a good one saved before.
+        if (!built) {
+            Report(L"Export scene failed.  The scene had errors, so it was not saved.", kError);
+            return false;
+        }
         if (mode & iface::export_mode::kCopyTextures) {
             const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
             reference_pointer<iface::IUIHelper> helper(gui && gui->GetUIHelperObject ? gui->GetUIHelperObject()
@@ -320,7 +343,7 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
             ResourceCollection::Instance()->CopyTextures(path, helper.get());
         }
         const std::string message = "Save " + ToNarrow(path);
-        if (thea::Engine().ParseMessage(message.c_str())) return true;
+        if (thea::EngineUnchecked().ParseMessage(message.c_str())) return true;
         ReportExportFailure(path);
         return false;
     });
@@ -390,6 +413,7 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
         target->GetRenderKind() != iface::render_kind::kFinal)
         return false;
     return FromGui(false, [&] {
+        thea::EngineFailures failures;
         const reference_pointer<iface::ICamera> camera(CreateCamera());
         thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
         if (auto* settings = dynamic_cast<Camera*>(camera.get())) settings->ExportToneMapping();
@@ -397,6 +421,11 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
         float* pixels = nullptr;
         float scale = 1.0f;
         thea::Engine().GetImage(&width, &height, &pixels, &scale);
+        // A picture under tone settings the engine refused is not the one asked for.
+        if (failures.Any()) {
+            ReportFailures(failures);
+            return false;
+        }
         target->SetIntensityScale(scale);
         int x = 1, y = 1;
         GetSuperSampling(x, y);
@@ -419,7 +448,8 @@ void Render::PreviewStarted() {
 bool Render::ApplyRenderSettings(int threads) {
     const thea::EngineTable& engine = thea::Engine();
     const std::string preset = PresetFile();
-    bool ok = engine.OpenRenderSettings(preset.c_str());
+    // Told below in the user's words.
+    bool ok = thea::EngineUnchecked().OpenRenderSettings(preset.c_str());
     if (!ok)
         Report(
             (L"The render preset \"" + ToWide(preset) + L"\" could not be opened: the engine's own settings are used.")

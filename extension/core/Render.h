@@ -23,6 +23,9 @@ class RenderOperation;
 namespace iface {
 class ILibrary;
 }
+namespace thea {
+class EngineFailures;
+}
 
 class Render : public iface::IRender, public Markable {
 public:
@@ -96,7 +99,10 @@ public:
 private:
     bool BuildAndStart(int mode, int threads);
     // Builds the engine scene by an operation; false when the build threw (reported).
-    bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception);
+    // `built` tells whether it built without errors.
+    bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception, bool& built);
+    // Each engine call refused and not told yet, as an error.
+    void ReportFailures(thea::EngineFailures& failures);
     // True once the engine renders or the render ended; asks the user at every time-out.
     bool WaitForEngine();
     // The preview and the final render share the engine: the final render wins.

@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "Context.h"
+#include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
 #include "IFrameManager.h"
@@ -72,9 +73,15 @@ Render& RenderOperation::RenderOf(iface::ISketchupContext* context) {
 bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
     Render& render = RenderOf(context);
     geometryFailed_ = false;
+    thea::EngineFailures failures;
     const std::time_t begin = std::time(nullptr);
-    const bool built = Build(context);
+    bool built = Build(context);
     const std::time_t end = std::time(nullptr);
+    // A step that goes on past a refused call would leave the scene short of it unsaid.
+    if (failures.Any()) {
+        built = false;
+        failures.Report([&](const std::wstring& text) { render.Report(text.c_str(), kError); });
+    }
     if (built) {
         std::wostringstream text;
         text << L"Geometry Processing Time: " << std::difftime(end, begin) << L" (s)";

@@ -160,11 +160,12 @@ bool Environment::SetLinearLightflow(bool on) {
         if (active.compare(0, 8, "Threaded") != 0) {
             ok &= thea::ConstantHelper("./Ray Tracers/" + active).SetBooleanParameter("Linear Lightflow", on);
         } else {
-            // Every numbered tracer until the engine knows no more of them.
-            for (int i = 0; i < kMaxNumberedTracers; ++i)
-                if (!thea::ConstantHelper("./Ray Tracers/#" + std::to_string(i))
-                         .SetBooleanParameter("Linear Lightflow", on))
-                    break;
+            // Every numbered tracer until the engine knows no more of them: the last refusal
+            // only counts them.
+            for (int i = 0; i < kMaxNumberedTracers; ++i) {
+                const std::string path = "./Ray Tracers/#" + std::to_string(i) + "/Linear Lightflow";
+                if (!thea::EngineUnchecked().SetBooleanParameter(path.c_str(), on)) break;
+            }
         }
     }
     ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Linear Lightflow", on);

@@ -230,7 +230,8 @@ bool theaMaterial::WriteFresnelWhiteWeights(const TheaHelper& helper) {
 
 bool theaMaterial::WriteBumpMapping(const TheaHelper& model) {
     bool ok = model.ParseMessage("Null Intersection Modifier/Reset");
-    ok &= model.ParseMessage("Bump Mapping/Reset");
+    // A model without bump mapping holds the null modifier in its place.
+    model.ResetIfPresent("Bump Mapping");
     if (!ChannelTextured(data::ChannelBump)) return ok;
     ok &= model.ParseMessage("Null Intersection Modifier/Set Bump Mapping");
     ok &= WriteBitmap(ChildHelper(&model, "Bump Mapping/Texture"), "Set", ChannelTexture(data::ChannelBump));
@@ -256,7 +257,8 @@ bool theaMaterial::WriteFogInterior(const TheaHelper& model, const float absorpt
 
 bool theaMaterial::WriteAlphaMapping(const TheaHelper& model, int channel, float alpha) {
     bool ok = model.ParseMessage("Null Acceptance Modifier/Reset");
-    ok &= model.ParseMessage("Alpha Mapping/Reset");
+    // A model without alpha mapping holds the null modifier in its place.
+    model.ResetIfPresent("Alpha Mapping");
     if (!ChannelTextured(channel)) return ok;
     const std::wstring file = ChannelTexture(channel);
     const int index = RegisterTexture(file);

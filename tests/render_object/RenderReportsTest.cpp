@@ -45,7 +45,10 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
         messages.clear();
         engine_test::StartLog();
         if (c.failingCall) engine_test::FailCall(c.failingCall, 1);
-        EXPECT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1)) << "the scene is saved all the same";
+        std::filesystem::remove(path);
+        // A scene short of a step is not saved: it would replace a whole one.
+        EXPECT_EQ(render_->ExportScene(Wide(path).c_str(), 0, 1), c.error.empty());
+        EXPECT_EQ(std::filesystem::exists(path), c.error.empty());
         std::vector<std::wstring> errors;
         for (const Message& m : messages)
             if (m.kind == 3) errors.push_back(m.text);
@@ -53,7 +56,9 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
             EXPECT_TRUE(errors.empty());
             EXPECT_TRUE(HasMessageStarting(L"Geometry Processing Time: ", 1));
         } else {
-            EXPECT_EQ(errors, std::vector<std::wstring>{c.error});
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(errors.front(), c.error) << "the step says what failed first";
+            EXPECT_EQ(errors.back(), L"Export scene failed.  The scene had errors, so it was not saved.");
             EXPECT_TRUE(HasMessage(L"Processing had errors", 1));
         }
     }
