@@ -34,10 +34,12 @@ protected:
         render_->SetExport(method);
         return render_->ExportScene(Wide(TempPath("failing.xml")).c_str(), 0, 1);
     }
+    // Waits for the engine's callback to have told the listener, so that no callback of
+    // this render is still under way when the next run starts.
     bool RenderPicture() {
-        RecordingProcess process;
-        const bool started = render_->Start(0, &process, 2);
-        if (!Eventually([&] { return !orvelle::thea::Engine().IsRendering(); })) return false;
+        const std::size_t told = process_.Calls().size();
+        const bool started = render_->Start(0, &process_, 2);
+        if (started && !Eventually([&] { return process_.Calls().size() >= told + 2; })) return false;
         RecordingData image(orvelle::iface::render_kind::kFinal);
         const bool filled = render_->GetImage(&CopyPixels, &image);
         render_->LockIrradianceCache();
