@@ -316,13 +316,15 @@ TEST_F(LibraryRoomTest, AMaterialUsingALibraryMaterialShowsItsPageAndThumbnailAn
     EXPECT_EQ(page->GetThumbnails()->GetSelection(), 1);
     EXPECT_EQ(tab_->GetDescriptionText(), "Glazes made for the library test.");
 
-    // Another tab: its description, its icons read once (the sample metals have no previews file).
-    tab_->GetNotebook()->SetSelection(0);
+    // Another tab: its description, and its icons, read once, from the sample metals' previews file.
     ovLibraryPage* metals = tab_->GetPage(0);
+    EXPECT_FALSE(metals->AreIconsLoaded());
+    tab_->GetNotebook()->SetSelection(0);
     EXPECT_TRUE(metals->AreIconsLoaded());
-    EXPECT_EQ(metals->GetThumbnails()->GetCount(), 0);
+    EXPECT_EQ(metals->GetThumbnails()->GetCount(), 3);
     EXPECT_EQ(tab_->GetDescriptionText(), "Polished and brushed metals.");
     EXPECT_EQ(page->GetThumbnails()->GetSelection(), 1) << "the pages keep their selection";
+    SaveScreen(frame_, "material_library_sample_metals");
 
     // A material without library material changes neither the tab nor a selection.
     reference_pointer<orvelle::ruby::rubyMaterial> plaster = Material("Plaster");
