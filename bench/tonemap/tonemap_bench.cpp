@@ -67,22 +67,27 @@ void ReportAgainstFloor(benchmark::State& state, int width, int height, double s
     state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
 }
 
+// Clamped as an int after the conversion: of the plain ways to write this
+// loop, the one the compiler makes fastest (clamping the float first gives
+// compares and blends per byte, about 1.6x as slow). Same bytes for every
+// finite value below 2^31 / 255. Built for the baseline processor and for the
+// wider vectors the conversion uses where the processor has them; the loader
+// picks the widest this processor runs, so the floor is as fast as the
+// compiler can make it here.
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void ClampLoop(const float* in, std::uint8_t* out,
+                                                                                   std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = static_cast<int>(255.0f * in[i]);
+        out[i] = static_cast<std::uint8_t>(std::min(std::max(v, 0), 255));
+    }
+}
+
 void Floor(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     Frame& frame = FrameOf(width, height);
     const double seconds = SecondsPerIteration(state, [&] {
-        const float* in = frame.pixels.data();
-        std::uint8_t* out = frame.bytes.data();
-        const std::size_t n = frame.pixels.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            // Clamped as an int after the conversion: of the plain ways to
-            // write this loop, the one the compiler makes fastest (clamping the
-            // float first gives compares and blends per byte, about 1.6x as
-            // slow). Same bytes for every finite value below 2^31 / 255.
-            const int v = static_cast<int>(255.0f * in[i]);
-            out[i] = static_cast<std::uint8_t>(std::min(std::max(v, 0), 255));
-        }
-        benchmark::DoNotOptimize(out);
+        ClampLoop(frame.pixels.data(), frame.bytes.data(), frame.pixels.size());
+        benchmark::DoNotOptimize(frame.bytes.data());
         benchmark::ClobberMemory();
     });
     FloorSeconds()[{width, height}] = seconds;

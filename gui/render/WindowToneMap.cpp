@@ -4,6 +4,8 @@
 #include "RowBands.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
+#include "WideToneMap.h"
+#include "WindowPixels.h"
 
 #include <algorithm>
 #if defined(__SSE2__)
@@ -15,84 +17,7 @@
 
 namespace {
 
-// ---- one value or pixel at a time -------------------------------------------
-
-// One value of filter None: the plain curve; values at or above 1 give 255
-// whatever the power says, NaN stays black.
-inline std::uint8_t PlainByte(float v) {
-    const float power = static_cast<float>(FastPowInRange(v, kInverseGamma));
-    const auto full = static_cast<std::uint8_t>(0u - static_cast<unsigned>(v >= 1.0f));
-    return static_cast<std::uint8_t>(ToDisplayByte(KeepOrZero(v > 0.0f, power)) | full);
-}
-
-inline std::uint8_t SimpleByte(float v, float exponent, float exposure) {
-    const float power = static_cast<float>(FastPowInRange(v, exponent));
-    return ToDisplayByte(KeepOrZero(v > 0.0f, exposure * power));
-}
-
-inline void LinearPixel(const float* in, std::uint8_t* out, float scale, float light, float dark) {
-    float c[3];
-    for (int ch = 0; ch < 3; ++ch) {
-        const float v = in[ch] * scale;
-        c[ch] = KeepOrZero(v > 0.0f, static_cast<float>(FastPowInRange(v, kInverseGamma)));
-    }
-    const float m = (c[0] + c[1] + c[2]) * kThird;
-    const float difference = 1.0f - m;
-    const float f = light * m + dark * KeepOrZero(difference > 0.0f, difference);
-    out[0] = ToDisplayByte(c[0] * f);
-    out[1] = ToDisplayByte(c[1] * f);
-    out[2] = ToDisplayByte(c[2] * f);
-}
-
-// What the effect passes need, resolved once per conversion.
-struct EffectPass {
-    float scale;
-    float exponent;   // of the curve: the Simple filter's, or 1/2.2
-    bool vectorCurve; // the exponent keeps FastPow within its range
-    const ToneMapSettings& settings;
-    ColourFactors white;
-    std::optional<VignetteShape> vignette;
-};
-
-// One pixel of filter Simple (1) or Linear (2) with the effects compiled in or
-// out; bloom is the pixel's blurred mask value.
-template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
-inline void EffectPixel(const EffectPass& pass, const float* in, std::uint8_t* out, std::size_t x, std::size_t y,
-                        float bloom) {
-    const ToneMapSettings& s = pass.settings;
-    float c[3];
-    for (int ch = 0; ch < 3; ++ch) {
-        const float v = in[ch] * pass.scale;
-        const float power = static_cast<float>(FastPow(v, pass.exponent));
-        const float curve = Filter == 1 ? s.exposure * power : power;
-        c[ch] = v > 0.0f ? curve : 0.0f;
-    }
-    if constexpr (Filter == 2) {
-        const float m = (c[0] + c[1] + c[2]) * kThird;
-        const float difference = 1.0f - m;
-        const float rest = difference > 0.0f ? difference : 0.0f;
-        const float f = s.light * m + s.dark * rest;
-        for (float& value : c) value = value * f;
-    }
-    if constexpr (Bloom) {
-        for (float& value : c) value = 1.0f - (1.0f - value) * (1.0f - bloom);
-    }
-    if constexpr (Kelvin) {
-        c[0] = c[0] * pass.white.red;
-        c[1] = c[1] * pass.white.green;
-        c[2] = c[2] * pass.white.blue;
-    }
-    if constexpr (Vignette) {
-        const float a = s.vig_alpha * pass.vignette->FactorAt(x, y);
-        const float keep = 1.0f - a;
-        c[0] = c[0] * keep + s.vig_r * a;
-        c[1] = c[1] * keep + s.vig_g * a;
-        c[2] = c[2] * keep + s.vig_b * a;
-    }
-    out[0] = ToDisplayByte(c[0]);
-    out[1] = ToDisplayByte(c[1]);
-    out[2] = ToDisplayByte(c[2]);
-}
+using namespace window_pixels;
 
 #if defined(__SSE2__)
 // ---- four values at a time --------------------------------------------------
@@ -357,31 +282,35 @@ inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const fl
 // ---- rows -------------------------------------------------------------------
 
 // Filter None: the plain curve, no post effects.
-void PlainRow(const float* in, std::uint8_t* out, std::size_t width, float scale) {
+void PlainRow(const float* in, std::uint8_t* out, std::size_t width, float scale, bool wide) {
     const std::size_t values = width * 3;
     std::size_t n = 0;
+    if (wide) n = wide_tone_map::MapValues(false, in, out, values, scale, kInverseGamma, 1.0f);
 #if defined(__SSE2__)
-    n = vec::MapValues<false>(in, out, values, scale, kInverseGamma, 1.0f);
+    n += vec::MapValues<false>(in + n, out + n, values - n, scale, kInverseGamma, 1.0f);
 #endif
     for (; n < values; ++n) out[n] = PlainByte(in[n] * scale);
 }
 
 // Filter Simple without post effects, for exponents FastPowStaysInRange accepts.
-void SimpleRow(const float* in, std::uint8_t* out, std::size_t width, float scale, float exponent, float exposure) {
+void SimpleRow(const float* in, std::uint8_t* out, std::size_t width, float scale, float exponent, float exposure,
+               bool wide) {
     const std::size_t values = width * 3;
     std::size_t n = 0;
+    if (wide) n = wide_tone_map::MapValues(true, in, out, values, scale, exponent, exposure);
 #if defined(__SSE2__)
-    n = vec::MapValues<true>(in, out, values, scale, exponent, exposure);
+    n += vec::MapValues<true>(in + n, out + n, values - n, scale, exponent, exposure);
 #endif
     for (; n < values; ++n) out[n] = SimpleByte(in[n] * scale, exponent, exposure);
 }
 
 // Filter Linear without post effects: each pixel's multiplier comes from its
 // own three curves, so the pixels go in one pass.
-void LinearRow(const float* in, std::uint8_t* out, std::size_t width, float scale, float light, float dark) {
+void LinearRow(const float* in, std::uint8_t* out, std::size_t width, float scale, float light, float dark, bool wide) {
     std::size_t x = 0;
+    if (wide) x = wide_tone_map::MapLinearPixels(in, out, width, scale, light, dark);
 #if defined(__SSE2__)
-    x = vec::MapLinearPixels(in, out, width, scale, light, dark);
+    x += vec::MapLinearPixels(in + x * 3, out + x * 3, width - x, scale, light, dark);
 #endif
     for (; x < width; ++x) LinearPixel(in + x * 3, out + x * 3, scale, light, dark);
 }
@@ -483,9 +412,11 @@ void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFun
 
 bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings) {
     if (frame.width == 0 || frame.height == 0) return true;
+    static const bool wideAvailable = wide_tone_map::Available();
+    const bool wide = frame.wideVectors && wideAvailable;
     if (settings.filter == 0) {
         ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
-            PlainRow(in, out, frame.width, frame.scale);
+            PlainRow(in, out, frame.width, frame.scale, wide);
         });
         return true;
     }
@@ -497,13 +428,13 @@ bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings) {
     if (!bloom && !settings.kelvin && !settings.vignette) {
         if (settings.filter == 2) {
             ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
-                LinearRow(in, out, frame.width, frame.scale, settings.light, settings.dark);
+                LinearRow(in, out, frame.width, frame.scale, settings.light, settings.dark, wide);
             });
             return true;
         }
         if (FastPowStaysInRange(exponent)) {
             ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
-                SimpleRow(in, out, frame.width, frame.scale, exponent, settings.exposure);
+                SimpleRow(in, out, frame.width, frame.scale, exponent, settings.exposure, wide);
             });
             return true;
         }

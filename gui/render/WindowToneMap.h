@@ -15,6 +15,7 @@ struct WindowFrame {
     std::size_t padding;     // bytes skipped after each output row
     float scale;             // intensity scale, applied before the curve
     std::size_t threads = 0; // at most this many threads; 0 for as many as the picture is worth
+    bool wideVectors = true; // false: 128-bit vectors only, which every x86-64 processor has
 };
 
 // Writes every pixel's bytes; an unknown filter writes nothing. False when

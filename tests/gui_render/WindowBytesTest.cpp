@@ -3,12 +3,15 @@
 //    subnormals, infinities and NaNs that the vector passes hand to their scalar fallbacks;
 //  - digests of the bytes the conversion gave before its passes were vectorised and spread over
 //    threads, for random frames with special values, every filter and the post effects.
+// Both run through the render window's buffer (the widest vectors the processor has) and again
+// held to the 128-bit passes, which the processors without wider vectors use.
 
 #include "TestEnvironment.h"
 #include "ToneMapOutput.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
 #include "UltraLightImageProcessor.h"
+#include "WindowToneMap.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +22,19 @@
 
 namespace {
 
-std::vector<std::uint8_t> Window(const std::vector<float>& pixels, int width, int height, const ToneMapSettings& s,
-                                 float scale = 1.0f) {
-    return Map<UltraLightImageProcessor>(pixels, width, height, s, scale);
-}
+// Whether the conversion may use the widest vectors the processor has.
+class WindowBytes : public ::testing::TestWithParam<bool> {
+protected:
+    std::vector<std::uint8_t> Window(const std::vector<float>& pixels, int width, int height, const ToneMapSettings& s,
+                                     float scale = 1.0f) const {
+        if (GetParam()) return Map<UltraLightImageProcessor>(pixels, width, height, s, scale);
+        std::vector<std::uint8_t> out(pixels.size(), 0xAB);
+        WindowFrame frame{pixels.data(), out.data(), std::size_t(width), std::size_t(height), 0, scale};
+        frame.wideVectors = false;
+        EXPECT_TRUE(ToneMapWindow(frame, s));
+        return out;
+    }
+};
 
 ToneMapSettings Filter(int filter, float exposure = 1.0f, float gamma = 1.0f, float light = 1.0f, float dark = 1.0f) {
     ToneMapSettings s;
@@ -75,7 +87,7 @@ std::vector<float> PatternSweep() {
     return values;
 }
 
-TEST(WindowBytes, EveryFilterFollowsItsPerValueFormulaAcrossTheBitPatterns) {
+TEST_P(WindowBytes, EveryFilterFollowsItsPerValueFormulaAcrossTheBitPatterns) {
     const std::vector<float> values = PatternSweep();
     const int width = static_cast<int>(values.size() / 3);
     struct Case {
@@ -152,7 +164,7 @@ std::uint64_t Digest(const std::vector<std::uint8_t>& bytes) {
     return h;
 }
 
-TEST(WindowBytes, RandomFramesGiveTheRecordedBytes) {
+TEST_P(WindowBytes, RandomFramesGiveTheRecordedBytes) {
     ToneMapSettings bloom = Filter(2, 1.0f, 1.0f, 1.2f, 0.8f);
     bloom.bloom = true;
     bloom.blm_bright = 0.7f;
@@ -215,5 +227,8 @@ TEST(WindowBytes, RandomFramesGiveTheRecordedBytes) {
         EXPECT_EQ(Digest(Window(large, 1031, 577, c.s, c.scale)), c.large) << c.what << " large";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Vectors, WindowBytes, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Widest" : "Narrow"; });
 
 } // namespace
