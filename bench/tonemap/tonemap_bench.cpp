@@ -111,6 +111,9 @@ void Window(benchmark::State& state, int filter, bool effects) {
     buffer.SetWidth(width);
     buffer.SetHeight(height);
     const ToneMapSettings settings = Settings(filter, effects);
+    // The window keeps the bloom's scratch memory from one refresh to the next:
+    // the first conversion's page faults are not those of a refresh.
+    buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
     const double seconds = SecondsPerIteration(state, [&] {
         buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
         benchmark::ClobberMemory();

@@ -1,6 +1,7 @@
 #include "PostEffects.h"
 
 #include "RowBands.h"
+#include "WideToneMap.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,10 +11,13 @@
 #endif
 
 void BloomMask(const float* pixels, float* mask, float brightness, float sharpness, float scale, std::size_t width,
-               std::size_t height) {
+               std::size_t height, bool wideVectors) {
     const float k = -(sharpness * 20.0f + 2.0f);
     const std::size_t count = width * height;
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = wideVectors && wide_tone_map::Available()
+                        ? wide_tone_map::MapBloomMask(pixels, mask, brightness, k, scale, count)
+                        : 0;
+    for (; i < count; ++i) {
         const float* p = pixels + i * 3;
         const float luminance = 0.3f * (p[0] * scale) + 0.59f * (p[1] * scale) + 0.11f * (p[2] * scale);
         if (luminance != luminance) {
@@ -79,14 +83,15 @@ bool BlurSizeUsable(float size) {
     return size > 0.0f && size * 0.8408964f * 3.0f < kMaxBlurRadius;
 }
 
-BlurKernel::BlurKernel(float size) : weights(BlurWeights(size)) {}
+BlurKernel::BlurKernel(float size, bool wideVectors)
+    : weights(BlurWeights(size)), wide(wideVectors && wide_tone_map::Available()) {}
 
 void BlurKernel::Column(const float* values, std::size_t width, std::size_t height, std::size_t y,
                         float* target) const {
     const std::size_t radius = weights.size() - 1;
     const float* w = weights.data();
     const float* centre = values + y * width;
-    std::size_t x = 0;
+    std::size_t x = wide ? wide_tone_map::BlurColumn(values, width, height, y, w, radius, target) : 0;
 #if defined(__SSE2__)
     for (; x + kBlock <= width; x += kBlock) {
         const float* c = centre + x;
@@ -120,6 +125,7 @@ void BlurKernel::Row(const float* row, std::size_t width, float* target) const {
     const std::size_t innerEnd = width > radius ? width - radius : 0;
     std::size_t x = 0;
     for (; x < inner; ++x) target[x] = RowAt(row, width, x);
+    if (wide) x = wide_tone_map::BlurRow(row, x, innerEnd, weights.data(), radius, target);
 #if defined(__SSE2__)
     for (; x + kBlock <= innerEnd; x += kBlock) {
         const float* c = row + x;

@@ -15,9 +15,10 @@ struct ColourFactors {
 
 // One float a pixel: a logistic step around a luminance of 0.5, steeper with
 // the sharpness and as high as the brightness. A pixel without a number
-// (NaN luminance) gets no bloom.
+// (NaN luminance) gets no bloom. wideVectors false keeps to the scalar loop
+// (the same values).
 void BloomMask(const float* pixels, float* mask, float brightness, float sharpness, float scale, std::size_t width,
-               std::size_t height);
+               std::size_t height, bool wideVectors = true);
 
 // Whether a blur of this size has usable weights: the size must be a positive
 // number whose kernel radius fits in memory.
@@ -30,8 +31,9 @@ bool BlurSizeUsable(float size);
 // after it, in that order; a sample beyond the edge repeats the centre one.
 class BlurKernel {
 public:
-    // For a size that BlurSizeUsable accepts.
-    explicit BlurKernel(float size);
+    // For a size that BlurSizeUsable accepts; wideVectors false holds the
+    // passes to 128-bit vectors (the same sums).
+    explicit BlurKernel(float size, bool wideVectors = true);
 
     // Row y of the vertical pass over a width x height picture.
     void Column(const float* values, std::size_t width, std::size_t height, std::size_t y, float* target) const;
@@ -42,6 +44,7 @@ private:
     float RowAt(const float* row, std::size_t width, std::size_t x) const;
 
     std::vector<float> weights;
+    bool wide;
 };
 
 // Separable Gaussian blur in place, vertical pass first. Does nothing for a

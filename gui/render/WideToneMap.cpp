@@ -3,6 +3,9 @@
 #include "ToneMapping.h"
 #include "WindowPixels.h"
 
+#include <cmath>
+#include <type_traits>
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ORVELLE_WIDE_TONE_MAP 1
 #include <immintrin.h>
@@ -13,9 +16,12 @@ namespace wide_tone_map {
 #if ORVELLE_WIDE_TONE_MAP
 
 bool Available() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-           __builtin_cpu_supports("avx512dq");
+    static const bool available = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               __builtin_cpu_supports("avx512dq");
+    }();
+    return available;
 }
 
 #pragma GCC push_options
@@ -178,6 +184,217 @@ std::size_t MapLinearPixels(const float* in, std::uint8_t* out, std::size_t coun
     return x;
 }
 
+namespace {
+
+// The effect pass's numbers as vectors; the colour ones in the interleaved
+// channel order of each of the three vectors of sixteen pixels.
+struct EffectVectors {
+    explicit EffectVectors(const EffectPass& pass)
+        : scale(_mm512_set1_ps(pass.scale)),
+          exponent(_mm512_set1_ps(pass.exponent)),
+          exposure(_mm512_set1_ps(pass.settings.exposure)),
+          light(_mm512_set1_ps(pass.settings.light)),
+          dark(_mm512_set1_ps(pass.settings.dark)),
+          alpha(_mm512_set1_ps(pass.settings.vig_alpha)) {
+        const ColourFactors& w = pass.white;
+        const ToneMapSettings& s = pass.settings;
+        const float whites[3] = {w.red, w.green, w.blue};
+        const float colours[3] = {s.vig_r, s.vig_g, s.vig_b};
+        alignas(64) float lanes[2][16];
+        for (int k = 0; k < 3; ++k) {
+            for (int lane = 0; lane < 16; ++lane) {
+                lanes[0][lane] = whites[(16 * k + lane) % 3];
+                lanes[1][lane] = colours[(16 * k + lane) % 3];
+            }
+            white[k] = _mm512_load_ps(lanes[0]);
+            colour[k] = _mm512_load_ps(lanes[1]);
+        }
+    }
+
+    __m512 scale, exponent, exposure, light, dark, alpha;
+    __m512 white[3];
+    __m512 colour[3];
+    Layout layout;
+};
+
+// VignetteShape::FactorAt of columns x .. x + 15 of a row whose vertical term is `down`.
+inline __m512 VignetteFactors(const VignetteShape& shape, std::size_t x, __m512 down) {
+    const int dx = static_cast<int>(static_cast<long long>(x) - shape.halfWidth);
+    const __m512 d = _mm512_cvtepi32_ps(_mm512_add_epi32(
+        _mm512_set1_epi32(dx), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)));
+    const __m512 across = shape.halfWidth > 0
+                              ? _mm512_div_ps(_mm512_mul_ps(d, d), _mm512_set1_ps(shape.halfWidthSquared))
+                              : _mm512_setzero_ps();
+    const __m512 beyond = _mm512_sub_ps(_mm512_sqrt_ps(_mm512_add_ps(across, down)), _mm512_set1_ps(shape.hotspot));
+    const __m512 f = shape.span > 0.0f ? _mm512_div_ps(beyond, _mm512_set1_ps(shape.span)) : _mm512_set1_ps(1.0f);
+    // min gives 1 where f < 1 fails, NaN included, as FactorAt does
+    return _mm512_maskz_min_ps(_mm512_cmp_ps_mask(beyond, _mm512_setzero_ps(), _CMP_GT_OS), f, _mm512_set1_ps(1.0f));
+}
+
+// Pixels x .. x + 15 of a row with the effects; false (writing nothing) where
+// a value needs the scalar helpers.
+template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
+inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const float* in, std::uint8_t* out,
+                        std::size_t x, __m512 down, const float* bloom) {
+    const __m512 one = _mm512_set1_ps(1.0f);
+    __m512 c[3];
+    __mmask16 unusual = 0;
+    for (int k = 0; k < 3; ++k) {
+        const __m512 value = _mm512_mul_ps(_mm512_loadu_ps(in + 16 * k), v.scale);
+        unusual |= Unusual(value);
+        const __mmask16 positive = _mm512_cmp_ps_mask(value, _mm512_setzero_ps(), _CMP_GT_OS);
+        const __m512 power = Curve<Filter == 1>(value, v.exponent, positive);
+        c[k] = Filter == 1 ? _mm512_maskz_mul_ps(positive, v.exposure, power) : power;
+    }
+    if (unusual != 0) return false;
+    if constexpr (Filter == 2) ApplyLinear(v.layout, c, v.light, v.dark);
+    if constexpr (Bloom) {
+        __m512 keep[3];
+        v.layout.Spread(_mm512_sub_ps(one, _mm512_loadu_ps(bloom)), keep);
+        for (int k = 0; k < 3; ++k) c[k] = _mm512_sub_ps(one, _mm512_mul_ps(_mm512_sub_ps(one, c[k]), keep[k]));
+    }
+    if constexpr (Kelvin) {
+        for (int k = 0; k < 3; ++k) c[k] = _mm512_mul_ps(c[k], v.white[k]);
+    }
+    if constexpr (Vignette) {
+        __m512 a[3];
+        v.layout.Spread(_mm512_mul_ps(v.alpha, VignetteFactors(*pass.vignette, x, down)), a);
+        for (int k = 0; k < 3; ++k)
+            c[k] = _mm512_add_ps(_mm512_mul_ps(c[k], _mm512_sub_ps(one, a[k])), _mm512_mul_ps(v.colour[k], a[k]));
+    }
+    for (int k = 0; k < 3; ++k) Store(out + 16 * k, DisplayInts(c[k]));
+    return true;
+}
+
+template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
+std::size_t EffectRow(const EffectPass& pass, const float* in, std::uint8_t* out, std::size_t width, std::size_t y,
+                      const float* bloom) {
+    // The column differences go through ints.
+    if (!pass.vectorCurve || (Vignette && width >= (std::size_t{1} << 30))) return 0;
+    // FactorAt's vertical term, the same for the whole row.
+    __m512 down = _mm512_setzero_ps();
+    if constexpr (Vignette) {
+        const VignetteShape& shape = *pass.vignette;
+        const float dy = static_cast<float>(static_cast<long long>(y) - shape.halfHeight);
+        down = _mm512_set1_ps(shape.halfHeight > 0 ? dy * dy / shape.halfHeightSquared : 0.0f);
+    }
+    const EffectVectors v(pass);
+    std::size_t x = 0;
+    for (; x + 16 <= width; x += 16) {
+        if (EffectGroup<Filter, Bloom, Kelvin, Vignette>(pass, v, in + x * 3, out + x * 3, x, down,
+                                                         Bloom ? bloom + x : nullptr))
+            continue;
+        for (std::size_t i = x; i < x + 16; ++i)
+            EffectPixel<Filter, Bloom, Kelvin, Vignette>(pass, in + i * 3, out + i * 3, i, y, Bloom ? bloom[i] : 0.0f);
+    }
+    return x;
+}
+
+using EffectRowFunction = std::size_t (*)(const EffectPass&, const float*, std::uint8_t*, std::size_t, std::size_t,
+                                          const float*);
+
+template <int Filter>
+EffectRowFunction EffectRowOf(bool bloom, bool kelvin, bool vignette) {
+    static constexpr EffectRowFunction table[8] = {
+        EffectRow<Filter, false, false, false>, EffectRow<Filter, false, false, true>,
+        EffectRow<Filter, false, true, false>,  EffectRow<Filter, false, true, true>,
+        EffectRow<Filter, true, false, false>,  EffectRow<Filter, true, false, true>,
+        EffectRow<Filter, true, true, false>,   EffectRow<Filter, true, true, true>,
+    };
+    return table[(bloom ? 4 : 0) | (kelvin ? 2 : 0) | (vignette ? 1 : 0)];
+}
+
+} // namespace
+
+std::size_t MapEffectPixels(int filter, bool bloom, bool kelvin, bool vignette, const EffectPass& pass, const float* in,
+                            std::uint8_t* out, std::size_t width, std::size_t y, const float* bloomRow) {
+    const EffectRowFunction row =
+        filter == 1 ? EffectRowOf<1>(bloom, kelvin, vignette) : EffectRowOf<2>(bloom, kelvin, vignette);
+    return row(pass, in, out, width, y, bloomRow);
+}
+
+std::size_t MapBloomMask(const float* pixels, float* mask, float brightness, float k, float scale, std::size_t count) {
+    const Layout layout;
+    const __m512 scaleV = _mm512_set1_ps(scale), kV = _mm512_set1_ps(k), half = _mm512_set1_ps(0.5f);
+    const __m512 one = _mm512_set1_ps(1.0f), brightnessV = _mm512_set1_ps(brightness);
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const float* p = pixels + i * 3;
+        const __m512 c[3] = {_mm512_loadu_ps(p), _mm512_loadu_ps(p + 16), _mm512_loadu_ps(p + 32)};
+        const __m512 red = _mm512_mul_ps(_mm512_set1_ps(0.3f), _mm512_mul_ps(layout.Plane(c, 0), scaleV));
+        const __m512 green = _mm512_mul_ps(_mm512_set1_ps(0.59f), _mm512_mul_ps(layout.Plane(c, 1), scaleV));
+        const __m512 blue = _mm512_mul_ps(_mm512_set1_ps(0.11f), _mm512_mul_ps(layout.Plane(c, 2), scaleV));
+        const __m512 luminance = _mm512_add_ps(_mm512_add_ps(red, green), blue);
+        // The exponential stays the library's, value by value: its last bits are the mask's.
+        alignas(64) float e[16];
+        _mm512_store_ps(e, _mm512_mul_ps(_mm512_sub_ps(luminance, half), kV));
+        for (float& value : e) value = std::exp(value);
+        const __m512 m = _mm512_mul_ps(brightnessV, _mm512_div_ps(one, _mm512_add_ps(_mm512_load_ps(e), one)));
+        // a pixel without a number gets no bloom
+        _mm512_storeu_ps(mask + i, _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(luminance, luminance, _CMP_ORD_Q), m));
+    }
+    return i;
+}
+
+namespace {
+
+// 128 (or, for what is left of a row, 16) outputs side by side kept in
+// registers over all the taps, summed in the order of the 128-bit blocks
+// (PostEffects.cpp): weight 0, the taps before, the taps after.
+template <std::size_t kBlurVectors, class Before, class After>
+inline void BlurBlock(const float* centre, const float* w, std::size_t radius, Before before, After after,
+                      float* target) {
+    __m512 sum[kBlurVectors];
+    const __m512 w0 = _mm512_set1_ps(w[0]);
+    for (std::size_t j = 0; j < kBlurVectors; ++j) sum[j] = _mm512_mul_ps(w0, _mm512_loadu_ps(centre + 16 * j));
+    for (std::size_t k = 1; k <= radius; ++k) {
+        const __m512 wk = _mm512_set1_ps(w[k]);
+        const float* s = before(k);
+        for (std::size_t j = 0; j < kBlurVectors; ++j)
+            sum[j] = _mm512_add_ps(sum[j], _mm512_mul_ps(wk, _mm512_loadu_ps(s + 16 * j)));
+    }
+    for (std::size_t k = 1; k <= radius; ++k) {
+        const __m512 wk = _mm512_set1_ps(w[k]);
+        const float* s = after(k);
+        for (std::size_t j = 0; j < kBlurVectors; ++j)
+            sum[j] = _mm512_add_ps(sum[j], _mm512_mul_ps(wk, _mm512_loadu_ps(s + 16 * j)));
+    }
+    for (std::size_t j = 0; j < kBlurVectors; ++j) _mm512_storeu_ps(target + 16 * j, sum[j]);
+}
+
+} // namespace
+
+std::size_t BlurColumn(const float* values, std::size_t width, std::size_t height, std::size_t y, const float* w,
+                       std::size_t radius, float* target) {
+    const float* centre = values + y * width;
+    std::size_t x = 0;
+    auto blocks = [&](auto vectors) {
+        for (; x + 16 * vectors <= width; x += 16 * vectors) {
+            const float* c = centre + x;
+            BlurBlock<vectors>(
+                c, w, radius, [&](std::size_t k) { return k <= y ? c - k * width : c; },
+                [&](std::size_t k) { return y + k < height ? c + k * width : c; }, target + x);
+        }
+    };
+    blocks(std::integral_constant<std::size_t, 8>());
+    blocks(std::integral_constant<std::size_t, 1>());
+    return x;
+}
+
+std::size_t BlurRow(const float* row, std::size_t x, std::size_t end, const float* w, std::size_t radius,
+                    float* target) {
+    auto blocks = [&](auto vectors) {
+        for (; x + 16 * vectors <= end; x += 16 * vectors) {
+            const float* c = row + x;
+            BlurBlock<vectors>(
+                c, w, radius, [c](std::size_t k) { return c - k; }, [c](std::size_t k) { return c + k; }, target + x);
+        }
+    };
+    blocks(std::integral_constant<std::size_t, 8>());
+    blocks(std::integral_constant<std::size_t, 1>());
+    return x;
+}
+
 #pragma GCC diagnostic pop
 #pragma GCC pop_options
 
@@ -192,6 +409,23 @@ std::size_t MapValues(bool, const float*, std::uint8_t*, std::size_t, float, flo
 }
 
 std::size_t MapLinearPixels(const float*, std::uint8_t*, std::size_t, float, float, float) {
+    return 0;
+}
+
+std::size_t BlurColumn(const float*, std::size_t, std::size_t, std::size_t, const float*, std::size_t, float*) {
+    return 0;
+}
+
+std::size_t BlurRow(const float*, std::size_t x, std::size_t, const float*, std::size_t, float*) {
+    return x;
+}
+
+std::size_t MapBloomMask(const float*, float*, float, float, float, std::size_t) {
+    return 0;
+}
+
+std::size_t MapEffectPixels(int, bool, bool, bool, const window_pixels::EffectPass&, const float*, std::uint8_t*,
+                            std::size_t, std::size_t, const float*) {
     return 0;
 }
 

@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace window_pixels {
+struct EffectPass;
+}
+
 namespace wide_tone_map {
 
 // Whether this processor (and its operating system) runs the passes below.
@@ -20,5 +24,26 @@ std::size_t MapValues(bool simple, const float* in, std::uint8_t* out, std::size
 // Pixels of filter Linear in groups of 16; returns where it stopped.
 std::size_t MapLinearPixels(const float* in, std::uint8_t* out, std::size_t count, float scale, float light,
                             float dark);
+
+// Pixels of row y with the post effects turned on (filter 1 Simple, 2 Linear)
+// in groups of 16; bloomRow is the row's blurred mask where bloom is on.
+// Returns where it stopped.
+std::size_t MapEffectPixels(int filter, bool bloom, bool kelvin, bool vignette, const window_pixels::EffectPass& pass,
+                            const float* in, std::uint8_t* out, std::size_t width, std::size_t y,
+                            const float* bloomRow);
+
+// BloomMask over count pixels in groups of 16, k its exponent's factor;
+// returns where it stopped.
+std::size_t MapBloomMask(const float* pixels, float* mask, float brightness, float k, float scale, std::size_t count);
+
+// The bloom's blur (BlurKernel) in blocks of 128 and then 16 outputs, summed
+// in the kernel's order. BlurColumn gives outputs of row y of the vertical
+// pass from column 0, BlurRow those of the horizontal pass from x while the
+// block ends by `end` (its taps must lie inside the row); both return where
+// they stopped.
+std::size_t BlurColumn(const float* values, std::size_t width, std::size_t height, std::size_t y, const float* weights,
+                       std::size_t radius, float* target);
+std::size_t BlurRow(const float* row, std::size_t x, std::size_t end, const float* weights, std::size_t radius,
+                    float* target);
 
 } // namespace wide_tone_map

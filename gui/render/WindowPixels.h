@@ -48,6 +48,7 @@ struct EffectPass {
     const ToneMapSettings& settings;
     ColourFactors white;
     std::optional<VignetteShape> vignette;
+    bool wide = false; // the 512-bit passes may be used
 };
 
 // One pixel of filter Simple (1) or Linear (2) with the effects compiled in or

@@ -318,7 +318,8 @@ void LinearRow(const float* in, std::uint8_t* out, std::size_t width, float scal
 template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
 void EffectRow(const EffectPass& pass, const float* in, std::uint8_t* out, std::size_t width, std::size_t y,
                const float* bloom) {
-    std::size_t x = 0;
+    std::size_t x =
+        pass.wide ? wide_tone_map::MapEffectPixels(Filter, Bloom, Kelvin, Vignette, pass, in, out, width, y, bloom) : 0;
 #if defined(__SSE2__)
     // FactorAt's vertical term, the same for the whole row.
     __m128 down = _mm_setzero_ps();
@@ -394,9 +395,9 @@ void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFun
     float* mask = scratch.data();
     ForEachRowBand(bands, h, [&](std::size_t, std::size_t first, std::size_t end) {
         BloomMask(frame.pixels + first * w * 3, mask + first * w, s.blm_bright, s.blm_sharp, frame.scale, w,
-                  end - first);
+                  end - first, frame.wideVectors);
     });
-    const BlurKernel kernel(s.blm_size);
+    const BlurKernel kernel(s.blm_size, frame.wideVectors);
     ForEachRowBand(bands, h, [&](std::size_t worker, std::size_t first, std::size_t end) {
         float* columns = scratch.data() + w * h + worker * 2 * w;
         float* blurred = columns + w;
@@ -440,7 +441,7 @@ bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings) {
         }
     }
 
-    EffectPass pass{frame.scale, exponent, FastPowStaysInRange(exponent), settings, {1.0f, 1.0f, 1.0f}, {}};
+    EffectPass pass{frame.scale, exponent, FastPowStaysInRange(exponent), settings, {1.0f, 1.0f, 1.0f}, {}, wide};
     if (settings.kelvin) pass.white = WhiteBalanceFactors(settings.orig_tmp, settings.new_tmp);
     if (settings.vignette) pass.vignette.emplace(frame.width, frame.height, settings.vig_htspt, settings.vig_fall);
     const EffectRowFunction effectRow = settings.filter == 1
