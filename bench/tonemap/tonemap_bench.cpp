@@ -1,7 +1,9 @@
 // The render window converts the engine's float picture on every display
 // update. Each conversion is reported as "x_floor": its time over that of a
-// plain float-to-byte clamp loop over the same frame on one thread, measured
-// in the same run. The window spreads a large frame's rows over threads;
+// plain float-to-byte clamp loop over the same frame on one thread, the floor
+// timed in every iteration right after the conversion (the mean of each), and
+// as "best_x_floor", the fastest conversion over the fastest floor, which a
+// loaded machine disturbs least. The window spreads a large frame's rows over threads;
 // OneThread gives the same conversions held to one thread, so that the
 // vector code is seen against the floor alone. Goals: Linear within 1.5x, all
 // effects at 4K within 8x.
@@ -45,28 +47,6 @@ Frame& FrameOf(int width, int height) {
     return frame;
 }
 
-std::map<std::pair<int, int>, double>& FloorSeconds() {
-    static std::map<std::pair<int, int>, double> floors;
-    return floors;
-}
-
-template <class Body>
-double SecondsPerIteration(benchmark::State& state, Body body) {
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    return state.iterations() ? total / static_cast<double>(state.iterations()) : 0.0;
-}
-
-void ReportAgainstFloor(benchmark::State& state, int width, int height, double seconds) {
-    const auto it = FloorSeconds().find({width, height});
-    if (it != FloorSeconds().end() && it->second > 0.0) state.counters["x_floor"] = seconds / it->second;
-    state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
-}
-
 // Clamped as an int after the conversion: of the plain ways to write this
 // loop, the one the compiler makes fastest (clamping the float first gives
 // compares and blends per byte, about 1.6x as slow). Same bytes for every
@@ -85,13 +65,45 @@ __attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void ClampLo
 void Floor(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     Frame& frame = FrameOf(width, height);
-    const double seconds = SecondsPerIteration(state, [&] {
+    for (auto _ : state) {
         ClampLoop(frame.pixels.data(), frame.bytes.data(), frame.pixels.size());
         benchmark::DoNotOptimize(frame.bytes.data());
         benchmark::ClobberMemory();
-    });
-    FloorSeconds()[{width, height}] = seconds;
+    }
     state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times body() and then the floor over the same frame in every iteration;
+// the benchmark's time is the conversion's.
+template <class Body>
+void AgainstFloor(benchmark::State& state, Frame& frame, Body body) {
+    double total = 0.0, floorTotal = 0.0, best = 1e30, bestFloor = 1e30;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        body();
+        benchmark::ClobberMemory();
+        const double seconds = Since(start);
+        start = std::chrono::steady_clock::now();
+        ClampLoop(frame.pixels.data(), frame.bytes.data(), frame.pixels.size());
+        benchmark::DoNotOptimize(frame.bytes.data());
+        benchmark::ClobberMemory();
+        const double floor = Since(start);
+        state.SetIterationTime(seconds);
+        total += seconds;
+        floorTotal += floor;
+        best = std::min(best, seconds);
+        bestFloor = std::min(bestFloor, floor);
+    }
+    if (floorTotal > 0.0) {
+        state.counters["x_floor"] = total / floorTotal;
+        state.counters["best_x_floor"] = best / bestFloor;
+        state.counters["floor_ms"] = floorTotal * 1e3 / static_cast<double>(state.iterations());
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(frame.width) * frame.height);
 }
 
 ToneMapSettings Settings(int filter, bool effects) {
@@ -114,11 +126,7 @@ void Window(benchmark::State& state, int filter, bool effects) {
     // The window keeps the bloom's scratch memory from one refresh to the next:
     // the first conversion's page faults are not those of a refresh.
     buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
-    const double seconds = SecondsPerIteration(state, [&] {
-        buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
-        benchmark::ClobberMemory();
-    });
-    ReportAgainstFloor(state, width, height, seconds);
+    AgainstFloor(state, frame, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); });
 }
 
 void OneThread(benchmark::State& state, int filter, bool effects) {
@@ -128,11 +136,7 @@ void OneThread(benchmark::State& state, int filter, bool effects) {
     const WindowFrame window{
         frame.pixels.data(), frame.bytes.data(), std::size_t(width), std::size_t(height), 0, 1.0f, 1};
     ToneMapWindow(window, settings); // untimed, as in Window
-    const double seconds = SecondsPerIteration(state, [&] {
-        ToneMapWindow(window, settings);
-        benchmark::ClobberMemory();
-    });
-    ReportAgainstFloor(state, width, height, seconds);
+    AgainstFloor(state, frame, [&] { ToneMapWindow(window, settings); });
 }
 
 void Preview(benchmark::State& state) {
@@ -142,11 +146,7 @@ void Preview(benchmark::State& state) {
     buffer.SetWidth(width);
     buffer.SetHeight(height);
     const ToneMapSettings settings;
-    const double seconds = SecondsPerIteration(state, [&] {
-        buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
-        benchmark::ClobberMemory();
-    });
-    ReportAgainstFloor(state, width, height, seconds);
+    AgainstFloor(state, frame, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); });
 }
 
 // The bloom's blur over a 1920 x 1080 mask as a function of its kernel radius.
@@ -162,12 +162,12 @@ void Blur(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseManualTime();
 }
 
 } // namespace
 
-BENCHMARK(Floor)->Apply(Sizes);
+BENCHMARK(Floor)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(Window, None, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Window, Simple, 1, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Window, Linear, 2, false)->Apply(Sizes);
