@@ -94,7 +94,7 @@ bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallbac
         nextTile_ = 0;
         tilesDone_ = 0;
     }
-    sums_.assign(image_.size(), 0.0f);
+    next_.assign(image_.size(), 0.0f);
     stop_ = paused_ = stopAfterPass_ = false;
     rendering_ = true;
     try {
@@ -156,7 +156,6 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
 }
 
 bool Renderer::RenderPass(const RenderJob& job, int pass, int threads, int priority) {
-    std::fill(sums_.begin(), sums_.end(), 0.0f);
     nextTile_ = 0;
     tilesDone_ = 0;
     std::vector<std::uint64_t> rays(threads, 0);
@@ -187,19 +186,29 @@ void Renderer::Work(const RenderJob& job, int pass, int priority, std::uint64_t&
         std::uint64_t& total;
         const std::uint64_t& rays;
         ~AddOnExit() { total += rays; }
-    } add{total, rays};
-    for (int tile = nextTile_++; tile < tiles_; tile = nextTile_++) {
+    } addRays{total, rays};
+    // What every pixel needs, read once: the members sit beside the counters
+    // the other workers keep bumping.
+    const int width = width_, height = height_, tilesX = tilesX_, tiles = tiles_;
+    const float* mean = image_.data();
+    float* next = next_.data();
+    // A running mean: the image is always the average of the finished passes.
+    const int passes = pass + 1;
+    const float keep = static_cast<float>(passes - 1) / passes, add = 1.0f / passes;
+    for (int tile = nextTile_++; tile < tiles; tile = nextTile_++) {
         if (paused_) {
             std::unique_lock lock(pauseMutex_);
             resume_.wait(lock, [this] { return !paused_ || stop_; });
         }
         if (stop_) return;
-        int x0 = (tile % tilesX_) * kTile, y0 = (tile / tilesX_) * kTile;
-        for (int y = y0; y < std::min(y0 + kTile, height_); ++y)
-            for (int x = x0; x < std::min(x0 + kTile, width_); ++x) {
+        int x0 = (tile % tilesX) * kTile, y0 = (tile / tilesX) * kTile;
+        for (int y = y0; y < std::min(y0 + kTile, height); ++y)
+            for (int x = x0; x < std::min(x0 + kTile, width); ++x) {
                 Vec3 c = job.Sample(x, y, pass, rays);
-                float* p = &sums_[(static_cast<std::size_t>(y) * width_ + x) * 3];
-                p[0] = c.x, p[1] = c.y, p[2] = c.z;
+                const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+                next[i] = mean[i] * keep + c.x * add;
+                next[i + 1] = mean[i + 1] * keep + c.y * add;
+                next[i + 2] = mean[i + 2] * keep + c.z * add;
             }
         ++tilesDone_;
     }
@@ -207,9 +216,7 @@ void Renderer::Work(const RenderJob& job, int pass, int priority, std::uint64_t&
 
 void Renderer::Publish(const RenderJob&, int passes) {
     std::lock_guard lock(mutex_);
-    // A running mean: the image is always the average of the finished passes.
-    float keep = static_cast<float>(passes - 1) / passes, add = 1.0f / passes;
-    for (std::size_t i = 0; i < image_.size(); ++i) image_[i] = image_[i] * keep + sums_[i] * add;
+    image_.swap(next_);
     passes_ = passes;
     progress_ = static_cast<float>(passes) / maxPasses_;
     if (passes == 1) stats_.firstPassSeconds = Since(started_);

@@ -70,9 +70,14 @@ private:
     std::mutex pauseMutex_;
     std::condition_variable resume_;
 
-    // The pass being traced: tiles handed out in order, counted as they finish.
-    std::vector<float> sums_;
-    std::atomic<int> nextTile_{0}, tilesDone_{0};
+    // The pass being traced: tiles handed out in order, counted as they finish;
+    // on a cache line of their own, as every worker bumps them.
+    alignas(64) std::atomic<int> nextTile_{0};
+    std::atomic<int> tilesDone_{0};
+    // The mean of the finished passes and the pass being traced, written by the
+    // workers as they trace (image_ does not change during a pass) and swapped
+    // in when the pass is complete.
+    alignas(64) std::vector<float> next_;
     int tilesX_ = 0, tiles_ = 0;
 
     mutable std::mutex mutex_; // guards everything below
