@@ -1,10 +1,12 @@
 #include "ControllerWindows.h"
+#include "LightOnyx.h"
 
-// The controller's calls on the light editor. Until the editor is built the
-// factory makes nothing, so the controller reports the window as not available
-// and never reaches the other call.
+// The controller's calls on the light editor.
 
-ovFrame* CreateLightEditor(wxWindow*, const wxPoint&, const wxSize&) {
-    return nullptr;
+ovFrame* CreateLightEditor(wxWindow* parent, const wxPoint& pos, const wxSize& size) {
+    return new LightOnyx(parent, pos, size);
 }
-void SetEditorLight(ovFrame*, orvelle::iface::ILight*, orvelle::iface::ISketchupContext*) {}
+
+void SetEditorLight(ovFrame* editor, orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context) {
+    if (auto* lights = dynamic_cast<LightBase*>(editor)) lights->SetLight(light, context);
+}

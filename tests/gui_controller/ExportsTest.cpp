@@ -172,12 +172,10 @@ TEST(GuiExports, WindowsNotInTheLibraryAreReportedNotOpened) {
     library->Get<OpenRenderDialogProc>("OpenRenderDialog")(nullptr);
     library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
     library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
-    library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
 
     const wxString log = LogText();
-    for (const char* message : {"The render window is not available.", "The material editor is not available.",
-                                "The light editor is not available."})
+    for (const char* message : {"The render window is not available.", "The material editor is not available."})
         EXPECT_TRUE(log.Contains(message)) << message;
     // No window was made: the only shown top-level window would be one of ours.
     for (wxWindow* window : wxTopLevelWindows) EXPECT_FALSE(window->IsShown()) << window->GetLabel();
@@ -201,6 +199,26 @@ TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
     PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(LogText().Contains("The options window is not available."));
+}
+
+TEST(GuiExports, LightDialogOpensOneLightEditorAndResetDialogsClosesIt) {
+    RecordingContext context;
+    const auto shown = [] {
+        wxWindow* found = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && window->GetLabel() == "Light Editor") found = window;
+        return found;
+    };
+    library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
+    wxWindow* window = shown();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetSize(), wxSize(500, 400));
+    library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
+    EXPECT_EQ(shown(), window) << "asked again, the open editor comes back";
+    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(LogText().Contains("The light editor is not available."));
 }
 
 // Last: the extension's quit sequence, KillGui twice and then the unload.

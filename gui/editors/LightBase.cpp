@@ -1,0 +1,134 @@
+#include "LightBase.h"
+
+#include "ISceneIterator.h"
+#include "ISketchupContext.h"
+#include "MenuTags.h"
+#include "ovAuiDockArt.h"
+#include "ovBackground.h"
+#include "ovLightIES.h"
+#include "ovLightProjector.h"
+#include "ovLightSpot.h"
+#include "ovLightStandard.h"
+#include "ovOperation.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/sizer.h>
+
+using orvelle::iface::ILight;
+using orvelle::iface::ISketchupContext;
+
+namespace {
+
+// Tabs can be moved and split off, never closed.
+constexpr long kNotebookStyle =
+    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_TAB_SPLIT | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON;
+constexpr long kPageStyle = wxTAB_TRAVERSAL;
+
+} // namespace
+
+LightBase::LightBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
+    : ovFrame(parent, wxID_ANY, _("Light Editor"), pos, size, style, "frame"), parent(parent) {
+    notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxSize(400, 250), kNotebookStyle);
+    standard = new ovLightStandard(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle, "light_standard");
+    spot = new ovLightSpot(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle, "light_spot");
+    ies = new ovLightIES(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle, "light_ies");
+    projector =
+        new ovLightProjector(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle, "light_projector");
+    background = new ovBackground(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, kPageStyle, "environment");
+    notebook->AddPage(standard, _("Standard"), true);
+    notebook->AddPage(spot, _("Spot"));
+    notebook->AddPage(ies, _("IES"));
+    notebook->AddPage(projector, _("Projector"));
+    notebook->AddPage(background, _("Sun/Sky"));
+    notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &LightBase::OnPageChanged, this);
+
+    mainSizer = new wxBoxSizer(wxVERTICAL);
+    mainSizer->Add(notebook, 1, wxEXPAND, 0);
+    SetSizer(mainSizer);
+    Layout();
+    ovAuiDockArt art;
+    SetBackgroundColour(art.GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
+}
+
+LightBase::~LightBase() = default;
+
+wxSize LightBase::GetDefaultSize() {
+    return wxSize(500, 400);
+}
+
+void LightBase::SetLight(ILight* shown, ISketchupContext* owner) {
+    light = shown;
+    context = owner;
+    ovOperation operation("(ov) Initialize Light Editor", context);
+    const int page = light ? kStandardPage : kSkyPage;
+    if (notebook->GetSelection() != page) notebook->SetSelection(page);
+    standard->SetLight(light.get(), context);
+    spot->SetLight(light.get(), context);
+    ies->SetLight(light.get(), context);
+    projector->SetLight(light.get(), context);
+    background->SetContext(context);
+    sceneIterator = context ? context->GetSceneIterator() : nullptr;
+    const bool isSpot = light && light->GetSpotLight();
+    standard->Enable(static_cast<bool>(light));
+    spot->Enable(isSpot);
+    ies->Enable(isSpot);
+    projector->Enable(light && light->GetProjectorLight());
+}
+
+void LightBase::OnPageChanged(wxAuiNotebookEvent& event) {
+    standard->SetLight(light.get(), context);
+    event.Skip();
+}
+
+void LightBase::LaunchLightTool(wxCommandEvent&) {
+    if (context) context->SelectLightTool();
+}
+
+void LightBase::SwitchAllLights(bool on) {
+    if (!sceneIterator) return;
+    ovOperation operation(on ? "(ov) All Lights On" : "(ov) All Lights Off", context);
+    const int count = sceneIterator->GetLightCount();
+    for (int i = 0; i < count; ++i) {
+        const reference_pointer<ILight> each(sceneIterator->GetLight(i));
+        if (each) each->SetEnabled(on);
+    }
+    if (light) SetLight(light.get(), context);
+}
+
+void LightBase::OnAllLightsOn(wxCommandEvent&) {
+    SwitchAllLights(true);
+}
+
+void LightBase::OnAllLightsOff(wxCommandEvent&) {
+    SwitchAllLights(false);
+}
+
+void LightBase::OnLightMenuItem(wxCommandEvent& event) {
+    const auto* tag = dynamic_cast<const MenuIDTag*>(event.GetEventUserData());
+    if (!tag || !sceneIterator || tag->id < 0 || tag->id >= sceneIterator->GetLightCount()) return;
+    const reference_pointer<ILight> picked(sceneIterator->GetLight(tag->id));
+    if (!picked) return;
+    sceneIterator->SelectLight(picked.get());
+    SetLight(picked.get(), context);
+}
+
+void LightBase::Convert(const char* label, ILight* (ILight::*conversion)()) {
+    if (!light) return;
+    ovOperation operation(label, context);
+    const reference_pointer<ILight> converted((light.get()->*conversion)());
+    if (!converted) return;
+    if (sceneIterator) sceneIterator->SelectLight(converted.get());
+    SetLight(converted.get(), context);
+}
+
+void LightBase::OnConvertToPoint(wxCommandEvent&) {
+    Convert("(ov) Convert Light to Omni", &ILight::ConvertToPointLight);
+}
+
+void LightBase::OnConvertToSpot(wxCommandEvent&) {
+    Convert("(ov) Convert Light to Spot", &ILight::ConvertToSpotLight);
+}
+
+void LightBase::OnConvertToProjector(wxCommandEvent&) {
+    Convert("(ov) Convert Light to Projector", &ILight::ConvertToProjectorLight);
+}

@@ -1,0 +1,36 @@
+#include "LightPageParts.h"
+
+#include "ovAuiDockArt.h"
+
+#include <wx/clrpicker.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+void PrepareLightPage(wxScrolledWindow* page) {
+    page->SetScrollRate(5, 5);
+    ovAuiDockArt art;
+    page->SetBackgroundColour(art.GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
+}
+
+wxStaticText* PageLabel(wxWindow* parent, const wxString& text, int wrap) {
+    auto* label = new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    if (wrap > 0) label->Wrap(wrap);
+    return label;
+}
+
+wxColourPickerCtrl* PageColourPicker(wxWindow* parent, const wxColour& colour, const wxString& tip) {
+    auto* picker = new wxColourPickerCtrl(parent, wxID_ANY, colour, wxDefaultPosition, wxDefaultSize,
+                                          wxCLRP_USE_TEXTCTRL, wxDefaultValidator, "colourpicker");
+    picker->SetToolTip(tip);
+    return picker;
+}
+
+wxSizer* PageLabelledRow(wxWindow* parent, const wxString& label, wxWindow* control) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticText* text = PageLabel(parent, label);
+    text->SetMinSize(wxSize(90, -1));
+    row->Add(text, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    row->Add(control, 1, wxALL | wxEXPAND, 2);
+    return row;
+}

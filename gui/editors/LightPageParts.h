@@ -1,0 +1,22 @@
+#pragma once
+// What the light editor's pages build alike: the page's scrolling and
+// background, labels, colour pickers and the size rows of the spot and
+// projector pages.
+
+#include <wx/colour.h>
+#include <wx/string.h>
+
+class wxColourPickerCtrl;
+class wxScrolledWindow;
+class wxSizer;
+class wxStaticText;
+class wxWindow;
+
+// Scrolls in steps of 5 pixels both ways, on the dock art's background.
+void PrepareLightPage(wxScrolledWindow* page);
+// A static text (window name "staticText"), wrapped at the width when one is given.
+wxStaticText* PageLabel(wxWindow* parent, const wxString& text, int wrap = -1);
+// A colour button with a text field beside it (window name "colourpicker").
+wxColourPickerCtrl* PageColourPicker(wxWindow* parent, const wxColour& colour, const wxString& tip);
+// A label 90 pixels wide, vertically centred, before a control.
+wxSizer* PageLabelledRow(wxWindow* parent, const wxString& label, wxWindow* control);

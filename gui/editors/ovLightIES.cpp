@@ -1,0 +1,143 @@
+#include "ovLightIES.h"
+
+#include "ApplyWindowTextColour.h"
+#include "FileDialogs.h"
+#include "LightPageParts.h"
+#include "PathsManager.h"
+#include "ovMessageDialog.h"
+#include "ovOperation.h"
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using orvelle::iface::ILight;
+using orvelle::iface::ISketchupContext;
+
+namespace {
+
+constexpr int kPathLength = 1024;
+constexpr int kNoticeWrap = 100;
+const char* const kUndoIES = "(ov) Change Light IES";
+
+wxButton* MakeButton(wxWindow* parent, const wxString& label, const wxString& tip) {
+    auto* button =
+        new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    button->SetToolTip(tip);
+    return button;
+}
+
+} // namespace
+
+ovLightIES::ovLightIES(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                       const wxString& name)
+    : ovPanel(parent, id, pos, size, style, name) {
+    PrepareLightPage(this);
+    pathField =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    pathField->SetToolTip(_("The filepath of the Photometric .ies file used by the light."));
+    loadButton =
+        MakeButton(this, _("Load"), _("Browse to and load the Photometric .ies file to be used by the light."));
+    removeButton = MakeButton(this, _("Remove"), _("Remove all Photometric data from the light."));
+    notice = PageLabel(this, wxEmptyString, kNoticeWrap);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(loadButton, 0, wxALL, 2);
+    buttons->Add(removeButton, 0, wxALL, 2);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(PageLabel(this, _("IES (Photometric) data file:")), 0, wxALL, 5);
+    sizer->Add(pathField, 0, wxALL | wxEXPAND, 5);
+    sizer->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
+    sizer->Add(notice, 0, wxALL | wxEXPAND, 5);
+    SetSizer(sizer);
+
+    pathField->Bind(wxEVT_TEXT, &ovLightIES::OnTyped, this);
+    loadButton->Bind(wxEVT_BUTTON, &ovLightIES::OnLoad, this);
+    removeButton->Bind(wxEVT_BUTTON, &ovLightIES::OnRemove, this);
+    ApplyWindowTextColour(this);
+}
+
+wxString ovLightIES::StoredPath() const {
+    wchar_t path[kPathLength] = {};
+    light->GetIES(path, kPathLength);
+    path[kPathLength - 1] = L'\0';
+    return wxString(path);
+}
+
+void ovLightIES::SetNotice(const wxString& text) {
+    notice->SetLabel(text);
+    notice->Wrap(kNoticeWrap);
+    Layout();
+}
+
+void ovLightIES::SetLight(ILight* held, ISketchupContext* owner) {
+    light = held;
+    context = owner;
+    if (!light) return;
+    const wxString stored = StoredPath();
+    if (light->HasIESData()) {
+        pathField->ChangeValue(stored);
+        removeButton->Enable(true);
+        SetNotice(light->IsIESPathStale() ? _("The IES file was found in an alternate location.") : wxString());
+    } else if (light->IsIESPathStale()) {
+        pathField->ChangeValue(stored);
+        removeButton->Enable(false);
+        SetNotice(_("The IES file could not be located.  Light will not render with IES data"));
+    } else {
+        pathField->ChangeValue(wxEmptyString);
+        removeButton->Enable(false);
+        SetNotice(wxEmptyString);
+    }
+}
+
+bool ovLightIES::TryFile(const wxString& path) {
+    const wxString previous = StoredPath();
+    light->SetIES(path.wc_str());
+    if (light->HasIESData()) return true;
+    light->SetIES(previous.wc_str());
+    return false;
+}
+
+void ovLightIES::OnLoad(wxCommandEvent&) {
+    if (!light) return;
+    const wxString stored = StoredPath();
+    PathsManager* paths = PathsManager::Get();
+    const wxString folder = paths ? paths->GetLastDirectory(stored, "IES") : wxString();
+    const wxString chosen = ShowOpenFileDialog(this, _("Select IES light file..."), folder,
+                                               wxFileName(stored).GetFullName(), _("IES (*.ies)|*.ies|All (*.*)|*.*"));
+    if (chosen.empty()) return;
+    if (paths) paths->SetLastDirectory("IES", chosen);
+    ovOperation operation(kUndoIES, context);
+    if (!TryFile(chosen)) {
+        ovMessageDialog error(this, wxID_ANY, _("IES File Error..."),
+                              _("The selected file could not be loaded as an IES file."), wxOK);
+        error.ShowModal();
+        return;
+    }
+    pathField->ChangeValue(StoredPath());
+    SetNotice(wxEmptyString);
+    removeButton->Enable(light->HasIESData());
+}
+
+void ovLightIES::OnRemove(wxCommandEvent&) {
+    if (!light) return;
+    ovOperation operation(kUndoIES, context);
+    light->SetIES(L"");
+    pathField->ChangeValue(wxEmptyString);
+    SetNotice(wxEmptyString);
+    removeButton->Enable(light->HasIESData());
+}
+
+void ovLightIES::OnTyped(wxCommandEvent&) {
+    if (!light) return;
+    const wxString typed = pathField->GetValue();
+    if (typed.empty() || !wxFileName::FileExists(typed)) {
+        SetNotice(_("The specified file is not a valid IES file."));
+        return;
+    }
+    ovOperation operation(kUndoIES, context);
+    SetNotice(TryFile(typed) ? wxString() : _("The specified file is not a valid IES file."));
+    removeButton->Enable(light->HasIESData());
+}

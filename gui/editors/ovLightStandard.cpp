@@ -1,0 +1,171 @@
+#include "ovLightStandard.h"
+
+#include "ApplyWindowTextColour.h"
+#include "EditorColours.h"
+#include "ExpandedComboBox.h"
+#include "LightPageParts.h"
+#include "Spinner.h"
+#include "ovEvents.h"
+#include "ovOperation.h"
+
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/sizer.h>
+#include <wx/statline.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using orvelle::iface::ILight;
+using orvelle::iface::ISketchupContext;
+
+namespace {
+
+constexpr int kNameLength = 1024;
+
+wxCheckBox* MakeCheck(wxWindow* parent, const wxString& label, const wxString& tip) {
+    auto* box =
+        new wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
+    box->SetToolTip(tip);
+    return box;
+}
+
+} // namespace
+
+ovLightStandard::ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                                 const wxString& name)
+    : ovPanel(parent, id, pos, size, style, name) {
+    PrepareLightPage(this);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    nameLabel = PageLabel(this, _("Point Light Name:"));
+    sizer->Add(nameLabel, 0, wxALL | wxEXPAND, 3);
+    nameField =
+        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    nameField->SetToolTip(_("Name of light in scene"));
+    sizer->Add(nameField, 0, wxALL | wxEXPAND, 5);
+
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    enabledBox = MakeCheck(this, _("Enabled"), _("Sets light on / off"));
+    shadowBox = MakeCheck(this, _("Casts Shadows"), _("Sets if light causes objects to cast shadows."));
+    softShadowBox =
+        MakeCheck(this, _("Soft (Blurred) Shadows"),
+                  _("Sets if the shadows cast by light are blurred.  Amount of blur controlled by Bulb Size"));
+    for (wxCheckBox* box : {enabledBox, shadowBox, softShadowBox}) left->Add(box, 0, wxALL, 5);
+    left->Add(PageLabel(this, _("Light Color:")), 0, wxALL, 3);
+    colourPicker = PageColourPicker(this, *wxBLACK, _("Color of light"));
+    left->Add(colourPicker, 0, wxALL | wxEXPAND, 5);
+
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    radius = new Spinner(this, wxID_ANY);
+    radius->SetIncrement(0.1f);
+    radius->SetToolTip(_("Physical radius of the light in SketchUp scene units."));
+    strength = new Spinner(this, wxID_ANY);
+    strength->SetIncrement(1.0f);
+    strength->SetToolTip(_("Controls the intensity of the light"));
+    attenuation = new ExpandedComboBox(this, wxID_ANY);
+    attenuation->SetToolTip(_("Controls how quickly the light's intensity fades"));
+    for (const wxString& entry : {_("None"), _("Inverse"), _("InverseSquared")}) attenuation->Append(entry);
+    attenuation->SetSelection(0);
+    const std::pair<wxString, wxWindow*> rows[] = {
+        {_("Light Bulb Size (Radius):"), radius}, {_("Light Strength:"), strength}, {_("Attenuation:"), attenuation}};
+    for (const auto& [label, control] : rows) {
+        right->Add(PageLabel(this, label), 0, wxALL, 3);
+        right->Add(control, 0, wxALL | wxEXPAND, 5);
+    }
+
+    auto* columns = new wxBoxSizer(wxHORIZONTAL);
+    columns->Add(left, 1, wxEXPAND);
+    columns->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL, "staticLine"), 0,
+                 wxALL | wxEXPAND, 5);
+    columns->Add(right, 1, wxEXPAND);
+    sizer->Add(columns, 0, wxEXPAND);
+    SetSizer(sizer);
+
+    nameField->Bind(wxEVT_TEXT, &ovLightStandard::OnName, this);
+    colourPicker->Bind(wxEVT_COLOURPICKER_CHANGED, &ovLightStandard::OnColour, this);
+    enabledBox->Bind(wxEVT_CHECKBOX, &ovLightStandard::OnEnabled, this);
+    shadowBox->Bind(wxEVT_CHECKBOX, &ovLightStandard::OnShadow, this);
+    softShadowBox->Bind(wxEVT_CHECKBOX, &ovLightStandard::OnSoftShadow, this);
+    radius->Bind(ovEVT_VALUE_CHANGED, &ovLightStandard::OnRadius, this);
+    strength->Bind(ovEVT_VALUE_CHANGED, &ovLightStandard::OnStrength, this);
+    attenuation->Bind(wxEVT_CHOICE, &ovLightStandard::OnAttenuation, this);
+    ApplyWindowTextColour(this);
+}
+
+wxString ovLightStandard::KindLabel(ILight* light) {
+    if (light->GetSpotLight()) return light->HasIESData() ? _("IES (Photometric) Light Name:") : _("Spotlight Name:");
+    if (light->GetProjectorLight()) return _("Projector Name:");
+    return _("Point Light Name:");
+}
+
+void ovLightStandard::SetLight(ILight* held, ISketchupContext* owner) {
+    light = held;
+    context = owner;
+    if (!light) return;
+    wchar_t name[kNameLength] = {};
+    light->GetName(name, kNameLength);
+    name[kNameLength - 1] = L'\0';
+    // Raises the field's notification on purpose: the name is written back as typed.
+    nameField->SetValue(wxString(name));
+    nameLabel->SetLabel(KindLabel(light.get()));
+    float red = 1.0f, green = 1.0f, blue = 1.0f;
+    light->GetColor(&red, &green, &blue);
+    colourPicker->SetColour(ColourFromChannels(red, green, blue));
+    enabledBox->SetValue(light->GetEnabled());
+    shadowBox->SetValue(light->GetShadow());
+    softShadowBox->SetValue(light->GetSoftShadow());
+    radius->SetValue(light->GetRadiusInModelUnits());
+    strength->SetValue(light->GetMultiplier());
+    attenuation->SetSelection(light->GetAttenuation());
+    Layout();
+}
+
+void ovLightStandard::OnName(wxCommandEvent&) {
+    if (!light) return;
+    ovOperation operation("(ov) Change Light Name", context);
+    light->SetName(nameField->GetValue().wc_str());
+}
+
+void ovLightStandard::OnColour(wxColourPickerEvent& event) {
+    if (!light) return;
+    float red = 0, green = 0, blue = 0;
+    ChannelsFromColour(event.GetColour(), red, green, blue);
+    ovOperation operation("(ov) Change Light Color", context);
+    light->SetColor(red, green, blue);
+}
+
+void ovLightStandard::OnEnabled(wxCommandEvent&) {
+    if (!light) return;
+    ovOperation operation("(ov) Change Light Enable", context);
+    light->SetEnabled(enabledBox->GetValue());
+}
+
+void ovLightStandard::OnShadow(wxCommandEvent&) {
+    if (!light) return;
+    ovOperation operation("(ov) Change Light Shadow", context);
+    light->SetShadow(shadowBox->GetValue());
+}
+
+void ovLightStandard::OnSoftShadow(wxCommandEvent&) {
+    if (!light) return;
+    ovOperation operation("(ov) Change Light Soft Shadow", context);
+    light->SetSoftShadow(softShadowBox->GetValue());
+}
+
+void ovLightStandard::OnRadius(wxCommandEvent&) {
+    if (!light) return;
+    ovOperation operation("(ov) Change Light Radius", context);
+    light->SetRadiusInModelUnits(radius->GetValue());
+}
+
+void ovLightStandard::OnStrength(wxCommandEvent&) {
+    if (!light) return;
+    ovOperation operation("(ov) Change Light Multiplier", context);
+    light->SetMultiplier(strength->GetValue());
+}
+
+void ovLightStandard::OnAttenuation(wxCommandEvent&) {
+    const int choice = attenuation->GetSelection();
+    if (!light || choice < 0) return;
+    ovOperation operation("(ov) Change Light Attenuation", context);
+    light->SetAttenuation(choice);
+}

@@ -1,0 +1,307 @@
+// The light editor on the sample room with the real extension and the engine
+// stand-in: the host's menu entry, toolbar button and light picking tool open
+// it on a light of the model, and what is edited in it shows in the render.
+
+#include "EmbeddedRuby.h"
+
+#include "Context.h"
+#include "EngineTestSupport.h"
+#include "FileAnswers.h"
+#include "GuiExports.h"
+#include "GuiInterop.h"
+#include "ICamera.h"
+#include "LightOnyx.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "PathsManager.h"
+#include "Render.h"
+#include "ResourceCollection.h"
+#include "RenderManager.h"
+#include "Spinner.h"
+#include "TemporaryFolder.h"
+#include "ovBackground.h"
+#include "ovLightIES.h"
+#include "ovLightSpot.h"
+#include "ovLightStandard.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxMenus.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/stattext.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using testing_ruby::Eval;
+
+namespace {
+
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        wxApp::SetInstance(new wxApp);
+        int argc = 0;
+        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        wxInitAllImageHandlers();
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+        user = std::make_unique<test_support::TemporaryFolder>("ov_light_render");
+        const wxString folder = wxString(user->Path().string()) + "/";
+        PathsManager::Create(ORVELLE_PLUGIN_DIR "/", folder, folder, folder);
+    }
+    void TearDown() override {
+        KillGui();
+        wxTheApp->ProcessPendingEvents();
+        wxEntryCleanup();
+    }
+    std::unique_ptr<test_support::TemporaryFolder> user;
+};
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+// The average red, green and blue of a picture, 0 to 255.
+struct Mean {
+    double red = 0, green = 0, blue = 0;
+    double Level() const { return (red + green + blue) / 3; }
+};
+Mean MeanOf(const wxImage& image) {
+    Mean mean;
+    const int pixels = image.GetWidth() * image.GetHeight();
+    const unsigned char* data = image.GetData();
+    for (int i = 0; i < pixels; ++i) {
+        mean.red += data[3 * i];
+        mean.green += data[3 * i + 1];
+        mean.blue += data[3 * i + 2];
+    }
+    mean.red /= pixels;
+    mean.green /= pixels;
+    mean.blue /= pixels;
+    return mean;
+}
+
+double MeanDifference(const wxImage& a, const wxImage& b) {
+    const int count = a.GetWidth() * a.GetHeight() * 3;
+    double sum = 0;
+    for (int i = 0; i < count; ++i) sum += std::abs(a.GetData()[i] - b.GetData()[i]);
+    return sum / count;
+}
+
+// How the light that one picture adds over another spreads: the standard
+// deviations (in pixels) of the added brightness across and down the picture.
+struct Spread {
+    double across = 0, down = 0;
+};
+Spread SpreadOf(const wxImage& lit, const wxImage& unlit) {
+    double total = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+    const int width = lit.GetWidth();
+    for (int y = 0; y < lit.GetHeight(); ++y)
+        for (int x = 0; x < width; ++x) {
+            double added = 0;
+            for (int c = 0; c < 3; ++c)
+                added += lit.GetData()[3 * (y * width + x) + c] - unlit.GetData()[3 * (y * width + x) + c];
+            if (added <= 0) continue;
+            total += added;
+            sx += added * x;
+            sy += added * y;
+            sxx += added * x * x;
+            syy += added * y * y;
+        }
+    if (total <= 0) return {};
+    const double mx = sx / total, my = sy / total;
+    return {std::sqrt(std::max(0.0, sxx / total - mx * mx)), std::sqrt(std::max(0.0, syy / total - my * my))};
+}
+
+void SaveRender(const wxImage& image, const char* name) {
+    const wxString folder = wxString(ORVELLE_BUILD_DIR) + "/screens";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(image.Scale(image.GetWidth() * 4, image.GetHeight() * 4, wxIMAGE_QUALITY_NEAREST)
+                    .SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
+}
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+class LightEditorRenderTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(engine_test::StartEngine());
+        Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
+             "/examples/sample_room.rb'; SampleRoom.build; "
+             // Two light components of our own: a reading lamp hanging over the floor
+             // beside the sofa, pointing down, and a second lamp by the table.
+             "def le_lamp(name, at) = $m.definitions.add(name).tap { |d| "
+             "  d.set_attribute('Kerkythea', 'Light_GUID', 6); d.set_attribute('KT_Light', 'name', name); "
+             "  d.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]) }.then { |d| "
+             "  $m.entities.add_instance(d, Geom::Transformation.new(at) * "
+             "    Geom::Transformation.rotation(ORIGIN, X_AXIS, Math::PI)) }; "
+             "$lamp = le_lamp('Reading Lamp', [250, 180, 60]); "
+             "$other = le_lamp('Table Lamp', [120, 120, 60]); "
+             "$m.active_view.camera = Sketchup::Camera.new([200, -120, 260], [220, 170, 0], [0, 0, 1]); "
+             "def le_select(e) = $m.selection.tap(&:clear).add(e)");
+        app = orvelle::ruby::AppOfValue(Eval("$light_editor_owner = OrvelleLib.new"));
+        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(app->CreateContext(Qnil));
+        app->GetGuiInterop()->OpenLightDialog = &OpenLightDialog;
+        app->BuildMenus();
+        // Where the scene build writes the textures it hands the engine.
+        orvelle::ResourceCollection::Instance()->SetTempFolder(
+            (static_cast<const ToolkitEnvironment*>(toolkit)->user->Path() / "").wstring());
+        context = app->GetContext();
+        render = context->GetRender();
+        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+        camera->SetFixedAspect(false);
+        camera->SetRenderWidth(64);
+        camera->SetRenderHeight(48);
+    }
+    static void TearDownTestSuite() {
+        if (LightOnyx* editor = Editor()) editor->Close();
+        Pump();
+        if (app) app->GetGuiInterop()->OpenLightDialog = nullptr;
+    }
+
+    // The editor the controller made, if it is open.
+    static LightOnyx* Editor() {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* editor = dynamic_cast<LightOnyx*>(window); editor && !editor->IsBeingDeleted()) return editor;
+        return nullptr;
+    }
+    static wxString ShownName() {
+        LightOnyx* editor = Editor();
+        return editor ? editor->GetStandardPage()->GetNameField()->GetValue() : wxString("(no editor)");
+    }
+    // One render of the current view, as the render window starts it.
+    static wxImage Render() {
+        RenderManager manager;
+        manager.SetRenderObject(render, context);
+        EXPECT_TRUE(manager.Start(0));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (manager.GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the render did not end";
+                break;
+            }
+            wxTheApp->ProcessPendingEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        wxImage image = manager.GetImage();
+        manager.SetRenderObject(nullptr, nullptr);
+        EXPECT_TRUE(image.IsOk());
+        return image;
+    }
+
+    static inline orvelle::OrvelleApp* app = nullptr;
+    static inline orvelle::Context* context = nullptr;
+    static inline orvelle::iface::IRender* render = nullptr;
+};
+
+} // namespace
+
+TEST_F(LightEditorRenderTest, TheMenuEntryToolbarButtonAndPickingToolOpenTheEditorOnALight) {
+    Eval("le_select($lamp); Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_TRUE(Editor()->IsShown());
+    EXPECT_EQ(Editor()->GetStandardPage()->GetNameLabel()->GetLabel(), "Point Light Name:");
+    EXPECT_EQ(ShownName(), "Reading Lamp");
+
+    Editor()->Close();
+    Pump();
+    ASSERT_EQ(Editor(), nullptr) << "closing destroys it";
+    Eval("le_select($other); Host.choose_toolbar('Orvelle', 'Light Editor')");
+    ASSERT_NE(Editor(), nullptr);
+    EXPECT_EQ(ShownName(), "Table Lamp");
+
+    Editor()->GetLightToolButton()->Click();
+    EXPECT_EQ(Eval("Host.tool.class.name == 'OrvelleLightSelectTool'"), Qtrue);
+    Eval(
+        "at = Host.view.screen_coords(Geom::Point3d.new(250, 180, 60)).to_a; "
+        "Host.mouse_down(at[0], at[1]); Host.mouse_up(at[0], at[1])");
+    EXPECT_EQ(ShownName(), "Reading Lamp") << "the picked light";
+}
+
+TEST_F(LightEditorRenderTest, EditsInTheEditorShowInTheRender) {
+    Eval("le_select($lamp); Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
+    LightOnyx* editor = Editor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(ShownName(), "Reading Lamp");
+    ovLightStandard* lamp = editor->GetStandardPage();
+    lamp->GetStrengthSpinner()->SetValue(0.0f);
+    const wxImage sunOnly = Render();
+
+    // The sun switched off on the sky page.
+    ovBackground* sky = editor->GetBackgroundPage();
+    ASSERT_TRUE(sky->GetSunEnabledBox()->GetValue());
+    sky->GetSunEnabledBox()->SetValue(false);
+    wxCommandEvent untick(wxEVT_CHECKBOX, sky->GetSunEnabledBox()->GetId());
+    untick.SetEventObject(sky->GetSunEnabledBox());
+    sky->GetSunEnabledBox()->GetEventHandler()->ProcessEvent(untick);
+    const wxImage dark = Render();
+    SaveRender(sunOnly, "light_editor_render_sun");
+    SaveRender(dark, "light_editor_render_no_sun");
+    EXPECT_LT(MeanOf(dark).Level() + 10, MeanOf(sunOnly).Level()) << "without the sun the room is darker";
+
+    // The lamp's strength and colour.
+    lamp->GetStrengthSpinner()->SetValue(40.0f);
+    const wxImage white = Render();
+    wxColourPickerCtrl* colour = lamp->GetColourPicker();
+    colour->SetColour(wxColour(255, 40, 40));
+    wxColourPickerEvent picked(colour, colour->GetId(), wxColour(255, 40, 40));
+    colour->GetEventHandler()->ProcessEvent(picked);
+    const wxImage red = Render();
+    lamp->GetStrengthSpinner()->SetValue(120.0f);
+    const wxImage brighter = Render();
+    SaveRender(white, "light_editor_render_lamp");
+    SaveRender(red, "light_editor_render_red_lamp");
+    SaveRender(brighter, "light_editor_render_stronger_lamp");
+    EXPECT_GT(MeanOf(white).Level(), MeanOf(dark).Level() + 5) << "the lamp lights the room";
+    EXPECT_GT(MeanOf(red).red - MeanOf(red).green, MeanOf(white).red - MeanOf(white).green + 5)
+        << "the lamp's light turned red";
+    EXPECT_GT(MeanOf(brighter).red, MeanOf(red).red + 5) << "a stronger lamp";
+
+    // A spot light, then an IES profile on it: the patch of light changes shape.
+    colour->SetColour(*wxWHITE);
+    wxColourPickerEvent back(colour, colour->GetId(), *wxWHITE);
+    colour->GetEventHandler()->ProcessEvent(back);
+    ovOnyxMenuPane* conversions = editor->GetConvertMenu()->GetDropDown()->GetRootColumn();
+    for (wxWindow* child : conversions->GetChildren())
+        if (auto* item = dynamic_cast<ovOnyxMenuButton*>(child); item && item->GetLabel() == "Spot") item->Click();
+    ASSERT_EQ(editor->GetStandardPage()->GetNameLabel()->GetLabel(), "Spotlight Name:");
+    editor->GetSpotPage()->GetFalloffSpinner()->SetValue(90.0f);
+    editor->GetSpotPage()->GetHotspotSpinner()->SetValue(60.0f);
+    const wxImage spot = Render();
+    editor->GetNotebook()->SetSelection(LightOnyx::kIESPage);
+    FileAnswers files;
+    files.Then(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/quadrant.ies");
+    wxButton* load = editor->GetIESPage()->GetLoadButton();
+    wxCommandEvent click(wxEVT_BUTTON, load->GetId());
+    click.SetEventObject(load);
+    load->GetEventHandler()->ProcessEvent(click);
+    ASSERT_TRUE(files.AllUsed());
+    ASSERT_NE(Editor()->GetLight(), nullptr);
+    EXPECT_TRUE(Editor()->GetLight()->HasIESData());
+    editor->GetNotebook()->SetSelection(LightOnyx::kStandardPage);
+    EXPECT_EQ(editor->GetStandardPage()->GetNameLabel()->GetLabel(), "IES (Photometric) Light Name:");
+    const wxImage profiled = Render();
+    SaveRender(spot, "light_editor_render_spot");
+    SaveRender(profiled, "light_editor_render_ies");
+    EXPECT_GT(MeanDifference(spot, profiled), 2.0);
+    const Spread cone = SpreadOf(spot, dark), profile = SpreadOf(profiled, dark);
+    // The cone lights a small round patch; the profile, which ignores the cone,
+    // spreads its light far wider.
+    EXPECT_GT(profile.across, 2 * cone.across) << cone.across << " against " << profile.across;
+    EXPECT_GT(profile.down, 2 * cone.down) << cone.down << " against " << profile.down;
+}

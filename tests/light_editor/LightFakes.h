@@ -1,0 +1,305 @@
+#pragma once
+// Fake lights, scene list and environment for the light editor, all writing
+// what they are asked into one log, the same log the context's undo operation
+// records into, so a test reads edits and undo steps in their order.
+
+#include "IEnvironment.h"
+#include "ILight.h"
+#include "IProjectorLight.h"
+#include "ISceneIterator.h"
+#include "ISpotLight.h"
+#include "NullContext.h"
+
+#include <cwchar>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace light_fakes {
+
+using Log = std::vector<std::string>;
+
+template <class... Parts>
+std::string Entry(const Parts&... parts) {
+    std::ostringstream out;
+    ((out << parts << ' '), ...);
+    std::string text = out.str();
+    text.pop_back();
+    return text;
+}
+
+inline std::string Narrow(const wchar_t* text) {
+    std::string narrow;
+    for (; *text; ++text) narrow += static_cast<char>(*text);
+    return narrow;
+}
+
+inline void Copy(const std::wstring& text, wchar_t* buffer, int length) {
+    std::wcsncpy(buffer, text.c_str(), length - 1);
+    buffer[length - 1] = L'\0';
+}
+
+class FakeLight : public orvelle::iface::ILight,
+                  public orvelle::iface::ISpotLight,
+                  public orvelle::iface::IProjectorLight {
+public:
+    enum Kind { kPoint, kSpot, kProjector };
+
+    FakeLight(Log& log, Kind kind, const std::wstring& name) : log(log), kind(kind), name(name) {}
+
+    Log& log;
+    Kind kind;
+    std::wstring name;
+    bool shadow = true, soft = false, enabled = true;
+    float radius = 1.0f, multiplier = 1.0f;
+    float red = 1.0f, green = 1.0f, blue = 1.0f;
+    int attenuation = 2;
+    // IES: the stored name, and the files that load as profiles.
+    std::wstring ies;
+    bool profile = false, stale = false;
+    std::set<std::wstring> loadable;
+    float hotspot = 30.0f, falloff = 45.0f;
+    float projWidth = 3.0f, projHeight = 3.0f;
+    std::wstring texture;
+
+    void GetName(wchar_t* buffer, int length) override { Copy(name, buffer, length); }
+    void SetName(const wchar_t* text) override {
+        log.push_back(Entry("SetName", Narrow(text)));
+        name = text;
+    }
+    bool GetShadow() override { return shadow; }
+    void SetShadow(bool on) override {
+        log.push_back(Entry("SetShadow", on));
+        shadow = on;
+    }
+    bool GetSoftShadow() override { return soft; }
+    void SetSoftShadow(bool on) override {
+        log.push_back(Entry("SetSoftShadow", on));
+        soft = on;
+    }
+    float GetFocusDist() override { return 0; }
+    void SetFocusDist(float) override {}
+    float GetRadiusInModelUnits() override { return radius; }
+    float GetRadiusInMetres() override { return radius * 0.0254f; }
+    void SetRadiusInModelUnits(float value) override {
+        log.push_back(Entry("SetRadius", value));
+        radius = value;
+    }
+    void SetRadiusInMetres(float) override {}
+    void GetColor(float* r, float* g, float* b) override {
+        *r = red;
+        *g = green;
+        *b = blue;
+    }
+    void SetColor(float r, float g, float b) override {
+        log.push_back(Entry("SetColor", r, g, b));
+        red = r;
+        green = g;
+        blue = b;
+    }
+    int GetAttenuation() override { return attenuation; }
+    void SetAttenuation(int value) override {
+        log.push_back(Entry("SetAttenuation", value));
+        attenuation = value;
+    }
+    float GetMultiplier() override { return multiplier; }
+    void SetMultiplier(float value) override {
+        log.push_back(Entry("SetMultiplier", value));
+        multiplier = value;
+    }
+    void GetIES(wchar_t* buffer, int length) override { Copy(ies, buffer, length); }
+    void SetIES(const wchar_t* path) override {
+        log.push_back(Entry("SetIES", Narrow(path)));
+        if (ies == path) return;
+        ies = path;
+        profile = loadable.count(ies) > 0;
+        stale = !ies.empty() && !profile;
+    }
+    bool HasIESData() override { return profile; }
+    bool IsIESPathStale() override { return stale; }
+    bool GetEnabled() override { return enabled; }
+    void SetEnabled(bool on) override {
+        log.push_back(Entry("SetEnabled", Narrow(name.c_str()), on));
+        enabled = on;
+    }
+    ISpotLight* GetSpotLight() override { return kind == kSpot ? this : nullptr; }
+    IProjectorLight* GetProjectorLight() override { return kind == kProjector ? this : nullptr; }
+    ILight* ConvertToPointLight() override { return Converted(kPoint); }
+    ILight* ConvertToSpotLight() override { return Converted(kSpot); }
+    ILight* ConvertToProjectorLight() override { return Converted(kProjector); }
+
+    float GetHotspot() override { return hotspot; }
+    void SetHotspot(float degrees) override {
+        log.push_back(Entry("SetHotspot", degrees));
+        hotspot = degrees;
+    }
+    float GetFalloff() override { return falloff; }
+    void SetFalloff(float degrees) override {
+        log.push_back(Entry("SetFalloff", degrees));
+        falloff = degrees;
+    }
+
+    float GetProjWidth() override { return projWidth * 0.0254f; }
+    float GetProjWidthInModelUnits() override { return projWidth; }
+    void SetProjWidth(float) override {}
+    void SetProjWidthInModelUnits(float width) override {
+        log.push_back(Entry("SetProjWidth", width));
+        projWidth = width;
+    }
+    float GetProjHeight() override { return projHeight * 0.0254f; }
+    float GetProjHeightInModelUnits() override { return projHeight; }
+    void SetProjHeight(float) override {}
+    void SetProjHeightInModelUnits(float height) override {
+        log.push_back(Entry("SetProjHeight", height));
+        projHeight = height;
+    }
+    void GetProjTexture(wchar_t* buffer, int length) override { Copy(texture, buffer, length); }
+    void SetProjTexture(const wchar_t* path) override {
+        log.push_back(Entry("SetProjTexture", Narrow(path)));
+        texture = path;
+    }
+
+private:
+    ILight* Converted(Kind to) {
+        log.push_back(Entry("convert", Narrow(name.c_str()), to));
+        return new FakeLight(log, to, name);
+    }
+};
+
+// The model's light list: one entry per light definition.
+class FakeSceneIterator : public orvelle::iface::ISceneIterator {
+public:
+    explicit FakeSceneIterator(Log& log) : log(log) {}
+
+    struct Definition {
+        reference_pointer<FakeLight> light;
+        int instances;
+    };
+    Log& log;
+    std::vector<Definition> definitions;
+
+    FakeLight* Add(const std::wstring& name, int instances, FakeLight::Kind kind = FakeLight::kPoint) {
+        definitions.push_back({new FakeLight(log, kind, name), instances});
+        return definitions.back().light.get();
+    }
+
+    bool SelectLight(orvelle::iface::ILight* light) override {
+        wchar_t name[64] = {};
+        light->GetName(name, 64);
+        log.push_back(Entry("select", Narrow(name)));
+        return true;
+    }
+    bool CollectLights() override {
+        log.push_back("collect");
+        return true;
+    }
+    int GetLightCount() override { return static_cast<int>(definitions.size()); }
+    orvelle::iface::ILight* GetLight(int index) override { return definitions.at(index).light.get(); }
+    void GetLightName(int index, wchar_t* buffer, int length) override {
+        Copy(definitions.at(index).light->name, buffer, length);
+    }
+    int GetLightInstanceCount(int index) override { return definitions.at(index).instances; }
+    bool EditMaterial(orvelle::iface::ITemplateMaterial*) override { return false; }
+    int GetMaterialCount() override { return 0; }
+    orvelle::iface::ITemplateMaterial* GetMaterial(int) override { return nullptr; }
+    void GetMaterialName(int, wchar_t*, int) override {}
+    bool IsMaterialConfigured(int) override { return false; }
+    orvelle::iface::ITemplateMaterial* FindMaterial(const wchar_t*) override { return nullptr; }
+    int GetPageCount() override { return 0; }
+    void GetPageName(int, wchar_t*, int) override {}
+    int GetLayerCount() override { return 0; }
+    void GetLayerName(int, wchar_t*, int) override {}
+    bool GetLayerRendered(int) override { return true; }
+    void SetLayerRendered(int, bool) override {}
+    void ResetAllMaterials() override {}
+    void SetAllUseWireframe(bool) override {}
+};
+
+// What the model stores of its environment; every environment object the
+// context makes reads and writes this one.
+struct EnvironmentState {
+    explicit EnvironmentState(Log& log) : sun(new FakeLight(log, FakeLight::kPoint, L"sun")) {}
+    int background = 7;
+    std::wstring image;
+    float red = 0.2f, green = 0.4f, blue = 0.6f;
+    float turbidity = 2.0f, intensity = 1.0f;
+    int sunFactor = 50, rotation = 0;
+    reference_pointer<FakeLight> sun;
+};
+
+class FakeEnvironment : public orvelle::iface::IEnvironment {
+public:
+    FakeEnvironment(Log& log, EnvironmentState& state) : log(log), state(state) {}
+
+    void SetBackground(int value) override {
+        log.push_back(Entry("SetBackground", value));
+        state.background = value;
+    }
+    int GetBackground() override { return state.background; }
+    void SetImage(const wchar_t* file) override {
+        std::string shown = "[";
+        shown += Narrow(file);
+        shown += "]";
+        log.push_back(Entry("SetImage", shown));
+        state.image = file;
+    }
+    void GetImage(wchar_t* buffer, int length) override { Copy(state.image, buffer, length); }
+    void SetColor(float r, float g, float b, float fourth) override {
+        log.push_back(Entry("SetBackgroundColor", r, g, b, fourth));
+        state.red = r;
+        state.green = g;
+        state.blue = b;
+    }
+    void GetColor(float* r, float* g, float* b, float*) override {
+        *r = state.red;
+        *g = state.green;
+        *b = state.blue;
+    }
+    orvelle::iface::ILight* GetSunLight() override { return state.sun.get(); }
+    float GetTurbidity() override { return state.turbidity; }
+    void SetTurbidity(float value) override {
+        log.push_back(Entry("SetTurbidity", value));
+        state.turbidity = value;
+    }
+    float GetSkyIntensity() override { return state.intensity; }
+    void SetSkyIntensity(float value) override {
+        log.push_back(Entry("SetSkyIntensity", value));
+        state.intensity = value;
+    }
+    void SetSunFactor(int value) override {
+        log.push_back(Entry("SetSunFactor", value));
+        state.sunFactor = value;
+    }
+    int GetSunFactor() override { return state.sunFactor; }
+    int GetSkyRotation() override { return state.rotation; }
+    void SetSkyRotation(int degrees) override {
+        log.push_back(Entry("SetSkyRotation", degrees));
+        state.rotation = degrees;
+    }
+
+private:
+    Log& log;
+    EnvironmentState& state;
+};
+
+// A model context with lights and an environment; the undo operation and the
+// fakes share its log.
+class FakeContext : public test_support::NullContext {
+public:
+    Log& log = undo;
+    FakeSceneIterator lights{undo};
+    EnvironmentState environment{undo};
+    bool modelValid = true;
+
+    orvelle::iface::ISceneIterator* GetSceneIterator() override { return &lights; }
+    orvelle::iface::IEnvironment* CreateEnvironment() override { return new FakeEnvironment(undo, environment); }
+    bool SelectLightTool() override {
+        log.push_back("light tool");
+        return true;
+    }
+    bool IsModelValid() override { return modelValid; }
+};
+
+} // namespace light_fakes

@@ -1,0 +1,480 @@
+// The light editor's pages, each hosted in a plain frame and driven as a user
+// would: what loading writes back, what each edit writes under which undo
+// label, the projector's aspect lock and image fit, the IES notices and the
+// environment's controls by sky type.
+
+#include "CategoryFilePicker.h"
+#include "EditorColours.h"
+#include "EditorEnvironment.h"
+#include "FileAnswers.h"
+#include "LightBase.h"
+#include "LightFakes.h"
+#include "PageDriver.h"
+#include "Spinner.h"
+#include "ovBackground.h"
+#include "ovLightIES.h"
+#include "ovLightProjector.h"
+#include "ovLightSpot.h"
+#include "ovLightStandard.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+
+using namespace light_fakes;
+using namespace page_driver;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new EditorEnvironment);
+
+namespace {
+
+template <class Page>
+class PageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "Page", wxDefaultPosition, wxSize(500, 400));
+        page = new Page(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "page");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(page, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+    }
+    void TearDown() override {
+        frame->Destroy();
+        PumpEvents();
+        EXPECT_TRUE(files.AllUsed());
+    }
+    FakeLight* NewLight(FakeLight::Kind kind, const std::wstring& name = L"Lamp") {
+        held = new FakeLight(context.log, kind, name);
+        return held.get();
+    }
+    // Everything logged since the last call.
+    // The notice without the line breaks of its wrapping.
+    wxString Notice() const {
+        wxString notice = page->GetNotice()->GetLabel();
+        notice.Replace("\n", " ");
+        return notice;
+    }
+    Log Taken() {
+        Log taken;
+        taken.swap(context.log);
+        return taken;
+    }
+    wxString File(const wxString& name) const {
+        return static_cast<EditorEnvironment*>(environment)->Folder() + "/" + name;
+    }
+
+    wxFrame* frame = nullptr;
+    Page* page = nullptr;
+    FakeContext context;
+    reference_pointer<FakeLight> held;
+    FileAnswers files;
+};
+
+// A picture file of that size.
+void WritePicture(const wxString& path, int width, int height) {
+    wxImage picture(width, height);
+    ASSERT_TRUE(picture.SaveFile(path, wxBITMAP_TYPE_PNG));
+}
+
+void WriteText(const wxString& path, const char* text) {
+    std::ofstream(path.utf8_string()) << text;
+}
+
+using StandardPageTest = PageTest<ovLightStandard>;
+using SpotPageTest = PageTest<ovLightSpot>;
+using ProjectorPageTest = PageTest<ovLightProjector>;
+using IESPageTest = PageTest<ovLightIES>;
+using BackgroundPageTest = PageTest<ovBackground>;
+
+} // namespace
+
+TEST_F(StandardPageTest, LoadingShowsTheLightAndWritesBackTheNameAndChangedNumbers) {
+    FakeLight* lamp = NewLight(FakeLight::kPoint);
+    lamp->radius = 2.5f;
+    lamp->multiplier = 0.0f; // what the fresh spinner shows: nothing written
+    lamp->attenuation = 1;
+    lamp->red = 0.5f;
+    lamp->green = 1.5f; // shown through the low eight bits of 382
+    lamp->blue = -0.1f;
+    page->SetLight(lamp, &context);
+    EXPECT_EQ(page->GetNameLabel()->GetLabel(), "Point Light Name:");
+    EXPECT_EQ(page->GetNameField()->GetValue(), "Lamp");
+    EXPECT_EQ(page->GetColourPicker()->GetColour(), wxColour(127, 382 & 0xff, (-25) & 0xff));
+    EXPECT_EQ(page->GetAttenuationList()->GetSelection(), 1);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light Name", "SetName Lamp", "commit", "start (ov) Change Light Radius",
+                            "SetRadius 2.5", "commit"}));
+
+    page->SetLight(lamp, &context);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light Name", "SetName Lamp", "commit"})) << "equal values stay";
+    lamp->radius = -2.0f;
+    page->SetLight(lamp, &context);
+    EXPECT_EQ(page->GetRadiusSpinner()->GetValue(), 0.0f);
+    EXPECT_EQ(lamp->radius, 0.0f) << "written back clamped";
+
+    page->SetLight(nullptr, &context);
+    EXPECT_EQ(page->GetNameField()->GetValue(), "Lamp") << "the controls keep what they show";
+}
+
+TEST_F(StandardPageTest, EachEditIsWrittenAtOnceAsItsOwnUndoStep) {
+    FakeLight* lamp = NewLight(FakeLight::kPoint);
+    page->SetLight(lamp, &context);
+    Taken();
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"typing",
+         [&] { page->GetNameField()->AppendText("s"); },
+         {"start (ov) Change Light Name", "SetName Lamps", "commit"}},
+        {"colour",
+         [&] { Pick(page->GetColourPicker(), wxColour(128, 64, 255)); },
+         {"start (ov) Change Light Color", Entry("SetColor", 128 / 255.0f, 64 / 255.0f, 1.0f), "commit"}},
+        {"enabled",
+         [&] { Tick(page->GetEnabledBox(), false); },
+         {"start (ov) Change Light Enable", "SetEnabled Lamps 0", "commit"}},
+        {"shadow",
+         [&] { Tick(page->GetShadowBox(), false); },
+         {"start (ov) Change Light Shadow", "SetShadow 0", "commit"}},
+        {"soft shadow",
+         [&] { Tick(page->GetSoftShadowBox(), true); },
+         {"start (ov) Change Light Soft Shadow", "SetSoftShadow 1", "commit"}},
+        {"radius",
+         [&] { page->GetRadiusSpinner()->SetValue(4.0f); },
+         {"start (ov) Change Light Radius", "SetRadius 4", "commit"}},
+        {"strength",
+         [&] { page->GetStrengthSpinner()->SetValue(250.0f); },
+         {"start (ov) Change Light Multiplier", "SetMultiplier 250", "commit"}},
+        {"attenuation",
+         [&] { Choose(page->GetAttenuationList(), 0); },
+         {"start (ov) Change Light Attenuation", "SetAttenuation 0", "commit"}},
+    };
+    for (const Case& c : cases) {
+        c.edit();
+        EXPECT_EQ(Taken(), c.expected) << c.what;
+    }
+    page->SetLight(lamp, &context);
+    EXPECT_EQ(page->GetColourPicker()->GetColour(), wxColour(128, 64, 255)) << "the picked colour comes back";
+}
+
+TEST(EditorColours, EveryByteComesBackFromTheModelUnchanged) {
+    for (int byte = 0; byte < 256; ++byte) {
+        float red = 0, green = 0, blue = 0;
+        ChannelsFromColour(wxColour(byte, 255 - byte, byte / 2), red, green, blue);
+        EXPECT_EQ(ColourFromChannels(red, green, blue), wxColour(byte, 255 - byte, byte / 2)) << byte;
+    }
+    EXPECT_EQ(ColourFromChannels(std::nanf(""), INFINITY, 1e30f), wxColour(0, 0, 0)) << "no number shows black";
+}
+
+TEST_F(SpotPageTest, LoadingWritesDifferingAnglesBackAndEditsEachAngle) {
+    FakeLight* cone = NewLight(FakeLight::kSpot);
+    page->SetLight(cone, &context);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light FallOff", "SetFalloff 45", "commit",
+                            "start (ov) Change Light HotSpot", "SetHotspot 30", "commit"}));
+    page->SetLight(cone, &context);
+    EXPECT_TRUE(Taken().empty());
+
+    page->GetFalloffSpinner()->SetValue(60.0f);
+    page->GetHotspotSpinner()->SetValue(70.0f);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light FallOff", "SetFalloff 60", "commit",
+                            "start (ov) Change Light HotSpot", "SetHotspot 70", "commit"}))
+        << "no relation between the angles is imposed";
+
+    page->SetLight(NewLight(FakeLight::kPoint), &context);
+    EXPECT_EQ(page->GetFalloffSpinner()->GetValue(), 0.0f);
+    EXPECT_EQ(page->GetHotspotSpinner()->GetValue(), 0.0f);
+    page->GetFalloffSpinner()->SetValue(10.0f);
+    EXPECT_TRUE(Taken().empty()) << "a point light has no cone";
+}
+
+TEST_F(ProjectorPageTest, TheAspectLockKeepsTheRatioInTheSameStep) {
+    FakeLight* projector = NewLight(FakeLight::kProjector);
+    projector->projWidth = 4.0f;
+    projector->projHeight = 2.0f;
+    page->SetLight(projector, &context);
+    EXPECT_TRUE(Taken().empty()) << "loading writes nothing";
+    EXPECT_FLOAT_EQ(page->GetAspectRatio(), 2.0f);
+    EXPECT_TRUE(page->IsAspectLocked());
+
+    page->GetWidthSpinner()->SetValue(6.0f);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Projector Width", "SetProjWidth 6", "SetProjHeight 3", "commit"}));
+    EXPECT_EQ(page->GetHeightSpinner()->GetValue(), 3.0f);
+    page->GetHeightSpinner()->SetValue(1.0f);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Projector Height", "SetProjHeight 1", "SetProjWidth 2", "commit"}));
+
+    Click(page->GetLockButton());
+    EXPECT_FALSE(page->IsAspectLocked());
+    page->GetWidthSpinner()->SetValue(5.0f);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Projector Width", "SetProjWidth 5", "commit"})) << "unlocked";
+
+    // Locked again at height 0: no ratio, so width edits leave the height.
+    page->GetHeightSpinner()->SetValue(0.0f);
+    Click(page->GetLockButton());
+    EXPECT_TRUE(page->IsAspectLocked());
+    EXPECT_EQ(page->GetAspectRatio(), 0.0f);
+    Taken();
+    page->GetWidthSpinner()->SetValue(7.0f);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Projector Width", "SetProjWidth 7", "commit"}));
+}
+
+TEST_F(ProjectorPageTest, AnImageFitsTheRectangleToItsProportionsOrLeavesItWhenUnreadable) {
+    WritePicture(File("wide.png"), 800, 400);
+    WritePicture(File("tall.png"), 400, 800);
+    WriteText(File("broken.png"), "not a picture");
+    struct Case {
+        const char* file;
+        float width, height, ratio;
+    } cases[] = {
+        {"wide.png", 3.0f, 1.5f, 2.0f},
+        {"tall.png", 1.5f, 3.0f, 0.5f},
+        {"broken.png", 3.0f, 3.0f, 0.0f},
+        {"missing.png", 3.0f, 3.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        FakeLight* projector = NewLight(FakeLight::kProjector);
+        page->SetLight(projector, &context);
+        page->FitToImage(File(c.file));
+        EXPECT_FLOAT_EQ(projector->projWidth, c.width);
+        EXPECT_FLOAT_EQ(projector->projHeight, c.height);
+        EXPECT_FLOAT_EQ(page->GetWidthSpinner()->GetValue(), c.width);
+        EXPECT_FLOAT_EQ(page->GetHeightSpinner()->GetValue(), c.height);
+        EXPECT_FLOAT_EQ(page->GetAspectRatio(), c.ratio);
+    }
+    int width = 0, height = 0;
+    EXPECT_TRUE(ovLightProjector::ReadImageSize(File("wide.png"), width, height));
+    EXPECT_EQ(wxSize(width, height), wxSize(800, 400));
+    EXPECT_FALSE(ovLightProjector::ReadImageSize(File("broken.png"), width, height));
+}
+
+TEST_F(ProjectorPageTest, TextureTypingAndRemoveStoreTheImageWithItsLightColour) {
+    WritePicture(File("wide.png"), 800, 400);
+    FakeLight* projector = NewLight(FakeLight::kProjector);
+    page->SetLight(projector, &context);
+
+    files.Then("");
+    Click(page->GetTextureButton());
+    EXPECT_TRUE(Taken().empty()) << "cancelled: no undo step";
+
+    files.Then(File("wide.png"));
+    Click(page->GetTextureButton());
+    EXPECT_EQ(files.shown.back().title, "Select texture...");
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Projector Texture", "SetProjTexture " + File("wide.png").utf8_string(),
+                            "SetColor 0 0 0", "SetProjWidth 3", "SetProjHeight 1.5", "commit"}));
+    EXPECT_EQ(page->GetImageField()->GetValue(), File("wide.png"));
+
+    page->GetImageField()->SetValue(File("nothing-here.png"));
+    EXPECT_TRUE(Taken().empty()) << "a path naming no file is ignored";
+
+    struct Case {
+        float red, green, blue;
+        const char* after;
+    } removes[] = {{0, 0, 0, "SetColor 1 1 1"}, {1, 0, 0, nullptr}};
+    for (const Case& c : removes) {
+        projector->red = c.red;
+        projector->green = c.green;
+        projector->blue = c.blue;
+        Click(page->GetRemoveButton());
+        Log expected{"start (ov) Change Projector Texture", "SetProjTexture "};
+        if (c.after) expected.push_back(c.after);
+        expected.push_back("commit");
+        EXPECT_EQ(Taken(), expected);
+        EXPECT_EQ(page->GetImageField()->GetValue(), "");
+    }
+    EXPECT_EQ(projector->red, 1.0f);
+    EXPECT_EQ(projector->green, 0.0f) << "red stays red";
+
+    page->GetImageField()->SetValue(File("wide.png"));
+    const Log typed = Taken();
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed[0], "start (ov) Change Projector Texture");
+    EXPECT_EQ(typed[2], "SetColor 0 0 0");
+}
+
+TEST_F(IESPageTest, TheNoticeAndRemoveFollowTheLightsProfile) {
+    struct Case {
+        const char* what;
+        bool profile, stale;
+        const char* field;
+        bool remove;
+        const char* notice;
+    } cases[] = {
+        {"loaded where stored", true, false, "/lights/desk.ies", true, ""},
+        {"found elsewhere", true, true, "/lights/desk.ies", true, "The IES file was found in an alternate location."},
+        {"found nowhere", false, true, "/lights/desk.ies", false,
+         "The IES file could not be located.  Light will not render with IES data"},
+        {"no file", false, false, "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLight* cone = NewLight(FakeLight::kSpot);
+        cone->ies = L"/lights/desk.ies";
+        cone->profile = c.profile;
+        cone->stale = c.stale;
+        page->SetLight(cone, &context);
+        EXPECT_EQ(page->GetPathField()->GetValue(), c.field);
+        EXPECT_EQ(page->GetRemoveButton()->IsEnabled(), c.remove);
+        EXPECT_EQ(Notice(), c.notice);
+        EXPECT_TRUE(Taken().empty()) << "loading writes nothing";
+    }
+}
+
+TEST_F(IESPageTest, AFileTheLightCannotLoadIsRefusedAndTheLightKeepsItsProfile) {
+    WriteText(File("good.ies"), "IESNA:LM-63-2002\n");
+    WriteText(File("bad.ies"), "not photometric data\n");
+    WriteText(File("old.ies"), "IESNA:LM-63-2002\n");
+    FakeLight* cone = NewLight(FakeLight::kSpot);
+    cone->loadable = {File("old.ies").ToStdWstring(), File("good.ies").ToStdWstring()};
+    cone->SetIES(File("old.ies").wc_str());
+    page->SetLight(cone, &context);
+    Taken();
+
+    files.Then("");
+    Click(page->GetLoadButton());
+    EXPECT_TRUE(Taken().empty()) << "cancelled: no undo step";
+    EXPECT_EQ(files.shown.back().title, "Select IES light file...");
+    EXPECT_EQ(files.shown.back().directory, static_cast<EditorEnvironment*>(environment)->Folder())
+        << "opened where the stored file lies";
+
+    files.Then(File("bad.ies"));
+    files.ThenButton(wxID_OK);
+    Click(page->GetLoadButton());
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].caption, "IES File Error...");
+    EXPECT_EQ(files.asked[0].message, "The selected file could not be loaded as an IES file.");
+    EXPECT_EQ(cone->ies, File("old.ies").ToStdWstring()) << "the file loaded before is put back";
+    EXPECT_TRUE(cone->HasIESData());
+    EXPECT_EQ(page->GetPathField()->GetValue(), File("old.ies"));
+    EXPECT_TRUE(page->GetRemoveButton()->IsEnabled());
+    const Log refused = Taken();
+    EXPECT_EQ(refused.front(), "start (ov) Change Light IES");
+    EXPECT_EQ(refused.back(), "commit");
+
+    files.Then(File("good.ies"));
+    Click(page->GetLoadButton());
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light IES", "SetIES " + File("good.ies").utf8_string(), "commit"}));
+    EXPECT_EQ(page->GetPathField()->GetValue(), File("good.ies"));
+    EXPECT_EQ(PathsManager::Get()->GetNamedPath("IES"), static_cast<EditorEnvironment*>(environment)->Folder());
+
+    // Typing: a path of no file only tells; a file that does not load is refused the same way.
+    page->GetPathField()->SetValue(File("bad"));
+    EXPECT_TRUE(Taken().empty());
+    EXPECT_EQ(Notice(), "The specified file is not a valid IES file.");
+    page->GetPathField()->SetValue(File("bad.ies"));
+    EXPECT_EQ(cone->ies, File("good.ies").ToStdWstring());
+    EXPECT_EQ(Notice(), "The specified file is not a valid IES file.");
+    page->GetPathField()->SetValue(File("old.ies"));
+    EXPECT_EQ(cone->ies, File("old.ies").ToStdWstring()) << "typed to an existing profile";
+    EXPECT_EQ(Notice(), "");
+
+    Taken();
+    Click(page->GetRemoveButton());
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light IES", "SetIES ", "commit"}));
+    EXPECT_FALSE(page->GetRemoveButton()->IsEnabled());
+    EXPECT_EQ(page->GetPathField()->GetValue(), "");
+}
+
+TEST_F(BackgroundPageTest, TheSkyTypeStoresItsIndexAndEnablesWhatItUses) {
+    page->SetContext(&context);
+    Taken();
+    struct Case {
+        int type;
+        bool image, colour, turbidity, brightness;
+    } cases[] = {
+        {0, false, true, false, false}, {1, true, false, false, false}, {3, true, false, false, false},
+        {4, false, true, false, true},  {5, true, false, false, true},  {6, true, false, false, true},
+        {7, false, false, true, true},  {8, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Choose(page->GetSkyTypeList(), c.type);
+        EXPECT_EQ(Taken(), (Log{"start (ov) Change Environment", Entry("SetBackground", c.type), "commit"}));
+        EXPECT_EQ(page->GetImagePicker()->IsThisEnabled(), c.image);
+        EXPECT_EQ(page->GetColourPicker()->IsThisEnabled(), c.colour);
+        EXPECT_EQ(page->GetTurbiditySpinner()->IsThisEnabled(), c.turbidity);
+        EXPECT_EQ(page->GetBrightnessSpinner()->IsThisEnabled(), c.brightness);
+    }
+    EXPECT_EQ(page->GetSkyTypeList()->GetCount(), 9);
+}
+
+TEST_F(BackgroundPageTest, LoadingShowsTheModelAndWritesBackTheImageAndChangedNumbers) {
+    context.environment.turbidity = 2.5f;
+    context.environment.background = 0;
+    context.environment.sun->multiplier = 5.0f;
+    context.environment.sun->red = 1.0f;
+    context.environment.sun->green = 0.5f;
+    context.environment.sunFactor = 30;
+    context.environment.rotation = -90;
+    page->SetContext(&context);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Background Image", "SetImage []", "commit", "SetMultiplier 5",
+                            "start (ov) Change Environment Turbidity", "SetTurbidity 2.5", "commit"}));
+    EXPECT_EQ(page->GetSkyTypeList()->GetSelection(), 0);
+    EXPECT_EQ(page->GetColourPicker()->GetColour(), wxColour(51, 102, 153));
+    EXPECT_EQ(page->GetSunColourPicker()->GetColour(), wxColour(255, 127, 255));
+    EXPECT_TRUE(page->GetSunEnabledBox()->GetValue());
+    EXPECT_FALSE(page->GetBrightnessSpinner()->IsThisEnabled());
+    EXPECT_EQ(page->GetHazeSlider()->GetValue(), 30);
+    EXPECT_FALSE(page->GetHazeSlider()->IsThisEnabled()) << "no soft shadows, no haze";
+    EXPECT_EQ(page->GetRotationSlider()->GetValue(), -90);
+
+    page->SetContext(&context);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Background Image", "SetImage []", "commit"}))
+        << "the image is written back on every load, equal numbers are not";
+
+    context.modelValid = false;
+    page->SetContext(&context);
+    Choose(page->GetSkyTypeList(), 7);
+    Tick(page->GetSunEnabledBox(), false);
+    EXPECT_TRUE(Taken().empty()) << "no environment, no edits";
+    EXPECT_EQ(page->GetRotationSlider()->GetValue(), -90) << "the controls keep what they show";
+}
+
+TEST_F(BackgroundPageTest, SunAndSliderEditsGoWithoutUndoSteps) {
+    page->SetContext(&context);
+    Taken();
+    Tick(page->GetSunEnabledBox(), false);
+    Tick(page->GetSunShadowBox(), false);
+    EXPECT_EQ(Taken(), (Log{"SetEnabled sun 0", "SetShadow 0"}));
+    EXPECT_FALSE(context.environment.sun->enabled);
+
+    Tick(page->GetSoftShadowBox(), true);
+    EXPECT_TRUE(page->GetHazeSlider()->IsThisEnabled());
+    Tick(page->GetSoftShadowBox(), false);
+    EXPECT_FALSE(page->GetHazeSlider()->IsThisEnabled());
+    EXPECT_EQ(Taken(), (Log{"SetSoftShadow 1", "SetSoftShadow 0"}));
+
+    Log drag;
+    for (int value = 51; value <= 70; ++value) {
+        Slide(page->GetHazeSlider(), value);
+        drag.push_back(Entry("SetSunFactor", value));
+    }
+    EXPECT_EQ(Taken(), drag) << "every position of the drag";
+
+    Slide(page->GetHazeSlider(), 0);
+    Click(page->GetClearButton());
+    Slide(page->GetHazeSlider(), 100);
+    Click(page->GetHazyButton());
+    Slide(page->GetHazeSlider(), 40);
+    Click(page->GetClearButton());
+    Click(page->GetHazyButton());
+    EXPECT_EQ(Taken(), (Log{"SetSunFactor 0", "SetSunFactor 0", "SetSunFactor 100", "SetSunFactor 100",
+                            "SetSunFactor 40", "SetSunFactor 39", "SetSunFactor 40"}))
+        << "the buttons stop at the ends and still write";
+
+    Slide(page->GetRotationSlider(), 45);
+    Pick(page->GetSunColourPicker(), wxColour(255, 0, 0));
+    page->GetSunIntensitySpinner()->SetValue(3.0f);
+    EXPECT_EQ(Taken(), (Log{"SetSkyRotation 45", "SetColor 1 0 0", "SetMultiplier 3"}));
+
+    Pick(page->GetColourPicker(), wxColour(0, 0, 255));
+    page->GetBrightnessSpinner()->SetValue(2.0f);
+    page->GetTurbiditySpinner()->SetValue(3.0f);
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Background Color", "SetBackgroundColor 0 0 1 1", "commit",
+                            "start (ov) Change Environment Intensity", "SetSkyIntensity 2", "commit",
+                            "start (ov) Change Environment Turbidity", "SetTurbidity 3", "commit"}));
+}
