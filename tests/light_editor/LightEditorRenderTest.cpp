@@ -304,4 +304,18 @@ TEST_F(LightEditorRenderTest, EditsInTheEditorShowInTheRender) {
     // spreads its light far wider.
     EXPECT_GT(profile.across, 2 * cone.across) << cone.across << " against " << profile.across;
     EXPECT_GT(profile.down, 2 * cone.down) << cone.down << " against " << profile.down;
+
+    // A file the extension's reader refuses is refused in the editor too, and the
+    // light keeps the profile it had.
+    editor->GetNotebook()->SetSelection(LightOnyx::kIESPage);
+    files.Then(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/truncated_table.ies");
+    files.ThenButton(wxID_OK);
+    load->GetEventHandler()->ProcessEvent(click);
+    ASSERT_EQ(files.asked.size(), 1u);
+    EXPECT_EQ(files.asked[0].caption, "IES File Error...");
+    EXPECT_TRUE(Editor()->GetLight()->HasIESData());
+    EXPECT_TRUE(editor->GetIESPage()->GetPathField()->GetValue().EndsWith("quadrant.ies"));
+    wchar_t stored[1024] = {};
+    Editor()->GetLight()->GetIES(stored, 1024);
+    EXPECT_TRUE(wxString(stored).EndsWith("quadrant.ies")) << stored;
 }
