@@ -449,4 +449,12 @@ TEST_F(LibraryRoomTest, MaterialFilesOfAFolderGiveTheRoomsMaterialsTheirAttribut
     for (const char* elsewhere : {"x", "t", "d"}) EXPECT_EQ(Attribute("Walnut", "Mine", elsewhere), "nil") << elsewhere;
 }
 
+TEST_F(LibraryRoomTest, AFolderQuestionCancelledImportsNothing) {
+    const std::string steps = RubyText("Host.undo_steps.inspect");
+    answers_.Then([](wxDialog*) { return wxID_CANCEL; });
+    ImportMaterialAttributes(frame_, context_.get());
+    EXPECT_EQ(answers_.asked.size(), 1u) << "no message after a cancel";
+    EXPECT_EQ(RubyText("Host.undo_steps.inspect"), steps) << "no undo step either";
+}
+
 } // namespace
