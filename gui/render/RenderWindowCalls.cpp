@@ -1,12 +1,22 @@
 #include "ControllerWindows.h"
 
-// The controller's calls on the render window. Until the window is built the
-// factory makes nothing, so the controller reports the window as not available
-// and never reaches the other calls.
+#include "RenderOnyx.h"
 
-ovFrame* CreateRenderWindow(wxWindow*, const wxPoint&, const wxSize&) {
-    return nullptr;
+// The controller's calls on the render window.
+
+ovFrame* CreateRenderWindow(wxWindow* parent, const wxPoint& pos, const wxSize& size) {
+    return new RenderOnyx(parent, pos, size);
 }
-void SetRenderWindowRender(ovFrame*, orvelle::iface::IRender*, orvelle::iface::ISketchupContext*) {}
-void ShowRenderWindowStatus(ovFrame*, const wxString&) {}
-void ShutdownRenderWindow(ovFrame*) {}
+
+void SetRenderWindowRender(ovFrame* window, orvelle::iface::IRender* render,
+                           orvelle::iface::ISketchupContext* context) {
+    if (auto* frame = dynamic_cast<RenderBase*>(window)) frame->SetRender(render, context);
+}
+
+void ShowRenderWindowStatus(ovFrame* window, const wxString& text) {
+    if (auto* frame = dynamic_cast<RenderBase*>(window)) frame->ShowStatusMessage(text);
+}
+
+void ShutdownRenderWindow(ovFrame* window) {
+    if (auto* frame = dynamic_cast<RenderBase*>(window)) frame->Shutdown();
+}

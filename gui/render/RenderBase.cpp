@@ -1,0 +1,381 @@
+#include "RenderBase.h"
+
+#include "ApplyWindowTextColour.h"
+#include "DisplayImage.h"
+#include "IRender.h"
+#include "LayoutManager.h"
+#include "PathsManager.h"
+#include "RenderManager.h"
+#include "RenderPages.h"
+#include "ovAuiDockArt.h"
+#include "ovEvents.h"
+#include "ovMessageDialog.h"
+#include "ovOnyxArtProvider.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxToolbar.h"
+#include "ovOperation.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/timer.h>
+#include <wx/utils.h>
+
+namespace {
+
+constexpr int kMessageMilliseconds = 6000;
+constexpr int kRefreshMilliseconds = 1000;
+constexpr int kShownUpdateInterval = 10;
+constexpr int kHiddenUpdateInterval = 100;
+constexpr int kMessageFieldWidth = 5;
+
+wxBitmap LoadPicture(const wxString& name) {
+    const PathsManager* paths = PathsManager::Get();
+    const wxString file = paths ? paths->FindValidPath(name) : wxString();
+    wxBitmap bitmap;
+    if (file.empty() || !bitmap.LoadFile(file, wxBITMAP_TYPE_PNG))
+        wxLogWarning(_("The picture %s was not found; its button shows none."), name);
+    return bitmap;
+}
+
+void SetFieldWidths(wxStatusBar* status, bool messageShown) {
+    const int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, -1};
+    status->SetStatusWidths(3, widths);
+}
+
+} // namespace
+
+bool IsWindowLayoutName(const wxString& name) {
+    return name.StartsWith("xx") && name.EndsWith("xx");
+}
+
+RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
+    : ovFrame(parent, wxID_ANY, _("Orvelle Render"), pos, size, style, "frame"), parentWindow(parent) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    bodySizer = new wxBoxSizer(wxVERTICAL);
+    reference_pointer<ovOnyxShinyArtProvider> art(CreateOnyxArtProvider());
+    toolbar = new ovOnyxToolbar(mainPanel, wxID_ANY, wxDefaultPosition, wxSize(250, 48));
+    toolbar->SetArtProvider(art->Clone());
+    bodySizer->Add(mainPanel, 1, wxEXPAND, 0);
+    SetSizer(bodySizer);
+    paneManager.SetManagedWindow(mainPanel);
+    paneManager.SetArtProvider(new ovAuiDockArt);
+    PlaceFromLayoutStore();
+    CreateControls();
+    paneManager.SetDockSizeConstraint(0.5, 0.5);
+    AddPanes();
+
+    messageTimer = new wxTimer(this, wxNewId());
+    refreshTimer = new wxTimer(this, wxNewId());
+    Bind(wxEVT_TIMER, &RenderBase::OnMessageTimer, this, messageTimer->GetId());
+    Bind(wxEVT_TIMER, &RenderBase::OnRefreshTimer, this, refreshTimer->GetId());
+    SetBackgroundColour(paneManager.GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
+    Layout();
+
+    renderManager = new RenderManager;
+    renderManager->Bind(ovEVT_RENDER_STATE, &RenderBase::OnRenderState, this);
+    renderManager->Bind(ovEVT_RENDER_STATUS, &RenderBase::OnRenderStatus, this);
+    renderManager->Bind(ovEVT_RENDER_ENDED, &RenderBase::OnImageReady, this);
+    ApplyWindowTextColour(this);
+}
+
+// The render manager goes first: it takes its listener back from a render
+// that still runs.
+RenderBase::~RenderBase() {
+    paneManager.UnInit();
+    delete renderManager;
+    renderManager = nullptr;
+    delete messageTimer;
+    delete refreshTimer;
+    delete imageMenu;
+    if (render) render->ReleaseReference();
+}
+
+void RenderBase::PlaceFromLayoutStore() {
+    WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
+    const wxRect placed = FitRectToDisplays(wxRect(stored->x, stored->y, stored->width, stored->height));
+    if (placed.width > 0 && placed.height > 0) SetSize(placed);
+}
+
+void RenderBase::CreateControls() {
+    CreateToolbar();
+    statusLine = CreateStatusBar(3, wxSTB_SIZEGRIP, wxID_ANY, "status_line");
+    SetFieldWidths(statusLine, false);
+    pages = new RenderPages(mainPanel);
+    imageView = new DisplayImage(mainPanel, wxID_ANY, wxDefaultPosition, wxSize(200, 200), wxTAB_TRAVERSAL);
+    imageView->Layout();
+    imageView->Bind(wxEVT_RIGHT_UP, &RenderBase::OnImageRightUp, this);
+
+    imageMenu = new wxMenu;
+    const auto add = [this](const wxString& label, void (RenderBase::*handler)(wxCommandEvent&), bool check) {
+        const int id = wxNewId();
+        imageMenu->Append(id, label, wxEmptyString, check ? wxITEM_CHECK : wxITEM_NORMAL);
+        Bind(wxEVT_MENU, handler, this, id);
+        return id;
+    };
+    add(_("Save Image"), &RenderBase::OnSaveImage, false);
+    add(_("Refresh Image"), &RenderBase::OnRefreshImage, false);
+    fitItemId = add(_("Fit Image to Screen"), &RenderBase::OnFitImage, true);
+    add(_("Stop Before Next Pass"), &RenderBase::OnStopNextPass, false);
+    // The camera page announces tone-map edits; they rise to the frame.
+    Bind(ovEVT_TONEMAP_CHANGED, &RenderBase::OnToneMapChanged, this);
+}
+
+ovOnyxImageButton* RenderBase::AddToolButton(const wxString& picture, const wxString& help,
+                                             void (RenderBase::*handler)(wxCommandEvent&), const wxBitmap* face) {
+    auto* button = new ovOnyxImageButton(toolbar, wxID_ANY, wxDefaultPosition, wxSize(32, 32));
+    button->SetBitmap(face ? *face : LoadPicture(picture));
+    button->Bind(ovEVT_ONYX_COMMAND, handler, this);
+    button->SetHelpText(help);
+    toolbar->AddTool(button);
+    return button;
+}
+
+void RenderBase::CreateToolbar() {
+    startButton =
+        AddToolButton("Images/render.png", _("Start render from current view..."), &RenderBase::OnStartRender);
+    stopButton = AddToolButton("Images/stop.png", _("Stop current render..."), &RenderBase::OnStop);
+    pauseBitmap = LoadPicture("Images/pause.png");
+    resumeBitmap = LoadPicture("Images/resume.png");
+    pauseButton =
+        AddToolButton("Images/pause.png", _("Pause current render..."), &RenderBase::OnPauseResume, &pauseBitmap);
+    saveButton = AddToolButton("Images/save_image.png", _("Save current rendered image..."), &RenderBase::OnSaveImage);
+    exportButton =
+        AddToolButton("Images/export.png", _("Export scene to Kerkythea XML..."), &RenderBase::OnExportScene);
+    stopButton->Disable();
+    pauseButton->Disable();
+    toolbar->Layout();
+}
+
+void RenderBase::AddPanes() {
+    paneManager.AddPane(imageView, wxAuiPaneInfo()
+                                       .Name("imagePanel")
+                                       .Caption(_("Render"))
+                                       .CenterPane()
+                                       .PaneBorder(true)
+                                       .Resizable(true)
+                                       .CaptionVisible(false)
+                                       .Movable(false)
+                                       .Floatable(false));
+    paneManager.AddPane(toolbar, wxAuiPaneInfo()
+                                     .Name("m_toolBar")
+                                     .Caption(_("Tools"))
+                                     .Top()
+                                     .LeftDockable(false)
+                                     .RightDockable(false)
+                                     .CaptionVisible(false)
+                                     .Gripper(true)
+                                     .PaneBorder(true));
+    notebook = new wxAuiNotebook(
+        mainPanel, wxID_ANY, wxDefaultPosition, wxSize(350, -1),
+        wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON);
+    pages->AddTo(notebook);
+    paneManager.AddPane(
+        notebook,
+        wxAuiPaneInfo().Name("m_book").Caption(_("Settings")).Right().TopDockable(false).BottomDockable(false));
+    paneManager.Update();
+    LayoutManager& layouts = LayoutManager::Get();
+    if (WindowLayout* fresh = layouts.AddLayout(kDefaultLayoutName)) fresh->description = paneManager.SavePerspective();
+    if (const WindowLayout* last = layouts.FindLayout(kLastLayoutName)) paneManager.LoadPerspective(last->description);
+}
+
+// ---- Binding and state ----
+
+void RenderBase::SetRender(orvelle::iface::IRender* newRender, orvelle::iface::ISketchupContext* newContext) {
+    if (newRender != render) {
+        if (newRender) newRender->AddReference();
+        if (render) render->ReleaseReference();
+        render = newRender;
+    }
+    context = newContext;
+    {
+        ovOperation operation("(ov) Initialize Render Window", context);
+        pages->SetRender(render, context);
+        renderManager->SetRenderObject(render, context);
+        SetStatusField(2, wxString());
+        UpdateControls();
+    }
+}
+
+bool RenderBase::IsIdle() const {
+    return renderManager->GetState() == RenderManager::Idle;
+}
+
+bool RenderBase::IsActive() const {
+    const int state = renderManager->GetState();
+    return state == RenderManager::Rendering || state == RenderManager::Paused;
+}
+
+bool RenderBase::IsPaused() const {
+    return renderManager->GetState() == RenderManager::Paused;
+}
+
+void RenderBase::UpdateControls() {
+    if (!render) return;
+    const bool idle = IsIdle();
+    const bool active = IsActive();
+    const bool paused = IsPaused();
+    startButton->Enable(idle);
+    stopButton->Enable(active && !paused);
+    exportButton->Enable(idle);
+    pauseButton->Enable(active);
+    if (active) {
+        pauseButton->SetBitmap(paused ? resumeBitmap : pauseBitmap);
+        pauseButton->SetHelpText(paused ? _("Resume Current Render...") : _("Pause Current Render..."));
+        pauseButton->Refresh();
+    }
+    pages->EnableSettings(idle);
+    toolbar->Layout();
+    toolbar->Refresh();
+}
+
+void RenderBase::OnRenderState(wxCommandEvent&) {
+    UpdateControls();
+}
+
+void RenderBase::OnRenderStatus(wxCommandEvent&) {
+    SetStatusField(2, renderManager->GetStatusText());
+}
+
+void RenderBase::SetStatusField(int field, const wxString& text) {
+    statusLine->SetStatusText(text, field);
+}
+
+// ---- Status messages and the image ----
+
+void RenderBase::ShowStatusMessage(const wxString& text) {
+    messageTimer->Stop();
+    SetStatusField(1, text);
+    SetFieldWidths(statusLine, true);
+    messageTimer->StartOnce(kMessageMilliseconds);
+}
+
+void RenderBase::OnMessageTimer(wxTimerEvent& event) {
+    if (event.GetId() != messageTimer->GetId()) return event.Skip();
+    messageTimer->Stop();
+    SetStatusField(1, wxString());
+    SetFieldWidths(statusLine, false);
+}
+
+void RenderBase::OnToneMapChanged(wxCommandEvent&) {
+    refreshTimer->Stop();
+    refreshTimer->StartOnce(kRefreshMilliseconds);
+}
+
+void RenderBase::OnRefreshTimer(wxTimerEvent& event) {
+    if (event.GetId() != refreshTimer->GetId()) return event.Skip();
+    refreshTimer->Stop();
+    PullImage(true);
+}
+
+void RenderBase::OnRefreshImage(wxCommandEvent&) {
+    PullImage(true);
+}
+
+void RenderBase::PullImage(bool showStatus) {
+    if (showStatus) SetStatusField(0, _("Updating Image..."));
+    imageView->SetImage(renderManager->GetImage());
+    if (!showStatus) return;
+    if (imageView->HasCapture()) imageView->ReleaseMouse();
+    SetStatusField(0, wxString());
+}
+
+void RenderBase::OnImageReady(wxCommandEvent&) {
+    PullImage(IsShown());
+}
+
+void RenderBase::OnFitImage(wxCommandEvent&) {
+    const bool fit = !imageView->GetFitToWindow();
+    imageView->SetFitToWindow(fit);
+    imageMenu->Check(fitItemId, fit);
+}
+
+void RenderBase::OnStopNextPass(wxCommandEvent&) {
+    if (render) render->StopTracingNextPass();
+}
+
+void RenderBase::OnImageRightUp(wxMouseEvent& event) {
+    auto* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const wxPoint screen = (source ? source : imageView)->ClientToScreen(event.GetPosition());
+    imageView->PopupMenu(imageMenu, imageView->ScreenToClient(screen));
+}
+
+// ---- Render control ----
+
+void RenderBase::OnStop(wxCommandEvent&) {
+    renderManager->Stop();
+}
+
+void RenderBase::OnPauseResume(wxCommandEvent&) {
+    if (IsPaused()) {
+        renderManager->Resume();
+        ShowStatusMessage(_("Render resumed..."));
+    } else {
+        renderManager->Pause();
+        ShowStatusMessage(_("Render paused..."));
+    }
+    UpdateControls();
+}
+
+// ---- Frame events ----
+
+void RenderBase::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && renderManager->GetState() == RenderManager::Rendering) {
+        const wxString message = _("The scene is rendering.  Are you sure you want to close?") + "\r\n" +
+                                 _("Your scene will still render in the background.");
+        if (AskMessage("RenderInProgress", _("Rendering..."), message, wxYES_NO) != wxID_YES) {
+            event.Veto();
+            wxBell();
+            return;
+        }
+    }
+    messageTimer->Stop();
+    event.Skip();
+}
+
+void RenderBase::RememberRectangle() {
+    if (IsIconized()) return;
+    WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
+    const wxRect rect = GetRect();
+    stored->x = rect.x;
+    stored->y = rect.y;
+    stored->width = rect.width;
+    stored->height = rect.height;
+}
+
+void RenderBase::OnSize(wxSizeEvent& event) {
+    RememberRectangle();
+    event.Skip();
+}
+
+void RenderBase::OnMove(wxMoveEvent& event) {
+    RememberRectangle();
+    event.Skip();
+}
+
+void RenderBase::OnShow(wxShowEvent& event) {
+    renderManager->SetUpdateInterval(event.IsShown() ? kShownUpdateInterval : kHiddenUpdateInterval);
+    event.Skip();
+}
+
+void RenderBase::Shutdown() {
+    renderManager->Stop();
+    messageTimer->Stop();
+    refreshTimer->Stop();
+    if (WindowLayout* last = LayoutManager::Get().AddLayout(kLastLayoutName))
+        last->description = paneManager.SavePerspective();
+}
+
+int RenderBase::AskMessage(const wxString& key, const wxString& caption, const wxString& message, long style) {
+    ovMessageDialog dialog(this, wxID_ANY, caption, message, style);
+    return dialog.ShowModal(key);
+}
+
+void RenderBase::ShowNotice(const wxString& caption, const wxString& message) {
+    ovMessageDialog dialog(this, wxID_ANY, caption, message, wxOK);
+    dialog.ShowModal();
+}
