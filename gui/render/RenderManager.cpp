@@ -17,6 +17,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 
 using orvelle::iface::ICamera;
@@ -28,6 +30,8 @@ namespace {
 constexpr int kPollMilliseconds = 500;
 constexpr int kProgressTextLength = 512;
 constexpr int kFileNameLength = 1024;
+// How long a manager that lets go of its render waits for the engine's last call.
+constexpr auto kEngineReportWait = std::chrono::seconds(2);
 
 // The engine's fraction as a whole percentage; nothing unreasonable reaches the cast.
 int Percent(float progress) {
@@ -52,9 +56,37 @@ RenderManager::RenderManager(Clock clock)
     Bind(ovEVT_RENDER_FRAME, &RenderManager::OnFrameReady, this);
 }
 
-// An undo step still open is committed with the scope object.
+// An undo step still open is committed with the scope object. Nothing is
+// announced: the window listening may be half gone.
 RenderManager::~RenderManager() {
     pollTimer.Stop();
+    TakeBackListener();
+}
+
+void RenderManager::TakeBackListener() {
+    if (!render) return;
+    const int current = state;
+    if (current == Idle) return;
+    if (current == Rendering || current == Paused) render->Stop();
+    // The engine is past its end notification: wait for its last call.
+    if (current == Finished) {
+        const auto deadline = std::chrono::steady_clock::now() + kEngineReportWait;
+        while (!engineReported && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    render->LockIrradianceCache();
+}
+
+void RenderManager::AbandonRender() {
+    if (!render || state == Idle) return;
+    TakeBackListener();
+    pollTimer.Stop();
+    EndAnimation();
+    renderEnd = clock();
+    renderOperation.reset();
+    ChangeState(Idle);
+    SetStatusText(wxString());
+    wxLogMessage("%s%s]", _("Render Stopped  [Elapsed: "), Elapsed().Format("%Hh %Mm %Ss"));
 }
 
 void RenderManager::OnTimerEvent(wxTimerEvent& event) {
@@ -67,6 +99,7 @@ void RenderManager::OnTimerEvent(wxTimerEvent& event) {
 void RenderManager::SetRenderObject(orvelle::iface::IRender* newRender, orvelle::iface::ISketchupContext* newContext) {
     if (!newRender) pollTimer.Stop();
     if (newRender == render) return;
+    AbandonRender();
     {
         std::lock_guard lock(mutex);
         render = newRender;
@@ -115,6 +148,7 @@ bool RenderManager::StartRender(int mode) {
         std::lock_guard lock(mutex);
         stopRequested = false;
     }
+    engineReported = false;
     ChangeState(Processing);
     SetStatusText(_("Processing..."));
     bool started = false;
@@ -186,6 +220,7 @@ void RenderManager::NotifyFrameReady() {
         event->SetClientData(render);
     }
     wxQueueEvent(this, event);
+    engineReported = true;
 }
 
 bool RenderManager::IsActive() {
@@ -276,7 +311,9 @@ wxString RenderManager::GetProgressText() {
     return text + Elapsed().Format("  <%Hh %Mm %Ss>");
 }
 
-void RenderManager::OnFrameReady(wxCommandEvent&) {
+void RenderManager::OnFrameReady(wxCommandEvent& event) {
+    // The end of a render abandoned when another render object was bound.
+    if (render && event.GetClientData() != render) return;
     pollTimer.Stop();
     if (!render) {
         OnRenderStopped();

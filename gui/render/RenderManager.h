@@ -59,7 +59,8 @@ public:
     virtual void OnRenderStopped();
 
     // Neither is counted. A null render stops the poll; the current render
-    // keeps its context.
+    // keeps its context. A render still running on the render object bound
+    // before is stopped and its listener taken back.
     void SetRenderObject(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context);
     // Poll ticks between image refreshes for images up to 999 pixels.
     void SetUpdateInterval(int ticks) { refreshInterval = ticks; }
@@ -91,6 +92,10 @@ private:
     void SaveFrame(orvelle::iface::IFrameManager& frames, const wxImage& image);
     void EndRender(bool completed);
     void EndAnimation();
+    // The render object forgets this listener, so that the engine's end never
+    // reaches a manager that is gone or bound to another model.
+    void TakeBackListener();
+    void AbandonRender();
 
     Clock clock;
     orvelle::iface::IRender* render = nullptr;
@@ -111,4 +116,7 @@ private:
     // engine meanwhile is applied after the start, never overwritten by it.
     std::mutex mutex;
     bool imageValid = false;
+    // Set once the engine's thread has made its last call on this listener
+    // for the current render.
+    std::atomic<bool> engineReported{false};
 };
