@@ -1,0 +1,280 @@
+// The render window's frame: controls enabled by the render state, the timed
+// status messages, the image refresh after tone-map edits, the close question,
+// the binding to a render object, and the listener taken back from a render
+// that still runs when the window lets go of it.
+
+#include "WindowFixture.h"
+
+#include "DisplayImage.h"
+#include "RenderPages.h"
+#include "Screens.h"
+#include "ovEvents.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxMenus.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <functional>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Controls {
+    bool start, stop, pause, exportScene, settings;
+    bool operator==(const Controls&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Controls& c) {
+    return out << "start " << c.start << " stop " << c.stop << " pause " << c.pause << " export " << c.exportScene
+               << " settings " << c.settings;
+}
+
+Controls ButtonsOf(RenderBase* window) {
+    return {window->GetStartButton()->IsEnabled(), window->GetStopButton()->IsEnabled(),
+            window->GetPauseButton()->IsEnabled(), window->GetExportButton()->IsEnabled(),
+            window->GetPages()->GetRenderPage()->IsEnabled()};
+}
+
+Controls MenuOf(RenderOnyx* window) {
+    return {window->GetRenderItem()->IsEnabled(), window->GetStopItem()->IsEnabled(),
+            window->GetPauseItem()->IsEnabled(), window->GetExportItem()->IsEnabled(),
+            window->GetPages()->GetAnimationPage()->IsEnabled() && window->GetPages()->GetAdvancedPage()->IsEnabled()};
+}
+
+void Press(ovOnyxButton* button) {
+    button->Click();
+}
+
+} // namespace
+
+TEST_F(WindowTest, ControlsFollowTheRenderState) {
+    struct Case {
+        const char* state;
+        std::function<void(WindowTest&)> reach;
+        Controls expected;
+        const char* pauseHelp; // after the state was reached; empty when unchanged
+    };
+    const Case cases[] = {
+        {"idle", [](WindowTest&) {}, {true, false, false, true, true}, ""},
+        {"processing", nullptr, {false, false, false, false, false}, ""},
+        {"rendering",
+         [](WindowTest& t) { Press(t.window->GetStartButton()); },
+         {false, true, true, false, false},
+         "Pause Current Render..."},
+        {"stopped",
+         [](WindowTest& t) {
+             Press(t.window->GetStartButton());
+             t.Manager().NotifyFinished();
+             Turn();
+         },
+         {false, false, false, false, false},
+         "Pause Current Render..."},
+        {"paused",
+         [](WindowTest& t) {
+             Press(t.window->GetStartButton());
+             Press(t.window->GetPauseButton());
+         },
+         {false, false, true, false, false},
+         "Resume Current Render..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Controls buttons{}, menu{};
+        if (c.reach) {
+            c.reach(*this);
+            buttons = ButtonsOf(window);
+            menu = MenuOf(window);
+        } else {
+            // Seen from inside the render object's start.
+            render.onStart = [&] {
+                EXPECT_EQ(Manager().GetState(), RenderManager::Processing);
+                buttons = ButtonsOf(window);
+                menu = MenuOf(window);
+            };
+            Press(window->GetStartButton());
+            render.onStart = nullptr;
+        }
+        EXPECT_EQ(buttons, c.expected) << "toolbar and pages";
+        EXPECT_EQ(menu, c.expected) << "\"Render\" menu and pages";
+        if (*c.pauseHelp) {
+            const bool resume = wxString(c.pauseHelp).StartsWith("Resume");
+            EXPECT_EQ(window->GetPauseButton()->GetHelpText(), c.pauseHelp);
+            EXPECT_EQ(window->GetPauseButton()->GetToolTipText(), c.pauseHelp);
+            EXPECT_TRUE(window->GetPauseButton()->GetBitmap().IsSameAs(resume ? window->GetResumeBitmap()
+                                                                              : window->GetPauseBitmap()));
+            EXPECT_EQ(window->GetPauseItem()->GetLabel(), resume ? "Resume Render" : "Pause Render");
+            EXPECT_EQ(window->GetPauseItem()->GetHelpText(), c.pauseHelp);
+        }
+        // Back to idle for the next case.
+        Manager().Stop();
+        Manager().NotifyFinished();
+        Manager().NotifyFrameReady();
+        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, 5s));
+        EXPECT_EQ(ButtonsOf(window), (Controls{true, false, false, true, true}));
+    }
+}
+
+TEST_F(WindowTest, PauseAndResumeSayTheirMessage) {
+    Press(window->GetStartButton());
+    Press(window->GetPauseButton());
+    EXPECT_EQ(Status(1), "Render paused...");
+    EXPECT_EQ(render.log.Count("pause"), 1);
+    Press(window->GetPauseButton());
+    EXPECT_EQ(Status(1), "Render resumed...");
+    EXPECT_EQ(render.log.Count("resume"), 1);
+    EXPECT_TRUE(window->GetStopButton()->IsEnabled());
+}
+
+TEST_F(WindowTest, WithoutARenderObjectTheControlsKeepTheirState) {
+    window->SetRender(nullptr, nullptr);
+    window->UpdateControls();
+    EXPECT_EQ(ButtonsOf(window), (Controls{true, false, false, true, true}));
+    // The "Render" menu follows the manager's state also unbound.
+    EXPECT_TRUE(window->GetRenderItem()->IsEnabled());
+}
+
+TEST_F(WindowTest, ASecondMessageWithinSixSecondsReplacesTheFirstAndStaysSixSeconds) {
+    EXPECT_EQ(FieldWidth(1), 5);
+    window->ShowStatusMessage("first");
+    EXPECT_EQ(Status(1), "first");
+    EXPECT_EQ(FieldWidth(1), -1) << "the field shares the free width";
+    TurnFor(2s);
+    window->ShowStatusMessage("second");
+    const auto shown = std::chrono::steady_clock::now();
+    EXPECT_EQ(Status(1), "second");
+    ASSERT_TRUE(TurnUntil([&] { return Status(1).empty(); }, 10s));
+    const auto lasted = std::chrono::steady_clock::now() - shown;
+    EXPECT_GE(lasted, 5900ms) << "the first message's timer did not clear the second";
+    EXPECT_LT(lasted, 8s);
+    EXPECT_EQ(FieldWidth(1), 5) << "the field shrinks back";
+}
+
+TEST_F(WindowTest, ABurstOfToneMapEditsRefreshesTheImageOnceASecondAfterTheLast) {
+    const int before = render.fills;
+    std::chrono::steady_clock::time_point lastEdit;
+    for (int i = 0; i < 5; ++i) {
+        wxCommandEvent edit(ovEVT_TONEMAP_CHANGED, window->GetPages()->GetCameraPage()->GetId());
+        edit.SetEventObject(window->GetPages()->GetCameraPage());
+        window->GetPages()->GetCameraPage()->GetEventHandler()->ProcessEvent(edit);
+        lastEdit = std::chrono::steady_clock::now();
+        TurnFor(200ms);
+    }
+    EXPECT_EQ(render.fills, before) << "no refresh during the burst";
+    ASSERT_TRUE(TurnUntil([&] { return render.fills > before; }, 3s));
+    EXPECT_GE(std::chrono::steady_clock::now() - lastEdit, 950ms);
+    TurnFor(1500ms);
+    EXPECT_EQ(render.fills, before + 1) << "one refresh for the whole burst";
+    wxImage shown;
+    ASSERT_TRUE(window->GetImageView()->GetImage(shown));
+    EXPECT_EQ(shown.GetWidth(), render.width);
+}
+
+TEST_F(WindowTest, ClosingWhileRenderingAsksAndARefusalKeepsWindowAndRender) {
+    struct Case {
+        const char* name;
+        bool pause;
+        int remembered; // -1 none
+        int answer;     // 0: no question expected
+        bool closes;
+    };
+    const Case cases[] = {
+        {"answered No", false, -1, wxID_NO, false},
+        {"answered Yes", false, -1, wxID_YES, true},
+        {"remembered Yes", false, wxID_YES, 0, true},
+        {"paused: no question", true, -1, 0, true},
+    };
+    // The controller's part: a close that goes through hides the window.
+    window->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { window->Hide(); });
+    Press(window->GetStartButton());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window->Show();
+        OptionsManager::Get().ClearDialogAnswers();
+        if (c.remembered >= 0) OptionsManager::Get().SetDialogAnswer("RenderInProgress", c.remembered);
+        if (c.pause) Press(window->GetPauseButton());
+        if (c.answer) dialogs.Button(c.answer);
+        dialogs.asked.clear();
+        wxCloseEvent close(wxEVT_CLOSE_WINDOW, window->GetId());
+        close.SetEventObject(window);
+        close.SetCanVeto(true);
+        window->GetEventHandler()->ProcessEvent(close);
+        EXPECT_EQ(close.GetVeto(), !c.closes);
+        EXPECT_EQ(window->IsShown(), !c.closes);
+        EXPECT_NE(Manager().GetState(), RenderManager::Idle) << "the render goes on";
+        EXPECT_EQ(dialogs.asked.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_EQ(dialogs.asked[0].title, "Rendering...");
+            EXPECT_EQ(dialogs.asked[0].message,
+                      "The scene is rendering.  Are you sure you want to close?\r\n"
+                      "Your scene will still render in the background.");
+        }
+        EXPECT_FALSE(render.log.Called("stop")) << "closing never stops the render";
+        if (c.pause) Press(window->GetPauseButton());
+    }
+    OptionsManager::Get().ClearDialogAnswers();
+}
+
+TEST_F(WindowTest, BindingTheSameRenderObjectAgainAddsNoReferenceButReachesTheManager) {
+    EXPECT_EQ(render.ReferenceCount(), 2);
+    window->SetRender(&render, &context);
+    EXPECT_EQ(render.ReferenceCount(), 2);
+    EXPECT_EQ(context.undo, (std::vector<std::string>{"start (ov) Initialize Render Window", "commit",
+                                                      "start (ov) Initialize Render Window", "commit"}));
+    window->SetRender(nullptr, nullptr);
+    EXPECT_EQ(render.ReferenceCount(), 1);
+    EXPECT_TRUE(Status(2).empty());
+}
+
+// The render object must never call a listener that is gone: when the window
+// lets go of a render that still runs, or goes itself, the render is stopped
+// and the listener taken back first.
+TEST_F(WindowTest, ARenderStillRunningIsStoppedAndItsListenerTakenBackWhenTheWindowLetsGo) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"unbound",
+         [&] {
+             window->SetRender(nullptr, nullptr);
+         }},
+        {"window gone",
+         [&] {
+             delete window;
+             window = new RenderOnyx(nullptr, wxPoint(30, 30), wxSize(900, 600));
+         }},
+    };
+    for (const auto& [how, letGo] : ways) {
+        SCOPED_TRACE(how);
+        window->SetRender(&render, &context);
+        render.log.calls.clear();
+        Press(window->GetStartButton());
+        ASSERT_EQ(render.listener, window->GetRenderManager());
+        letGo();
+        EXPECT_EQ(render.listener, nullptr);
+        const auto& calls = render.log.calls;
+        const auto stop = std::find(calls.begin(), calls.end(), "stop");
+        EXPECT_NE(stop, calls.end());
+        EXPECT_NE(std::find(stop, calls.end(), "lock cache"), calls.end()) << "taken back after the stop";
+        EXPECT_EQ(window->GetRenderManager()->GetState(), RenderManager::Idle);
+    }
+}
+
+TEST_F(WindowTest, PanesNotebookAndMissingPagesAreNamedAndAPictureIsTaken) {
+    wxAuiManager& panes = window->GetPaneManager();
+    for (const char* name : {"imagePanel", "m_toolBar", "m_book"}) EXPECT_TRUE(panes.GetPane(name).IsOk()) << name;
+    wxAuiNotebook* book = window->GetNotebook();
+    ASSERT_EQ(book->GetPageCount(), 4u);
+    const char* labels[] = {"Render", "Camera", "Advanced", "Animation"};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(book->GetPageText(i), labels[i]);
+    // A page not in this build is named in the log and says so on its tab.
+    for (const wxString& missing : window->GetPages()->GetMissingPages()) {
+        bool named = false;
+        for (const wxString& line : LogLines()) named |= line.Contains(missing);
+        EXPECT_TRUE(named) << missing;
+    }
+    EXPECT_EQ(window->GetStatusLine()->GetFieldsCount(), 3);
+    render.SetPicture(160, 120, 0.8f);
+    wxCommandEvent refresh(wxEVT_MENU);
+    window->OnRefreshImage(refresh);
+    SaveScreen(window, "render_window_fake");
+}

@@ -1,0 +1,179 @@
+// The sample room rendered through the render window, as the user does it: the
+// window bound to the model's render object, start pressed, the host's loop run
+// until the render ends, the picture saved as PNG and as EXR. The real extension
+// builds the scene and the engine stand-in renders it.
+#include "EmbeddedRuby.h"
+
+#include "Context.h"
+#include "DisplayImage.h"
+#include "EngineLibrary.h"
+#include "EngineTestSupport.h"
+#include "ICamera.h"
+#include "IRender.h"
+#include "OptionsManager.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "PathsManager.h"
+#include "RenderManager.h"
+#include "ResourceCollection.h"
+#include "RenderOnyx.h"
+#include "Screens.h"
+#include "ScriptedDialogs.h"
+#include "TemporaryFolder.h"
+#include "ovEvents.h"
+#include "ovOnyxButton.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/statusbr.h>
+
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+using testing_ruby::Eval;
+
+namespace {
+
+constexpr int kWidth = 320, kHeight = 240;
+
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        wxApp::SetInstance(new wxApp);
+        int argc = 0;
+        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        wxInitAllImageHandlers();
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+// One turn of the host's loop: the toolkit's sources (timers among them) and
+// its queued events.
+void Turn() {
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+bool Reddish(const unsigned char* p) {
+    return p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
+}
+
+TEST(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
+    ASSERT_TRUE(engine_test::StartEngine());
+    const test_support::TemporaryFolder folder("ov_render_window");
+    const wxString dir = folder.Path().string();
+    PathsManager::Create(wxString(ORVELLE_PLUGIN_DIR) + "/", dir + "/", dir + "/", dir + "/");
+    OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
+    // Where the GUI's helper would put the textures the engine reads.
+    orvelle::ResourceCollection::Instance()->SetTempFolder(dir.ToStdWstring());
+    Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
+         "/examples/sample_room.rb'; "
+         "model = SampleRoom.build; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
+         "box = model.entities.add_group; box.material = red; SampleRoom.box(box.entities, 180, 138, 30, 40, 24, 30)");
+    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
+    ASSERT_NE(app, nullptr);
+    reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app));
+    orvelle::iface::IRender* render = context->GetRender();
+    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    {
+        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+        camera->SetFixedAspect(false);
+        camera->SetRenderWidth(kWidth);
+        camera->SetRenderHeight(kHeight);
+    }
+
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    window->SetSize(wxRect(20, 20, 900, 600));
+    window->Show();
+    window->SetRender(render, context.get());
+    ScriptedDialogs dialogs;
+    std::vector<wxString> statuses;
+    window->GetRenderManager()->Bind(ovEVT_RENDER_STATUS, [&](wxCommandEvent& event) {
+        statuses.push_back(window->GetRenderManager()->GetStatusText());
+        event.Skip();
+    });
+
+    window->GetStartButton()->Click();
+    EXPECT_NE(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render started";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while ((window->GetRenderManager()->GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) &&
+           std::chrono::steady_clock::now() < deadline) {
+        Turn();
+        g_usleep(2000);
+    }
+    ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render ends";
+    EXPECT_TRUE(window->GetStartButton()->IsEnabled());
+    EXPECT_FALSE(window->GetStopButton()->IsEnabled());
+    EXPECT_TRUE(window->GetStatusLine()->GetStatusText(2).StartsWith("Complete!"))
+        << window->GetStatusLine()->GetStatusText(2);
+    ASSERT_GE(statuses.size(), 3u);
+    EXPECT_EQ(statuses[0], "Processing...");
+    EXPECT_EQ(statuses[1], "Render starting...");
+    EXPECT_TRUE(statuses.back().StartsWith("Complete!"));
+
+    wxImage shown;
+    ASSERT_TRUE(window->GetImageView()->GetImage(shown));
+    EXPECT_EQ(shown.GetWidth(), kWidth);
+    EXPECT_EQ(shown.GetHeight(), kHeight);
+
+    const wxString png = dir + "/room.png";
+    const wxString exr = dir + "/room.exr";
+    dialogs.File(png);
+    window->GetSaveButton()->Click();
+    dialogs.File(exr);
+    window->GetSaveButton()->Click();
+    EXPECT_TRUE(dialogs.AllUsed());
+
+    wxImage saved(png);
+    ASSERT_TRUE(saved.IsOk());
+    ASSERT_EQ(saved.GetWidth(), kWidth);
+    int red = 0, lit = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned char* p = saved.GetData() + 3 * (y * kWidth + x);
+            red += Reddish(p) ? 1 : 0;
+            lit += p[0] + p[1] + p[2] > 30 ? 1 : 0;
+        }
+    EXPECT_GT(red, 200) << "the red box shows red";
+    EXPECT_GT(lit, kWidth * kHeight / 2) << "the room fills the picture";
+    EXPECT_LT(red, lit / 4) << "not everything is the box's hue";
+
+    // The EXR holds the engine's own floats, not the display bytes.
+    int w = 0, h = 0;
+    float* engine = nullptr;
+    ASSERT_TRUE(orvelle::thea::Engine().GetImage(&w, &h, &engine, nullptr) && engine);
+    ASSERT_EQ(w, kWidth);
+    FIBITMAP* read = FreeImage_Load(FIF_EXR, exr.fn_str(), 0);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(FreeImage_GetImageType(read), FIT_RGBF);
+    double worst = 0, brightest = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* row = reinterpret_cast<const float*>(FreeImage_GetScanLine(read, kHeight - 1 - y));
+        for (int i = 0; i < kWidth * 3; ++i) {
+            const float expected = engine[static_cast<std::size_t>(y) * kWidth * 3 + i];
+            worst =
+                std::max(worst, static_cast<double>(std::abs(row[i] - expected) / std::max(1e-3f, std::abs(expected))));
+            brightest = std::max(brightest, static_cast<double>(row[i]));
+        }
+    }
+    FreeImage_Unload(read);
+    EXPECT_LT(worst, 2e-3) << "half floats of the engine's values";
+    EXPECT_LT(brightest, 50.0) << "not scaled to display bytes";
+
+    SaveScreen(window, "render_window");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
+} // namespace

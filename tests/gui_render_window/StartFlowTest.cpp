@@ -1,0 +1,336 @@
+// The render window's commands: the checks and questions before a render
+// starts, the image and host-view saves, and the scene export with its
+// questions, its result and the working folder it borrows.
+
+#include "WindowFixture.h"
+
+#include "DisplayImage.h"
+#include "PathsManager.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxMenus.h"
+
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <functional>
+
+namespace {
+
+constexpr const wchar_t* kLowPreset = L"RenderSettings/Express/1) Easy/02. Low.xml";
+// Filter indices of the image filter.
+constexpr int kAllFilter = 1;
+constexpr int kPngFilter = 3;
+
+wxString Plugin(const wxString& relative) {
+    return PathsManager::Get()->FindValidPath(relative);
+}
+
+void Touch(const wxString& path) {
+    wxFFile file(path, "w");
+    file.Write("x");
+}
+
+class StartFlowTest : public WindowTest {
+public:
+    void SetUp() override {
+        WindowTest::SetUp();
+        folder = TestFolder() + "/start";
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        render.preset = kLowPreset;
+    }
+    wxString In(const wxString& name) const { return folder + "/" + name; }
+    // The mode the render object was started with, or -1.
+    int StartedMode() const {
+        for (const std::string& call : render.log.calls)
+            if (call.rfind("start ", 0) == 0) return call[6] - '0';
+        return -1;
+    }
+    static void Send(ovOnyxButton* control) { control->Click(); }
+
+    wxString folder;
+};
+
+} // namespace
+
+TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
+    struct Case {
+        const char* name;
+        std::function<void(StartFlowTest&)> setup;
+        std::function<void(StartFlowTest&)> answers;
+        std::vector<wxString> asked; // dialog titles in order
+        int mode;                    // -1: no render started
+        const char* logged;          // a log line starting so; empty for none
+        std::function<void(StartFlowTest&)> check;
+    };
+    const Case cases[] = {
+        {"stored preset from another machine is rewritten",
+         [](StartFlowTest& t) {
+             t.render.preset = L"C:\\Plugins\\Orvelle\\RenderSettings\\Express\\1) Easy\\03. Medium.xml";
+         },
+         [](StartFlowTest&) {},
+         {},
+         0,
+         "Render Started 500x500 ",
+         [](StartFlowTest& t) {
+             EXPECT_EQ(wxString(t.render.preset), Plugin("RenderSettings/Express/1) Easy/03. Medium.xml"));
+         }},
+        {"missing preset declined",
+         [](StartFlowTest& t) { t.render.preset = L"Presets/gone.xml"; },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_NO); },
+         {"No selected preset..."},
+         -1,
+         "Render canceled: No selected preset.",
+         [](StartFlowTest& t) {
+             EXPECT_EQ(t.render.preset, L"");
+         }},
+        {"missing preset, default accepted",
+         [](StartFlowTest& t) { t.render.preset = L"Presets/gone.xml"; },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_YES); },
+         {"No selected preset..."},
+         0,
+         "Render Started",
+         [](StartFlowTest& t) {
+             EXPECT_EQ(wxString(t.render.preset), Plugin(kLowPreset));
+         }},
+        {"animation without base name: asked, jpg added",
+         [](StartFlowTest& t) { t.render.frameManager.content = 1; },
+         [](StartFlowTest& t) { t.dialogs.File(t.In("walk"), kAllFilter); },
+         {"Select the animation base name"},
+         0,
+         "",
+         [](StartFlowTest& t) {
+             EXPECT_EQ(wxString(t.render.frameManager.filename), t.In("walk.jpg"));
+         }},
+        {"animation base name dialog cancelled",
+         [](StartFlowTest& t) { t.render.frameManager.content = 1; },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_CANCEL); },
+         {"Select the animation base name"},
+         -1,
+         "",
+         nullptr},
+        {"existing first frame, overwrite declined",
+         [](StartFlowTest& t) {
+             t.render.frameManager.content = 1;
+             t.render.frameManager.filename = t.In("walk.png").ToStdWstring();
+             Touch(t.In("walk0000.png"));
+         },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_NO); },
+         {"Files exist..."},
+         -1,
+         "Render canceled: No specified animation base name.",
+         [](StartFlowTest& t) {
+             EXPECT_EQ(t.Status(1), "Files exist; won't overwrite...");
+         }},
+        {"base name without extension looks for the jpg frame",
+         [](StartFlowTest& t) {
+             t.render.frameManager.content = 1;
+             t.render.frameManager.filename = t.In("walk").ToStdWstring();
+             Touch(t.In("walk0000.jpg"));
+         },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_YES); },
+         {"Files exist..."},
+         0,
+         "",
+         nullptr},
+        {"remembered No cancels without asking",
+         [](StartFlowTest& t) {
+             t.render.frameManager.content = 1;
+             t.render.frameManager.filename = t.In("walk.png").ToStdWstring();
+             Touch(t.In("walk0000.png"));
+             OptionsManager::Get().SetDialogAnswer("AnimationOverwrite", wxID_NO);
+         },
+         [](StartFlowTest&) {},
+         {},
+         -1,
+         "Render canceled: No specified animation base name.",
+         nullptr},
+        {"save method 1, name typed bare with All: jpg",
+         [](StartFlowTest&) { OptionsManager::Get().SaveMethod = 1; },
+         [](StartFlowTest& t) { t.dialogs.File(t.In("shot"), kAllFilter); },
+         {"Save image..."},
+         0,
+         "",
+         [](StartFlowTest& t) {
+             EXPECT_EQ(OptionsManager::Get().GetSaveFileName(), t.In("shot.jpg"));
+         }},
+        {"save method 1, name typed bare with PNG: png",
+         [](StartFlowTest&) { OptionsManager::Get().SaveMethod = 1; },
+         [](StartFlowTest& t) { t.dialogs.File(t.In("shot"), kPngFilter); },
+         {"Save image..."},
+         0,
+         "",
+         [](StartFlowTest& t) {
+             EXPECT_EQ(OptionsManager::Get().GetSaveFileName(), t.In("shot.png"));
+         }},
+        {"save method 1, dialog cancelled: renders without a name",
+         [](StartFlowTest&) {
+             OptionsManager::Get().SaveMethod = 1;
+             OptionsManager::Get().SetSaveFileName("/earlier/start.png");
+         },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_CANCEL); },
+         {"Save image..."},
+         0,
+         "",
+         [](StartFlowTest&) {
+             EXPECT_TRUE(OptionsManager::Get().GetSaveFileName().empty());
+         }},
+        {"timed save method, dialog cancelled: no render",
+         [](StartFlowTest&) { OptionsManager::Get().SaveMethod = 3; },
+         [](StartFlowTest& t) {
+             t.dialogs.Button(wxID_CANCEL);
+             t.dialogs.Button(wxID_OK);
+         },
+         {"Save image...", "No filename specified for Save"},
+         -1,
+         "Render canceled: No specified progressive save name.",
+         nullptr},
+        {"selection rendered alone",
+         [](StartFlowTest& t) { t.render.selection = true; },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_YES); },
+         {"Selection..."},
+         1,
+         "",
+         nullptr},
+        {"selection, whole model",
+         [](StartFlowTest& t) { t.render.selection = true; },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_NO); },
+         {"Selection..."},
+         0,
+         "",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render.log.calls.clear();
+        render.preset = kLowPreset;
+        render.selection = false;
+        render.frameManager.content = 0;
+        render.frameManager.filename.clear();
+        OptionsManager::Get().SaveMethod = 0;
+        OptionsManager::Get().ClearDialogAnswers();
+        LogLines().clear();
+        dialogs.asked.clear();
+        c.setup(*this);
+        c.answers(*this);
+        Send(window->GetStartButton());
+        EXPECT_EQ(dialogs.Titles(), c.asked);
+        EXPECT_TRUE(dialogs.AllUsed());
+        EXPECT_EQ(StartedMode(), c.mode);
+        EXPECT_EQ(Manager().GetState(), c.mode < 0 ? RenderManager::Idle : RenderManager::Rendering);
+        if (*c.logged) {
+            EXPECT_TRUE(Logged(c.logged)) << c.logged;
+        }
+        if (c.check) c.check(*this);
+        Manager().Stop();
+        Manager().NotifyFinished();
+        Manager().NotifyFrameReady();
+        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, std::chrono::seconds(5)));
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
+}
+
+TEST_F(StartFlowTest, TheImageIsSavedTheWayItsExtensionSays) {
+    dialogs.File(In("early.png"));
+    dialogs.Button(wxID_OK);
+    Send(window->GetSaveButton());
+    EXPECT_EQ(dialogs.Titles(), (std::vector<wxString>{"Save image...", "No Image..."}))
+        << "nothing shown yet: nothing to save";
+    EXPECT_FALSE(wxFileExists(In("early.png")));
+
+    render.SetPicture(40, 30, 0.25f);
+    wxCommandEvent refresh(wxEVT_MENU);
+    window->OnRefreshImage(refresh);
+    struct Case {
+        const char* file;
+        bool written;
+        const char* notice; // empty for none
+    };
+    const Case cases[] = {
+        {"view.png", true, ""},
+        {"view.jpg", true, ""},
+        {"float.hdr", true, ""},
+        {"float.exr", true, ""},
+        // Upper case is no float save: the 8-bit way knows no HDR writer.
+        {"upper.HDR", false, "Save Failed..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        dialogs.asked.clear();
+        dialogs.File(In(c.file));
+        if (*c.notice) dialogs.Button(wxID_OK);
+        Send(window->GetSaveButton());
+        EXPECT_EQ(wxFileExists(In(c.file)), c.written);
+        EXPECT_EQ(dialogs.asked.size(), *c.notice ? 2u : 1u);
+        if (*c.notice) {
+            EXPECT_EQ(dialogs.asked.back().title, c.notice);
+        }
+    }
+    wxImage png(In("view.png"));
+    ASSERT_TRUE(png.IsOk());
+    EXPECT_EQ(png.GetWidth(), 40);
+    // A cancelled dialog saves nothing and asks nothing more.
+    dialogs.asked.clear();
+    dialogs.Button(wxID_CANCEL);
+    Send(window->GetSaveButton());
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
+TEST_F(StartFlowTest, TheHostViewIsSavedByTheExtension) {
+    dialogs.File(In("host"), kAllFilter);
+    wxCommandEvent event(wxEVT_MENU);
+    window->OnSaveHostView(event);
+    EXPECT_EQ(wxString(render.viewPath), In("host.jpg"));
+}
+
+TEST_F(StartFlowTest, ExportAsksItsQuestionsAndSaysCompleteOnlyWhenTheSceneWasWritten) {
+    struct Case {
+        const char* name;
+        bool selection;
+        bool result;
+        std::vector<int> answers; // after the file dialog
+        int mode;                 // the export's flags
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no selection: only the resource question", false, true, {wxID_NO}, 0, "Export Complete..."},
+        {"selection and resources", true, true, {wxID_YES, wxID_YES}, 3, "Export Complete..."},
+        {"failed export", false, false, {wxID_NO}, 0, "Export Failed..."},
+    };
+    const wxString before = wxGetCwd();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render.log.calls.clear();
+        render.selection = c.selection;
+        render.exportResult = c.result;
+        dialogs.asked.clear();
+        dialogs.File(In("scene"), 0);
+        for (int answer : c.answers) dialogs.Button(answer);
+        Send(window->GetExportButton());
+        EXPECT_EQ(render.log.Count("export " + std::to_string(c.mode)), 1);
+        EXPECT_EQ(wxString(render.exportPath), In("scene.xml"));
+        EXPECT_EQ(dialogs.asked.front().title, "Export Kerkythea XML...");
+        EXPECT_EQ(dialogs.asked.back().title, "Resource Files...");
+        EXPECT_EQ(Status(1), c.message);
+        EXPECT_EQ(render.exportFolder, (c.mode & 2) ? folder : before) << "the folder the engine wrote in";
+        EXPECT_EQ(wxGetCwd(), before);
+    }
+    // Remembered answers: nothing is asked but the file.
+    OptionsManager::Get().SetDialogAnswer("SelectedOnly", wxID_NO);
+    OptionsManager::Get().SetDialogAnswer("ExportImages", wxID_YES);
+    dialogs.asked.clear();
+    dialogs.File(In("quiet.kzx"), 1);
+    Send(window->GetExportButton());
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_EQ(render.log.calls.back(), "export 2");
+}
+
+TEST_F(StartFlowTest, TheWorkingFolderComesBackWhenTheExportFails) {
+    const wxString before = wxGetCwd();
+    render.exportThrows = true;
+    EXPECT_THROW(window->ExportSceneToFile(In("scene.xml"), 2), std::runtime_error);
+    EXPECT_EQ(render.exportFolder, folder);
+    EXPECT_EQ(wxGetCwd(), before);
+}

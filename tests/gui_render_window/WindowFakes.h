@@ -1,0 +1,104 @@
+#pragma once
+// The scripted render object of the render manager's tests, given what the
+// window asks of it besides: a stored preset, a selection, a scene export and
+// a host-view snapshot that record their calls, a camera that keeps the view
+// number, and a scene iterator with pages and layers.
+
+#include "FakeRender.h"
+#include "ISceneIterator.h"
+
+#include <wx/filefn.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+class FakeSceneIterator : public orvelle::iface::ISceneIterator {
+public:
+    bool SelectLight(orvelle::iface::ILight*) override { return false; }
+    bool CollectLights() override { return false; }
+    int GetLightCount() override { return 0; }
+    orvelle::iface::ILight* GetLight(int) override { return nullptr; }
+    void GetLightName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    int GetLightInstanceCount(int) override { return 0; }
+    bool EditMaterial(orvelle::iface::ITemplateMaterial*) override { return false; }
+    int GetMaterialCount() override { return 0; }
+    orvelle::iface::ITemplateMaterial* GetMaterial(int) override { return nullptr; }
+    void GetMaterialName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    bool IsMaterialConfigured(int) override { return false; }
+    orvelle::iface::ITemplateMaterial* FindMaterial(const wchar_t*) override { return nullptr; }
+    int GetPageCount() override { return static_cast<int>(pages.size()); }
+    void GetPageName(int index, wchar_t* buffer, int length) override { Copy(pages.at(index), buffer, length); }
+    int GetLayerCount() override { return static_cast<int>(layers.size()); }
+    void GetLayerName(int index, wchar_t* buffer, int length) override { Copy(layers.at(index).first, buffer, length); }
+    bool GetLayerRendered(int index) override { return layers.at(index).second; }
+    void SetLayerRendered(int index, bool rendered) override { layers.at(index).second = rendered; }
+    void ResetAllMaterials() override {}
+    void SetAllUseWireframe(bool) override {}
+
+    std::vector<std::wstring> pages{L"<Current View>"};
+    std::vector<std::pair<std::wstring, bool>> layers;
+
+private:
+    static void Copy(const std::wstring& text, wchar_t* buffer, int length) {
+        const std::wstring cut = text.substr(0, static_cast<std::size_t>(length - 1));
+        std::copy(cut.begin(), cut.end(), buffer);
+        buffer[cut.size()] = L'\0';
+    }
+};
+
+// A camera over the render's view number.
+class ViewCamera : public FakeCamera {
+public:
+    ViewCamera(std::atomic<int>& alive, const FakeToneMap& toneMap, std::atomic<int>& toneMapsAlive, int& view)
+        : FakeCamera(alive, toneMap, toneMapsAlive), view(view) {}
+    int GetAltIndex() override { return view; }
+    void SetAltIndex(int index) override { view = index; }
+
+    int& view;
+};
+
+class WindowRender : public FakeRender {
+public:
+    void GetPreset(wchar_t* buffer, int length) override {
+        const std::wstring cut = preset.substr(0, static_cast<std::size_t>(length - 1));
+        std::copy(cut.begin(), cut.end(), buffer);
+        buffer[cut.size()] = L'\0';
+    }
+    void SetPreset(const wchar_t* path) override {
+        preset = path;
+        log.Record("set preset");
+    }
+    bool HasSelection() override { return selection; }
+    bool ExportScene(const wchar_t* path, int mode, int threads) override {
+        log.Record("export " + std::to_string(mode));
+        exportPath = path;
+        exportFolder = wxGetCwd();
+        if (exportThrows) throw std::runtime_error("the build failed");
+        return exportResult;
+    }
+    bool SaveImage(const wchar_t* path) override {
+        log.Record("save view");
+        viewPath = path;
+        return true;
+    }
+    bool StopTracingNextPass() override {
+        log.Record("stop next pass");
+        return true;
+    }
+    orvelle::iface::ICamera* CreateCamera() override {
+        return new ViewCamera(camerasAlive, toneMap, toneMapsAlive, view);
+    }
+    orvelle::iface::ISceneIterator* GetSceneIterator() override { return &scene; }
+
+    std::wstring preset;
+    bool selection = false;
+    bool exportResult = true;
+    bool exportThrows = false;
+    std::wstring exportPath;
+    wxString exportFolder;
+    std::wstring viewPath;
+    int view = 0;
+    FakeSceneIterator scene;
+};
