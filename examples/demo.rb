@@ -1,8 +1,10 @@
 # Starts the host stand-in the way a user starts the modeller: the sample model is
 # open, the modeller runs the scripts of its Plugins folder (the add-on's loader
 # among them), the add-on adds its menu and toolbar, and the user opens the render
-# window, switches models and quits. Says what happened at each step; when a part
-# is missing from the build it says which and goes on with the rest.
+# window, renders, saves the picture, switches models and quits. Says what happened at each step; when a part
+# is missing from the build it says which and goes on with the rest. In the
+# render window the demo's user starts a render of the room, watches its
+# progress and saves the picture as PNG and EXR into build/demo-render.
 #   ruby examples/demo.rb <plug-in folder>
 plugin_dir = File.expand_path(ARGV[0] || abort("usage: demo.rb <plug-in folder>"))
 root = File.expand_path("..", __dir__)
@@ -10,7 +12,53 @@ build_dir = File.dirname(File.dirname(plugin_dir))
 $LOAD_PATH.unshift(File.join(root, "platform", "host", "lib"))
 ENV["ORVELLE_BUILD_DIR"] ||= build_dir
 
+$stdout.sync = true
 def say(text) = $stdout.puts("Orvelle demo: #{text}")
+
+# The user's part at the render window: press start, watch the status line
+# until the render ends, then save the picture twice through the save button.
+def render_in_window(build_dir)
+  begin
+    require File.join(build_dir, "Demo", "demo_user")
+  rescue LoadError => e
+    say "the demo's user cannot reach the windows (#{e.message}); no render."
+    return
+  end
+  title = "Orvelle Render"
+  unless DemoUser.window_shown?(title)
+    say "chose Plugins > Orvelle > Render, but no render window is shown (the log says why)"
+    return
+  end
+  say "chose Plugins > Orvelle > Render: the render window is open"
+  start = "Start render from current view..."
+  return say("the window's start button is not there or disabled") unless DemoUser.click(title, start)
+  say "pressed start"
+  last = nil
+  deadline = Time.now + 600
+  loop do
+    status = DemoUser.status(title, 2).to_s
+    say "status: #{status}" if status != last && !status.empty?
+    last = status
+    break if DemoUser.enabled?(title, start) && status.start_with?("Complete!")
+    return say("the render did not end within 10 minutes") if Time.now > deadline
+    Host.pump(0.5)
+  end
+  folder = File.join(build_dir, "demo-render")
+  Dir.mkdir(folder) unless Dir.exist?(folder)
+  %w[png exr].each do |extension|
+    file = File.join(folder, "sample_room.#{extension}")
+    File.delete(file) if File.exist?(file)
+    DemoUser.type_into_next_file_dialog(file)
+    DemoUser.click(title, "Save current rendered image...")
+    Host.pump(0.1)
+    if File.size?(file)
+      say "saved the picture as #{file} (#{File.size(file)} bytes)"
+    else
+      say "the picture was not saved as #{file}"
+    end
+  end
+  say "the pictures are in #{folder}"
+end
 
 say "plug-in folder #{plugin_dir}"
 say "built deliverables: #{Dir.exist?(plugin_dir) ? Dir.children(plugin_dir).grep(/\.so\z/).sort.join(', ') : 'none'}"
@@ -56,8 +104,7 @@ say "the open model has the context #{model.get_attribute('Orvelle', 'ContextID'
 
 Host.choose_menu("Plugins", "Orvelle", "Render")
 Host.pump(0.3)
-say "chose Plugins > Orvelle > Render: the GUI library was asked to open its render window " \
-    "(it logs the windows that are not built yet)"
+render_in_window(build_dir)
 Host.choose_toolbar("Orvelle", "View Tool")
 say "pressed the toolbar's View Tool: the active tool is #{Host.tool.class}"
 
