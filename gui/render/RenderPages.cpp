@@ -1,28 +1,17 @@
 #include "RenderPages.h"
 
+#include "renderAdvancedPanel.h"
+#include "renderAnimationPanel.h"
+#include "renderCameraPanel.h"
+#include "renderPresetPanel.h"
+
 #include <wx/aui/auibook.h>
-#include <wx/log.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/stattext.h>
 
-RenderPages::RenderPages(wxWindow* parent) {
-    renderPage = StandIn(parent, _("Render"), "renderPresetPanel");
-    cameraPage = StandIn(parent, _("Camera"), "renderCameraPanel");
-    advancedPage = StandIn(parent, _("Advanced"), "renderAdvancedPanel");
-    animationPage = StandIn(parent, _("Animation"), "renderAnimationPanel");
-}
-
-wxWindow* RenderPages::StandIn(wxWindow* parent, const wxString& label, const wxString& className) {
-    missing.push_back(className);
-    wxLogWarning(_("The render window's \"%s\" page (%s) is not part of this build."), label, className);
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(panel, wxID_ANY, wxString::Format(_("The %s settings are not available."), label)), 0,
-               wxALL, 10);
-    panel->SetSizer(sizer);
-    return panel;
-}
+RenderPages::RenderPages(wxWindow* parent)
+    : renderPage(new renderPresetPanel(parent)),
+      cameraPage(new renderCameraPanel(parent)),
+      advancedPage(new renderAdvancedPanel(parent)),
+      animationPage(new renderAnimationPanel(parent)) {}
 
 void RenderPages::AddTo(wxAuiNotebook* notebook) const {
     notebook->AddPage(renderPage, _("Render"), false);
@@ -31,10 +20,16 @@ void RenderPages::AddTo(wxAuiNotebook* notebook) const {
     notebook->AddPage(animationPage, _("Animation"), false);
 }
 
-void RenderPages::SetRender(orvelle::iface::IRender*, orvelle::iface::ISketchupContext*) {}
+void RenderPages::SetRender(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context) {
+    renderPage->SetRender(render, context);
+    cameraPage->SetRender(render, context);
+    advancedPage->SetRender(render, context);
+    animationPage->SetRender(render, context);
+}
 
 void RenderPages::EnableSettings(bool enable) {
-    renderPage->Enable(enable);
-    advancedPage->Enable(enable);
     animationPage->Enable(enable);
+    renderPage->Enable(enable);
+    cameraPage->EnableLensControls(enable);
+    advancedPage->Enable(enable);
 }

@@ -1,16 +1,14 @@
 #pragma once
-// The render window's four settings pages, made in this one place. A page
-// whose class is not part of this build is stood in for by a panel that says
-// so, and the log names it: the notebook never shows a silent blank.
-
-#include <wx/string.h>
-
-#include <vector>
+// The render window's four settings pages, made and bound in this one place.
 
 namespace orvelle::iface {
 class IRender;
 class ISketchupContext;
 } // namespace orvelle::iface
+class renderAdvancedPanel;
+class renderAnimationPanel;
+class renderCameraPanel;
+class renderPresetPanel;
 class wxAuiNotebook;
 class wxWindow;
 
@@ -27,19 +25,14 @@ public:
     // map stays usable.
     void EnableSettings(bool enable);
 
-    wxWindow* GetRenderPage() const { return renderPage; }
-    wxWindow* GetCameraPage() const { return cameraPage; }
-    wxWindow* GetAdvancedPage() const { return advancedPage; }
-    wxWindow* GetAnimationPage() const { return animationPage; }
-    // The class names of the pages stood in for.
-    const std::vector<wxString>& GetMissingPages() const { return missing; }
+    renderPresetPanel* GetRenderPage() const { return renderPage; }
+    renderCameraPanel* GetCameraPage() const { return cameraPage; }
+    renderAdvancedPanel* GetAdvancedPage() const { return advancedPage; }
+    renderAnimationPanel* GetAnimationPage() const { return animationPage; }
 
 private:
-    wxWindow* StandIn(wxWindow* parent, const wxString& label, const wxString& className);
-
-    wxWindow* renderPage = nullptr;
-    wxWindow* cameraPage = nullptr;
-    wxWindow* advancedPage = nullptr;
-    wxWindow* animationPage = nullptr;
-    std::vector<wxString> missing;
+    renderPresetPanel* renderPage;
+    renderCameraPanel* cameraPage;
+    renderAdvancedPanel* advancedPage;
+    renderAnimationPanel* animationPage;
 };

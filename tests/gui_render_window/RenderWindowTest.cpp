@@ -6,7 +6,13 @@
 #include "WindowFixture.h"
 
 #include "DisplayImage.h"
+#include "ExpandedComboBox.h"
 #include "RenderPages.h"
+#include "Spinner.h"
+#include "renderAdvancedPanel.h"
+#include "renderAnimationPanel.h"
+#include "renderCameraPanel.h"
+#include "renderPresetPanel.h"
 #include "Screens.h"
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
@@ -32,16 +38,32 @@ std::ostream& operator<<(std::ostream& out, const Controls& c) {
                << " settings " << c.settings;
 }
 
+// The pages whose settings change only between renders, the camera's lens among them.
+// While a start builds the scene every window is disabled anyway.
+bool SettingsEnabled(RenderBase* window) {
+    const bool starting = window->GetRenderManager()->GetState() == RenderManager::Processing;
+    const RenderPages* pages = window->GetPages();
+    const bool render = pages->GetRenderPage()->IsEnabled();
+    EXPECT_EQ(pages->GetAnimationPage()->IsEnabled(), render);
+    EXPECT_EQ(pages->GetAdvancedPage()->IsEnabled(), render);
+    EXPECT_EQ(pages->GetCameraPage()->GetProjectionChoice()->IsEnabled(), render);
+    EXPECT_EQ(pages->GetCameraPage()->GetFocalLength()->IsEnabled(), render);
+    // The tone map and the notebook stay usable in every state.
+    if (starting) return render;
+    EXPECT_TRUE(pages->GetCameraPage()->IsEnabled());
+    EXPECT_TRUE(pages->GetCameraPage()->GetFilterChoice()->IsEnabled());
+    EXPECT_TRUE(window->GetNotebook()->IsEnabled());
+    return render;
+}
+
 Controls ButtonsOf(RenderBase* window) {
     return {window->GetStartButton()->IsEnabled(), window->GetStopButton()->IsEnabled(),
-            window->GetPauseButton()->IsEnabled(), window->GetExportButton()->IsEnabled(),
-            window->GetPages()->GetRenderPage()->IsEnabled()};
+            window->GetPauseButton()->IsEnabled(), window->GetExportButton()->IsEnabled(), SettingsEnabled(window)};
 }
 
 Controls MenuOf(RenderOnyx* window) {
     return {window->GetRenderItem()->IsEnabled(), window->GetStopItem()->IsEnabled(),
-            window->GetPauseItem()->IsEnabled(), window->GetExportItem()->IsEnabled(),
-            window->GetPages()->GetAnimationPage()->IsEnabled() && window->GetPages()->GetAdvancedPage()->IsEnabled()};
+            window->GetPauseItem()->IsEnabled(), window->GetExportItem()->IsEnabled(), SettingsEnabled(window)};
 }
 
 void Press(ovOnyxButton* button) {
@@ -153,12 +175,13 @@ TEST_F(WindowTest, ASecondMessageWithinSixSecondsReplacesTheFirstAndStaysSixSeco
 }
 
 TEST_F(WindowTest, ABurstOfToneMapEditsRefreshesTheImageOnceASecondAfterTheLast) {
+    render.toneMap.present = true;
+    window->SetRender(&render, &context);
     const int before = render.fills;
     std::chrono::steady_clock::time_point lastEdit;
+    // Exposure typed on the camera page five times, 200 ms apart.
     for (int i = 0; i < 5; ++i) {
-        wxCommandEvent edit(ovEVT_TONEMAP_CHANGED, window->GetPages()->GetCameraPage()->GetId());
-        edit.SetEventObject(window->GetPages()->GetCameraPage());
-        window->GetPages()->GetCameraPage()->GetEventHandler()->ProcessEvent(edit);
+        window->GetPages()->GetCameraPage()->GetExposure()->SetValue(1.5f + 0.25f * i);
         lastEdit = std::chrono::steady_clock::now();
         TurnFor(200ms);
     }
@@ -218,11 +241,20 @@ TEST_F(WindowTest, ClosingWhileRenderingAsksAndARefusalKeepsWindowAndRender) {
 }
 
 TEST_F(WindowTest, BindingTheSameRenderObjectAgainAddsNoReferenceButReachesTheManager) {
-    EXPECT_EQ(render.ReferenceCount(), 2);
+    // The window and its pages hold references besides the test's own.
+    const int bound = render.ReferenceCount();
+    EXPECT_GT(bound, 1);
+    context.undo.clear();
     window->SetRender(&render, &context);
-    EXPECT_EQ(render.ReferenceCount(), 2);
-    EXPECT_EQ(context.undo, (std::vector<std::string>{"start (ov) Initialize Render Window", "commit",
-                                                      "start (ov) Initialize Render Window", "commit"}));
+    EXPECT_EQ(render.ReferenceCount(), bound);
+    ASSERT_FALSE(context.undo.empty());
+    EXPECT_EQ(context.undo.front(), "start (ov) Initialize Render Window");
+    EXPECT_EQ(std::count(context.undo.begin(), context.undo.end(), "commit"),
+              static_cast<long>(context.undo.size()) / 2)
+        << "every undo step opened is committed";
+    render.log.calls.clear();
+    Press(window->GetStartButton());
+    EXPECT_EQ(render.listener, window->GetRenderManager()) << "the manager was bound again";
     window->SetRender(nullptr, nullptr);
     EXPECT_EQ(render.ReferenceCount(), 1);
     EXPECT_TRUE(Status(2).empty());
@@ -266,12 +298,10 @@ TEST_F(WindowTest, PanesNotebookAndMissingPagesAreNamedAndAPictureIsTaken) {
     ASSERT_EQ(book->GetPageCount(), 4u);
     const char* labels[] = {"Render", "Camera", "Advanced", "Animation"};
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(book->GetPageText(i), labels[i]);
-    // A page not in this build is named in the log and says so on its tab.
-    for (const wxString& missing : window->GetPages()->GetMissingPages()) {
-        bool named = false;
-        for (const wxString& line : LogLines()) named |= line.Contains(missing);
-        EXPECT_TRUE(named) << missing;
-    }
+    const RenderPages* pages = window->GetPages();
+    const wxWindow* made[] = {pages->GetRenderPage(), pages->GetCameraPage(), pages->GetAdvancedPage(),
+                              pages->GetAnimationPage()};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(book->GetPage(i), made[i]) << labels[i];
     EXPECT_EQ(window->GetStatusLine()->GetFieldsCount(), 3);
     render.SetPicture(160, 120, 0.8f);
     wxCommandEvent refresh(wxEVT_MENU);
