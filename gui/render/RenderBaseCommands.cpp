@@ -344,7 +344,7 @@ void RenderBase::OnSaveLayout(wxCommandEvent&) {
             layout->description = GetPaneManager().SavePerspective();
             return;
         }
-        message = _("That name cannot be stored. Enter another name for the saved layout.");
+        message = _("That name cannot be stored: use letters, digits, '_', '-' or '.', starting with a letter.");
     }
 }
 
