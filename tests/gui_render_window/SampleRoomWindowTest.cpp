@@ -68,30 +68,43 @@ bool Reddish(const unsigned char* p) {
     return p[0] > 60 && p[0] > 2 * p[1] && p[0] > 2 * p[2];
 }
 
-TEST(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
-    ASSERT_TRUE(engine_test::StartEngine());
-    const test_support::TemporaryFolder folder("ov_render_window");
-    const wxString dir = folder.Path().string();
-    PathsManager::Create(wxString(ORVELLE_PLUGIN_DIR) + "/", dir + "/", dir + "/", dir + "/");
-    OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
-    // Where the GUI's helper would put the textures the engine reads.
-    orvelle::ResourceCollection::Instance()->SetTempFolder(dir.ToStdWstring());
-    Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-         "/examples/sample_room.rb'; "
-         "model = SampleRoom.build; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
-         "box = model.entities.add_group; box.material = red; SampleRoom.box(box.entities, 180, 138, 30, 40, 24, 30)");
-    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
-    ASSERT_NE(app, nullptr);
-    reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app));
-    orvelle::iface::IRender* render = context->GetRender();
-    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
-    {
+// The sample room with a red box on the table, its context and render object,
+// and the library's folders in a fresh one.
+class SampleRoomWindow : public testing::Test {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(engine_test::StartEngine());
+        dir = folder.Path().string();
+        PathsManager::Create(wxString(ORVELLE_PLUGIN_DIR) + "/", dir + "/", dir + "/", dir + "/");
+        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
+        // Where the GUI's helper would put the textures the engine reads.
+        orvelle::ResourceCollection::Instance()->SetTempFolder(dir.ToStdWstring());
+        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
+             "/examples/sample_room.rb'; "
+             "model = SampleRoom.build; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
+             "box = model.entities.add_group; box.material = red; "
+             "SampleRoom.box(box.entities, 180, 138, 30, 40, 24, 30)");
+        orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
+        ASSERT_NE(app, nullptr);
+        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);
+        render = context->GetRender();
+        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    }
+    void RenderSize(int width, int height) {
         reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
         camera->SetFixedAspect(false);
-        camera->SetRenderWidth(kWidth);
-        camera->SetRenderHeight(kHeight);
+        camera->SetRenderWidth(width);
+        camera->SetRenderHeight(height);
     }
 
+    const test_support::TemporaryFolder folder{"ov_render_window"};
+    wxString dir;
+    reference_pointer<orvelle::Context> context;
+    orvelle::iface::IRender* render = nullptr;
+};
+
+TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
+    RenderSize(kWidth, kHeight);
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->SetSize(wxRect(20, 20, 900, 600));
     window->Show();
@@ -174,6 +187,29 @@ TEST(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();
+}
+
+// The window goes while the engine still renders: the render is stopped and
+// the render object no longer knows the window's listener when the engine's
+// end arrives (a listener left behind would be called after it was freed).
+TEST_F(SampleRoomWindow, AWindowThatGoesDuringARenderLeavesTheEngineNoListener) {
+    RenderSize(1600, 1200);
+    for (const bool unbindFirst : {true, false}) {
+        SCOPED_TRACE(unbindFirst ? "unbound, then destroyed" : "destroyed while bound");
+        auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+        window->Show();
+        window->SetRender(render, context.get());
+        window->GetStartButton()->Click();
+        ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
+        ASSERT_TRUE(orvelle::thea::Engine().IsRendering()) << "still rendering when the window goes";
+        if (unbindFirst) window->SetRender(nullptr, nullptr);
+        delete window;
+        EXPECT_FALSE(render->IsActive()) << "the render object holds no listener";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (orvelle::thea::Engine().IsRendering() && std::chrono::steady_clock::now() < deadline) Turn();
+        EXPECT_FALSE(orvelle::thea::Engine().IsRendering()) << "the render was stopped";
+        for (int i = 0; i < 20; ++i) Turn();
+    }
 }
 
 } // namespace
