@@ -169,17 +169,33 @@ TEST(GuiExports, QuestionsAnswerYesOnlyForYes) {
 
 TEST(GuiExports, WindowsNotInTheLibraryAreReportedNotOpened) {
     RecordingContext context;
-    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(nullptr);
-    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
     library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
 
     const wxString log = LogText();
-    for (const char* message : {"The render window is not available.", "The material editor is not available."})
-        EXPECT_TRUE(log.Contains(message)) << message;
+    for (const char* message : {"The material editor is not available."}) EXPECT_TRUE(log.Contains(message)) << message;
     // No window was made: the only shown top-level window would be one of ours.
     for (wxWindow* window : wxTopLevelWindows) EXPECT_FALSE(window->IsShown()) << window->GetLabel();
     EXPECT_TRUE(context.log.empty()) << "nothing of the model was touched";
+}
+
+TEST(GuiExports, RenderDialogOpensOneRenderWindowThatClosingHides) {
+    RecordingContext context;
+    const auto shown = [] {
+        wxWindow* found = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && window->GetLabel() == "Orvelle Render") found = window;
+        return found;
+    };
+    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
+    wxWindow* window = shown();
+    ASSERT_NE(window, nullptr);
+    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
+    EXPECT_EQ(shown(), window) << "asked again, the same window comes back";
+    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    EXPECT_EQ(shown(), window) << "a new model keeps the render window";
+    window->Close();
+    EXPECT_EQ(shown(), nullptr) << "closing hides it";
 }
 
 TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
