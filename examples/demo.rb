@@ -1,10 +1,10 @@
 # Starts the host stand-in the way a user starts the modeller: the sample model is
 # open, the modeller runs the scripts of its Plugins folder (the add-on's loader
 # among them), the add-on adds its menu and toolbar, and the user opens the render
-# window, renders, saves the picture, switches models and quits. Says what happened at each step; when a part
-# is missing from the build it says which and goes on with the rest. In the
-# render window the demo's user starts a render of the room, watches its
-# progress and saves the picture as PNG and EXR into build/demo-render.
+# window, starts a render of the room, watches its progress in the status line,
+# saves the picture as PNG and EXR into build/demo-render, switches models and
+# quits. Says what happened at each step; when a part is missing from the build
+# it says which and goes on with the rest.
 #   ruby examples/demo.rb <plug-in folder>
 plugin_dir = File.expand_path(ARGV[0] || abort("usage: demo.rb <plug-in folder>"))
 root = File.expand_path("..", __dir__)
@@ -41,7 +41,7 @@ def render_in_window(build_dir)
     last = status
     break if DemoUser.enabled?(title, start) && status.start_with?("Complete!")
     return say("the render did not end within 10 minutes") if Time.now > deadline
-    Host.pump(0.5)
+    Host.pump(0.1)
   end
   folder = File.join(build_dir, "demo-render")
   Dir.mkdir(folder) unless Dir.exist?(folder)
