@@ -5,7 +5,6 @@
 #include "WindowFixture.h"
 
 #include "LayoutManager.h"
-#include "Screens.h"
 #include "ovEvents.h"
 #include "ovOnyxMenus.h"
 
@@ -220,13 +219,4 @@ TEST_F(MenusTest, TheToolbarClosedComesBackWhereItWasDocked) {
     RenderOnyx next(nullptr, wxPoint(40, 40), wxSize(900, 600));
     EXPECT_FALSE(next.GetPaneManager().GetPane("m_book").IsShown());
     LayoutManager::Get().RemoveLayout(kLastLayoutName);
-}
-
-TEST_F(MenusTest, PictureOfTheCamerasMenuOpen) {
-    render.scene.pages = {L"<Current View>", L"Overview", L"Table", L"Sofa"};
-    render.view = 2;
-    window->GetCamerasMenu()->Click();
-    TurnFor(std::chrono::milliseconds(300));
-    SaveScreen(window->GetCamerasMenu()->GetDropDown(), "render_window_cameras_menu");
-    window->GetCamerasMenu()->GetDropDown()->Hide();
 }
