@@ -2,6 +2,7 @@
 
 #include "DataFolders.h"
 #include "FreeImageModule.h"
+#include "LanguageFile.h"
 #include "LayoutManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
@@ -134,6 +135,24 @@ void ForEachLine(const wxString& file, Use use) {
         if (!text[line].empty()) use(text[line]);
 }
 
+// The toolkit trusts a catalogue's contents: each file it may read for the language is
+// checked first (the full name's folder and the language's alone, with or without
+// LC_MESSAGES).
+bool LanguageFilesAreSound(const wxString& languages, int index) {
+    const wxString canonical = wxLocale::GetLanguageCanonicalName(ovLanguages::ToolkitLanguage(index));
+    for (const wxString& name : {canonical, canonical.BeforeFirst('_')})
+        for (const char* sub : {"", "LC_MESSAGES"}) {
+            wxFileName file(InFolder(InFolder(languages, name), sub), "orvelle.mo");
+            if (!file.FileExists()) continue;
+            wxString problem;
+            if (LanguageFile::CheckFile(file.GetFullPath(), problem)) continue;
+            wxLogError("The language file \"%s\" is damaged (%s): the interface stays in English.", file.GetFullPath(),
+                       problem);
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 UIHelper::UIHelper() = default;
@@ -186,6 +205,7 @@ bool UIHelper::SetLanguage(int index, const wxString& plugin_folder) {
         wxLogMessage("Language %d is not known; English is used.", index);
         return false;
     }
+    if (!LanguageFilesAreSound(InFolder(plugin_folder, "Languages"), index)) return false;
     locale = std::make_unique<wxLocale>();
     if (!locale->Init(ovLanguages::ToolkitLanguage(index), wxLOCALE_DONT_LOAD_DEFAULT)) {
         wxLogError(_("This language is not supported by the system."));

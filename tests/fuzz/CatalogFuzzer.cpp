@@ -1,9 +1,10 @@
 // Any bytes as a language's .mo catalogue, loaded as the GUI library loads its
-// languages: read or refused, and a read one answers lookups. Only singular
+// languages: checked first, then read or refused, and a read one answers lookups. Only singular
 // lookups: the library asks for no plural forms (the toolkit's plural lookup
 // crashes on a catalogue of its own making).
 #include "FuzzFiles.h"
 #include "GuiFuzzSupport.h"
+#include "LanguageFile.h"
 
 #include <wx/translation.h>
 
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (wxFileTranslationsLoader::AddCatalogLookupPathPrefix(wxString((fuzz_files::Folder() / "Languages").string())),
          true);
     (void)prefix;
+    wxString problem;
+    if (!LanguageFile::Check(data, size, problem)) return 0;
     fuzz_files::Write(fuzz_files::Bytes(data, size), "Languages/de/Orvelle.mo");
     wxTranslations translations;
     translations.SetLanguage("de");

@@ -13,7 +13,44 @@
 #include <wx/filename.h>
 #include <wx/treebook.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+
+// A damaged catalogue in the plug-in folder is refused with a log line before the toolkit
+// reads it (it would read past the file's end), and the interface stays in English.
+TEST(OptionsLanguageTest, ADamagedCatalogueIsRefusedAndTheInterfaceStaysEnglish) {
+    namespace fs = std::filesystem;
+    std::ifstream built(ORVELLE_PLUGIN_DIR "/Languages/fr/orvelle.mo", std::ios::binary);
+    const std::string sound((std::istreambuf_iterator<char>(built)), std::istreambuf_iterator<char>());
+    ASSERT_GT(sound.size(), 100u);
+    const fs::path plugin = fs::temp_directory_path() / ("orvelle-damaged-language-" + std::to_string(::getpid()));
+    fs::create_directories(plugin / "Languages" / "fr");
+    // Cut short, and with the last string's terminator overwritten.
+    std::string unterminated = sound;
+    unterminated.back() = 'x';
+    for (const std::string& damaged : {sound.substr(0, sound.size() / 2), unterminated}) {
+        std::ofstream(plugin / "Languages" / "fr" / "orvelle.mo", std::ios::binary) << damaged;
+        reference_pointer<UIHelper> helper(new UIHelper);
+        struct Recorder : wxLog {
+            std::vector<wxString> lines;
+            void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
+        } recorder;
+        wxLog* previous = wxLog::SetActiveTarget(&recorder);
+        EXPECT_FALSE(helper->SetLanguage(1, wxString(plugin.string())));
+        wxLog::SetActiveTarget(previous);
+        ASSERT_EQ(recorder.lines.size(), 1u);
+        EXPECT_TRUE(recorder.lines[0].Contains("is damaged")) << recorder.lines[0];
+        EXPECT_TRUE(recorder.lines[0].Contains("the interface stays in English"));
+        EXPECT_EQ(wxGetTranslation("Orvelle Options"), "Orvelle Options");
+    }
+    fs::remove_all(plugin);
+}
 
 TEST(OptionsLanguageTest, FrenchChosenInTheWindowTranslatesItAfterARestart) {
     ASSERT_TRUE(wxFileName::FileExists(wxString(ORVELLE_PLUGIN_DIR) + "/Languages/fr/orvelle.mo"));

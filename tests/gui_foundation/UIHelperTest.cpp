@@ -1,4 +1,5 @@
 #include "GuiLibrary.h"
+#include "LanguageFile.h"
 #include "LayoutManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
@@ -13,6 +14,7 @@
 #include <wx/timer.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 // After the toolkit: FreeImage declares Windows types of its own.
@@ -154,6 +156,72 @@ TEST(UIHelperLanguage, EnglishNeedsNoLocaleAndUnknownIndicesFallBackToIt) {
     EXPECT_TRUE(log.messages.empty());
     EXPECT_FALSE(helper.SetLanguage(9, "/plugins"));
     EXPECT_TRUE(log.Contains("Language 9 is not known"));
+}
+
+// A little-endian catalogue of the pairs, strings after the two tables.
+std::string Catalogue(const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string bytes;
+    auto put = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    const std::uint32_t count = static_cast<std::uint32_t>(pairs.size());
+    std::uint32_t at = 28 + 16 * count;
+    std::string strings;
+    std::vector<std::uint32_t> originals, translations;
+    for (const auto& pair : pairs) {
+        originals.insert(originals.end(), {static_cast<std::uint32_t>(pair.first.size()), at});
+        at += static_cast<std::uint32_t>(pair.first.size()) + 1;
+        strings += pair.first + '\0';
+    }
+    for (const auto& pair : pairs) {
+        translations.insert(translations.end(), {static_cast<std::uint32_t>(pair.second.size()), at});
+        at += static_cast<std::uint32_t>(pair.second.size()) + 1;
+        strings += pair.second + '\0';
+    }
+    for (std::uint32_t value : {0x950412deu, 0u, count, 28u, 28 + 8 * count, 0u, 0u}) put(value);
+    for (std::uint32_t value : originals) put(value);
+    for (std::uint32_t value : translations) put(value);
+    return bytes + strings;
+}
+
+void Patch(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// The toolkit reads a catalogue's strings up to their terminators, wherever the file
+// says: a damaged catalogue is told apart from a sound one by its header, tables and strings.
+TEST(UIHelperLanguage, ADamagedCatalogueIsToldApartFromASoundOne) {
+    const std::string sound =
+        Catalogue({{"", "Content-Type: text/plain; charset=UTF-8\n"}, {"Render", "Rendu"}, {"Options", "Options!"}});
+    const std::size_t lastString = sound.size() - std::string("Options!").size() - 1;
+    struct Case {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        const char* problem; // empty for a sound file
+    } cases[] = {
+        {"sound", [](std::string&) {}, ""},
+        {"cut within the header", [](std::string& b) { b.resize(20); }, "shorter than a catalogue's header"},
+        {"another kind of file", [](std::string& b) { b[0] = 'P'; }, "not a catalogue"},
+        {"an unknown revision", [](std::string& b) { Patch(b, 4, 2u << 16); }, "revision is unknown"},
+        {"a count beyond the file", [](std::string& b) { Patch(b, 8, 0xffffffffu); }, "lies outside the file"},
+        {"a table beyond the file", [](std::string& b) { Patch(b, 16, 0xfffffff0u); }, "lies outside the file"},
+        {"a string beyond the file", [](std::string& b) { Patch(b, 28 + 8 + 4, 0x7fffffffu); },
+         "original string 1 lies outside the file"},
+        {"a length past the end", [](std::string& b) { Patch(b, 28 + 24 + 16, 1000u); },
+         "translated string 2 lies outside the file"},
+        {"no terminator", [&](std::string& b) { b.back() = '!'; }, "translated string 2 is not terminated"},
+        {"cut in the last string", [&](std::string& b) { b.resize(lastString + 3); },
+         "translated string 2 lies outside the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = sound;
+        c.damage(bytes);
+        wxString problem;
+        EXPECT_EQ(LanguageFile::Check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem),
+                  *c.problem == '\0');
+        EXPECT_TRUE(problem.Contains(c.problem)) << problem;
+    }
 }
 
 class ScanFixture : public testing::Test {
