@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,39 @@ float Clamp01(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
+// A picture's size as its header says, read before any pixel is decoded. Decoders
+// allocate what the header says, so a few damaged bytes could ask for gigabytes.
+bool HeaderSize(FREE_IMAGE_FORMAT format, const std::string& path, std::uint64_t& width, std::uint64_t& height) {
+    if (FreeImage_FIFSupportsNoPixels(format)) {
+        BitmapPtr header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+        if (!header) return false;
+        width = FreeImage_GetWidth(header.get());
+        height = FreeImage_GetHeight(header.get());
+        return true;
+    }
+    if (format != FIF_GIF) return false;
+    // The logical screen the decoder allocates: two little-endian 16-bit numbers.
+    unsigned char bytes[10] = {};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    const bool read = std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    std::fclose(file);
+    if (!read) return false;
+    width = bytes[6] | bytes[7] << 8;
+    height = bytes[8] | bytes[9] << 8;
+    return true;
+}
+
+// Larger than any texture a scene needs, and each pixel must come from the file: even
+// the best compression gives no more than a few thousand pixels a byte (a one-bit
+// picture deflated), so a header claiming more than that is damaged.
+bool SizeIsSensible(std::uint64_t width, std::uint64_t height, std::uint64_t fileSize) {
+    constexpr std::uint64_t kLargestSide = 16384, kMostPixels = std::uint64_t(1) << 26, kPixelsPerByte = 4096;
+    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return false;
+    const std::uint64_t pixels = width * height;
+    return pixels <= kMostPixels && pixels <= fileSize * kPixelsPerByte;
+}
+
 } // namespace
 
 std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
@@ -36,6 +70,10 @@ std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
+    std::uint64_t width = 0, height = 0;
+    std::error_code error;
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    if (error || !HeaderSize(format, path, width, height) || !SizeIsSensible(width, height, fileSize)) return nullptr;
     BitmapPtr source(FreeImage_Load(format, path.c_str(), 0));
     if (!source) return nullptr;
     bool hasAlpha = FreeImage_IsTransparent(source.get()) || FreeImage_GetBPP(source.get()) == 32;
