@@ -79,7 +79,8 @@ inline std::uint8_t ToDisplayByte(float c) {
 // The exponent of the Simple filter. A gamma that is not a positive number
 // (0 would divide by zero) or that drives the exponent to infinity counts as 1.
 inline float SimpleExponent(float gamma) {
+    constexpr float kFallback = 1.0f / (1.0f * kGamma);
+    if (!(gamma > 0.0f)) return kFallback;
     const float exponent = 1.0f / (gamma * kGamma);
-    if (!(gamma > 0.0f) || !(exponent < 3.0e38f)) return 1.0f / (1.0f * kGamma);
-    return exponent;
+    return exponent < 3.0e38f ? exponent : kFallback;
 }

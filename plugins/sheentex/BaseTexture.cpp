@@ -118,8 +118,10 @@ TheaPlugin::PluginString BaseTexture::GetDescription() const noexcept {
 }
 
 int BaseTexture::DerivedIndex(int index) const noexcept {
+    // Checked before the subtraction, which would overflow for the most negative numbers.
+    if (index < kOwnParameterCount) return -1;
     const int derived = index - kOwnParameterCount;
-    return index >= kOwnParameterCount && derived < GetDerivedParameterCount() ? derived : -1;
+    return derived < GetDerivedParameterCount() ? derived : -1;
 }
 
 int BaseTexture::GetParameterCount() const noexcept {

@@ -140,7 +140,7 @@ TEST_P(PluginInterface, NumbersOutOfRangeAnswerNothingAndChangeNothing) {
     ASSERT_NE(texture, nullptr);
     const int count = texture->GetParameterCount();
     const int groups = texture->GetGroupCount();
-    for (int n : {-1000, -1, count, count + 1, 1 << 30}) {
+    for (int n : {std::numeric_limits<int>::min(), -1000, -1, count, count + 1, 1 << 30, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(Take(*texture, texture->GetParameterName(n)), std::nullopt);
         EXPECT_EQ(Take(*texture, texture->GetParameterLabel(n)), std::nullopt);
