@@ -13,6 +13,8 @@ class StartupTest < Minitest::Test
   FAKES_DIR = ENV.fetch("STARTUP_FAKES_DIR")
   SCENARIO = File.join(__dir__, "scenario.rb")
   LOADER = File.join(SOURCE_DIR, "platform/host/plugins/orvelle_loader.rb")
+  # One host's start, its scenario and its quit: a few seconds on an idle machine.
+  SCENARIO_SECONDS = 120
 
   MENU = ["Render", "Point Light Tool", "Spot Light Tool", "Light Editor", "Material Editor", "View Tool",
           "Options"].freeze
@@ -57,9 +59,12 @@ class StartupTest < Minitest::Test
     home = File.join(@tmp, "home")
     env = { "HOME" => home, "XDG_DATA_HOME" => File.join(home, "data"), "XDG_CONFIG_HOME" => File.join(home, "config") }
           .merge(env)
-    out, err, status = Open3.capture3(env, RbConfig.ruby, "-I", File.join(SOURCE_DIR, "platform/host/lib"),
-                                      SCENARIO, name, support)
+    # Each host gets a bound of its own, so a loaded machine slows the whole test down without failing it,
+    # and a host that hangs is named.
+    out, err, status = Open3.capture3(env, "timeout", "-k", "10", SCENARIO_SECONDS.to_s, RbConfig.ruby, "-I",
+                                      File.join(SOURCE_DIR, "platform/host/lib"), SCENARIO, name, support)
     @stderr = err
+    refute_equal 124, status.exitstatus, "the host of #{name} did not end within #{SCENARIO_SECONDS} s:\n#{out}\n#{err}"
     assert status.success?, "the host ended badly (#{status.inspect}):\n#{out}\n#{err}"
     line = out.lines.find { |l| l.start_with?("RESULT ") } or flunk("no result:\n#{out}\n#{err}")
     JSON.parse(line.delete_prefix("RESULT "))
