@@ -24,12 +24,19 @@ bool Available() {
     return available;
 }
 
+// clang has no target pragma: it gives every function here the attribute instead.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512bw,avx512dq")
+#endif
 // The compiler's own 512-bit intrinsics start from a deliberately undefined
 // vector, which its flow analysis reports as used before set.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 namespace {
 
@@ -396,7 +403,11 @@ std::size_t BlurRow(const float* row, std::size_t x, std::size_t end, const floa
 }
 
 #pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 #else
 
