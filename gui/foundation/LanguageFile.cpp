@@ -67,7 +67,12 @@ bool LanguageFile::Check(const std::uint8_t* bytes, std::size_t size, wxString& 
         problem = "the catalogue's revision is unknown";
         return false;
     }
+    // The toolkit reads the first entry (the catalogue's own header) whatever the count says.
     const std::uint64_t count = reader.At(8);
+    if (count == 0) {
+        problem = "the catalogue has no entries";
+        return false;
+    }
     return reader.TableIsSound(reader.At(12), count, "original", problem) &&
            reader.TableIsSound(reader.At(16), count, "translated", problem);
 }

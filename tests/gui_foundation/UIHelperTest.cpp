@@ -204,6 +204,7 @@ TEST(UIHelperLanguage, ADamagedCatalogueIsToldApartFromASoundOne) {
         {"another kind of file", [](std::string& b) { b[0] = 'P'; }, "not a catalogue"},
         {"an unknown revision", [](std::string& b) { Patch(b, 4, 2u << 16); }, "revision is unknown"},
         {"a count beyond the file", [](std::string& b) { Patch(b, 8, 0xffffffffu); }, "lies outside the file"},
+        {"no entries, not even the header", [](std::string& b) { Patch(b, 8, 0); }, "has no entries"},
         {"a table beyond the file", [](std::string& b) { Patch(b, 16, 0xfffffff0u); }, "lies outside the file"},
         {"a string beyond the file", [](std::string& b) { Patch(b, 28 + 8 + 4, 0x7fffffffu); },
          "original string 1 lies outside the file"},
