@@ -1,0 +1,198 @@
+#pragma once
+// A material and its ten channels in memory, as the editor sees the model's:
+// a linked channel answers its data type, colour, alpha and texture from
+// channel 8 (the host material), whose data type is 3 with a texture and 2
+// without, and whose texture goes when it is given a type without bit 1.
+// Every write is recorded, in order, into a log the test owns (the same log
+// as the undo operation's, so each write shows inside its undo step).
+
+#include "IChannel.h"
+#include "ITemplateMaterial.h"
+
+#include <cwchar>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace channel_test {
+
+inline std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+class RecordingMaterial;
+
+class RecordingChannel : public orvelle::iface::IChannel {
+public:
+    RecordingChannel(RecordingMaterial* owner, int id, std::vector<std::string>& log)
+        : owner(owner), id(id), log(log) {}
+
+    int GetChannelId() override { return id; }
+    int GetDataType() override;
+    void SetDataType(int value) override {
+        Record("datatype", value);
+        if (id == 8) {
+            if (!(value & 1)) texture.clear();
+            return;
+        }
+        bits = value;
+    }
+    void GetColor(float* r, float* g, float* b) override {
+        RecordingChannel* source = Source();
+        *r = source->red;
+        *g = source->green;
+        *b = source->blue;
+    }
+    void SetColor(float r, float g, float b) override {
+        std::ostringstream text;
+        text << "ch" << id << " color " << r << " " << g << " " << b;
+        log.push_back(text.str());
+        red = r;
+        green = g;
+        blue = b;
+    }
+    float GetAlpha() override { return Source()->alpha; }
+    void SetAlpha(float value) override {
+        std::ostringstream text;
+        text << "ch" << id << " alpha " << value;
+        log.push_back(text.str());
+        alpha = value;
+    }
+    bool HasOwnValue() override { return false; }
+    void GetTexture(wchar_t* buffer, int length) override {
+        std::wcsncpy(buffer, Source()->texture.c_str(), length - 1);
+        buffer[length - 1] = L'\0';
+    }
+    void SetTexture(const wchar_t* path) override {
+        log.push_back("ch" + std::to_string(id) + " texture " + Narrow(path));
+        texture = path;
+    }
+    bool IsTextured() override { return GetDataType() & 1; }
+    bool IsLinked() override { return GetDataType() & 2; }
+    void CopyTo(orvelle::iface::IChannel*) override {}
+    std::wstring GetTextureString() override { return Source()->texture; }
+
+    // The stored values, as a test sets them up (no record).
+    int bits = 0;
+    float red = 0, green = 0, blue = 0, alpha = 1;
+    std::wstring texture;
+
+private:
+    RecordingChannel* Source();
+    void Record(const char* what, int value) {
+        log.push_back("ch" + std::to_string(id) + " " + what + " " + std::to_string(value));
+    }
+
+    RecordingMaterial* owner;
+    int id;
+    std::vector<std::string>& log;
+};
+
+class RecordingMaterial : public orvelle::iface::ITemplateMaterial {
+public:
+    explicit RecordingMaterial(std::vector<std::string>& log) : log(log) {
+        for (int id = 0; id < 10; ++id) {
+            channels[id] = new RecordingChannel(this, id, log);
+            channels[id]->AddReference();
+        }
+    }
+    ~RecordingMaterial() override {
+        for (RecordingChannel* channel : channels) channel->ReleaseReference();
+    }
+
+    RecordingChannel& Channel(int id) { return *channels[id]; }
+
+    void GetName(wchar_t* buffer, int length) override {
+        std::wcsncpy(buffer, L"Recorded", length - 1);
+        buffer[length - 1] = L'\0';
+    }
+    bool IsDefault() override { return false; }
+    void SetType(int value) override { type = value; }
+    int GetType() override { return type; }
+    void Reset() override {}
+    orvelle::iface::IChannel* GetChannel(int id) override { return id >= 0 && id < 10 ? channels[id] : nullptr; }
+    float GetFloatParameter(int parameter) override {
+        const auto found = floats.find(parameter);
+        return found != floats.end() ? found->second : FloatDefault(parameter);
+    }
+    void SetFloatParameter(int parameter, float value) override {
+        std::ostringstream text;
+        text << "float " << parameter << " = " << value;
+        log.push_back(text.str());
+        floats[parameter] = value;
+    }
+    bool GetBoolParameter(int parameter) override {
+        const auto found = bools.find(parameter);
+        return found != bools.end() ? found->second : (parameter == 6 || parameter == 7);
+    }
+    void SetBoolParameter(int parameter, bool value) override {
+        log.push_back("bool " + std::to_string(parameter) + " = " + (value ? "true" : "false"));
+        bools[parameter] = value;
+    }
+    std::wstring GetStringParameter(int parameter) override {
+        const auto found = strings.find(parameter);
+        return found != strings.end() ? found->second : std::wstring();
+    }
+    void CopyStringParameter(int parameter, wchar_t* buffer, int length) override {
+        std::wcsncpy(buffer, GetStringParameter(parameter).c_str(), length - 1);
+        buffer[length - 1] = L'\0';
+    }
+    void SetStringParameter(int parameter, const wchar_t* value) override {
+        log.push_back("string " + std::to_string(parameter) + " = " + Narrow(value));
+        strings[parameter] = value;
+    }
+    orvelle::iface::ILibrary* GetLibrary() override { return nullptr; }
+    void SetLibraryMaterial(int, int) override {}
+    void GetLibraryMaterial(int* library, int* material) override { *library = *material = -1; }
+    bool GetMatChanged() override { return false; }
+    void SetMatChanged(bool) override {}
+    orvelle::iface::IDictionary* GetAttributeDictionary() override { return nullptr; }
+    std::wstring GetLibraryName() override { return {}; }
+    std::wstring GetLibraryMaterialName() override { return {}; }
+    bool IsSameMaterial(orvelle::iface::ITemplateMaterial* other) override { return other == this; }
+    orvelle::iface::IChannel* CreateChannel(int) override { return nullptr; }
+    void SetLibraryNames(std::wstring, std::wstring) override {}
+    void GetLibraryIndex(int* library, int* material) override { *library = *material = -1; }
+    void SetLibraryIndex(int, int) override {}
+
+    int type = 0;
+    std::map<int, float> floats;
+    std::map<int, bool> bools;
+    std::map<int, std::wstring> strings;
+
+private:
+    static float FloatDefault(int parameter) {
+        switch (parameter) {
+        case 0:
+            return 1.0f;
+        case 1:
+            return 128.0f;
+        case 2:
+            return 1.0f;
+        case 9:
+            return 0.001f;
+        case 10:
+            return 1.0f;
+        case 13:
+            return 60.0f;
+        default:
+            return 0.0f;
+        }
+    }
+
+    std::vector<std::string>& log;
+    RecordingChannel* channels[10];
+};
+
+inline int RecordingChannel::GetDataType() {
+    if (id == 8) return texture.empty() ? 2 : 3;
+    if (bits & 2) return owner->Channel(8).GetDataType();
+    return bits;
+}
+
+inline RecordingChannel* RecordingChannel::Source() {
+    return id != 8 && (bits & 2) ? &owner->Channel(8) : this;
+}
+
+} // namespace channel_test

@@ -1,0 +1,108 @@
+// The "Edit" page over a material of the sample room, with the real extension, the
+// host stand-in and the engine stand-in: a colour chosen in the page reaches the host
+// material, the engine material of the next scene build, and the rendered picture.
+#include "EmbeddedRuby.h"
+
+#include "ColorChannelEdit.h"
+#include "Context.h"
+#include "EngineTestSupport.h"
+#include "ICamera.h"
+#include "IChannel.h"
+#include "IRender.h"
+#include "ISceneIterator.h"
+#include "ITemplateMaterial.h"
+#include "MaterialChannelEdit.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "PanelTestSupport.h"
+#include "RenderManager.h"
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+using testing_ruby::Eval;
+
+namespace {
+
+const auto* toolkit = testing::AddGlobalTestEnvironment(new channel_test::PanelEnvironment);
+
+bool PumpUntilIdle(RenderManager& manager) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (manager.GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        wxTheApp->ProcessPendingEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+wxImage Render(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context) {
+    RenderManager manager;
+    manager.SetRenderObject(render, context);
+    EXPECT_TRUE(manager.Start(0));
+    EXPECT_TRUE(PumpUntilIdle(manager)) << "the render ends";
+    wxImage image = manager.GetImage();
+    manager.SetRenderObject(nullptr, nullptr);
+    return image;
+}
+
+// How much redder than green the picture is, on average over its pixels.
+double Redness(const wxImage& image) {
+    const int pixels = image.GetWidth() * image.GetHeight();
+    double sum = 0;
+    for (int i = 0; i < pixels; ++i) sum += image.GetData()[3 * i] - image.GetData()[3 * i + 1];
+    return pixels ? sum / pixels : 0;
+}
+
+TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRender) {
+    ASSERT_TRUE(engine_test::StartEngine());
+    Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
+         "/examples/sample_room.rb'; SampleRoom.build");
+    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$panels_owner = OrvelleLib.new"));
+    ASSERT_NE(app, nullptr);
+    reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 5, app));
+    orvelle::iface::IRender* render = context->GetRender();
+    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+    camera->SetFixedAspect(false);
+    camera->SetRenderWidth(48);
+    camera->SetRenderHeight(36);
+    const wxImage before = Render(render, context.get());
+    ASSERT_TRUE(before.IsOk());
+
+    reference_pointer<orvelle::iface::ITemplateMaterial> plaster(context->GetSceneIterator()->FindMaterial(L"Plaster"));
+    ASSERT_TRUE(plaster);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Edit", wxPoint(40, 40), wxSize(420, 720));
+    auto* edit = new MaterialChannelEdit(frame);
+    frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+    frame->GetSizer()->Add(edit, 1, wxEXPAND);
+    frame->Show();
+    edit->SetMaterial(plaster.get(), context.get());
+    ColorChannelEdit* colour = edit->GetColorPanel();
+    ASSERT_EQ(colour->GetChannelId(), 0);
+    ASSERT_TRUE(colour->IsLocked()) << "a material never edited follows the host material";
+    EXPECT_EQ(colour->GetColour(), wxColour(235, 230, 220));
+
+    channel_test::PickColour(colour->GetColourPicker(), wxColour(255, 0, 0));
+    EXPECT_EQ(Eval("Sketchup.active_model.materials['Plaster'].color.to_a[0, 3] == [255, 0, 0]"), Qtrue);
+    EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.last == '(ov) Material Color Changed'"), Qtrue);
+
+    engine_test::StartLog();
+    const wxImage after = Render(render, context.get());
+    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const bool written = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.starts_with("KSDK_SetRGBParameter(") && call.find("Diffuse") != std::string::npos &&
+               call.ends_with(", 1, 0, 0)");
+    });
+    EXPECT_TRUE(written) << "the wall's diffuse colour is written pure red";
+    ASSERT_TRUE(after.IsOk());
+    EXPECT_GT(Redness(after), Redness(before) + 10.0) << "the walls render red";
+    frame->Destroy();
+    channel_test::RunLoopFor(std::chrono::milliseconds(50));
+}
+
+} // namespace
