@@ -32,7 +32,7 @@ EmitterChannelEdit::EmitterChannelEdit(wxWindow* parent)
 void EmitterChannelEdit::CreateControls() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
 
-    lockImage = new ImageCarousel(this, wxID_ANY, wxDefaultPosition, wxSize(16, 24));
+    lockImage = new ImageCarousel(this, wxID_ANY, wxDefaultPosition, wxSize(24, 24));
     lockImage->SetImage(0, chainBitmap);
     lockImage->SetImage(1, brokenChainBitmap);
     row->Add(lockImage, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
