@@ -2,6 +2,7 @@
 
 #include "ApplyWindowTextColour.h"
 #include "EditorLook.h"
+#include "EditorPictures.h"
 #include "ImageCarousel.h"
 #include "SendEditorEvent.h"
 #include "Spinner.h"
@@ -12,9 +13,9 @@
 
 AlphaChannelEdit::AlphaChannelEdit(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      chainBitmap(LoadEditorBitmap("Images/chain.png")),
-      brokenChainBitmap(LoadEditorBitmap("Images/chain_broken.png")),
-      alphaBitmap(LoadEditorBitmap("Images/alpha.png")) {
+      chainBitmap(LoadEditorPicture("Images/chain.png", 24)),
+      brokenChainBitmap(LoadEditorPicture("Images/chain_broken.png", 24)),
+      alphaBitmap(LoadEditorPicture("Images/alpha.png", 48)) {
     SetBackgroundColour(EditorBackgroundColour());
 }
 

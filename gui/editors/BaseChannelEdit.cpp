@@ -3,6 +3,7 @@
 #include "ApplyWindowTextColour.h"
 #include "CategoryFilePicker.h"
 #include "EditorLook.h"
+#include "EditorPictures.h"
 #include "ExpandedComboBox.h"
 #include "ImageCarousel.h"
 #include "SendEditorEvent.h"
@@ -22,11 +23,11 @@ constexpr int kCaptionWidth = 68;
 
 BaseChannelEdit::BaseChannelEdit(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      chainBitmap(LoadEditorBitmap("Images/chain.png")),
-      brokenChainBitmap(LoadEditorBitmap("Images/chain_broken.png")),
-      textureBitmap(LoadEditorBitmap("Images/texture.png")),
-      noTextureBitmap(LoadEditorBitmap("Images/no_texture.png")),
-      paintbrushBitmap(LoadEditorBitmap("Images/paintbrush.png")) {
+      chainBitmap(LoadEditorPicture("Images/chain.png", 24)),
+      brokenChainBitmap(LoadEditorPicture("Images/chain_broken.png", 24)),
+      textureBitmap(LoadEditorPicture("Images/texture.png", 48)),
+      noTextureBitmap(LoadEditorPicture("Images/no_texture.png", 48)),
+      paintbrushBitmap(LoadEditorPicture("Images/paintbrush.png", 48)) {
     SetBackgroundColour(EditorBackgroundColour());
 }
 

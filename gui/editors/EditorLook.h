@@ -1,15 +1,8 @@
 #pragma once
-// What the material editor's panels share of their look: the state pictures,
-// found on the paths manager's search list, and the panes' background.
+// What the material editor's panels share of their look: the panes'
+// background and the widths that keep every row inside the editor.
 
-#include <wx/bitmap.h>
 #include <wx/colour.h>
-#include <wx/string.h>
-
-// The PNG picture of that relative name ("Images/chain.png"); an empty bitmap
-// when the file is found nowhere or cannot be read, so a panel still works
-// without its pictures.
-wxBitmap LoadEditorBitmap(const wxString& name);
 
 // The background of the editors' pages, the dock art's.
 wxColour EditorBackgroundColour();

@@ -3,6 +3,7 @@
 #include "ApplyWindowTextColour.h"
 #include "CategoryFilePicker.h"
 #include "EditorLook.h"
+#include "EditorPictures.h"
 #include "ExpandedComboBox.h"
 #include "ImageCarousel.h"
 #include "SendEditorEvent.h"
@@ -22,10 +23,10 @@ constexpr int kCaptionWidth = 68;
 
 EmitterChannelEdit::EmitterChannelEdit(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      chainBitmap(LoadEditorBitmap("Images/chain.png")),
-      brokenChainBitmap(LoadEditorBitmap("Images/chain_broken.png")),
-      styleBitmaps{LoadEditorBitmap("Images/emit.png"), LoadEditorBitmap("Images/fake_emit.png"),
-                   LoadEditorBitmap("Images/invisible_emit.png"), LoadEditorBitmap("Images/ies_emit.png")} {
+      chainBitmap(LoadEditorPicture("Images/chain.png", 24)),
+      brokenChainBitmap(LoadEditorPicture("Images/chain_broken.png", 24)),
+      styleBitmaps{LoadEditorPicture("Images/emit.png", 48), LoadEditorPicture("Images/fake_emit.png", 48),
+                   LoadEditorPicture("Images/invisible_emit.png", 48), LoadEditorPicture("Images/ies_emit.png", 48)} {
     SetBackgroundColour(EditorBackgroundColour());
 }
 

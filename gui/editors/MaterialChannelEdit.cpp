@@ -4,6 +4,7 @@
 #include "ApplyWindowTextColour.h"
 #include "BumpChannelEdit.h"
 #include "ColorChannelEdit.h"
+#include "EditorColours.h"
 #include "EditorLook.h"
 #include "EmitterChannelEdit.h"
 #include "FileDialogs.h"
@@ -17,8 +18,6 @@
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/statline.h>
-
-#include <cmath>
 
 using orvelle::iface::IChannel;
 using orvelle::iface::ISketchupContext;
@@ -85,14 +84,6 @@ TypeLayout LayoutOfType(int type) {
     default:
         return {Diffuse, Specular, false};
     }
-}
-
-// A model component 0..1 as a byte, cut toward zero; out-of-range and
-// non-numbers end at the nearest end instead of wrapping.
-unsigned char ToByte(float component) {
-    if (!(component > 0.0f)) return 0;
-    if (component >= 1.0f) return 255;
-    return static_cast<unsigned char>(component * 255.0f);
 }
 
 wxString TextureOf(IChannel* channel) {
@@ -243,7 +234,7 @@ void MaterialChannelEdit::FillChannelPanel(BaseChannelEdit* panel) {
     if (auto* colourPanel = dynamic_cast<ColorChannelEdit*>(panel)) {
         float red = 0, green = 0, blue = 0;
         channel->GetColor(&red, &green, &blue);
-        colourPanel->SetColour(wxColour(ToByte(red), ToByte(green), ToByte(blue)));
+        colourPanel->SetColour(ColourFromChannels(red, green, blue));
     }
 }
 
@@ -385,8 +376,8 @@ void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label,
     const reference_pointer<IChannel> channel = ChannelOf(panel);
     if (!channel) return;
     if (unlinks) UnlinkBehindLockedColour(channel.get());
-    const wxColour colour = panel->GetColour();
-    const float red = colour.Red() / 255.0f, green = colour.Green() / 255.0f, blue = colour.Blue() / 255.0f;
+    float red = 0, green = 0, blue = 0;
+    ChannelsFromColour(panel->GetColour(), red, green, blue);
     channel->SetColor(red, green, blue);
     Mirror(channel.get(), [&](IChannel* host) { host->SetColor(red, green, blue); });
     RestartPreviewTimer();

@@ -100,9 +100,10 @@ TEST_F(ChannelEditTest, ColourComponentsShowAsTruncatedBytesAndAPickedColourIsWr
                           {0.0f, 0},
                           {0.999f, 254},
                           {0.2f, 51},
-                          // What no byte can hold ends at the nearest end.
-                          {1.5f, 255},
-                          {-0.2f, 0},
+                          // Outside 0..1 the byte's low bits show, as the model's readers take them;
+                          // what is no number shows as 0.
+                          {1.5f, 126},
+                          {-0.2f, 205},
                           {nan, 0}};
     Open(0);
     for (const Case& c : cases) {
