@@ -248,7 +248,8 @@ TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
 TEST_F(Render, EachRenderStartsItsProgressAtNought) {
     Floor();
     Omni({3, -1, 4}, 20);
-    // Large enough that a pass takes a while: held at once, the second render has done at most a few tiles.
+    // Large enough that a pass takes a while. Held at once, the second render is still in its first pass, so its
+    // progress is below one half however far the tiles got before the hold (the old render's 1.0 is not).
     ASSERT_TRUE(KSDK_SetActiveNthCamera(Camera(eye_), "640x480"));
     SetPasses(2);
     RenderToEnd();
@@ -258,7 +259,7 @@ TEST_F(Render, EachRenderStartsItsProgressAtNought) {
     ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
     ASSERT_TRUE(KSDK_PauseRendering());
     const std::string text = ProgressText(&fraction);
-    EXPECT_LT(fraction, 0.1f) << text;
+    EXPECT_LT(fraction, 0.5f) << text;
     EXPECT_EQ(text.rfind("Paused at pass 1 of 2", 0), 0u) << text;
     ASSERT_TRUE(KSDK_StopRendering());
     EXPECT_TRUE(WaitForEnd(2s));
