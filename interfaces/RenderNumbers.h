@@ -49,4 +49,45 @@ namespace frame_capability {
 inline constexpr int kFramedImages = 0x20; // a one-pixel border around saved frames
 } // namespace frame_capability
 
+// Material types (ITemplateMaterial::GetType / SetType).
+namespace material_type {
+inline constexpr int kLibrary = -1; // a copy of an engine library material
+inline constexpr int kMatte = 0;
+} // namespace material_type
+
+// Channel numbers (ITemplateMaterial::GetChannel).
+namespace channel_id {
+inline constexpr int kCount = 10;
+inline constexpr int kSketchup = 8; // the host material's own colour, alpha and texture
+} // namespace channel_id
+
+// Bits of IChannel::GetDataType / SetDataType.
+namespace data_type {
+inline constexpr int kTextured = 1;
+inline constexpr int kLinked = 2;
+} // namespace data_type
+
+// Material parameter numbers (ITemplateMaterial's parameter getters and setters).
+namespace material_parameter {
+inline constexpr int kIor = 0;
+inline constexpr int kShine = 1;
+inline constexpr int kBump = 2;
+inline constexpr int kSmooth = 3;
+inline constexpr int kWeld = 4;
+inline constexpr int kInvertBump = 5;
+inline constexpr int kShadow = 6;
+inline constexpr int kVisibleEmitter = 7;
+inline constexpr int kUseWireframe = 8;
+inline constexpr int kWireframeThickness = 9;
+inline constexpr int kSssOpacity = 10;
+inline constexpr int kUseIes = 11;
+inline constexpr int kIesFile = 12;
+inline constexpr int kEmitterPower = 13;
+inline constexpr int kFakeEmitter = 14;
+inline constexpr int kDescription = 15;
+inline constexpr int kTemplate = 16;
+inline constexpr int kAlias = 17;
+inline constexpr int kCustom = 18;
+} // namespace material_parameter
+
 } // namespace orvelle::iface
