@@ -1,10 +1,13 @@
 #include "ControllerWindows.h"
+#include "MaterialOnyx.h"
 
-// The controller's calls on the material editor. Until the editor is built the
-// factory makes nothing, so the controller reports the window as not available
-// and never reaches the other call.
+// The controller's calls on the material editor.
 
-ovFrame* CreateMaterialEditor(wxWindow*, const wxPoint&, const wxSize&) {
-    return nullptr;
+ovFrame* CreateMaterialEditor(wxWindow* parent, const wxPoint& pos, const wxSize& size) {
+    return new MaterialOnyx(parent, pos, size);
 }
-void SetEditorMaterial(ovFrame*, orvelle::iface::ITemplateMaterial*, orvelle::iface::ISketchupContext*) {}
+
+void SetEditorMaterial(ovFrame* editor, orvelle::iface::ITemplateMaterial* material,
+                       orvelle::iface::ISketchupContext* context) {
+    if (auto* materialEditor = dynamic_cast<MaterialBase*>(editor)) materialEditor->SetMaterial(material, context);
+}

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -167,18 +168,6 @@ TEST(GuiExports, QuestionsAnswerYesOnlyForYes) {
     EXPECT_TRUE(LogText().Contains("Closed without an answer?"));
 }
 
-TEST(GuiExports, WindowsNotInTheLibraryAreReportedNotOpened) {
-    RecordingContext context;
-    library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
-    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
-
-    const wxString log = LogText();
-    for (const char* message : {"The material editor is not available."}) EXPECT_TRUE(log.Contains(message)) << message;
-    // No window was made: the only shown top-level window would be one of ours.
-    for (wxWindow* window : wxTopLevelWindows) EXPECT_FALSE(window->IsShown()) << window->GetLabel();
-    EXPECT_TRUE(context.log.empty()) << "nothing of the model was touched";
-}
-
 TEST(GuiExports, RenderDialogOpensOneRenderWindowThatClosingHides) {
     RecordingContext context;
     const auto shown = [] {
@@ -235,6 +224,28 @@ TEST(GuiExports, LightDialogOpensOneLightEditorAndResetDialogsClosesIt) {
     PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(LogText().Contains("The light editor is not available."));
+}
+
+TEST(GuiExports, MaterialDialogShowsOneEditorThatResetDialogsEmptiesAndHides) {
+    RecordingContext context;
+    const auto shown = [] {
+        wxWindow* found = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && window->GetLabel() == "Material Editor") found = window;
+        return found;
+    };
+    library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
+    wxWindow* editor = shown();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(context.log, (std::vector<std::string>{"valid?", "get operation", "start (ov) Initialize Material Editor",
+                                                     "valid?", "get operation", "commit"}))
+        << "opened empty inside one undo step";
+    library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
+    EXPECT_EQ(shown(), editor) << "asked again, the same editor comes back";
+    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
+    EXPECT_EQ(shown(), nullptr);
+    EXPECT_FALSE(LogText().Contains("The material editor is not available."));
 }
 
 // Last: the extension's quit sequence, KillGui twice and then the unload.

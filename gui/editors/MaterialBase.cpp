@@ -1,0 +1,234 @@
+#include "MaterialBase.h"
+
+#include "ApplyWindowTextColour.h"
+#include "IApply.h"
+#include "ISceneIterator.h"
+#include "ISketchupContext.h"
+#include "ITemplateMaterial.h"
+#include "MaterialTemplate.h"
+#include "MaterialTemplateManager.h"
+#include "MenuTags.h"
+#include "RenderNumbers.h"
+#include "ovAuiDockArt.h"
+#include "ovEvents.h"
+#include "ovMaterialPreview.h"
+#include "ovOperation.h"
+#include "ovPanel.h"
+
+#include <wx/aui/auibook.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+namespace param = orvelle::iface::material_parameter;
+
+namespace {
+
+constexpr int kTextLength = 1024;
+// Narrower than the editor's pages, so a notice never runs past the page's edge.
+constexpr int kNoticeWidth = 300;
+constexpr long kNotebookStyle =
+    wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON;
+
+wxString StringParameter(orvelle::iface::ITemplateMaterial* material, int parameter) {
+    wchar_t buffer[kTextLength] = {};
+    material->CopyStringParameter(parameter, buffer, kTextLength);
+    buffer[kTextLength - 1] = L'\0';
+    return wxString(buffer);
+}
+
+wxString NameOf(orvelle::iface::ITemplateMaterial* material) {
+    wchar_t buffer[kTextLength] = {};
+    material->GetName(buffer, kTextLength);
+    buffer[kTextLength - 1] = L'\0';
+    return wxString(buffer);
+}
+
+// Stands where a page of the editor would be when this build lacks its classes,
+// so that the user sees what is missing instead of an empty page.
+wxWindow* MissingPage(wxWindow* parent, const wxString& what) {
+    wxLogWarning("%s", what);
+    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "missing_page");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* notice = new wxStaticText(panel, wxID_ANY, what, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    notice->Wrap(kNoticeWidth);
+    sizer->Add(notice, 0, wxALL | wxEXPAND, 8);
+    panel->SetSizer(sizer);
+    return panel;
+}
+
+} // namespace
+
+MaterialBase::MaterialBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
+    : ovFrame(parent, wxID_ANY, _("Material Editor"), pos, size, style, "frame"), parent(parent) {
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    CreateControls();
+    ovAuiDockArt art;
+    SetBackgroundColour(art.GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
+}
+
+MaterialBase::~MaterialBase() = default;
+
+wxWindow* MaterialBase::MakeLibraryTab() {
+    return MissingPage(notebook, _("The library page is missing from this build (ovLibraryIconic)."));
+}
+
+wxWindow* MaterialBase::MakeChannelPanel() {
+    return MissingPage(editPage, _("The channel panels are missing from this build (MaterialChannelEdit)."));
+}
+
+void MaterialBase::HandPagesMaterial() {}
+
+void MaterialBase::ClearPages() {}
+
+void MaterialBase::ReloadChannelPanel() {}
+
+void MaterialBase::CreateControls() {
+    bodySizer = new wxBoxSizer(wxVERTICAL);
+    notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kNotebookStyle);
+    bodySizer->Add(notebook, 1, wxEXPAND | wxALL, 0);
+
+    libraryTab = MakeLibraryTab();
+    Bind(ovEVT_LIBRARY_MATERIAL_APPLIED, &MaterialBase::OnLibraryMaterialApplied, this);
+
+    editPage = new ovPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    notebook->AddPage(editPage, _("Edit"), true);
+    notebook->AddPage(libraryTab, _("Library"), false);
+
+    auto* editSizer = new wxBoxSizer(wxVERTICAL);
+    channelPanel = MakeChannelPanel();
+    editSizer->Add(channelPanel, 0, wxEXPAND | wxALL, 1);
+    editPage->SetSizer(editSizer);
+    Bind(ovEVT_MATERIAL_EDITED, &MaterialBase::OnMaterialEdited, this);
+
+    preview =
+        new ovMaterialPreview(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "material_preview");
+    bodySizer->Add(preview, 0, wxEXPAND | wxALL, 0);
+
+    typeLabel = new wxStaticText(this, wxID_ANY, _("Type:"), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE,
+                                 "staticText");
+    bodySizer->Add(typeLabel, 0, wxEXPAND | wxALL, 5);
+
+    statusLine = CreateStatusBar(2, wxSTB_SIZEGRIP, wxID_ANY, "status_line");
+    const int widths[] = {-2, -1};
+    statusLine->SetStatusWidths(2, widths);
+
+    SetSizer(bodySizer);
+    notebook->Layout();
+    Layout();
+    channelPanel->Layout();
+    editPage->Layout();
+    ApplyWindowTextColour(this);
+}
+
+void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
+                               orvelle::iface::ISketchupContext* newContext) {
+    ovOperation operation("(ov) Initialize Material Editor", newContext);
+    material = newMaterial;
+    context = newContext;
+    preview->SetMaterial(material ? dynamic_cast<orvelle::iface::IApply*>(material.get()) : nullptr);
+    preview->SetContext(context);
+    if (!material) ClearPages();
+    const bool held = static_cast<bool>(material);
+    preview->Show(held);
+    notebook->Show(held);
+    typeLabel->Show(held);
+    if (material) type = material->GetType();
+    UpdateTypeDisplay();
+    preview->Restart();
+    Layout();
+    Refresh();
+    preview->Refresh();
+    if (material) {
+        statusLine->SetStatusText(_("Choose from the Types menu or Library"), 0);
+    } else {
+        statusLine->SetStatusText(_("Use the From Scene menu or selection tool."), 0);
+        statusLine->SetStatusText(_("<None>"), 1);
+    }
+}
+
+void MaterialBase::UpdateTypeDisplay() {
+    if (!material) return;
+    HandPagesMaterial();
+    channelPanel->Enable(type != orvelle::iface::material_type::kLibrary);
+    statusLine->SetStatusText(NameOf(material.get()), 1);
+    if (type == orvelle::iface::material_type::kLibrary) {
+        typeLabel->SetLabel(_("Type: Library"));
+        notebook->SetSelection(kLibraryPage);
+        return;
+    }
+    const wxString alias = StringParameter(material.get(), param::kAlias);
+    if (!alias.empty()) {
+        const MaterialTemplateManager* store = MaterialTemplateManager::Get();
+        typeLabel->SetLabel(material->GetBoolParameter(param::kCustom) ? store->GetCustomTypeLabel(alias)
+                                                                       : store->GetTypeLabel(alias));
+    } else {
+        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), param::kDescription) + " [" +
+                            StringParameter(material.get(), param::kTemplate) + "]");
+    }
+    notebook->SetSelection(kEditPage);
+}
+
+void MaterialBase::MarkCustom() {
+    if (!material) return;
+    material->SetBoolParameter(param::kCustom, true);
+    material->SetStringParameter(param::kTemplate, L"Custom");
+    const wxString alias = StringParameter(material.get(), param::kAlias);
+    if (!alias.empty())
+        typeLabel->SetLabel(MaterialTemplateManager::Get()->GetCustomTypeLabel(alias));
+    else
+        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), param::kDescription) + _(" [Custom]"));
+}
+
+void MaterialBase::OnMaterialEdited(wxCommandEvent&) {
+    MarkCustom();
+    preview->Restart();
+}
+
+void MaterialBase::OnLibraryMaterialApplied(wxCommandEvent&) {
+    if (!material) return;
+    type = material->GetType();
+    UpdateTypeDisplay();
+    preview->Restart();
+}
+
+void MaterialBase::OnEnterWindow(wxMouseEvent& event) {
+    if (material) ReloadChannelPanel();
+    event.Skip();
+}
+
+void MaterialBase::OnSelectTool(wxCommandEvent&) {
+    if (context) context->SelectMaterialTool();
+}
+
+void MaterialBase::OnTemplateChosen(wxCommandEvent& event) {
+    const auto* tag = dynamic_cast<MenuPtrTag*>(event.GetEventUserData());
+    if (!tag || !tag->pointer || !material) return;
+    const auto* recipe = static_cast<const MaterialTemplate*>(tag->pointer);
+    ovOperation operation("(ov) Material Type", context);
+    type = recipe->GetType();
+    material->SetType(type);
+    recipe->ApplyTo(material.get());
+    UpdateTypeDisplay();
+    preview->Restart();
+}
+
+void MaterialBase::OnEditSceneMaterial(wxCommandEvent& event) {
+    ovOperation operation("(ov) Edit Material", context);
+    const auto* tag = dynamic_cast<MenuIDTag*>(event.GetEventUserData());
+    orvelle::iface::ISceneIterator* scene = context ? context->GetSceneIterator() : nullptr;
+    if (!tag || !scene) return;
+    // The iterator makes it with no reference; the editor takes its own when the
+    // controller hands it over.
+    const reference_pointer<orvelle::iface::ITemplateMaterial> chosen(scene->GetMaterial(tag->id));
+    if (chosen) scene->EditMaterial(chosen.get());
+}
+
+void MaterialBase::OnInstallLibrary(wxCommandEvent&) {
+    wxLogWarning(_("Installing a material library is not available in this build."));
+}
+
+void MaterialBase::OnImportAttributes(wxCommandEvent&) {
+    wxLogWarning(_("Importing material attributes is not available in this build."));
+}

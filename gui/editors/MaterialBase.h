@@ -1,0 +1,85 @@
+#pragma once
+// The material editor: the render material of one host material under edit, in
+// an "Edit" page of channel panels and a "Library" tab of engine library
+// materials, with a preview strip, a line naming the material's type and
+// template, and a status line.
+
+#include "ovFrame.h"
+#include "reference_data.h"
+
+class ovMaterialPreview;
+class ovPanel;
+class wxAuiNotebook;
+class wxBoxSizer;
+class wxStaticText;
+class wxStatusBar;
+
+namespace orvelle::iface {
+class ISketchupContext;
+class ITemplateMaterial;
+} // namespace orvelle::iface
+
+class MaterialBase : public ovFrame {
+public:
+    MaterialBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style);
+    ~MaterialBase() override;
+
+    // The channel panel reloads its controls from the material whenever the mouse
+    // comes back into the editor (the model may have changed meanwhile).
+    void OnEnterWindow(wxMouseEvent& event) override;
+    // Takes the material under edit (one reference) and the context (borrowed);
+    // (null, null) when the editor is closed, reset or the GUI is killed.
+    virtual void SetMaterial(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context);
+
+    // Refreshes the pages, the material's name and the type line.
+    void UpdateTypeDisplay();
+    // Marks the material as edited by hand.
+    void MarkCustom();
+
+    void OnMaterialEdited(wxCommandEvent& event);
+    void OnLibraryMaterialApplied(wxCommandEvent& event);
+    void OnSelectTool(wxCommandEvent& event);
+    void OnTemplateChosen(wxCommandEvent& event);
+    void OnEditSceneMaterial(wxCommandEvent& event);
+    void OnInstallLibrary(wxCommandEvent& event);
+    void OnImportAttributes(wxCommandEvent& event);
+
+    orvelle::iface::ITemplateMaterial* GetMaterial() const { return material.get(); }
+    orvelle::iface::ISketchupContext* GetContext() const { return context; }
+    int GetRememberedType() const { return type; }
+    wxAuiNotebook* GetNotebook() const { return notebook; }
+    ovPanel* GetEditPage() const { return editPage; }
+    wxWindow* GetLibraryTab() const { return libraryTab; }
+    wxWindow* GetChannelPanel() const { return channelPanel; }
+    ovMaterialPreview* GetPreview() const { return preview; }
+    wxStaticText* GetTypeLabel() const { return typeLabel; }
+    wxStatusBar* GetStatusLine() const { return statusLine; }
+
+    static constexpr int kEditPage = 0;
+    static constexpr int kLibraryPage = 1;
+
+protected:
+    wxBoxSizer* GetBodySizer() const { return bodySizer; }
+
+private:
+    void CreateControls();
+    // Each page's content is made, fed and cleared in these places only.
+    wxWindow* MakeLibraryTab();
+    wxWindow* MakeChannelPanel();
+    void HandPagesMaterial();
+    void ClearPages();
+    void ReloadChannelPanel();
+
+    wxWindow* parent;
+    wxStatusBar* statusLine = nullptr;
+    wxBoxSizer* bodySizer = nullptr;
+    wxAuiNotebook* notebook = nullptr;
+    ovPanel* editPage = nullptr;
+    wxWindow* libraryTab = nullptr;
+    ovMaterialPreview* preview = nullptr;
+    wxWindow* channelPanel = nullptr;
+    wxStaticText* typeLabel = nullptr;
+    reference_pointer<orvelle::iface::ITemplateMaterial> material;
+    orvelle::iface::ISketchupContext* context = nullptr;
+    int type = 0;
+};

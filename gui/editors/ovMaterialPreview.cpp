@@ -1,0 +1,195 @@
+#include "ovMaterialPreview.h"
+
+#include "AdvancedImageProcessor.h"
+#include "ApplyWindowTextColour.h"
+#include "ExpandedComboBox.h"
+#include "FindParentStatusBar.h"
+#include "IPreviewRender.h"
+#include "IRender.h"
+#include "ISketchupContext.h"
+#include "ImageCanvas.h"
+#include "OptionsManager.h"
+#include "PathsManager.h"
+#include "RenderNumbers.h"
+#include "ToneMapSettings.h"
+#include "ovOperation.h"
+
+#include <wx/button.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+namespace {
+
+constexpr int kPollMilliseconds = 500;
+constexpr int kRetryMilliseconds = 100;
+
+} // namespace
+
+ovMaterialPreview::ovMaterialPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                     long style, const wxString& name)
+    : ovPanel(parent, id, pos, size, style, name), pollTimer(this), startTimer(this) {
+    CreateControls();
+}
+
+ovMaterialPreview::~ovMaterialPreview() {
+    pollTimer.Stop();
+    startTimer.Stop();
+}
+
+void ovMaterialPreview::CreateControls() {
+    Bind(wxEVT_TIMER, &ovMaterialPreview::OnPollTimer, this);
+    Bind(wxEVT_TIMER, &ovMaterialPreview::OnStartTimer, this);
+
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddSpacer(15);
+    canvas = new ImageCanvas(this, wxID_ANY, wxDefaultPosition, wxSize(134, 134));
+    canvas->SetToolTip(_("Rendered preview of current material."));
+    row->Add(canvas, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    refreshButton =
+        new wxButton(this, wxID_ANY, _("Refresh"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    refreshButton->SetToolTip(_("Refresh the material preview."));
+    refreshButton->Bind(wxEVT_BUTTON, &ovMaterialPreview::OnRefresh, this);
+    row->Add(refreshButton, 0, wxALIGN_BOTTOM | wxALL, 3);
+
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(row, 0, wxALIGN_CENTER_HORIZONTAL, 0);
+    sceneChooser =
+        new ExpandedComboBox(this, wxID_ANY, wxDefaultPosition, wxSize(140, -1), wxTAB_TRAVERSAL | wxCB_READONLY);
+    sceneChooser->SetToolTip(_("Select the preview scene to use when rendering material."));
+    sceneChooser->Bind(wxEVT_CHOICE, &ovMaterialPreview::OnSceneChosen, this);
+    column->Add(sceneChooser, 0, wxEXPAND | wxALL, 5);
+
+    SetSizer(column);
+    Layout();
+    Fit();
+    ApplyWindowTextColour(this);
+}
+
+void ovMaterialPreview::StopAll() {
+    pollTimer.Stop();
+    startTimer.Stop();
+    if (renderer) renderer->Stop();
+}
+
+void ovMaterialPreview::SetMaterial(orvelle::iface::IApply* value) {
+    StopAll();
+    material = value;
+}
+
+void ovMaterialPreview::SetContext(orvelle::iface::ISketchupContext* value) {
+    context = value;
+    StopAll();
+    if (!material || !context) {
+        // A renderer of a context we no longer have may belong to a closed model.
+        if (!context) {
+            renderer.Release();
+            sceneValid = false;
+        }
+        return;
+    }
+    orvelle::iface::IRender* render = context->GetRender();
+    orvelle::iface::IPreviewRender* next = render ? render->GetPreviewRender() : nullptr;
+    // Another renderer has none of our scenes yet.
+    if (next != renderer.get()) sceneValid = false;
+    renderer = next;
+
+    const OptionsManager& options = OptionsManager::Get();
+    sceneChooser->Clear();
+    for (const wxString& scene : options.GetBuiltInPreviewScenes()) sceneChooser->Append(scene);
+    for (int i = 0; i < options.GetPreviewSceneCount(); ++i) sceneChooser->Append(options.GetPreviewScene(i));
+    const int select = options.PreviewSelect;
+    sceneChooser->SetSelection(select >= 0 && select < sceneChooser->GetCount() ? select : 0);
+    SetScene(sceneChooser->GetStringValue());
+}
+
+void ovMaterialPreview::SetScene(const wxString& path) {
+    if (!material || !renderer || path.empty()) return;
+    wxString found;
+    if (wxFileName::FileExists(path)) {
+        found = path;
+    } else if (!wxFileName(path).IsAbsolute()) {
+        const PathsManager* paths = PathsManager::Get();
+        wxFileName file(paths ? paths->FindValidPath(path) : wxString());
+        if (file.IsOk()) file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE);
+        if (file.IsOk() && file.FileExists()) found = file.GetFullPath();
+    }
+    if (found.empty()) return;
+    sceneValid = renderer->SetScene(wxFileName(found).GetFullPath().wc_str());
+}
+
+void ovMaterialPreview::Restart() {
+    if (!material || !renderer || renderer->IsLocked()) return;
+    refreshButton->Disable();
+    startTimer.Stop();
+    if (renderer->Stop())
+        StartRender();
+    else
+        startTimer.StartOnce(kRetryMilliseconds);
+}
+
+void ovMaterialPreview::OnStartTimer(wxTimerEvent& event) {
+    if (&event.GetTimer() != &startTimer) {
+        event.Skip();
+        return;
+    }
+    startTimer.Stop();
+    if (!renderer) return;
+    if (renderer->Stop())
+        StartRender();
+    else
+        startTimer.StartOnce(kRetryMilliseconds);
+}
+
+void ovMaterialPreview::ShowStatus(const wxString& text) {
+    if (wxStatusBar* status = FindParentStatusBar(this)) status->SetStatusText(text, 0);
+}
+
+bool ovMaterialPreview::StartRender() {
+    ovOperation operation("(ov) Preview Render", context);
+    if (!sceneValid) {
+        ShowStatus(_("ERROR: Selected preview scene is invalid."));
+        return false;
+    }
+    pollTimer.Stop();
+    if (!renderer || renderer->IsRendering()) return false;
+    renderer->SetMaterial(material);
+    if (!renderer->Start()) {
+        ShowStatus(_("ERROR: Unable to start material preview render."));
+        return false;
+    }
+    pollTimer.Start(kPollMilliseconds);
+    return true;
+}
+
+void ovMaterialPreview::OnPollTimer(wxTimerEvent& event) {
+    if (&event.GetTimer() != &pollTimer) {
+        event.Skip();
+        return;
+    }
+    pollTimer.Stop();
+    UpdateImage();
+    if (renderer && renderer->IsRendering()) pollTimer.Start(kPollMilliseconds);
+}
+
+void ovMaterialPreview::UpdateImage() {
+    if (!renderer) return;
+    AdvancedImageProcessor processor(orvelle::iface::render_kind::kMaterialPreview);
+    wxImage image;
+    // The preview's picture is shown as the engine made it: a fixed neutral tone map.
+    if (processor.UpdateFromRender(renderer.get(), image, ToneMapSettings())) canvas->SetImage(image);
+    refreshButton->Enable(!renderer->IsRendering());
+}
+
+void ovMaterialPreview::OnRefresh(wxCommandEvent&) {
+    if (renderer) renderer->SetLocked(false);
+    refreshButton->Disable();
+    Restart();
+}
+
+void ovMaterialPreview::OnSceneChosen(wxCommandEvent&) {
+    OptionsManager::Get().PreviewSelect = sceneChooser->GetSelection();
+    SetScene(sceneChooser->GetStringValue());
+    Restart();
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The strip under the material editor's pages: a small engine render of the
+// material under edit on a chosen preview scene. It hands the preview renderer
+// the scene and the material, starts it once the previous preview has stopped,
+// and polls its picture while it renders.
+
+#include "ovPanel.h"
+#include "reference_data.h"
+
+#include <wx/timer.h>
+
+class ExpandedComboBox;
+class ImageCanvas;
+class wxButton;
+
+namespace orvelle::iface {
+class IApply;
+class IPreviewRender;
+class ISketchupContext;
+} // namespace orvelle::iface
+
+class ovMaterialPreview : public ovPanel {
+public:
+    ovMaterialPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                      const wxString& name);
+    ~ovMaterialPreview() override;
+
+    // Stops what runs and keeps the material (borrowed, may be null).
+    void SetMaterial(orvelle::iface::IApply* material);
+    // Keeps the context (borrowed); with a material, takes its preview renderer and
+    // refills the scene chooser.
+    void SetContext(orvelle::iface::ISketchupContext* context);
+    // Renders the material again, as soon as the running preview has stopped.
+    void Restart();
+
+    ImageCanvas* GetCanvas() const { return canvas; }
+    ExpandedComboBox* GetSceneChooser() const { return sceneChooser; }
+    wxButton* GetRefreshButton() const { return refreshButton; }
+    bool IsSceneValid() const { return sceneValid; }
+    bool IsPolling() const { return pollTimer.IsRunning(); }
+    bool IsWaitingToStart() const { return startTimer.IsRunning(); }
+
+private:
+    void CreateControls();
+    void StopAll();
+    void SetScene(const wxString& path);
+    bool StartRender();
+    void UpdateImage();
+    void ShowStatus(const wxString& text);
+    void OnPollTimer(wxTimerEvent& event);
+    void OnStartTimer(wxTimerEvent& event);
+    void OnRefresh(wxCommandEvent& event);
+    void OnSceneChosen(wxCommandEvent& event);
+
+    orvelle::iface::IApply* material = nullptr;
+    orvelle::iface::ISketchupContext* context = nullptr;
+    reference_pointer<orvelle::iface::IPreviewRender> renderer;
+    ImageCanvas* canvas = nullptr;
+    ExpandedComboBox* sceneChooser = nullptr;
+    wxButton* refreshButton = nullptr;
+    bool sceneValid = false;
+    wxTimer pollTimer;
+    wxTimer startTimer;
+};

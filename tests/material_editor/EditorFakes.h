@@ -1,0 +1,168 @@
+#pragma once
+// The extension's side of the material editor, scripted: a preview renderer, the
+// render object that hands it out, a scene iterator of named materials and a model
+// context over them. Calls are recorded in order in the context's log.
+
+#include "FakeMaterial.h"
+#include "IPreviewRender.h"
+#include "IRender.h"
+#include "ISceneIterator.h"
+#include "RecordingContext.h"
+#include "RenderData.h"
+
+#include <string>
+#include <vector>
+
+class FakePreview : public orvelle::iface::IPreviewRender {
+public:
+    explicit FakePreview(std::vector<std::string>& log) : log(log) {}
+    bool SetScene(const wchar_t* path) override {
+        scene = path;
+        log.push_back("preview scene");
+        return true;
+    }
+    bool SetMaterial(orvelle::iface::IApply* value) override {
+        material = value;
+        log.push_back("preview material");
+        return !locked;
+    }
+    bool IsRendering() override { return rendering; }
+    bool Stop() override {
+        log.push_back("preview stop");
+        if (stopsAfter > 0) --stopsAfter;
+        if (stopsAfter == 0) rendering = false;
+        return !rendering;
+    }
+    bool StopAndWait() override { return Stop(); }
+    bool Start() override {
+        log.push_back("preview start");
+        if (locked || !starts || rendering) return false;
+        rendering = true;
+        return true;
+    }
+    void SetLocked(bool value) override { locked = value; }
+    bool IsLocked() override { return locked; }
+    bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
+        if (rendering && !deliversWhileRendering) return false;
+        if (!callback || target->GetRenderKind() != 13 || pixels.empty()) return false;
+        target->SetIntensityScale(1.0f);
+        const bool filled = callback(target, pixels.data(), size, size);
+        target->SetSuperSamplingX(1);
+        target->SetSuperSamplingY(1);
+        return filled;
+    }
+    bool IsMainRender() override { return false; }
+
+    // A picture of one colour.
+    void Paint(float r, float g, float b) {
+        pixels.clear();
+        for (int i = 0; i < size * size; ++i) pixels.insert(pixels.end(), {r, g, b});
+    }
+
+    std::vector<std::string>& log;
+    std::wstring scene;
+    orvelle::iface::IApply* material = nullptr;
+    bool rendering = false;
+    bool locked = false;
+    bool starts = true;
+    bool deliversWhileRendering = false;
+    int stopsAfter = 0; // how many more stop requests a running preview takes to end
+    int size = 16;
+    std::vector<float> pixels;
+};
+
+// Only the preview renderer matters to the editor.
+class FakeRender : public orvelle::iface::IRender {
+public:
+    explicit FakeRender(orvelle::iface::IPreviewRender* preview) : preview(preview) {}
+    bool Start(int, orvelle::iface::IRenderProcess*, int) override { return false; }
+    bool Stop() override { return true; }
+    bool Pause() override { return false; }
+    bool Resume() override { return false; }
+    bool StopTracingNextPass() override { return false; }
+    bool ResetIrradianceCache() override { return false; }
+    void LockIrradianceCache() override {}
+    bool IsActive() override { return false; }
+    float GetProgress() override { return 0; }
+    void GetProgressText(wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    void GetPreset(wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    void SetPreset(const wchar_t*) override {}
+    int GetExport() override { return 0; }
+    void SetExport(int) override {}
+    int GetContent() override { return 0; }
+    void SetContent(int) override {}
+    bool ExportScene(const wchar_t*, int, int) override { return false; }
+    bool SaveImage(const wchar_t*) override { return false; }
+    bool HasSelection() override { return false; }
+    int GetRenderKind() override { return 13; }
+    void SetAnimationType(int) override {}
+    int GetAnimationType() override { return 0; }
+    orvelle::iface::ICamera* CreateCamera() override { return nullptr; }
+    orvelle::iface::IFrameManager* GetFrameManager() override { return nullptr; }
+    orvelle::iface::IPreviewRender* GetPreviewRender() override { return preview; }
+    orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
+    bool GetImage(FillCallback, orvelle::iface::RenderData*) override { return false; }
+    bool IsMainRender() override { return true; }
+
+    orvelle::iface::IPreviewRender* preview;
+};
+
+class FakeScene : public orvelle::iface::ISceneIterator {
+public:
+    explicit FakeScene(std::vector<std::string>& log) : log(log) {}
+    bool SelectLight(orvelle::iface::ILight*) override { return false; }
+    bool CollectLights() override { return false; }
+    int GetLightCount() override { return 0; }
+    orvelle::iface::ILight* GetLight(int) override { return nullptr; }
+    void GetLightName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    int GetLightInstanceCount(int) override { return 0; }
+    bool EditMaterial(orvelle::iface::ITemplateMaterial* material) override {
+        wchar_t name[64];
+        material->GetName(name, 64);
+        log.push_back("edit " + wxString(name).ToStdString() + " held by " +
+                      std::to_string(material->ReferenceCount()));
+        return true;
+    }
+    int GetMaterialCount() override { return static_cast<int>(names.size()); }
+    orvelle::iface::ITemplateMaterial* GetMaterial(int index) override {
+        if (index < 0 || index >= GetMaterialCount()) return nullptr;
+        return new FakeMaterial(names[static_cast<size_t>(index)]);
+    }
+    void GetMaterialName(int index, wchar_t* buffer, int length) override {
+        const std::wstring name = index >= 0 && index < GetMaterialCount() ? names[static_cast<size_t>(index)] : L"";
+        std::wcsncpy(buffer, name.c_str(), static_cast<size_t>(length - 1));
+        buffer[length - 1] = L'\0';
+    }
+    bool IsMaterialConfigured(int) override { return false; }
+    orvelle::iface::ITemplateMaterial* FindMaterial(const wchar_t*) override { return nullptr; }
+    int GetPageCount() override { return 1; }
+    void GetPageName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    int GetLayerCount() override { return 0; }
+    void GetLayerName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
+    bool GetLayerRendered(int) override { return true; }
+    void SetLayerRendered(int, bool) override {}
+    void ResetAllMaterials() override { log.push_back("reset all"); }
+    void SetAllUseWireframe(bool) override {}
+
+    std::vector<std::string>& log;
+    std::vector<std::wstring> names;
+};
+
+class EditorContext : public RecordingContext {
+public:
+    EditorContext() {
+        preview.AddReference();
+        fakeRender.AddReference();
+        scene.AddReference();
+        render = &fakeRender;
+    }
+    orvelle::iface::ISceneIterator* GetSceneIterator() override { return &scene; }
+    bool SelectMaterialTool() override {
+        log.push_back("material tool");
+        return true;
+    }
+
+    FakePreview preview{log};
+    FakeRender fakeRender{&preview};
+    FakeScene scene{log};
+};

@@ -1,0 +1,207 @@
+// The material editor on the sample room with the real extension and the engine
+// stand-in: the add-on opens it on a room material, a template changes the engine
+// material and the preview's colour, and "From Scene" lists and opens the room's
+// materials. Pictures of the editor on each page.
+#include "EmbeddedRuby.h"
+
+#include "Context.h"
+#include "ControllerWindows.h"
+#include "EngineTestSupport.h"
+#include "GuiInterop.h"
+#include "IPreviewRender.h"
+#include "IRender.h"
+#include "ITemplateMaterial.h"
+#include "ImageCanvas.h"
+#include "MaterialOnyx.h"
+#include "MaterialTemplateManager.h"
+#include "OptionsManager.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "PathsManager.h"
+#include "Screens.h"
+#include "TemporaryFolder.h"
+#include "ovMaterialPreview.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxMenus.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using testing_ruby::Eval;
+
+namespace {
+
+class ToolkitEnvironment : public testing::Environment {
+public:
+    void SetUp() override {
+        wxApp::SetInstance(new wxApp);
+        int argc = 0;
+        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
+        ASSERT_TRUE(wxTheApp->CallOnInit());
+        wxInitAllImageHandlers();
+        delete wxLog::SetActiveTarget(new wxLogStderr);
+    }
+    void TearDown() override { wxEntryCleanup(); }
+};
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+// The editor the add-on's requests reach, as the controller hands them on.
+ovFrame* shownEditor = nullptr;
+void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context) {
+    if (shownEditor) SetEditorMaterial(shownEditor, material, context);
+}
+
+bool PumpUntil(const std::function<bool()>& done, int seconds = 60) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        SettleWindows();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+ovOnyxButton* Item(ovOnyxMenuPane* pane, const wxString& label) {
+    for (wxWindow* child : pane->GetChildren())
+        if (auto* button = dynamic_cast<ovOnyxButton*>(child); button && button->GetLabel() == label) return button;
+    ADD_FAILURE() << "no item " << label;
+    return nullptr;
+}
+
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of the middle of the shown picture, where the preview object stands.
+Colour Middle(const wxImage& image) {
+    Colour sum;
+    int count = 0;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    for (int y = h * 3 / 8; y < h * 5 / 8; ++y)
+        for (int x = w * 3 / 8; x < w * 5 / 8; ++x, ++count) {
+            sum.r += image.GetRed(x, y);
+            sum.g += image.GetGreen(x, y);
+            sum.b += image.GetBlue(x, y);
+        }
+    return count ? Colour{sum.r / count, sum.g / count, sum.b / count} : Colour{};
+}
+
+class MaterialEditorRoomTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(engine_test::StartEngine());
+        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
+             "/examples/sample_room.rb'; SampleRoom.build");
+        app = orvelle::ruby::AppOfValue(Eval("$editor_owner ||= OrvelleLib.new"));
+        ASSERT_NE(app, nullptr);
+        app->GetGuiInterop()->OpenMaterialDialog = &OpenInEditor;
+        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 5, app);
+        const wxString data = wxString(folder.Path().string()) + "/";
+        PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
+        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
+        OptionsManager::Get().PreviewSelect = 0;
+        MaterialTemplateManager::Forget();
+        editor = new MaterialOnyx(nullptr, wxPoint(40, 40), wxSize(400, 675));
+        shownEditor = editor;
+        editor->Show();
+    }
+    void TearDown() override {
+        if (editor) {
+            editor->SetMaterial(nullptr, nullptr);
+            editor->Destroy();
+        }
+        shownEditor = nullptr;
+        SettleWindows();
+        if (context) context->GetRender()->GetPreviewRender()->StopAndWait();
+        app->GetGuiInterop()->OpenMaterialDialog = nullptr;
+        context.Release();
+    }
+
+    wxString HeldName() const { return editor->GetStatusLine()->GetStatusText(1); }
+    // Waits for the preview render to end and its last picture to be shown.
+    wxImage FinishedPreview() {
+        ovMaterialPreview* preview = editor->GetPreview();
+        EXPECT_TRUE(PumpUntil([&] { return preview->IsPolling(); })) << "the preview started";
+        EXPECT_TRUE(PumpUntil([&] { return !preview->IsPolling(); })) << "the preview finished";
+        const wxBitmap* bitmap = preview->GetCanvas()->GetBitmap();
+        return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
+    }
+
+    test_support::TemporaryFolder folder;
+    orvelle::OrvelleApp* app = nullptr;
+    reference_pointer<orvelle::Context> context;
+    MaterialOnyx* editor = nullptr;
+};
+
+TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsColour) {
+    context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    ASSERT_EQ(HeldName(), "Walnut") << "the add-on's request reached the editor";
+    const wxImage walnut = FinishedPreview();
+    ASSERT_TRUE(walnut.IsOk());
+    const Colour before = Middle(walnut);
+    EXPECT_GT(before.r, before.b + 5) << "walnut is a red-brown";
+    SaveScreen(editor, "material_editor_edit");
+
+    engine_test::StartLog();
+    ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
+    auto* basic = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, "Basic"));
+    ASSERT_NE(basic, nullptr);
+    ovOnyxButton* chalk = Item(basic->GetColumn(), "Chalk White");
+    ASSERT_NE(chalk, nullptr);
+    chalk->Click();
+    EXPECT_EQ(editor->GetTypeLabel()->GetLabel(), "Type: Basic[Chalk White]");
+    const wxImage white = FinishedPreview();
+    ASSERT_TRUE(white.IsOk());
+    const Colour after = Middle(white);
+    EXPECT_GT(after.g, before.g + 20) << "the preview turned from brown to white";
+    EXPECT_LT(std::abs(after.r - after.b), std::abs(before.r - before.b)) << "and lost its red cast";
+
+    // The engine's material was written anew with the template's diffuse colour.
+    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const bool diffuse = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
+        return call.find("KSDK_SetRGBParameter") != std::string::npos && call.find("Diffuse") != std::string::npos &&
+               call.find("0.92") != std::string::npos;
+    });
+    EXPECT_TRUE(diffuse) << "no diffuse write of the template's colour among " << calls.size() << " calls";
+    EXPECT_EQ(Eval("Sketchup.active_model.materials['Walnut'].get_attribute('KT_mat', 'alias') == 'basic_chalk'"),
+              Qtrue);
+
+    editor->GetNotebook()->SetSelection(MaterialBase::kLibraryPage);
+    SaveScreen(editor, "material_editor_library");
+    editor->GetNotebook()->SetSelection(MaterialBase::kEditPage);
+    editor->GetTemplatesMenu()->Click();
+    SaveScreen(editor->GetTemplatesMenu()->GetDropDown(), "material_editor_templates_menu");
+    editor->GetTemplatesMenu()->GetDropDown()->Hide();
+}
+
+TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChosen) {
+    context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    ovOnyxMenu* menu = editor->GetFromSceneMenu();
+    menu->Click();
+    ovOnyxMenuPane* pane = menu->GetDropDown()->GetRootColumn();
+    std::vector<wxString> labels;
+    for (wxWindow* child : pane->GetChildren())
+        if (auto* button = dynamic_cast<ovOnyxButton*>(child)) labels.push_back(button->GetLabel());
+    EXPECT_EQ(labels, (std::vector<wxString>{"Fabric", "Glass", "Oak Floor", "Plaster", "Steel", "Walnut"}));
+    SaveScreen(menu->GetDropDown(), "material_editor_from_scene_menu");
+    ovOnyxButton* steel = Item(pane, "Steel");
+    ASSERT_NE(steel, nullptr);
+    steel->Click();
+    EXPECT_EQ(HeldName(), "Steel");
+    ASSERT_NE(editor->GetMaterial(), nullptr);
+    EXPECT_EQ(editor->GetMaterial()->ReferenceCount(), 1) << "the editor's reference is the only one";
+    EXPECT_TRUE(FinishedPreview().IsOk());
+}
+
+} // namespace
