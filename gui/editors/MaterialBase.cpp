@@ -61,7 +61,7 @@ wxWindow* MissingPage(wxWindow* parent, const wxString& what) {
 } // namespace
 
 MaterialBase::MaterialBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
-    : ovFrame(parent, wxID_ANY, _("Material Editor"), pos, size, style, "frame"), parent(parent) {
+    : ovFrame(parent, wxID_ANY, _("Material Editor"), pos, size, style, "frame") {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     CreateControls();
     ovAuiDockArt art;

@@ -70,7 +70,6 @@ private:
     void ClearPages();
     void ReloadChannelPanel();
 
-    wxWindow* parent;
     wxStatusBar* statusLine = nullptr;
     wxBoxSizer* bodySizer = nullptr;
     wxAuiNotebook* notebook = nullptr;
