@@ -5,12 +5,14 @@
 #include "ISceneIterator.h"
 #include "ISketchupContext.h"
 #include "ITemplateMaterial.h"
+#include "LibraryTools.h"
 #include "MaterialTemplate.h"
 #include "MaterialTemplateManager.h"
 #include "MenuTags.h"
 #include "RenderNumbers.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
+#include "ovLibraryIconic.h"
 #include "ovMaterialPreview.h"
 #include "ovOperation.h"
 #include "ovPanel.h"
@@ -70,17 +72,21 @@ MaterialBase::MaterialBase(wxWindow* parent, const wxPoint& pos, const wxSize& s
 
 MaterialBase::~MaterialBase() = default;
 
-wxWindow* MaterialBase::MakeLibraryTab() {
-    return MissingPage(notebook, _("The library page is missing from this build (ovLibraryIconic)."));
+ovLibraryIconic* MaterialBase::MakeLibraryTab() {
+    return new ovLibraryIconic(notebook, wxID_ANY, wxDefaultPosition, wxSize(250, 150));
 }
 
 wxWindow* MaterialBase::MakeChannelPanel() {
     return MissingPage(editPage, _("The channel panels are missing from this build (MaterialChannelEdit)."));
 }
 
-void MaterialBase::HandPagesMaterial() {}
+void MaterialBase::HandPagesMaterial() {
+    libraryTab->SetMaterial(material.get(), preview, context);
+}
 
-void MaterialBase::ClearPages() {}
+void MaterialBase::ClearPages() {
+    libraryTab->SetMaterial(nullptr, nullptr, nullptr);
+}
 
 void MaterialBase::ReloadChannelPanel() {}
 
@@ -226,9 +232,9 @@ void MaterialBase::OnEditSceneMaterial(wxCommandEvent& event) {
 }
 
 void MaterialBase::OnInstallLibrary(wxCommandEvent&) {
-    wxLogWarning(_("Installing a material library is not available in this build."));
+    InstallLibrary(this, context, libraryTab);
 }
 
 void MaterialBase::OnImportAttributes(wxCommandEvent&) {
-    wxLogWarning(_("Importing material attributes is not available in this build."));
+    ImportMaterialAttributes(this, context);
 }

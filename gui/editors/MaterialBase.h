@@ -7,6 +7,7 @@
 #include "ovFrame.h"
 #include "reference_data.h"
 
+class ovLibraryIconic;
 class ovMaterialPreview;
 class ovPanel;
 class wxAuiNotebook;
@@ -49,7 +50,7 @@ public:
     int GetRememberedType() const { return type; }
     wxAuiNotebook* GetNotebook() const { return notebook; }
     ovPanel* GetEditPage() const { return editPage; }
-    wxWindow* GetLibraryTab() const { return libraryTab; }
+    ovLibraryIconic* GetLibraryTab() const { return libraryTab; }
     wxWindow* GetChannelPanel() const { return channelPanel; }
     ovMaterialPreview* GetPreview() const { return preview; }
     wxStaticText* GetTypeLabel() const { return typeLabel; }
@@ -64,7 +65,7 @@ protected:
 private:
     void CreateControls();
     // Each page's content is made, fed and cleared in these places only.
-    wxWindow* MakeLibraryTab();
+    ovLibraryIconic* MakeLibraryTab();
     wxWindow* MakeChannelPanel();
     void HandPagesMaterial();
     void ClearPages();
@@ -74,7 +75,7 @@ private:
     wxBoxSizer* bodySizer = nullptr;
     wxAuiNotebook* notebook = nullptr;
     ovPanel* editPage = nullptr;
-    wxWindow* libraryTab = nullptr;
+    ovLibraryIconic* libraryTab = nullptr;
     ovMaterialPreview* preview = nullptr;
     wxWindow* channelPanel = nullptr;
     wxStaticText* typeLabel = nullptr;

@@ -200,7 +200,7 @@ TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChos
     steel->Click();
     EXPECT_EQ(HeldName(), "Steel");
     ASSERT_NE(editor->GetMaterial(), nullptr);
-    EXPECT_EQ(editor->GetMaterial()->ReferenceCount(), 1) << "the editor's reference is the only one";
+    EXPECT_EQ(editor->GetMaterial()->ReferenceCount(), 2) << "the editor's and its library page's are the only ones";
     EXPECT_TRUE(FinishedPreview().IsOk());
 }
 

@@ -15,6 +15,7 @@
 #include "SendEditorEvent.h"
 #include "TemporaryFolder.h"
 #include "ovEvents.h"
+#include "ovLibraryIconic.h"
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
@@ -22,6 +23,8 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
@@ -117,14 +120,12 @@ protected:
     DialogAnswers answers;
 };
 
-TEST_F(MaterialEditorTest, PagesWhoseClassesAreMissingSayWhichAndLogIt) {
+TEST_F(MaterialEditorTest, APageWhoseClassesAreMissingSaysWhichAndLogsIt) {
     CapturedLog log;
     auto* another = new MaterialOnyx(nullptr, wxDefaultPosition, wxSize(400, 675));
-    EXPECT_TRUE(log.text.Contains("ovLibraryIconic")) << log.text;
     EXPECT_TRUE(log.text.Contains("MaterialChannelEdit")) << log.text;
-    const auto* libraryNotice = dynamic_cast<wxStaticText*>(another->GetLibraryTab()->FindWindow("staticText"));
-    ASSERT_NE(libraryNotice, nullptr);
-    EXPECT_TRUE(libraryNotice->GetLabel().Contains("ovLibraryIconic"));
+    EXPECT_FALSE(log.text.Contains("ovLibraryIconic")) << "the library page is built";
+    EXPECT_EQ(another->GetNotebook()->GetPage(MaterialBase::kLibraryPage), another->GetLibraryTab());
     const auto* editNotice = dynamic_cast<wxStaticText*>(another->GetChannelPanel()->FindWindow("staticText"));
     ASSERT_NE(editNotice, nullptr);
     EXPECT_TRUE(editNotice->GetLabel().Contains("MaterialChannelEdit"));
@@ -134,7 +135,7 @@ TEST_F(MaterialEditorTest, PagesWhoseClassesAreMissingSayWhichAndLogIt) {
 
 TEST_F(MaterialEditorTest, TheSameMaterialAgainKeepsOneReferenceAndRefreshesEverything) {
     Open();
-    EXPECT_EQ(material->ReferenceCount(), 2);
+    EXPECT_EQ(material->ReferenceCount(), 3) << "the test's, the editor's and its library page's";
     EXPECT_EQ(TypeLine(), "Type: Generic [Custom]") << "a material that never had a template";
     EXPECT_EQ(Status(0), "Choose from the Types menu or Library");
     EXPECT_EQ(Status(1), "Brick");
@@ -149,7 +150,7 @@ TEST_F(MaterialEditorTest, TheSameMaterialAgainKeepsOneReferenceAndRefreshesEver
     material->name = L"Brick Renamed";
     const int starts = Count(context.log, "preview start");
     Open();
-    EXPECT_EQ(material->ReferenceCount(), 2);
+    EXPECT_EQ(material->ReferenceCount(), 3);
     EXPECT_EQ(editor->GetRememberedType(), 2);
     EXPECT_EQ(Status(1), "Brick Renamed");
     EXPECT_EQ(Count(context.log, "preview start"), starts + 1) << "the preview renders again";
@@ -305,6 +306,20 @@ TEST_F(MaterialEditorTest, ToolsAndThePaintButtonActOnTheContext) {
     EXPECT_EQ(context.log, std::vector<std::string>{"reset all"}) << "no undo step around it";
     ASSERT_EQ(answers.asked.size(), 2u);
     EXPECT_EQ(answers.asked[1].caption, "Reset All Materials?");
+
+    // The library tools ask first; cancelled, they change nothing.
+    std::vector<wxString> asked;
+    const auto cancel = [&](wxDialog* dialog) {
+        if (auto* file = dynamic_cast<wxFileDialog*>(dialog)) asked.push_back(file->GetMessage());
+        if (auto* folder = dynamic_cast<wxDirDialog*>(dialog)) asked.push_back(folder->GetMessage());
+        return static_cast<int>(wxID_CANCEL);
+    };
+    answers.Then(cancel);
+    answers.Then(cancel);
+    Item(tools, "Install Library")->Click();
+    Item(tools, "Import Material Attributes")->Click();
+    EXPECT_EQ(asked, (std::vector<wxString>{"Install Material Library...", "Select the directory to import..."}));
+    EXPECT_EQ(context.log, std::vector<std::string>{"reset all"});
 
     editor->GetPaintButton()->Click();
     EXPECT_EQ(context.log.back(), "material tool");
