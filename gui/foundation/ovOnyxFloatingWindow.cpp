@@ -13,8 +13,11 @@ ovOnyxFloatingWindow::ovOnyxFloatingWindow(wxWindow* parent, wxWindowID id, cons
 }
 
 void ovOnyxFloatingWindow::Popup() {
+    // No request for the user's attention: the toolkit keeps a timer on the
+    // window for it that would fire after the popup died with its owner.
     Show();
-    Reveal();
+    Raise();
+    SetFocus();
 }
 
 void ovOnyxFloatingWindow::Dismiss() {
