@@ -179,10 +179,6 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
 
     editor->GetNotebook()->SetSelection(MaterialBase::kLibraryPage);
     SaveScreen(editor, "material_editor_library");
-    editor->GetNotebook()->SetSelection(MaterialBase::kEditPage);
-    editor->GetTemplatesMenu()->Click();
-    SaveScreen(editor->GetTemplatesMenu()->GetDropDown(), "material_editor_templates_menu");
-    editor->GetTemplatesMenu()->GetDropDown()->Hide();
 }
 
 TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChosen) {
@@ -194,7 +190,6 @@ TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChos
     for (wxWindow* child : pane->GetChildren())
         if (auto* button = dynamic_cast<ovOnyxButton*>(child)) labels.push_back(button->GetLabel());
     EXPECT_EQ(labels, (std::vector<wxString>{"Fabric", "Glass", "Oak Floor", "Plaster", "Steel", "Walnut"}));
-    SaveScreen(menu->GetDropDown(), "material_editor_from_scene_menu");
     ovOnyxButton* steel = Item(pane, "Steel");
     ASSERT_NE(steel, nullptr);
     steel->Click();
