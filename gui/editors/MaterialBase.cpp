@@ -6,6 +6,7 @@
 #include "ISketchupContext.h"
 #include "ITemplateMaterial.h"
 #include "LibraryTools.h"
+#include "MaterialChannelEdit.h"
 #include "MaterialTemplate.h"
 #include "MaterialTemplateManager.h"
 #include "MenuTags.h"
@@ -28,8 +29,6 @@ namespace param = orvelle::iface::material_parameter;
 namespace {
 
 constexpr int kTextLength = 1024;
-// Narrower than the editor's pages, so a notice never runs past the page's edge.
-constexpr int kNoticeWidth = 300;
 constexpr long kNotebookStyle =
     wxAUI_NB_TOP | wxAUI_NB_TAB_SPLIT | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_WINDOWLIST_BUTTON;
 
@@ -45,19 +44,6 @@ wxString NameOf(orvelle::iface::ITemplateMaterial* material) {
     material->GetName(buffer, kTextLength);
     buffer[kTextLength - 1] = L'\0';
     return wxString(buffer);
-}
-
-// Stands where a page of the editor would be when this build lacks its classes,
-// so that the user sees what is missing instead of an empty page.
-wxWindow* MissingPage(wxWindow* parent, const wxString& what) {
-    wxLogWarning("%s", what);
-    auto* panel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "missing_page");
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* notice = new wxStaticText(panel, wxID_ANY, what, wxDefaultPosition, wxDefaultSize, 0, "staticText");
-    notice->Wrap(kNoticeWidth);
-    sizer->Add(notice, 0, wxALL | wxEXPAND, 8);
-    panel->SetSizer(sizer);
-    return panel;
 }
 
 } // namespace
@@ -76,19 +62,23 @@ ovLibraryIconic* MaterialBase::MakeLibraryTab() {
     return new ovLibraryIconic(notebook, wxID_ANY, wxDefaultPosition, wxSize(250, 150));
 }
 
-wxWindow* MaterialBase::MakeChannelPanel() {
-    return MissingPage(editPage, _("The channel panels are missing from this build (MaterialChannelEdit)."));
+MaterialChannelEdit* MaterialBase::MakeChannelPanel() {
+    return new MaterialChannelEdit(editPage, wxID_ANY, wxDefaultPosition, wxSize(353, 336), wxTAB_TRAVERSAL);
 }
 
 void MaterialBase::HandPagesMaterial() {
     libraryTab->SetMaterial(material.get(), preview, context);
+    channelPanel->SetMaterial(material.get(), context);
 }
 
 void MaterialBase::ClearPages() {
     libraryTab->SetMaterial(nullptr, nullptr, nullptr);
+    channelPanel->SetMaterial(nullptr, nullptr);
 }
 
-void MaterialBase::ReloadChannelPanel() {}
+void MaterialBase::ReloadChannelPanel() {
+    channelPanel->UpdateFromMaterial();
+}
 
 void MaterialBase::CreateControls() {
     bodySizer = new wxBoxSizer(wxVERTICAL);
@@ -99,6 +89,8 @@ void MaterialBase::CreateControls() {
     Bind(ovEVT_LIBRARY_MATERIAL_APPLIED, &MaterialBase::OnLibraryMaterialApplied, this);
 
     editPage = new ovPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
+    // The panels are taller than the page in the editor's first size.
+    editPage->SetScrollRate(5, 5);
     notebook->AddPage(editPage, _("Edit"), true);
     notebook->AddPage(libraryTab, _("Library"), false);
 

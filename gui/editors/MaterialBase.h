@@ -7,6 +7,7 @@
 #include "ovFrame.h"
 #include "reference_data.h"
 
+class MaterialChannelEdit;
 class ovLibraryIconic;
 class ovMaterialPreview;
 class ovPanel;
@@ -51,7 +52,7 @@ public:
     wxAuiNotebook* GetNotebook() const { return notebook; }
     ovPanel* GetEditPage() const { return editPage; }
     ovLibraryIconic* GetLibraryTab() const { return libraryTab; }
-    wxWindow* GetChannelPanel() const { return channelPanel; }
+    MaterialChannelEdit* GetChannelPanel() const { return channelPanel; }
     ovMaterialPreview* GetPreview() const { return preview; }
     wxStaticText* GetTypeLabel() const { return typeLabel; }
     wxStatusBar* GetStatusLine() const { return statusLine; }
@@ -66,7 +67,7 @@ private:
     void CreateControls();
     // Each page's content is made, fed and cleared in these places only.
     ovLibraryIconic* MakeLibraryTab();
-    wxWindow* MakeChannelPanel();
+    MaterialChannelEdit* MakeChannelPanel();
     void HandPagesMaterial();
     void ClearPages();
     void ReloadChannelPanel();
@@ -77,7 +78,7 @@ private:
     ovPanel* editPage = nullptr;
     ovLibraryIconic* libraryTab = nullptr;
     ovMaterialPreview* preview = nullptr;
-    wxWindow* channelPanel = nullptr;
+    MaterialChannelEdit* channelPanel = nullptr;
     wxStaticText* typeLabel = nullptr;
     reference_pointer<orvelle::iface::ITemplateMaterial> material;
     orvelle::iface::ISketchupContext* context = nullptr;

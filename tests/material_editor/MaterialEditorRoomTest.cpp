@@ -195,7 +195,7 @@ TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChos
     steel->Click();
     EXPECT_EQ(HeldName(), "Steel");
     ASSERT_NE(editor->GetMaterial(), nullptr);
-    EXPECT_EQ(editor->GetMaterial()->ReferenceCount(), 2) << "the editor's and its library page's are the only ones";
+    EXPECT_EQ(editor->GetMaterial()->ReferenceCount(), 3) << "the editor's and its two pages' are the only ones";
     EXPECT_TRUE(FinishedPreview().IsOk());
 }
 

@@ -7,6 +7,7 @@
 #include "EditorFakes.h"
 #include "ExpandedComboBox.h"
 #include "ImageCanvas.h"
+#include "MaterialChannelEdit.h"
 #include "MaterialOnyx.h"
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
@@ -36,20 +37,6 @@
 static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
 
 namespace {
-
-// Keeps what is logged while it lives.
-class CapturedLog : public wxLog {
-public:
-    CapturedLog() : previous(wxLog::SetActiveTarget(this)) {}
-    ~CapturedLog() override { wxLog::SetActiveTarget(previous); }
-    wxString text;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { text += message + "\n"; }
-
-private:
-    wxLog* previous;
-};
 
 // The labels of a drop-down's root column, top to bottom.
 std::vector<wxString> Labels(ovOnyxMenuPane* pane) {
@@ -120,22 +107,22 @@ protected:
     DialogAnswers answers;
 };
 
-TEST_F(MaterialEditorTest, APageWhoseClassesAreMissingSaysWhichAndLogsIt) {
-    CapturedLog log;
-    auto* another = new MaterialOnyx(nullptr, wxDefaultPosition, wxSize(400, 675));
-    EXPECT_TRUE(log.text.Contains("MaterialChannelEdit")) << log.text;
-    EXPECT_FALSE(log.text.Contains("ovLibraryIconic")) << "the library page is built";
-    EXPECT_EQ(another->GetNotebook()->GetPage(MaterialBase::kLibraryPage), another->GetLibraryTab());
-    const auto* editNotice = dynamic_cast<wxStaticText*>(another->GetChannelPanel()->FindWindow("staticText"));
-    ASSERT_NE(editNotice, nullptr);
-    EXPECT_TRUE(editNotice->GetLabel().Contains("MaterialChannelEdit"));
-    another->Destroy();
-    PumpEvents();
+TEST_F(MaterialEditorTest, EachTabHoldsItsPage) {
+    EXPECT_EQ(editor->GetNotebook()->GetPage(MaterialBase::kEditPage), editor->GetEditPage());
+    EXPECT_EQ(editor->GetChannelPanel()->GetParent(), editor->GetEditPage());
+    EXPECT_EQ(editor->GetNotebook()->GetPage(MaterialBase::kLibraryPage), editor->GetLibraryTab());
+    EXPECT_EQ(editor->GetNotebook()->GetPageText(MaterialBase::kEditPage), "Edit");
+    EXPECT_EQ(editor->GetNotebook()->GetPageText(MaterialBase::kLibraryPage), "Library");
+    Open();
+    EXPECT_EQ(editor->GetChannelPanel()->GetMaterial(), material.get()) << "the Edit page edits the held material";
+    EXPECT_EQ(editor->GetLibraryTab()->GetMaterial(), material.get());
+    editor->SetMaterial(nullptr, nullptr);
+    EXPECT_EQ(editor->GetLibraryTab()->GetMaterial(), nullptr);
 }
 
 TEST_F(MaterialEditorTest, TheSameMaterialAgainKeepsOneReferenceAndRefreshesEverything) {
     Open();
-    EXPECT_EQ(material->ReferenceCount(), 3) << "the test's, the editor's and its library page's";
+    EXPECT_EQ(material->ReferenceCount(), 4) << "the test's, the editor's and its two pages'";
     EXPECT_EQ(TypeLine(), "Type: Generic [Custom]") << "a material that never had a template";
     EXPECT_EQ(Status(0), "Choose from the Types menu or Library");
     EXPECT_EQ(Status(1), "Brick");
@@ -150,7 +137,7 @@ TEST_F(MaterialEditorTest, TheSameMaterialAgainKeepsOneReferenceAndRefreshesEver
     material->name = L"Brick Renamed";
     const int starts = Count(context.log, "preview start");
     Open();
-    EXPECT_EQ(material->ReferenceCount(), 3);
+    EXPECT_EQ(material->ReferenceCount(), 4);
     EXPECT_EQ(editor->GetRememberedType(), 2);
     EXPECT_EQ(Status(1), "Brick Renamed");
     EXPECT_EQ(Count(context.log, "preview start"), starts + 1) << "the preview renders again";
