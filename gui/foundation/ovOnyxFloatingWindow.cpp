@@ -13,11 +13,8 @@ ovOnyxFloatingWindow::ovOnyxFloatingWindow(wxWindow* parent, wxWindowID id, cons
 }
 
 void ovOnyxFloatingWindow::Popup() {
-    // No request for the user's attention: the toolkit keeps a timer on the
-    // window for it that would fire after the popup died with its owner.
     Show();
-    Raise();
-    SetFocus();
+    Reveal();
 }
 
 void ovOnyxFloatingWindow::Dismiss() {

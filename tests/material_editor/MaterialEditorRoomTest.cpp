@@ -184,7 +184,8 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
 TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChosen) {
     context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
     ovOnyxMenu* menu = editor->GetFromSceneMenu();
-    menu->Click();
+    // The menu's command without its drop-down, which the toolkit keeps a timer on.
+    menu->ovOnyxAutoSizeButton::Click();
     ovOnyxMenuPane* pane = menu->GetDropDown()->GetRootColumn();
     std::vector<wxString> labels;
     for (wxWindow* child : pane->GetChildren())

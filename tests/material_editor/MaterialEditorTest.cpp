@@ -90,8 +90,8 @@ protected:
     wxString Status(int field) const { return editor->GetStatusLine()->GetStatusText(field); }
     int Page() const { return editor->GetNotebook()->GetSelection(); }
     ovOnyxMenuPane* FromScene() {
-        editor->GetFromSceneMenu()->Click();
-        editor->GetFromSceneMenu()->GetDropDown()->Hide();
+        // The menu's command without its drop-down, which the toolkit keeps a timer on.
+        editor->GetFromSceneMenu()->ovOnyxAutoSizeButton::Click();
         return editor->GetFromSceneMenu()->GetDropDown()->GetRootColumn();
     }
     ovOnyxButton* TemplateItem(const wxString& category, const wxString& name) {
