@@ -10,58 +10,62 @@
 
 // Every engine function the system knows, in the order they are resolved.
 // A library lacking any of them is refused, even one that is never called.
-#define ORVELLE_ENGINE_FUNCTIONS(X)   \
-    X(Init)                           \
+// C marks the functions whose failure answer (false, -1 or null) always means
+// the call failed: their failures are noted in the open `EngineFailures`
+// collection. The others (X) answer "not there" or "nothing" the same way
+// (lookups, parameter reads) or steer a render that reports itself.
+#define ORVELLE_ENGINE_CALLS(X, C)    \
+    C(Init)                           \
     X(Shutdown)                       \
     X(GetVersion)                     \
     X(Free)                           \
-    X(CleanUp)                        \
-    X(NewScene)                       \
-    X(OpenScene)                      \
-    X(OpenRenderSettings)             \
-    X(SetRenderPriority)              \
-    X(SetDistributedRendering)        \
-    X(SetActiveCamera)                \
-    X(SetActiveNthCamera)             \
-    X(StartRendering)                 \
+    C(CleanUp)                        \
+    C(NewScene)                       \
+    C(OpenScene)                      \
+    C(OpenRenderSettings)             \
+    C(SetRenderPriority)              \
+    C(SetDistributedRendering)        \
+    C(SetActiveCamera)                \
+    C(SetActiveNthCamera)             \
+    C(StartRendering)                 \
     X(GetProgress)                    \
     X(IsRendering)                    \
     X(StopRendering)                  \
     X(PauseRendering)                 \
     X(ContinueRendering)              \
     X(ShowImage)                      \
-    X(SaveImage)                      \
-    X(GetImage)                       \
-    X(GetBitmap)                      \
-    X(SetRealParameter)               \
-    X(SetDoubleParameter)             \
-    X(SetIntegerParameter)            \
-    X(SetBooleanParameter)            \
-    X(SetStringParameter)             \
-    X(SetRGBParameter)                \
-    X(SetTransformParameter)          \
+    C(SaveImage)                      \
+    C(GetImage)                       \
+    C(GetBitmap)                      \
+    C(SetRealParameter)               \
+    C(SetDoubleParameter)             \
+    C(SetIntegerParameter)            \
+    C(SetBooleanParameter)            \
+    C(SetStringParameter)             \
+    C(SetRGBParameter)                \
+    C(SetTransformParameter)          \
     X(GetRealParameter)               \
     X(GetIntegerParameter)            \
     X(GetBooleanParameter)            \
     X(GetStringParameter)             \
     X(GetRGBParameter)                \
     X(GetTransformParameter)          \
-    X(ParseMessage)                   \
-    X(RenameObject)                   \
-    X(SetActiveContainer)             \
-    X(GetModels)                      \
-    X(GetLights)                      \
-    X(GetCameras)                     \
-    X(GetModel)                       \
-    X(AddModel)                       \
-    X(LinkModelPrototype)             \
-    X(AddModelInstance)               \
-    X(AddLight)                       \
-    X(AddPinholeCamera)               \
-    X(RemoveModel)                    \
-    X(RemoveLight)                    \
-    X(RemoveCamera)                   \
-    X(GetSceneName)                   \
+    C(ParseMessage)                   \
+    C(RenameObject)                   \
+    C(SetActiveContainer)             \
+    C(GetModels)                      \
+    C(GetLights)                      \
+    C(GetCameras)                     \
+    C(GetModel)                       \
+    C(AddModel)                       \
+    C(LinkModelPrototype)             \
+    C(AddModelInstance)               \
+    C(AddLight)                       \
+    C(AddPinholeCamera)               \
+    C(RemoveModel)                    \
+    C(RemoveLight)                    \
+    C(RemoveCamera)                   \
+    C(GetSceneName)                   \
     X(GetModelName)                   \
     X(GetModelSurfaceName)            \
     X(GetModelMaterialName)           \
@@ -71,125 +75,51 @@
     X(FindModel)                      \
     X(FindLight)                      \
     X(FindCamera)                     \
-    X(SetSceneName)                   \
-    X(SetModelName)                   \
-    X(SetModelSurfaceName)            \
-    X(SetModelMaterialName)           \
-    X(SetModelEmittanceName)          \
-    X(GetModelIdentifier)             \
-    X(GetModelSurfaceIdentifier)      \
-    X(GetModelMaterialIdentifier)     \
-    X(GetModelEmittanceIdentifier)    \
-    X(GetLightIdentifier)             \
-    X(GetCameraIdentifier)            \
-    X(GetModelFrame)                  \
-    X(GetLightFrame)                  \
-    X(GetCameraFrame)                 \
-    X(SetModelFrame)                  \
-    X(SetLightFrame)                  \
-    X(SetCameraFrame)                 \
-    X(SetModelTriangularMesh)         \
-    X(SetModelSurfaceInstance)        \
-    X(PreAllocateModelTriangularMesh) \
-    X(SetMeshVertex)                  \
-    X(SetMeshNormal)                  \
-    X(SetMeshTriangle)                \
-    X(AddMeshFace)                    \
-    X(SetMeshVertexList)              \
-    X(SetMeshNormalList)              \
-    X(SetMeshIndexList)               \
-    X(SetMapChannel)                  \
-    X(AddMeshIndexedFace)             \
-    X(OpenMaterialLibrary)            \
-    X(GetMaterialLibraries)           \
-    X(RemoveMaterialLibrary)          \
+    C(SetSceneName)                   \
+    C(SetModelName)                   \
+    C(SetModelSurfaceName)            \
+    C(SetModelMaterialName)           \
+    C(SetModelEmittanceName)          \
+    C(GetModelIdentifier)             \
+    C(GetModelSurfaceIdentifier)      \
+    C(GetModelMaterialIdentifier)     \
+    C(GetModelEmittanceIdentifier)    \
+    C(GetLightIdentifier)             \
+    C(GetCameraIdentifier)            \
+    C(GetModelFrame)                  \
+    C(GetLightFrame)                  \
+    C(GetCameraFrame)                 \
+    C(SetModelFrame)                  \
+    C(SetLightFrame)                  \
+    C(SetCameraFrame)                 \
+    C(SetModelTriangularMesh)         \
+    C(SetModelSurfaceInstance)        \
+    C(PreAllocateModelTriangularMesh) \
+    C(SetMeshVertex)                  \
+    C(SetMeshNormal)                  \
+    C(SetMeshTriangle)                \
+    C(AddMeshFace)                    \
+    C(SetMeshVertexList)              \
+    C(SetMeshNormalList)              \
+    C(SetMeshIndexList)               \
+    C(SetMapChannel)                  \
+    C(AddMeshIndexedFace)             \
+    C(OpenMaterialLibrary)            \
+    C(GetMaterialLibraries)           \
+    C(RemoveMaterialLibrary)          \
     X(GetMaterialLibraryName)         \
-    X(GetMaterialLibraryModels)       \
+    C(GetMaterialLibraryModels)       \
     X(GetMaterialLibraryModelName)    \
-    X(GetMaterialLibraryModel)        \
+    C(GetMaterialLibraryModel)        \
     X(GetMaterialLibraryModelByName)  \
     X(FindMaterialLibrary)            \
     X(FindMaterialLibraryModel)       \
-    X(CopyAppearance)                 \
-    X(CopyShape)
+    C(CopyAppearance)                 \
+    C(CopyShape)
 
-// The functions whose failure answer (false, -1 or null) always means the call failed:
-// their failures are noted in the open `EngineFailures` collection. The others answer
-// "not there" or "nothing" the same way (lookups, parameter reads) or steer a render
-// that reports itself.
-#define ORVELLE_ENGINE_CHECKED_FUNCTIONS(X) \
-    X(Init)                                 \
-    X(CleanUp)                              \
-    X(NewScene)                             \
-    X(OpenScene)                            \
-    X(OpenRenderSettings)                   \
-    X(SetRenderPriority)                    \
-    X(SetDistributedRendering)              \
-    X(SetActiveCamera)                      \
-    X(SetActiveNthCamera)                   \
-    X(StartRendering)                       \
-    X(SaveImage)                            \
-    X(GetImage)                             \
-    X(GetBitmap)                            \
-    X(SetRealParameter)                     \
-    X(SetDoubleParameter)                   \
-    X(SetIntegerParameter)                  \
-    X(SetBooleanParameter)                  \
-    X(SetStringParameter)                   \
-    X(SetRGBParameter)                      \
-    X(SetTransformParameter)                \
-    X(ParseMessage)                         \
-    X(RenameObject)                         \
-    X(SetActiveContainer)                   \
-    X(GetModels)                            \
-    X(GetLights)                            \
-    X(GetCameras)                           \
-    X(GetModel)                             \
-    X(AddModel)                             \
-    X(LinkModelPrototype)                   \
-    X(AddModelInstance)                     \
-    X(AddLight)                             \
-    X(AddPinholeCamera)                     \
-    X(RemoveModel)                          \
-    X(RemoveLight)                          \
-    X(RemoveCamera)                         \
-    X(GetSceneName)                         \
-    X(SetSceneName)                         \
-    X(SetModelName)                         \
-    X(SetModelSurfaceName)                  \
-    X(SetModelMaterialName)                 \
-    X(SetModelEmittanceName)                \
-    X(GetModelIdentifier)                   \
-    X(GetModelSurfaceIdentifier)            \
-    X(GetModelMaterialIdentifier)           \
-    X(GetModelEmittanceIdentifier)          \
-    X(GetLightIdentifier)                   \
-    X(GetCameraIdentifier)                  \
-    X(GetModelFrame)                        \
-    X(GetLightFrame)                        \
-    X(GetCameraFrame)                       \
-    X(SetModelFrame)                        \
-    X(SetLightFrame)                        \
-    X(SetCameraFrame)                       \
-    X(SetModelTriangularMesh)               \
-    X(SetModelSurfaceInstance)              \
-    X(PreAllocateModelTriangularMesh)       \
-    X(SetMeshVertex)                        \
-    X(SetMeshNormal)                        \
-    X(SetMeshTriangle)                      \
-    X(AddMeshFace)                          \
-    X(SetMeshVertexList)                    \
-    X(SetMeshNormalList)                    \
-    X(SetMeshIndexList)                     \
-    X(SetMapChannel)                        \
-    X(AddMeshIndexedFace)                   \
-    X(OpenMaterialLibrary)                  \
-    X(GetMaterialLibraries)                 \
-    X(RemoveMaterialLibrary)                \
-    X(GetMaterialLibraryModels)             \
-    X(GetMaterialLibraryModel)              \
-    X(CopyAppearance)                       \
-    X(CopyShape)
+#define ORVELLE_ENGINE_FUNCTIONS(X) ORVELLE_ENGINE_CALLS(X, X)
+#define ORVELLE_ENGINE_SKIP(name)
+#define ORVELLE_ENGINE_CHECKED_FUNCTIONS(C) ORVELLE_ENGINE_CALLS(ORVELLE_ENGINE_SKIP, C)
 
 namespace orvelle::thea {
 
