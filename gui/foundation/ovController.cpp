@@ -2,6 +2,7 @@
 
 #include "ControllerWindows.h"
 #include "GuiLibrary.h"
+#include "IconFile.h"
 #include "ISketchupContext.h"
 #include "LayoutManager.h"
 #include "OptionsManager.h"
@@ -317,7 +318,7 @@ void ovController::SetWindowIcon() {
     if (!paths) return;
     const wxString file = wxFileName(paths->GetPluginDir() + "/Images/orvelle.ico").GetFullPath();
     // A missing icon is no error: the windows go without one.
-    if (wxFileName::FileExists(file)) windowIcon.LoadFile(file, wxBITMAP_TYPE_ICO);
+    if (wxFileName::FileExists(file)) windowIcon = IconFile::Load(file);
 }
 
 // A close that may be vetoed (the library unloading) leaves the controller to
