@@ -1,6 +1,7 @@
 # The host stand-in's readers of outside files are Ruby, out of a libFuzzer
 # target's reach: this loop mutates seeds for them instead, for a given time.
-#   ruby -I platform/host/lib tests/fuzz/host/host_files_fuzz.rb FINDINGS SECONDS [SEED]
+#   ruby -I platform/host/lib tests/fuzz/host/host_files_fuzz.rb FINDINGS SECONDS [READER] [SEED]
+# READER is host_model_file or host_image_headers; without one both share the time.
 # Seeds: the example models saved by the examples themselves, and small
 # pictures of each kind the image reader sizes. An input that makes a reader
 # raise anything but its own refusal is kept in FINDINGS/<reader>/.
@@ -12,7 +13,8 @@ require_relative "model_mutations"
 
 findings = ARGV.fetch(0)
 seconds = Float(ARGV.fetch(1))
-rng = Random.new(Integer(ARGV[2] || Random.new_seed % 2**31))
+readers = ARGV[2] ? [ARGV[2]] : %w[host_model_file host_image_headers]
+rng = Random.new(Integer(ARGV[3] || Random.new_seed % 2**31))
 root = File.expand_path("../../..", __dir__)
 work = Dir.mktmpdir("host-files-fuzz")
 
@@ -38,31 +40,45 @@ def keep(findings, reader, bytes, error)
   warn "#{reader}: #{error.class}: #{error.message.lines.first&.strip} -> #{path}"
 end
 
+model_path = File.join(work, "mutated.json")
+# Each reader's one run: nil when it read or refused the bytes as it should, else what escaped.
+rounds = {
+  "host_model_file" => lambda do
+    bytes = ModelMutations.mutate(models.sample(random: rng), rng)
+    File.binwrite(model_path, bytes)
+    [bytes, ModelMutations.escape_of(model_path)]
+  end,
+  "host_image_headers" => lambda do
+    bytes = pictures.sample(random: rng).b
+    rng.rand(1..4).times { bytes.setbyte(rng.rand(bytes.bytesize), rng.rand(256)) }
+    bytes = bytes[0, rng.rand(bytes.bytesize + 1)] if rng.rand(4).zero?
+    begin
+      size = Sketchup::ImageFile.size_of(bytes)
+      raise TypeError, "answered #{size.inspect}" unless size.is_a?(Array) && size.size == 2 && size.all?(Integer)
+      [bytes, nil]
+    rescue StandardError => e
+      [bytes, e]
+    end
+  end
+}
+unknown = readers - rounds.keys
+abort("unknown reader: #{unknown.join(', ')} (known: #{rounds.keys.join(', ')})") unless unknown.empty?
+
 runs = Hash.new(0)
 found = Hash.new(0)
-model_path = File.join(work, "mutated.json")
-deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + seconds
+started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+deadline = started + seconds
 while Process.clock_gettime(Process::CLOCK_MONOTONIC) < deadline
-  bytes = ModelMutations.mutate(models.sample(random: rng), rng)
-  File.binwrite(model_path, bytes)
-  runs["host_model_file"] += 1
-  if (error = ModelMutations.escape_of(model_path))
-    found["host_model_file"] += 1
-    keep(findings, "host_model_file", bytes, error)
-  end
+  readers.each do |reader|
+    bytes, error = rounds.fetch(reader).call
+    runs[reader] += 1
+    next unless error
 
-  bytes = pictures.sample(random: rng).b
-  rng.rand(1..4).times { bytes.setbyte(rng.rand(bytes.bytesize), rng.rand(256)) }
-  bytes = bytes[0, rng.rand(bytes.bytesize + 1)] if rng.rand(4).zero?
-  runs["host_image_headers"] += 1
-  begin
-    size = Sketchup::ImageFile.size_of(bytes)
-    raise TypeError, "answered #{size.inspect}" unless size.is_a?(Array) && size.size == 2 && size.all?(Integer)
-  rescue StandardError => e
-    found["host_image_headers"] += 1
-    keep(findings, "host_image_headers", bytes, e)
+    found[reader] += 1
+    keep(findings, reader, bytes, error)
   end
 end
 FileUtils.rm_rf(work)
-runs.each { |reader, count| puts "#{reader}: #{count} runs, #{found[reader]} findings" }
+elapsed = Process.clock_gettime(Process::CLOCK_MONOTONIC) - started
+runs.each { |reader, count| puts "#{reader}: #{elapsed.round} s, #{count} runs, #{found[reader]} findings" }
 exit(found.values.sum.zero? ? 0 : 1)
