@@ -1,6 +1,7 @@
 // The demo's user at the add-on's windows: finds a window by its title, moves
 // the pointer onto a button found by its tool tip and clicks it, reads the
-// status line, and types a file name into the next file dialog. It works on the
+// status line and the labels, types a file name into the next file dialog, and
+// keeps a picture of a window. It works on the
 // same toolkit the add-on's GUI library runs in this process, through the
 // toolkit's own event and dialog mechanisms; it knows nothing of the add-on's
 // classes. A Ruby extension, so its calls keep the interpreter's lock: the
@@ -10,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/modalhook.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/tooltip.h>
 #include <wx/toplevel.h>
@@ -18,7 +20,9 @@
 #undef _
 #include <ruby.h>
 
+#include <cstdint>
 #include <deque>
+#include <set>
 #include <string>
 
 namespace {
@@ -134,6 +138,59 @@ VALUE StatusText(VALUE, VALUE title, VALUE field) {
     return RubyText(status->GetStatusText(index));
 }
 
+void CollectLabels(wxWindow* parent, VALUE labels) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (!child->IsShown()) continue;
+        if (auto* text = wxDynamicCast(child, wxStaticText)) rb_ary_push(labels, RubyText(text->GetLabel()));
+        CollectLabels(child, labels);
+    }
+}
+
+// The texts of the labels the window shows, in the order of its children; nil
+// when no such window is shown.
+VALUE Labels(VALUE, VALUE title) {
+    wxTopLevelWindow* window = FindShownWindow(Text(title));
+    if (!window) return Qnil;
+    VALUE labels = rb_ary_new();
+    CollectLabels(window, labels);
+    return labels;
+}
+
+// The window as the toolkit draws it (not a grab of the screen) written as a PNG
+// file; false when it is not shown, draws nothing or draws one flat colour.
+VALUE Picture(VALUE, VALUE title, VALUE path) {
+    wxTopLevelWindow* window = FindShownWindow(Text(title));
+    if (!window) return Qfalse;
+    auto* widget = static_cast<GtkWidget*>(window->GetHandle());
+    // Mapping and laying out a window just shown takes a few turns of the loop.
+    for (int turn = 0; turn < 500 && !gtk_widget_is_drawable(widget); ++turn) {
+        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        g_usleep(10000);
+    }
+    for (int tick = 0; tick < 5; ++tick) {
+        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+        g_usleep(20000);
+    }
+    const int width = gtk_widget_get_allocated_width(widget), height = gtk_widget_get_allocated_height(widget);
+    if (width <= 1 || height <= 1) return Qfalse;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    gtk_widget_draw(widget, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    std::set<uint32_t> colours;
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height && colours.size() < 3; ++y)
+        for (int x = 0; x < width && colours.size() < 3; ++x)
+            colours.insert(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xffffffu);
+    const bool written = cairo_surface_write_to_png(surface, StringValueCStr(path)) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written && colours.size() > 2 ? Qtrue : Qfalse;
+}
+
 VALUE TypeIntoNextFileDialog(VALUE, VALUE path) {
     if (!typing) typing = new FileDialogTyping;
     typing->Queue(Text(path));
@@ -152,6 +209,8 @@ extern "C" __attribute__((visibility("default"))) void Init_demo_user() {
     rb_define_module_function(user, "enabled?", RUBY_METHOD_FUNC(ButtonEnabled), 2);
     rb_define_module_function(user, "click", RUBY_METHOD_FUNC(Click), 2);
     rb_define_module_function(user, "status", RUBY_METHOD_FUNC(StatusText), 2);
+    rb_define_module_function(user, "labels", RUBY_METHOD_FUNC(Labels), 1);
+    rb_define_module_function(user, "picture", RUBY_METHOD_FUNC(Picture), 2);
     rb_define_module_function(user, "type_into_next_file_dialog", RUBY_METHOD_FUNC(TypeIntoNextFileDialog), 1);
     rb_define_module_function(user, "file_names_waiting", RUBY_METHOD_FUNC(FileNamesWaiting), 0);
 }
