@@ -115,18 +115,15 @@ wxImage RenderInWindow(RenderOnyx* window) {
     return shown;
 }
 
-// The editor's preview of the material it holds, once its render has ended.
+// The editor's preview of the material it holds, once the preview that ran
+// before has stopped and its own render has ended.
 wxImage FinishedPreview(ovMaterialPreview* preview) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    auto pumpWhile = [&](bool polling) {
-        while (preview->IsPolling() == polling && std::chrono::steady_clock::now() < deadline) {
-            Turn();
-            g_usleep(5000);
-        }
-    };
-    pumpWhile(false);
-    pumpWhile(true);
-    EXPECT_FALSE(preview->IsPolling()) << "the preview render ends";
+    while ((preview->IsWaitingToStart() || preview->IsPolling()) && std::chrono::steady_clock::now() < deadline) {
+        Turn();
+        g_usleep(5000);
+    }
+    EXPECT_FALSE(preview->IsWaitingToStart() || preview->IsPolling()) << "the preview render ends";
     const wxBitmap* bitmap = preview->GetCanvas()->GetBitmap();
     return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
 }
