@@ -82,6 +82,8 @@ class EditorFromHostTest < Minitest::Test
     end
     assert_equal "OrvelleMaterialSelectTool", Host.tool.class.name, "the tool stays for the next face"
 
+    # Time for the preview's picture, for whoever looks at the editor's.
+    Host.pump(1.0)
     screens = File.join(BUILD_DIR, "screens")
     FileUtils.mkdir_p(screens)
     assert DemoUser.picture(EDITOR, File.join(screens, "material_editor_from_pick_tool.png")), "the editor draws"
