@@ -1,11 +1,11 @@
 // The demo's user at the add-on's windows: finds a window by its title, moves
 // the pointer onto a button found by its tool tip and clicks it, reads the
 // status line and the labels, types a file name into the next file dialog, and
-// keeps a picture of a window. It works on the
-// same toolkit the add-on's GUI library runs in this process, through the
-// toolkit's own event and dialog mechanisms; it knows nothing of the add-on's
-// classes. A Ruby extension, so its calls keep the interpreter's lock: the
-// handlers a click runs call back into Ruby.
+// keeps a picture of a window. It works on the same toolkit the add-on's GUI
+// library runs in this process, through the toolkit's own event and dialog
+// mechanisms; it knows nothing of the add-on's classes. A Ruby extension, so its
+// calls keep the interpreter's lock: the handlers a click runs call back into
+// Ruby.
 #include <gtk/gtk.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
@@ -159,6 +159,8 @@ VALUE Labels(VALUE, VALUE title) {
 // The window as the toolkit draws it (not a grab of the screen) written as a PNG
 // file; false when it is not shown, draws nothing or draws one flat colour.
 VALUE Picture(VALUE, VALUE title, VALUE path) {
+    // Read before anything is held: a path that is no string raises here.
+    const std::string file = StringValueCStr(path);
     wxTopLevelWindow* window = FindShownWindow(Text(title));
     if (!window) return Qfalse;
     auto* widget = static_cast<GtkWidget*>(window->GetHandle());
@@ -186,7 +188,7 @@ VALUE Picture(VALUE, VALUE title, VALUE path) {
     for (int y = 0; y < height && colours.size() < 3; ++y)
         for (int x = 0; x < width && colours.size() < 3; ++x)
             colours.insert(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x) & 0xffffffu);
-    const bool written = cairo_surface_write_to_png(surface, StringValueCStr(path)) == CAIRO_STATUS_SUCCESS;
+    const bool written = cairo_surface_write_to_png(surface, file.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     return written && colours.size() > 2 ? Qtrue : Qfalse;
 }
