@@ -7,12 +7,14 @@
 // A million-triangle model means millions of host calls, so the walk reads the host
 // as a lean script would: method ids and host classes from the extension's table,
 // Float coordinates read as they are, layer and light attributes looked up once per
-// layer and definition, host materials matched to their keys once, the mirror test
-// once per placement, and one protected section per face from its visibility test to
-// its last point rather than one per call. A mesh is read point by point: the host's
-// whole-array reads (`points`, `uvs`, `polygons`) make the same points through a
-// block per point and measured slower. A host error travels to the caller as
-// RubyError.
+// layer and definition, no face's layer asked at all while every layer of the model
+// is shown and rendered, host materials matched to their keys once, each placement's
+// matrix read once and applied here (the host's mesh `transform!` would make a
+// transformed copy of every face's mesh), and one protected section per face from its
+// visibility test to its last point rather than one per call. A mesh is read point by
+// point: the host's whole-array reads (`points`, `uvs`, `polygons`) make the same
+// points through a block per point and measured slower. A host error travels to the
+// caller as RubyError.
 #include "rubyDefModel.h"
 #include "rubyModel.h"
 
@@ -29,8 +31,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -75,10 +79,9 @@ Vector RawCoordinates(VALUE triple) {
     return {static_cast<float>(RawFloat(Raw(triple, d.id_x))), static_cast<float>(RawFloat(Raw(triple, d.id_y))),
             static_cast<float>(RawFloat(Raw(triple, d.id_z)))};
 }
-Vector RawMetresOf(VALUE point) {
+std::array<double, 3> RawDoubles(VALUE triple) {
     const RubyDictionary& d = Ids();
-    return {static_cast<float>(RawMetres(Raw(point, d.id_x))), static_cast<float>(RawMetres(Raw(point, d.id_y))),
-            static_cast<float>(RawMetres(Raw(point, d.id_z)))};
+    return {RawFloat(Raw(triple, d.id_x)), RawFloat(Raw(triple, d.id_y)), RawFloat(Raw(triple, d.id_z))};
 }
 
 float Number(VALUE value) {
@@ -96,15 +99,6 @@ float Metres(VALUE value) {
         return Qnil;
     });
     return static_cast<float>(out);
-}
-
-Vector ToVector(VALUE value) {
-    Vector out{};
-    Protect([&] {
-        out = RawCoordinates(value);
-        return Qnil;
-    });
-    return out;
 }
 
 VALUE Identity() {
@@ -137,16 +131,89 @@ float Dot(const Vector& a, const Vector& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-bool IsMirrored(VALUE transformation) {
-    const RubyDictionary& d = Ids();
-    const Vector x = ToVector(RubyCall0(transformation, d.id_xaxis));
-    const Vector y = ToVector(RubyCall0(transformation, d.id_yaxis));
-    const Vector z = ToVector(RubyCall0(transformation, d.id_zaxis));
+bool IsMirrored(const Vector& x, const Vector& y, const Vector& z) {
     const float products[] = {Dot(z, Cross(x, y)), Dot(y, Cross(z, x)), Dot(x, Cross(y, z))};
     int negative = 0;
     for (float p : products) negative += p < 0 ? 1 : 0;
     return negative % 2 == 1;
 }
+
+// A placement's 4 x 4 matrix as the host hands it out (`to_a`: 16 numbers column by
+// column, the translation in 12 to 14), applied to a mesh's points and normals as the
+// host's mesh `transform!` applies it: no perspective division, directions without
+// the translation and normalized unless the matrix only turns and moves.
+class PlacementMatrix {
+public:
+    // Inside a protected section.
+    explicit PlacementMatrix(VALUE transformation) {
+        VALUE numbers = Raw(transformation, Ids().id_to_a);
+        if (!RB_TYPE_P(numbers, T_ARRAY) || RARRAY_LEN(numbers) != 16)
+            rb_raise(rb_eArgError, "a transformation has 16 numbers");
+        for (long k = 0; k < 16; ++k) m_[k] = RawFloat(rb_ary_entry(numbers, k));
+        RB_GC_GUARD(numbers);
+        rigid_ = IsRigid();
+        static const double identity[11] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        turns_ = false;
+        for (int k = 0; k < 11; ++k) turns_ = turns_ || (k % 4 != 3 && m_[k] != identity[k]);
+    }
+
+    // A point in metres.
+    Vector Metres(const double p[3]) const {
+        Vector out;
+        for (int r = 0; r < 3; ++r)
+            out[r] = static_cast<float>((m_[r] * p[0] + m_[4 + r] * p[1] + m_[8 + r] * p[2] + m_[12 + r]) * 0.0254);
+        return out;
+    }
+
+    // Directions, in place. A matrix whose 3 x 3 part is exactly the identity and that
+    // only moves leaves them as they are.
+    void Directions(double* xyz, std::size_t count) const {
+        if (rigid_ && !turns_ && Unchanged(xyz, count)) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            double* v = xyz + 3 * i;
+            double r[3];
+            // The zero translation is added as the points' is: it turns -0 into 0.
+            for (int k = 0; k < 3; ++k) r[k] = m_[k] * v[0] + m_[4 + k] * v[1] + m_[8 + k] * v[2] + 0.0;
+            if (!rigid_) {
+                const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+                if (length > 0)
+                    for (double& c : r) c /= length;
+            }
+            std::copy(r, r + 3, v);
+        }
+    }
+
+    bool Mirrors() const {
+        const auto axis = [&](int column) {
+            return Vector{static_cast<float>(m_[column * 4]), static_cast<float>(m_[column * 4 + 1]),
+                          static_cast<float>(m_[column * 4 + 2])};
+        };
+        return IsMirrored(axis(0), axis(1), axis(2));
+    }
+
+private:
+    double Dot3(int a, int b) const { return m_[a] * m_[b] + m_[a + 1] * m_[b + 1] + m_[a + 2] * m_[b + 2]; }
+
+    // Turns and moves only: unit axes at right angles, no projective part.
+    bool IsRigid() const {
+        for (int a : {0, 4, 8})
+            if (std::abs(std::sqrt(Dot3(a, a)) - 1) >= 1e-9) return false;
+        return std::abs(Dot3(0, 4)) < 1e-9 && std::abs(Dot3(4, 8)) < 1e-9 && std::abs(Dot3(0, 8)) < 1e-9 &&
+               m_[3] == 0 && m_[7] == 0 && m_[11] == 0 && m_[15] == 1.0;
+    }
+
+    // Whether 1 * x + 0 * y + 0 * z would give every number back bit for bit: none is
+    // -0, infinite or NaN.
+    static bool Unchanged(const double* xyz, std::size_t count) {
+        for (std::size_t k = 0; k < 3 * count; ++k)
+            if (!std::isfinite(xyz[k]) || (xyz[k] == 0 && std::signbit(xyz[k]))) return false;
+        return true;
+    }
+
+    std::array<double, 16> m_{};
+    bool rigid_ = true;
+    bool turns_ = false;
+};
 
 // "Light_GUID" of the instance's definition (of the entity itself when it is no
 // component instance), or nothing when it holds no integer.
@@ -203,7 +270,7 @@ VALUE ElementAt(VALUE collection, VALUE all, long i) {
 // One face's mesh as read from the host, in the walk's scratch storage.
 struct FaceMesh {
     std::vector<float> points;          // metres
-    std::vector<float> normals;         // as stored, per point
+    std::vector<double> normals;        // placed, per point
     std::vector<float> uvq;             // u, v, q per point
     std::vector<std::int32_t> polygons; // first three point numbers of each polygon; 0 when unusable
     int pointCount = 0;
@@ -233,7 +300,7 @@ public:
         if (!step.Entered()) return true;
         long length = 0;
         SmartRubyPointer elements(holder_.Values(), ElementsOf(collection, length));
-        Placement placement{transformation};
+        Placement placement{transformation, std::nullopt, false};
         for (long i = 0; i < length; ++i) {
             const VALUE element = ElementAt(collection, elements.Value(), i);
             if (!NIL_P(element)) Step(element, placement, parent);
@@ -242,11 +309,12 @@ public:
     }
 
 private:
-    // The parent transformation of a collection's elements; its mirror test is made
-    // when the first face needs it.
+    // The parent transformation of a collection's elements; its matrix is read when
+    // the first face needs it.
     struct Placement {
         VALUE transformation;
-        int mirrored = -1;
+        std::optional<PlacementMatrix> matrix;
+        bool mirrored = false;
     };
 
     struct LayerState {
@@ -265,14 +333,16 @@ private:
                 other = true;
                 return Qnil;
             }
-            if (!definition_ && placement.mirrored < 0)
-                placement.mirrored = IsMirrored(placement.transformation) ? 1 : 0;
+            if (!placement.matrix) {
+                placement.matrix.emplace(placement.transformation);
+                placement.mirrored = !definition_ && placement.matrix->Mirrors();
+            }
             bucket = FaceBucket(element, parent, back, inherited);
-            ReadMesh(element, placement.transformation, back);
+            ReadMesh(element, *placement.matrix, back);
             return Qnil;
         });
         if (bucket)
-            Append(*bucket, back, placement.mirrored == 1, inherited);
+            Append(*bucket, back, placement.mirrored, inherited);
         else if (other)
             Visit(element, placement, parent);
     }
@@ -281,9 +351,33 @@ private:
     bool Passes(VALUE element) {
         const RubyDictionary& d = Ids();
         if (Raw(element, d.id_visible_p) != Qtrue) return false;
-        if (definition_ && ignoreLayers_) return true;
+        if ((definition_ && ignoreLayers_) || EveryLayerPasses(element)) return true;
         const LayerState layer = Layer(Raw(element, d.id_layer));
         return layer.visible && layer.rendered;
+    }
+
+    // Whether every layer of the element's model is shown and rendered, read once per
+    // walk: then no element's layer needs asking. Inside a protected section.
+    bool EveryLayerPasses(VALUE element) {
+        if (everyLayerPasses_ < 0) everyLayerPasses_ = ReadEveryLayer(element) ? 1 : 0;
+        return everyLayerPasses_ == 1;
+    }
+
+    bool ReadEveryLayer(VALUE element) {
+        const RubyDictionary& d = Ids();
+        const VALUE model = rb_respond_to(element, d.id_model) ? Raw(element, d.id_model) : Qnil;
+        if (NIL_P(model) || !rb_respond_to(model, d.id_layers)) return false;
+        const VALUE layers = Raw(model, d.id_layers);
+        long length = 0;
+        VALUE all = ElementsOf(layers, length);
+        for (long i = 0; i < length; ++i) {
+            const VALUE layer = ElementAt(layers, all, i);
+            if (NIL_P(layer)) return false;
+            const LayerState state = Layer(layer);
+            if (!state.visible || !state.rendered) return false;
+        }
+        RB_GC_GUARD(all);
+        return length > 0;
     }
 
     // A layer's visibility and "rendered" mark, read once per walk: the walk does not
@@ -373,33 +467,30 @@ private:
         return model_.GetOrCreateModelMat(material, back);
     }
 
-    // The face's transformed mesh into mesh_, in one protected section: points in
-    // metres, normals (negated for the back), u v q, and each polygon's first three
-    // point numbers.
-    // The face's transformed mesh into mesh_: points in metres, normals, u v q, and
-    // each polygon's first three point numbers. Inside a protected section.
-    void ReadMesh(VALUE face, VALUE transformation, bool back) {
+    // The face's mesh, placed, into mesh_: points in metres, normals, u v q, and each
+    // polygon's first three point numbers. Inside a protected section.
+    void ReadMesh(VALUE face, const PlacementMatrix& matrix, bool back) {
         const RubyDictionary& d = Ids();
         FaceMesh& m = mesh_;
         m.points.clear(), m.normals.clear(), m.uvq.clear(), m.polygons.clear();
         m.pointCount = 0;
         VALUE mesh = Raw(face, d.id_mesh, INT2FIX(back ? 6 : 5));
-        Raw(mesh, d.id_transform_bang, transformation);
         const VALUE front = back ? Qfalse : Qtrue;
         const long n = NUM2LONG(Raw(mesh, d.id_count_points));
         for (long i = 1; i <= n; ++i) {
             const VALUE number = LONG2FIX(i);
-            const Vector p = RawMetresOf(Raw(mesh, d.id_point_at, number));
-            m.points.insert(m.points.end(), p.begin(), p.end());
+            const Vector p = matrix.Metres(RawDoubles(Raw(mesh, d.id_point_at, number)).data());
+            m.points.push_back(p[0]), m.points.push_back(p[1]), m.points.push_back(p[2]);
             const VALUE normal = Raw(mesh, d.id_normal_at, number);
-            const Vector v = NIL_P(normal) ? Vector{0, 0, 0} : RawCoordinates(normal);
-            m.normals.insert(m.normals.end(), v.begin(), v.end());
+            const auto v = NIL_P(normal) ? std::array<double, 3>{0, 0, 0} : RawDoubles(normal);
+            m.normals.push_back(v[0]), m.normals.push_back(v[1]), m.normals.push_back(v[2]);
             const VALUE arguments[2] = {number, front};
             const VALUE q = rb_funcallv(mesh, d.id_uv_at, 2, arguments);
             const Vector uvq = NIL_P(q) ? Vector{0, 0, 1} : RawCoordinates(q);
-            m.uvq.insert(m.uvq.end(), uvq.begin(), uvq.end());
+            m.uvq.push_back(uvq[0]), m.uvq.push_back(uvq[1]), m.uvq.push_back(uvq[2]);
         }
         m.pointCount = static_cast<int>(n);
+        matrix.Directions(m.normals.data(), static_cast<std::size_t>(n));
         const long polygons = NUM2LONG(Raw(mesh, d.id_count_polygons));
         for (long j = 1; j <= polygons; ++j) {
             const VALUE polygon = Raw(mesh, d.id_polygon_at, LONG2FIX(j));
@@ -413,7 +504,7 @@ private:
                     }
                     corner[k] = std::abs(index);
                 }
-            m.polygons.insert(m.polygons.end(), corner, corner + 3);
+            m.polygons.push_back(corner[0]), m.polygons.push_back(corner[1]), m.polygons.push_back(corner[2]);
         }
         RB_GC_GUARD(mesh);
     }
@@ -428,8 +519,9 @@ private:
         for (int i = 0; i < n; ++i) {
             const float* p = &m.points[i * 3];
             last = bucket.AddVertex(p[0], p[1], p[2]);
-            const float* v = &m.normals[i * 3];
-            bucket.AddNormal(sign * v[0], sign * v[1], sign * v[2]);
+            const double* v = &m.normals[i * 3];
+            bucket.AddNormal(sign * static_cast<float>(v[0]), sign * static_cast<float>(v[1]),
+                             sign * static_cast<float>(v[2]));
         }
         const std::int32_t base = n == 0 ? 0 : last - n + 1;
         for (std::size_t t = 0; t + 2 < m.polygons.size(); t += 3) {
@@ -504,7 +596,8 @@ private:
     rubyDefModel* definition_;
     iface::ILibrary* library_;
     bool ignoreLayers_;
-    std::vector<VALUE> path_; // entity collections being walked, outermost first
+    int everyLayerPasses_ = -1; // not read yet
+    std::vector<VALUE> path_;   // entity collections being walked, outermost first
     FaceMesh mesh_;
     // Host materials met, to their keys; each key holds its host material.
     std::unordered_map<VALUE, iface::ITemplateMaterial*> keys_[2];
