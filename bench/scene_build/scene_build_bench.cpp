@@ -8,7 +8,9 @@
 // instanced build, each after a full garbage collection.
 //
 // Counters: flat_x_script and instanced_x_script (build time over script time, the
-// sums of the run), ns_per_triangle (flat build), triangles. BM_FlatBuildMemory: the
+// sums of the run), the same over processor time (flat_cpu_x_script,
+// instanced_cpu_x_script: steadier on a loaded machine), ns_per_triangle (flat
+// build), triangles. BM_FlatBuildMemory: the
 // build's peak of C++ heap memory above its start (the walk's buckets, the upload's
 // temporaries and the engine's copy of the scene, counted by this program's operator
 // new) over the bytes of the scene it uploads (vertices, normals, indices, texture
@@ -34,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <new>
 #include <string>
 
@@ -116,34 +119,54 @@ struct Build {
     reference_pointer<orvelle::LegacySingleRender> operation;
 };
 
+// Processor time of the whole process: on a shared machine the wall clock counts the
+// time other programs held the cores too.
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+struct Times {
+    double wall = 0, processor = 0;
+    Times& operator+=(const Times& more) {
+        wall += more.wall;
+        processor += more.processor;
+        return *this;
+    }
+};
+
 template <class Step>
-double Timed(Step step) {
+Times Timed(Step step) {
     Collect();
+    const double processor = ProcessorSeconds();
     const auto start = std::chrono::steady_clock::now();
     step();
-    return Seconds(start);
+    return {Seconds(start), ProcessorSeconds() - processor};
 }
 
 void BM_SceneBuild(benchmark::State& state) {
     const long triangles = Courtyard(state.range(0));
     Build build;
     const VALUE model = build.Model();
-    double script = 0, flat = 0, instanced = 0;
+    Times script, flat, instanced;
     for (auto _ : state) {
         script += Timed([] { orvelle::ruby::RubyEval("PlainExporter.export(Sketchup.active_model); nil"); });
         orvelle::thea::Engine().NewScene("Flat");
-        const double f = Timed([&] { build.operation->ExportFlat(*build.render, model, false); });
+        const Times f = Timed([&] { build.operation->ExportFlat(*build.render, model, false); });
         orvelle::thea::Engine().NewScene("Instanced");
         instanced += Timed([&] { build.operation->ExportInstanced(*build.render, model, false); });
-        state.SetIterationTime(f);
+        state.SetIterationTime(f.wall);
         flat += f;
     }
     orvelle::thea::Engine().NewScene("Empty");
     state.counters["triangles"] = static_cast<double>(triangles);
-    state.counters["script_s"] = script / static_cast<double>(state.iterations());
-    state.counters["flat_x_script"] = flat / script;
-    state.counters["instanced_x_script"] = instanced / script;
-    state.counters["ns_per_triangle"] = flat * 1e9 / static_cast<double>(state.iterations() * triangles);
+    state.counters["script_s"] = script.wall / static_cast<double>(state.iterations());
+    state.counters["flat_x_script"] = flat.wall / script.wall;
+    state.counters["instanced_x_script"] = instanced.wall / script.wall;
+    state.counters["flat_cpu_x_script"] = flat.processor / script.processor;
+    state.counters["instanced_cpu_x_script"] = instanced.processor / script.processor;
+    state.counters["ns_per_triangle"] = flat.wall * 1e9 / static_cast<double>(state.iterations() * triangles);
 }
 BENCHMARK(BM_SceneBuild)
     ->ArgName("triangles")
@@ -174,7 +197,7 @@ void BM_FlatBuildMemory(benchmark::State& state) {
         Collect();
         const long long before = g_heapLive.load();
         g_heapPeak = before;
-        state.SetIterationTime(Timed([&] { build.operation->ExportFlat(*build.render, model, false); }));
+        state.SetIterationTime(Timed([&] { build.operation->ExportFlat(*build.render, model, false); }).wall);
         peak = static_cast<double>(g_heapPeak.load() - before);
         state.PauseTiming();
         orvelle::thea::Engine().NewScene("Empty");
