@@ -3,9 +3,10 @@
 // lists made in the same iteration. The counter "x_copy" is upload time over copy
 // time: the engine itself has to copy every list once, so 1 is the floor and what
 // lies above it is the upload's own work (texture coordinates divided by the texture
-// size, the mirrored winding). The copy goes into storage that earlier iterations
-// have touched, as the engine stores each upload into memory its previous scene
-// freed: a copy into fresh pages would pay page faults the upload does not.
+// size, the mirrored winding) and the engine's check of the indices. The copy goes
+// into storage that earlier iterations have touched, as the engine stores each upload
+// into memory its previous scene freed: a copy into fresh pages would pay page faults
+// the upload does not.
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "KerkytheaEcho.h"
@@ -77,7 +78,10 @@ double PlainCopySeconds(const theaModelMat& bucket, CopyTarget& to) {
     return Seconds(start);
 }
 
-// Args: mirrored, inherited texture coordinates.
+// Args: mirrored, inherited texture coordinates. A bucket uploaded mirrored keeps its
+// triangles turned over for the next mirrored upload, so the mirrored case uploads
+// mirrored and plain in turn: every timed upload turns the triangles over, as the
+// first mirrored upload of a bucket does.
 void BM_BucketUpload(benchmark::State& state) {
     const bool mirrored = state.range(0) != 0;
     theaModelMat& bucket = Bucket(state.range(1) != 0);
@@ -91,7 +95,8 @@ void BM_BucketUpload(benchmark::State& state) {
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        const int index = bucket.Upload("Mesh", 10, 10, mirrored);
+        const bool turn = mirrored ? !bucket.TrianglesTurned() : bucket.TrianglesTurned();
+        const int index = bucket.Upload("Mesh", 10, 10, turn);
         const double seconds = Seconds(start);
         if (index < 0) {
             state.SkipWithError("the engine refused the mesh");

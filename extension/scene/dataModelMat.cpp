@@ -1,6 +1,7 @@
 #include "dataModelMat.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvelle::data {
 
@@ -34,11 +35,17 @@ void dataModelMat::FreeTexCoords() {
 }
 
 void dataModelMat::AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
+    if (turned_) std::swap(b, c);
     triangles_.push_back(a);
     triangles_.push_back(b);
     triangles_.push_back(c);
     lowest_ = std::min({lowest_, a, b, c});
     highest_ = std::max({highest_, a, b, c});
+}
+
+void dataModelMat::TurnTriangles() {
+    for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) std::swap(triangles_[t + 1], triangles_[t + 2]);
+    turned_ = !turned_;
 }
 
 } // namespace orvelle::data

@@ -28,8 +28,10 @@ public:
     // x, y, z of each vertex in metres.
     const std::vector<float>& Vertices() const { return vertices_; }
     const std::vector<float>& Normals() const { return normals_; }
-    // Three indices a triangle.
+    // Three indices a triangle, in the winding they were added, or with every triangle's
+    // last two corners swapped while TrianglesTurned().
     const std::vector<std::int32_t>& Triangles() const { return triangles_; }
+    bool TrianglesTurned() const { return turned_; }
     // u, v of each texture coordinate, and whether each was painted by inheritance.
     const std::vector<float>& TexCoords() const { return uv_; }
     const std::vector<std::uint8_t>& Inherited() const { return inherited_; }
@@ -45,6 +47,9 @@ protected:
     std::vector<float>& MutableTexCoords() { return uv_; }
     // Frees the texture coordinates and their marks.
     void FreeTexCoords();
+    // Reverses the winding of every triangle where it is stored; triangles added later
+    // are stored the same way.
+    void TurnTriangles();
 
 private:
     std::vector<float> vertices_;
@@ -55,6 +60,7 @@ private:
     std::size_t inheritedCount_ = 0;
     std::int32_t lowest_ = std::numeric_limits<std::int32_t>::max();
     std::int32_t highest_ = -1;
+    bool turned_ = false;
 };
 
 } // namespace orvelle::data

@@ -5,49 +5,50 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 
 namespace orvelle::thea {
 
 namespace {
 
-// The lists an upload cannot take from the bucket as they are (a mirrored winding,
-// texture coordinates painted by inheritance) are written here: kept from one upload
-// to the next, so each is written into memory already in use rather than fresh pages.
-// They grow to the longest list uploaded and are never cut back.
-template <class T>
-T* Scratch(std::size_t size) {
-    thread_local std::vector<T> scratch;
+// Texture coordinates painted by inheritance cannot go to the engine as stored; they
+// are divided into this list, kept from one upload to the next, so each is written
+// into memory already in use rather than fresh pages. It grows to the longest list
+// uploaded and is never cut back.
+float* Scratch(std::size_t size) {
+    thread_local std::vector<float> scratch;
     if (scratch.size() < size) scratch.resize(size);
     return scratch.data();
 }
 
-// Inherited coordinates repeat once per texture size; a size of 0 (or one that is not
-// a number) leaves them as stored rather than dividing by it. `to` may be `from`. Every
-// coordinate is worked out both ways and the mark picks one, so the loop has no
-// branch to stop the compiler from vectorising it.
-void MapChannel(const data::dataModelMat& bucket, float width, float height, float* to) {
-    const float* from = bucket.TexCoords().data();
-    const std::uint8_t* inherited = bucket.Inherited().data();
-    const bool perWidth = width > 0, perHeight = height > 0;
-    const float w = perWidth ? width : 1, h = perHeight ? height : 1;
-    for (std::size_t i = 0, n = bucket.TexCoordCount(); i < n; ++i) {
-        const float u = from[2 * i], v = from[2 * i + 1];
-        const float repeatedU = perWidth ? u / w : u;
-        const float repeatedV = 1 - (perHeight ? (1 - v) / h : 1 - v);
-        to[2 * i] = inherited[i] ? repeatedU : u;
-        to[2 * i + 1] = inherited[i] ? repeatedV : v;
-    }
+std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
 }
 
-// The triangles with their last two corners swapped.
-const std::int32_t* Mirrored(const std::vector<std::int32_t>& triangles) {
-    std::int32_t* to = Scratch<std::int32_t>(triangles.size());
-    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-        to[t] = triangles[t];
-        to[t + 1] = triangles[t + 2];
-        to[t + 2] = triangles[t + 1];
+// Inherited coordinates repeat once per texture size; a size of 0 (or one that is not
+// a number) leaves them as stored rather than dividing by it. `to` may be `from`.
+// Every coordinate is worked out both ways and its mark picks one by masking bits: a
+// plain choice between the two floats became a branch on the mark, and a loop with a
+// branch is not made a vector loop. The divisions are most of its time, so it is built
+// for wider vectors as well, the widest the processor has picked when the library loads.
+[[gnu::target_clones("default", "avx2", "arch=x86-64-v4")]] void MapChannel(const float* from,
+                                                                            const std::uint8_t* inherited,
+                                                                            std::size_t count, float width,
+                                                                            float height, float* to) {
+    const bool perWidth = width > 0, perHeight = height > 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const float u = from[2 * i], v = from[2 * i + 1];
+        const float repeatedU = perWidth ? u / width : u;
+        const float repeatedV = 1 - (perHeight ? (1 - v) / height : 1 - v);
+        const std::uint32_t keep = inherited[i] ? 0u : ~0u;
+        const std::uint32_t chosenU = (Bits(u) & keep) | (Bits(repeatedU) & ~keep);
+        const std::uint32_t chosenV = (Bits(v) & keep) | (Bits(repeatedV) & ~keep);
+        std::memcpy(&to[2 * i], &chosenU, sizeof chosenU);
+        std::memcpy(&to[2 * i + 1], &chosenV, sizeof chosenV);
     }
-    return to;
 }
 
 // Frees a list's storage, not only its contents.
@@ -87,15 +88,18 @@ int theaModelMat::Upload(const std::string& name, float textureWidth, float text
     if (handOver) Free(MutableVertices());
     engine.SetMeshNormalList(index, static_cast<int>(NormalCount()), Normals().data());
     if (handOver) Free(MutableNormals());
-    const int indices = static_cast<int>(Triangles().size());
-    engine.SetMeshIndexList(index, indices, mirrored ? Mirrored(Triangles()) : Triangles().data());
+    // The engine takes a mirrored winding only as an index list of its own: the
+    // bucket's triangles are turned over where they are, which costs less than
+    // writing them turned into another list, and stay turned for the next upload.
+    if (mirrored != TrianglesTurned()) TurnTriangles();
+    engine.SetMeshIndexList(index, static_cast<int>(Triangles().size()), Triangles().data());
     if (handOver) Free(MutableTriangles());
     const int coordinates = static_cast<int>(TexCoordCount());
     if (!AnyInherited()) {
         engine.SetMapChannel(index, coordinates, TexCoords().data());
     } else {
-        float* uv = handOver ? MutableTexCoords().data() : Scratch<float>(TexCoords().size());
-        MapChannel(*this, textureWidth, textureHeight, uv);
+        float* uv = handOver ? MutableTexCoords().data() : Scratch(TexCoords().size());
+        MapChannel(TexCoords().data(), Inherited().data(), TexCoordCount(), textureWidth, textureHeight, uv);
         engine.SetMapChannel(index, coordinates, uv);
     }
     if (handOver) FreeTexCoords();

@@ -13,7 +13,8 @@ public:
     // index, -1 for a bucket without triangles or one whose indices leave its vertex
     // list, and the engine's negative answer when it refuses the model. Texture
     // coordinates painted by inheritance are divided by the texture size; mirrored
-    // reverses the winding of every triangle. Handed over, the bucket frees each list
+    // reverses the winding of every triangle, turning the bucket's own triangles over
+    // (a later plain upload turns them back). Handed over, the bucket frees each list
     // as soon as the engine holds its copy, and is empty afterwards.
     int Upload(const std::string& name, float textureWidth, float textureHeight, bool mirrored, bool handOver = false);
 

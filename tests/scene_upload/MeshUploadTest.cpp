@@ -89,6 +89,64 @@ TEST_F(MeshUpload, InheritedCoordinatesRepeatOncePerTextureSize) {
     EXPECT_EQ(Model("flat")->map, Floats({5, -5})) << "a texture size of 0 divides nothing";
 }
 
+// Long enough for the widest vector loop and a remainder, coordinates with long
+// fractions, marks in no regular pattern: every value the engine receives is the plain
+// division of its own coordinate, to the bit, and unmarked ones are passed as stored.
+TEST_F(MeshUpload, EveryInheritedCoordinateIsDividedExactlyAndNoOtherIsChanged) {
+    struct Case {
+        float width, height;
+    } cases[] = {{10, 10}, {0.254f, 3.7f}, {0, 7}, {-2, NAN}};
+    for (const Case& c : cases) {
+        thea::theaModelMat bucket;
+        std::vector<float> expected;
+        for (int i = 0; i < 37; ++i) {
+            const float u = 0.37f * i - 4.1f, v = 1.3f - 0.29f * i;
+            const bool inherited = (i * 7) % 5 < 3;
+            bucket.AddVertex(0, 0, 0);
+            bucket.AddTexCoord(u, v, inherited);
+            const bool perWidth = inherited && c.width > 0, perHeight = inherited && c.height > 0;
+            expected.push_back(perWidth ? u / c.width : u);
+            expected.push_back(perHeight ? 1 - (1 - v) / c.height : inherited ? 1 - (1 - v) : v);
+        }
+        bucket.AddTriangle(0, 1, 2);
+        std::string name = "uv";
+        name += std::to_string(&c - cases);
+        ASSERT_GE(bucket.Upload(name, c.width, c.height, false), 0);
+        const SceneModel* uploaded = Model(name);
+        ASSERT_NE(uploaded, nullptr);
+        EXPECT_EQ(uploaded->map, expected) << c.width << " x " << c.height;
+        EXPECT_EQ(bucket.TexCoords()[3], 1.3f - 0.29f) << "the bucket keeps its own coordinates";
+    }
+}
+
+// A mirrored upload turns the bucket's triangles over where they are stored; every
+// upload still sends the winding it asks for, whatever the one before left, and
+// triangles added in between join in the stored winding.
+TEST_F(MeshUpload, EachUploadSendsTheWindingItAsksFor) {
+    thea::theaModelMat bucket;
+    FillSquare(&bucket, 1, false);
+    const std::vector<int> plain{0, 1, 2, 2, 3, 0}, turned{0, 2, 1, 2, 0, 3};
+    struct Step {
+        bool mirrored;
+        std::vector<int> indices;
+    } steps[] = {{true, turned}, {true, turned}, {false, plain}, {false, plain}, {true, turned}};
+    for (const Step& step : steps) {
+        std::string name = "w";
+        name += std::to_string(&step - steps);
+        ASSERT_GE(bucket.Upload(name, 1, 1, step.mirrored), 0);
+        const SceneModel* uploaded = Model(name);
+        ASSERT_NE(uploaded, nullptr);
+        EXPECT_EQ(uploaded->indices, step.indices) << name;
+    }
+    bucket.AddTriangle(1, 2, 3);
+    ASSERT_GE(bucket.Upload("added", 1, 1, false), 0);
+    ASSERT_GE(bucket.Upload("handed", 1, 1, true, true), 0);
+    const auto models = SavedModels();
+    ASSERT_EQ(models.size(), 7u);
+    EXPECT_EQ(models[5].indices, (std::vector<int>{0, 1, 2, 2, 3, 0, 1, 2, 3}));
+    EXPECT_EQ(models[6].indices, (std::vector<int>{0, 2, 1, 2, 0, 3, 1, 3, 2}));
+}
+
 TEST_F(MeshUpload, SameNamesGetANumberAndUnsafeCharactersAreReplaced) {
     reference_pointer<thea::theaModel> model(new thea::theaModel);
     auto brick = HostMaterial("Brick");
