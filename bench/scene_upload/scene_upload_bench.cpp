@@ -78,12 +78,13 @@ double PlainCopySeconds(const theaModelMat& bucket, CopyTarget& to) {
     return Seconds(start);
 }
 
-// Args: mirrored, inherited texture coordinates. A bucket uploaded mirrored keeps its
-// triangles turned over for the next mirrored upload, so the mirrored case uploads
-// mirrored and plain in turn: every timed upload turns the triangles over, as the
-// first mirrored upload of a bucket does.
+// Args: mirrored, inherited texture coordinates. A mirrored upload turns the bucket's
+// triangles over and leaves them turned. mirrored 1: mirrored and plain uploads in
+// turn, so every timed upload turns the triangles over, as a bucket's first mirrored
+// upload does; 2: mirrored every time, the triangles turned once and then sent as
+// they stand.
 void BM_BucketUpload(benchmark::State& state) {
-    const bool mirrored = state.range(0) != 0;
+    const std::int64_t mirrored = state.range(0);
     theaModelMat& bucket = Bucket(state.range(1) != 0);
     double upload = 0, copy = 0;
     CopyTarget target;
@@ -95,8 +96,8 @@ void BM_BucketUpload(benchmark::State& state) {
             break;
         }
         const auto start = std::chrono::steady_clock::now();
-        const bool turn = mirrored ? !bucket.TrianglesTurned() : bucket.TrianglesTurned();
-        const int index = bucket.Upload("Mesh", 10, 10, turn);
+        const bool mirror = mirrored == 1 ? !bucket.TrianglesTurned() : mirrored == 2;
+        const int index = bucket.Upload("Mesh", 10, 10, mirror);
         const double seconds = Seconds(start);
         if (index < 0) {
             state.SkipWithError("the engine refused the mesh");
@@ -115,6 +116,7 @@ BENCHMARK(BM_BucketUpload)
     ->Args({0, 0})
     ->Args({0, 1})
     ->Args({1, 0})
+    ->Args({2, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
