@@ -1,5 +1,6 @@
 #include "ovFrame.h"
 
+#include <glib.h>
 #include <wx/evtloop.h>
 
 #include <memory>
@@ -11,8 +12,18 @@ ovFrame::ovFrame(wxWindow* parent, wxWindowID id, const wxString& title, const w
 }
 
 ovFrame::~ovFrame() {
+    EndAttentionRequest();
     // Removed before the base destruction, so no hook runs on a half-destroyed frame.
     PopEventHandler(true);
+}
+
+void ovFrame::EndAttentionRequest() {
+    // The toolkit ends a request for attention from a timer holding the bare
+    // window and leaves that timer running when the window is destroyed: a
+    // frame closed within seconds of being revealed (a drop-down going with
+    // its editor) would be written to after it was freed.
+    if (m_urgency_hint >= 0) g_source_remove(static_cast<guint>(m_urgency_hint));
+    m_urgency_hint = -2;
 }
 
 void ovFrame::OnClose(wxCloseEvent& event) {

@@ -31,6 +31,9 @@ public:
 
     // Brings an existing frame back to the user: flash, focus, restore.
     void Reveal();
+
+private:
+    void EndAttentionRequest();
 };
 
 // Pushed onto its frame: routes the hooked event types to the frame's hooks

@@ -14,6 +14,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include <chrono>
 #include <vector>
 
 static auto* const environment = ::testing::AddGlobalTestEnvironment(new KitTestEnvironment);
@@ -54,7 +55,7 @@ protected:
         PumpEvents();
     }
     void TearDown() override {
-        frame->Destroy();
+        if (frame) frame->Destroy();
         PumpEvents();
     }
     ovOnyxFloatingMenu* DropDown() { return layouts->GetDropDown(); }
@@ -109,6 +110,26 @@ TEST_F(OnyxMenus, ColumnsOpenExclusivelyAndASecondClickKeepsThemOpen) {
     EXPECT_TRUE(DropDown()->IsShown());
     EXPECT_FALSE(load->IsShown());
     EXPECT_EQ(DropDown()->GetSize().x, rootWidth);
+}
+
+// A drop-down asks for the user's attention, which the toolkit ends from a timer
+// a few seconds later; the window holding the drop-down may be gone long before.
+TEST_F(OnyxMenus, AWindowDestroyedRightAfterItsDropDownOpenedLeavesNothingBehindToRunLater) {
+    ovOnyxFloatingMenu* dropDown = DropDown();
+    layouts->Click();
+    ASSERT_TRUE(dropDown->IsShown());
+    ASSERT_GE(dropDown->m_urgency_hint, 0) << "no attention timer: nothing here could outlive the window";
+    // Gone at the next idle time, before the drop-down could take the focus
+    // (which would end the request early).
+    frame->Destroy();
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+    ASSERT_EQ(wxTopLevelWindows.Find(dropDown), nullptr) << "the drop-down went with its window";
+    EXPECT_EQ(g_main_context_find_source_by_user_data(nullptr, dropDown), nullptr)
+        << "a callback still holds the destroyed drop-down";
+    // Past the toolkit's period, so a timer left behind runs here.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    while (std::chrono::steady_clock::now() < end) PumpEvents(1);
 }
 
 TEST_F(OnyxMenus, HoveringAPlainItemClosesTheColumnsOpenedFromItsColumn) {
