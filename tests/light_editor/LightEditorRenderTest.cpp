@@ -276,6 +276,7 @@ TEST_F(LightEditorRenderTest, EditsInTheEditorShowInTheRender) {
     colour->SetColour(*wxWHITE);
     wxColourPickerEvent back(colour, colour->GetId(), *wxWHITE);
     colour->GetEventHandler()->ProcessEvent(back);
+    editor->GetConvertMenu()->Click();
     ovOnyxMenuPane* conversions = editor->GetConvertMenu()->GetDropDown()->GetRootColumn();
     for (wxWindow* child : conversions->GetChildren())
         if (auto* item = dynamic_cast<ovOnyxMenuButton*>(child); item && item->GetLabel() == "Spot") item->Click();

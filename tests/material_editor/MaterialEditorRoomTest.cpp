@@ -154,9 +154,11 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
     SaveScreen(editor, "material_editor_edit");
 
     engine_test::StartLog();
+    editor->GetTemplatesMenu()->Click();
     ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
     auto* basic = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, "Basic"));
     ASSERT_NE(basic, nullptr);
+    basic->Click();
     ovOnyxButton* chalk = Item(basic->GetColumn(), "Chalk White");
     ASSERT_NE(chalk, nullptr);
     chalk->Click();
@@ -184,8 +186,7 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
 TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChosen) {
     context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
     ovOnyxMenu* menu = editor->GetFromSceneMenu();
-    // The menu's command without its drop-down, which the toolkit keeps a timer on.
-    menu->ovOnyxAutoSizeButton::Click();
+    menu->Click();
     ovOnyxMenuPane* pane = menu->GetDropDown()->GetRootColumn();
     std::vector<wxString> labels;
     for (wxWindow* child : pane->GetChildren())

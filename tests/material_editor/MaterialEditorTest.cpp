@@ -90,11 +90,11 @@ protected:
     wxString Status(int field) const { return editor->GetStatusLine()->GetStatusText(field); }
     int Page() const { return editor->GetNotebook()->GetSelection(); }
     ovOnyxMenuPane* FromScene() {
-        // The menu's command without its drop-down, which the toolkit keeps a timer on.
-        editor->GetFromSceneMenu()->ovOnyxAutoSizeButton::Click();
+        editor->GetFromSceneMenu()->Click();
         return editor->GetFromSceneMenu()->GetDropDown()->GetRootColumn();
     }
     ovOnyxButton* TemplateItem(const wxString& category, const wxString& name) {
+        editor->GetTemplatesMenu()->Click();
         ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
         auto* sub = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, category));
         return sub ? Item(sub->GetColumn(), name) : nullptr;
