@@ -320,7 +320,88 @@ std::size_t MapEffectPixels(int filter, bool bloom, bool kelvin, bool vignette, 
     return row(pass, in, out, width, y, bloomRow);
 }
 
+namespace {
+
+// e^x the way the C library's expf computes it on processors with fused
+// multiply-add (all that have these vectors): x times 32/ln 2 split into an
+// integer n and a remainder r, 2^(n/32) from a table of 32 doubles and the
+// exponent bits of n, and a cubic in r, all in double precision with the same
+// fused steps, rounded to a float once at the end. The same arithmetic in the
+// same order gives the same bits, sixteen values a step instead of a call each.
+constexpr std::uint64_t kExp2Table[32] = {
+    0x3ff0000000000000, 0x3fefd9b0d3158574, 0x3fefb5586cf9890f, 0x3fef9301d0125b51, 0x3fef72b83c7d517b,
+    0x3fef54873168b9aa, 0x3fef387a6e756238, 0x3fef1e9df51fdee1, 0x3fef06fe0a31b715, 0x3feef1a7373aa9cb,
+    0x3feedea64c123422, 0x3feece086061892d, 0x3feebfdad5362a27, 0x3feeb42b569d4f82, 0x3feeab07dd485429,
+    0x3feea47eb03a5585, 0x3feea09e667f3bcd, 0x3fee9f75e8ec5f74, 0x3feea11473eb0187, 0x3feea589994cce13,
+    0x3feeace5422aa0db, 0x3feeb737b0cdc5e5, 0x3feec49182a3f090, 0x3feed503b23e255d, 0x3feee89f995ad3ad,
+    0x3feeff76f2fb5e47, 0x3fef199bdd85529c, 0x3fef3720dcef9069, 0x3fef5818dcfba487, 0x3fef7c97337b9b5f,
+    0x3fefa4afa2a490da, 0x3fefd0765b6e4540,
+};
+
+class Exponential {
+public:
+    Exponential() {
+        for (int i = 0; i < 4; ++i) table[i] = _mm512_loadu_si512(kExp2Table + 8 * i);
+    }
+
+    // Lanes whose magnitude is 88 or more (or not a number) are left to the
+    // library: they need its overflow and underflow handling.
+    static __mmask16 Ordinary(__m512 x) {
+        const __m512i magnitude = _mm512_and_si512(_mm512_castps_si512(x), _mm512_set1_epi32(0x7fffffff));
+        return _mm512_cmp_epu32_mask(magnitude, _mm512_set1_epi32(0x42b00000), _MM_CMPINT_LT);
+    }
+
+    __m512 operator()(__m512 x) const {
+        const __m256 low = Half(_mm512_castps512_ps256(x));
+        const __m256 high = Half(_mm512_extractf32x8_ps(x, 1));
+        return _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
+    }
+
+private:
+    __m256 Half(__m256 x) const {
+        const __m512d invLn2N = _mm512_set1_pd(0x1.71547652b82fep+5), shift = _mm512_set1_pd(0x1.8p52);
+        const __m512d xd = _mm512_cvtps_pd(x);
+        const __m512d kd = _mm512_fmadd_pd(invLn2N, xd, shift);
+        const __m512i ki = _mm512_castpd_si512(kd);
+        const __m512d r = _mm512_fmsub_pd(invLn2N, xd, _mm512_sub_pd(kd, shift));
+        const __m512i low = _mm512_permutex2var_epi64(table[0], ki, table[1]);
+        const __m512i high = _mm512_permutex2var_epi64(table[2], ki, table[3]);
+        const __m512i entry = _mm512_mask_blend_epi64(_mm512_test_epi64_mask(ki, _mm512_set1_epi64(16)), low, high);
+        const __m512d s = _mm512_castsi512_pd(_mm512_add_epi64(entry, _mm512_slli_epi64(ki, 47)));
+        const __m512d z =
+            _mm512_fmadd_pd(r, _mm512_set1_pd(0x1.c6af84b912394p-20), _mm512_set1_pd(0x1.ebfce50fac4f3p-13));
+        const __m512d r2 = _mm512_mul_pd(r, r);
+        const __m512d y = _mm512_fmadd_pd(r, _mm512_set1_pd(0x1.62e42ff0c52d6p-6), _mm512_set1_pd(1.0));
+        return _mm512_cvtpd_ps(_mm512_mul_pd(_mm512_fmadd_pd(z, r2, y), s));
+    }
+
+    __m512i table[4];
+};
+
+// e^x of sixteen values, those Exponential leaves through the library.
+inline __m512 ExpOf(const Exponential& exp, __m512 x) {
+    __m512 e = exp(x);
+    if (const __mmask16 rare = static_cast<__mmask16>(~Exponential::Ordinary(x))) {
+        alignas(64) float lanes[16];
+        _mm512_store_ps(lanes, x);
+        for (int lane = 0; lane < 16; ++lane)
+            if (rare & (1u << lane)) lanes[lane] = std::exp(lanes[lane]);
+        e = _mm512_mask_mov_ps(e, rare, _mm512_load_ps(lanes));
+    }
+    return e;
+}
+
+} // namespace
+
+std::size_t MapExp(const float* in, float* out, std::size_t count) {
+    const Exponential exp;
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) _mm512_storeu_ps(out + i, ExpOf(exp, _mm512_loadu_ps(in + i)));
+    return i;
+}
+
 std::size_t MapBloomMask(const float* pixels, float* mask, float brightness, float k, float scale, std::size_t count) {
+    const Exponential exp;
     const Layout layout;
     const __m512 scaleV = _mm512_set1_ps(scale), kV = _mm512_set1_ps(k), half = _mm512_set1_ps(0.5f);
     const __m512 one = _mm512_set1_ps(1.0f), brightnessV = _mm512_set1_ps(brightness);
@@ -332,11 +413,9 @@ std::size_t MapBloomMask(const float* pixels, float* mask, float brightness, flo
         const __m512 green = _mm512_mul_ps(_mm512_set1_ps(0.59f), _mm512_mul_ps(layout.Plane(c, 1), scaleV));
         const __m512 blue = _mm512_mul_ps(_mm512_set1_ps(0.11f), _mm512_mul_ps(layout.Plane(c, 2), scaleV));
         const __m512 luminance = _mm512_add_ps(_mm512_add_ps(red, green), blue);
-        // The exponential stays the library's, value by value: its last bits are the mask's.
-        alignas(64) float e[16];
-        _mm512_store_ps(e, _mm512_mul_ps(_mm512_sub_ps(luminance, half), kV));
-        for (float& value : e) value = std::exp(value);
-        const __m512 m = _mm512_mul_ps(brightnessV, _mm512_div_ps(one, _mm512_add_ps(_mm512_load_ps(e), one)));
+        // The library's exponential, bit for bit: its last bits are the mask's.
+        const __m512 e = ExpOf(exp, _mm512_mul_ps(_mm512_sub_ps(luminance, half), kV));
+        const __m512 m = _mm512_mul_ps(brightnessV, _mm512_div_ps(one, _mm512_add_ps(e, one)));
         // a pixel without a number gets no bloom
         _mm512_storeu_ps(mask + i, _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(luminance, luminance, _CMP_ORD_Q), m));
     }
@@ -432,6 +511,10 @@ std::size_t BlurRow(const float*, std::size_t x, std::size_t, const float*, std:
 }
 
 std::size_t MapBloomMask(const float*, float*, float, float, float, std::size_t) {
+    return 0;
+}
+
+std::size_t MapExp(const float*, float*, std::size_t) {
     return 0;
 }
 

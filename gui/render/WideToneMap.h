@@ -36,6 +36,11 @@ std::size_t MapEffectPixels(int filter, bool bloom, bool kelvin, bool vignette, 
 // returns where it stopped.
 std::size_t MapBloomMask(const float* pixels, float* mask, float brightness, float k, float scale, std::size_t count);
 
+// std::exp of count floats in groups of 16, the same bits as the library's
+// (on this library's build for processors with fused multiply-add); returns
+// where it stopped.
+std::size_t MapExp(const float* in, float* out, std::size_t count);
+
 // The bloom's blur (BlurKernel) in blocks of 128 and then 16 outputs, summed
 // in the kernel's order. BlurColumn gives outputs of row y of the vertical
 // pass from column 0, BlurRow those of the horizontal pass from x while the

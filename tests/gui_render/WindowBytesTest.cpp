@@ -11,11 +11,13 @@
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
 #include "UltraLightImageProcessor.h"
+#include "WideToneMap.h"
 #include "WindowToneMap.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -117,6 +119,31 @@ TEST_P(WindowBytes, EveryFilterFollowsItsPerValueFormulaAcrossTheBitPatterns) {
                              << std::bit_cast<std::uint32_t>(values[first]) << std::dec << "): " << int(bytes[first])
                              << " instead of " << int(expected[first]);
     }
+}
+
+// The bloom mask's exponential in wide vectors must give the library's bits for every input, or
+// the mask (and the bytes) would differ from the scalar pass's by processor.
+TEST(WideExponential, GivesTheLibrarysBitsAcrossTheBitPatterns) {
+    if (!wide_tone_map::Available()) GTEST_SKIP() << "no 512-bit vectors on this processor";
+    std::vector<float> values = PatternSweep();
+    // Around where the library's overflow and underflow handling takes over.
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float edge : {88.0f, -88.0f, 0x1.62e42ep6f, -0x1.9d1d9ep6f, -0x1.9fe368p6f}) {
+        float v = edge;
+        for (int i = 0; i < 40; ++i) v = std::nextafter(v, -inf);
+        for (int i = 0; i < 80; ++i, v = std::nextafter(v, inf)) values.push_back(v);
+    }
+    std::vector<float> e(values.size());
+    const std::size_t done = wide_tone_map::MapExp(values.data(), e.data(), values.size());
+    ASSERT_EQ(done, values.size() / 16 * 16);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < done; ++i) {
+        const float expected = std::exp(values[i]);
+        if (std::bit_cast<std::uint32_t>(e[i]) != std::bit_cast<std::uint32_t>(expected) &&
+            !(expected != expected && e[i] != e[i]) && wrong++ < 5)
+            ADD_FAILURE() << std::hexfloat << values[i] << ": " << e[i] << " instead of " << expected;
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 // ---- the recorded bytes ---------------------------------------------------
