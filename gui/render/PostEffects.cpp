@@ -100,13 +100,43 @@ void BlurKernel::Column(const float* values, std::size_t width, std::size_t heig
             [&](std::size_t k) { return y + k < height ? c + k * width : c; }, target + x);
     }
 #endif
-    for (; x < width; ++x) {
-        const float* c = centre + x;
-        float sum = w[0] * *c;
-        for (std::size_t k = 1; k <= radius; ++k)
-            sum += w[k] * (k <= y ? c[-static_cast<std::ptrdiff_t>(k * width)] : *c);
-        for (std::size_t k = 1; k <= radius; ++k) sum += w[k] * (y + k < height ? c[k * width] : *c);
-        target[x] = sum;
+    for (; x < width; ++x) target[x] = ColumnAt(values, width, height, y, x);
+}
+
+float BlurKernel::ColumnAt(const float* values, std::size_t width, std::size_t height, std::size_t y,
+                           std::size_t x) const {
+    const std::size_t radius = weights.size() - 1;
+    const float* w = weights.data();
+    const float* c = values + y * width + x;
+    float sum = w[0] * *c;
+    for (std::size_t k = 1; k <= radius; ++k) sum += w[k] * (k <= y ? c[-static_cast<std::ptrdiff_t>(k * width)] : *c);
+    for (std::size_t k = 1; k <= radius; ++k) sum += w[k] * (y + k < height ? c[k * width] : *c);
+    return sum;
+}
+
+std::size_t BlurKernel::RowsAtOnce() {
+    return wide_tone_map::kBlurRows;
+}
+
+void BlurKernel::Columns(const float* values, std::size_t width, std::size_t height, std::size_t y, std::size_t count,
+                         float* targets) const {
+    const std::size_t radius = weights.size() - 1;
+    const std::size_t rows = wide_tone_map::kBlurRows;
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t at = y + done;
+        float* target = targets + done * width;
+        // Blocks whose taps all lie inside the picture; the rows near the top
+        // and bottom edges repeat their centre samples and go one at a time.
+        if (wide && count - done >= rows && at >= radius && at + rows - 1 + radius < height) {
+            const std::size_t x = wide_tone_map::BlurColumns(values, width, at, weights.data(), radius, target);
+            for (std::size_t j = 0; j < rows; ++j)
+                for (std::size_t i = x; i < width; ++i)
+                    target[j * width + i] = ColumnAt(values, width, height, at + j, i);
+            done += rows;
+        } else {
+            Column(values, width, height, at, target);
+            ++done;
+        }
     }
 }
 
@@ -143,7 +173,7 @@ void GaussianBlur(float* values, std::size_t width, std::size_t height, float si
     std::vector<float> columns(width * height);
     const std::size_t bands = RowBandCount(height, width);
     ForEachRowBand(bands, height, [&](std::size_t, std::size_t first, std::size_t end) {
-        for (std::size_t y = first; y < end; ++y) kernel.Column(values, width, height, y, columns.data() + y * width);
+        kernel.Columns(values, width, height, first, end - first, columns.data() + first * width);
     });
     ForEachRowBand(bands, height, [&](std::size_t, std::size_t first, std::size_t end) {
         for (std::size_t y = first; y < end; ++y) kernel.Row(columns.data() + y * width, width, values + y * width);

@@ -37,11 +37,17 @@ public:
 
     // Row y of the vertical pass over a width x height picture.
     void Column(const float* values, std::size_t width, std::size_t height, std::size_t y, float* target) const;
+    // Rows y .. y + count - 1 of the vertical pass, one after the other in
+    // targets; the same values as Column row by row, faster for count >= RowsAtOnce().
+    void Columns(const float* values, std::size_t width, std::size_t height, std::size_t y, std::size_t count,
+                 float* targets) const;
+    static std::size_t RowsAtOnce();
     // The horizontal pass over one row; target must not overlap the row.
     void Row(const float* row, std::size_t width, float* target) const;
 
 private:
     float RowAt(const float* row, std::size_t width, std::size_t x) const;
+    float ColumnAt(const float* values, std::size_t width, std::size_t height, std::size_t y, std::size_t x) const;
 
     std::vector<float> weights;
     bool wide;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <type_traits>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ORVELLE_WIDE_TONE_MAP 1
@@ -467,6 +468,96 @@ std::size_t BlurColumn(const float* values, std::size_t width, std::size_t heigh
     return x;
 }
 
+namespace {
+
+// Sixteen columns of kRows rows of the vertical pass. Output j of the block
+// takes row j - k at its k-th tap before and row j + k at its k-th tap after:
+// at each tap the outputs use kRows consecutive rows, of which the last tap
+// had loaded all but one. Those rows stay in registers (the row for j in slot
+// j - k, or j + k, modulo kRows), so each source row is loaded once for the
+// block instead of once for every output, and no output's sum changes order.
+// (Rows a whole picture width apart also fall into few sets of the first-level
+// cache: at 4K widths reloading them from there misses.)
+template <std::size_t kRows>
+class ColumnBlock {
+public:
+    ColumnBlock(const float* centre, std::ptrdiff_t stride) : centre(centre), stride(stride) {}
+
+    void Run(const float* w, std::size_t radius, float* target, std::size_t width) {
+        constexpr auto rows = std::make_index_sequence<kRows>();
+        LoadCentre(rows);
+        Centre(_mm512_set1_ps(w[0]), rows);
+        for (std::size_t t0 = 0; t0 <= radius; t0 += kRows) Before(w, radius, t0, rows);
+        LoadCentre(rows);
+        for (std::size_t t0 = 0; t0 <= radius; t0 += kRows) After(w, radius, t0, rows);
+        for (std::size_t j = 0; j < kRows; ++j) _mm512_storeu_ps(target + j * width, sum[j]);
+    }
+
+private:
+    // The rows' data a few blocks to the right, fetched while this block sums:
+    // the hardware does not follow dozens of rows at once.
+    static constexpr std::size_t kAhead = 64;
+
+    template <std::size_t... J>
+    void LoadCentre(std::index_sequence<J...>) {
+        (_mm_prefetch(reinterpret_cast<const char*>(centre + static_cast<std::ptrdiff_t>(J) * stride + kAhead),
+                      _MM_HINT_T0),
+         ...);
+        ((slot[J] = _mm512_loadu_ps(centre + static_cast<std::ptrdiff_t>(J) * stride)), ...);
+    }
+
+    template <std::size_t... J>
+    void Centre(__m512 w0, std::index_sequence<J...>) {
+        ((sum[J] = _mm512_mul_ps(w0, slot[J])), ...);
+    }
+
+    // Tap t (t % kRows == U) before: row -t enters, output j takes row j - t.
+    template <std::size_t U, std::size_t... J>
+    void BeforeTap(const float* w, std::size_t t, std::index_sequence<J...>) {
+        const float* row = centre - static_cast<std::ptrdiff_t>(t) * stride;
+        _mm_prefetch(reinterpret_cast<const char*>(row + kAhead), _MM_HINT_T0);
+        slot[(kRows - U) % kRows] = _mm512_loadu_ps(row);
+        const __m512 wk = _mm512_set1_ps(w[t]);
+        ((sum[J] = _mm512_add_ps(sum[J], _mm512_mul_ps(wk, slot[(J + kRows - U) % kRows]))), ...);
+    }
+
+    // Tap t (t % kRows == U) after: row kRows - 1 + t enters, output j takes row j + t.
+    template <std::size_t U, std::size_t... J>
+    void AfterTap(const float* w, std::size_t t, std::index_sequence<J...>) {
+        const float* row = centre + static_cast<std::ptrdiff_t>(kRows - 1 + t) * stride;
+        _mm_prefetch(reinterpret_cast<const char*>(row + kAhead), _MM_HINT_T0);
+        slot[(kRows - 1 + U) % kRows] = _mm512_loadu_ps(row);
+        const __m512 wk = _mm512_set1_ps(w[t]);
+        ((sum[J] = _mm512_add_ps(sum[J], _mm512_mul_ps(wk, slot[(J + U) % kRows]))), ...);
+    }
+
+    template <std::size_t... U>
+    void Before(const float* w, std::size_t radius, std::size_t t0, std::index_sequence<U...> rows) {
+        ((t0 + U >= 1 && t0 + U <= radius ? BeforeTap<U>(w, t0 + U, rows) : void()), ...);
+    }
+
+    template <std::size_t... U>
+    void After(const float* w, std::size_t radius, std::size_t t0, std::index_sequence<U...> rows) {
+        ((t0 + U >= 1 && t0 + U <= radius ? AfterTap<U>(w, t0 + U, rows) : void()), ...);
+    }
+
+    const float* centre;
+    const std::ptrdiff_t stride;
+    __m512 sum[kRows];
+    __m512 slot[kRows];
+};
+
+} // namespace
+
+std::size_t BlurColumns(const float* values, std::size_t width, std::size_t y, const float* w, std::size_t radius,
+                        float* targets) {
+    std::size_t x = 0;
+    for (; x + 16 <= width; x += 16)
+        ColumnBlock<kBlurRows>(values + y * width + x, static_cast<std::ptrdiff_t>(width))
+            .Run(w, radius, targets + x, width);
+    return x;
+}
+
 std::size_t BlurRow(const float* row, std::size_t x, std::size_t end, const float* w, std::size_t radius,
                     float* target) {
     auto blocks = [&](auto vectors) {
@@ -508,6 +599,10 @@ std::size_t BlurColumn(const float*, std::size_t, std::size_t, std::size_t, cons
 
 std::size_t BlurRow(const float*, std::size_t x, std::size_t, const float*, std::size_t, float*) {
     return x;
+}
+
+std::size_t BlurColumns(const float*, std::size_t, std::size_t, const float*, std::size_t, float*) {
+    return 0;
 }
 
 std::size_t MapBloomMask(const float*, float*, float, float, float, std::size_t) {

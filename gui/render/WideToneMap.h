@@ -51,4 +51,14 @@ std::size_t BlurColumn(const float* values, std::size_t width, std::size_t heigh
 std::size_t BlurRow(const float* row, std::size_t x, std::size_t end, const float* weights, std::size_t radius,
                     float* target);
 
+// Rows the vertical pass gives at once in BlurColumns.
+constexpr std::size_t kBlurRows = 8;
+
+// Rows y .. y + kBlurRows - 1 of the vertical pass into targets (one row of
+// width after the other), every output summed in the kernel's order; all taps
+// must lie inside the picture (radius <= y, y + kBlurRows - 1 + radius below
+// its height). Gives the columns from 0 in groups of 16; returns where it stopped.
+std::size_t BlurColumns(const float* values, std::size_t width, std::size_t y, const float* weights, std::size_t radius,
+                        float* targets);
+
 } // namespace wide_tone_map

@@ -390,8 +390,11 @@ void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFun
     const ToneMapSettings& s = pass.settings;
     const std::size_t w = frame.width, h = frame.height;
     const std::size_t bands = BandsOf(frame);
+    // Per worker: a block of rows of the vertical pass and one horizontally blurred row.
+    const std::size_t rowsAtOnce = BlurKernel::RowsAtOnce();
+    const std::size_t perWorker = (rowsAtOnce + 1) * w;
     std::vector<float>& scratch = Scratch();
-    scratch.resize(w * h + bands * 2 * w); // may throw bad_alloc, before any thread starts
+    scratch.resize(w * h + bands * perWorker); // may throw bad_alloc, before any thread starts
     float* mask = scratch.data();
     ForEachRowBand(bands, h, [&](std::size_t, std::size_t first, std::size_t end) {
         BloomMask(frame.pixels + first * w * 3, mask + first * w, s.blm_bright, s.blm_sharp, frame.scale, w,
@@ -399,12 +402,15 @@ void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFun
     });
     const BlurKernel kernel(s.blm_size, frame.wideVectors);
     ForEachRowBand(bands, h, [&](std::size_t worker, std::size_t first, std::size_t end) {
-        float* columns = scratch.data() + w * h + worker * 2 * w;
-        float* blurred = columns + w;
-        for (std::size_t y = first; y < end; ++y) {
-            kernel.Column(mask, w, h, y, columns);
-            kernel.Row(columns, w, blurred);
-            effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y, blurred);
+        float* columns = scratch.data() + w * h + worker * perWorker;
+        float* blurred = columns + rowsAtOnce * w;
+        for (std::size_t y = first; y < end;) {
+            const std::size_t rows = std::min(rowsAtOnce, end - y);
+            kernel.Columns(mask, w, h, y, rows, columns);
+            for (std::size_t j = 0; j < rows; ++j, ++y) {
+                kernel.Row(columns + j * w, w, blurred);
+                effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y, blurred);
+            }
         }
     });
 }
