@@ -154,8 +154,14 @@ void BlurKernel::Row(const float* row, std::size_t width, float* target) const {
     const std::size_t inner = std::min(radius, width);
     const std::size_t innerEnd = width > radius ? width - radius : 0;
     std::size_t x = 0;
+    if (wide && width >= wide_tone_map::kBlurEdgeGroup) {
+        const float* w = weights.data();
+        x = wide_tone_map::BlurRowEdge(row, width, 0, inner, w, radius, target);
+        x = wide_tone_map::BlurRow(row, x, innerEnd, w, radius, target);
+        wide_tone_map::BlurRowEdge(row, width, x, width, w, radius, target);
+        return;
+    }
     for (; x < inner; ++x) target[x] = RowAt(row, width, x);
-    if (wide) x = wide_tone_map::BlurRow(row, x, innerEnd, weights.data(), radius, target);
 #if defined(__SSE2__)
     for (; x + kBlock <= innerEnd; x += kBlock) {
         const float* c = row + x;

@@ -3,7 +3,9 @@
 #include "ToneMapping.h"
 #include "WindowPixels.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -468,6 +470,36 @@ std::size_t BlurColumn(const float* values, std::size_t width, std::size_t heigh
     return x;
 }
 
+std::size_t BlurRowEdge(const float* row, std::size_t width, std::size_t x, std::size_t end, const float* w,
+                        std::size_t radius, float* target) {
+    const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    // Addresses of taps beyond the row are formed as numbers: the masked loads never read there.
+    const auto at = [row](std::size_t i, std::ptrdiff_t offset) {
+        return reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(row + i) +
+                                              static_cast<std::uintptr_t>(offset * std::ptrdiff_t{sizeof(float)}));
+    };
+    for (; x < end; x += 16) {
+        x = std::min(x, width - 16);
+        const __m512i column = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(x)), lanes);
+        const __m512 centre = _mm512_loadu_ps(row + x);
+        __m512 sum = _mm512_mul_ps(_mm512_set1_ps(w[0]), centre);
+        for (std::size_t k = 1; k <= radius; ++k) {
+            const __mmask16 inside =
+                _mm512_cmp_epi32_mask(column, _mm512_set1_epi32(static_cast<int>(k)), _MM_CMPINT_NLT);
+            const __m512 s = _mm512_mask_loadu_ps(centre, inside, at(x, -static_cast<std::ptrdiff_t>(k)));
+            sum = _mm512_add_ps(sum, _mm512_mul_ps(_mm512_set1_ps(w[k]), s));
+        }
+        for (std::size_t k = 1; k <= radius; ++k) {
+            const __mmask16 inside =
+                _mm512_cmp_epi32_mask(column, _mm512_set1_epi32(static_cast<int>(width - k)), _MM_CMPINT_LT);
+            const __m512 s = _mm512_mask_loadu_ps(centre, inside, at(x, static_cast<std::ptrdiff_t>(k)));
+            sum = _mm512_add_ps(sum, _mm512_mul_ps(_mm512_set1_ps(w[k]), s));
+        }
+        _mm512_storeu_ps(target + x, sum);
+    }
+    return x;
+}
+
 namespace {
 
 // Sixteen columns of kRows rows of the vertical pass. Output j of the block
@@ -603,6 +635,10 @@ std::size_t BlurRow(const float*, std::size_t x, std::size_t, const float*, std:
 
 std::size_t BlurColumns(const float*, std::size_t, std::size_t, const float*, std::size_t, float*) {
     return 0;
+}
+
+std::size_t BlurRowEdge(const float*, std::size_t, std::size_t x, std::size_t, const float*, std::size_t, float*) {
+    return x;
 }
 
 std::size_t MapBloomMask(const float*, float*, float, float, float, std::size_t) {

@@ -51,6 +51,14 @@ std::size_t BlurColumn(const float* values, std::size_t width, std::size_t heigh
 std::size_t BlurRow(const float* row, std::size_t x, std::size_t end, const float* weights, std::size_t radius,
                     float* target);
 
+// Outputs x .. end - 1 of the horizontal pass near the row's ends, where taps
+// beyond the row repeat the centre sample, in groups of kBlurEdgeGroup (the
+// row must be at least that wide); a group that would pass the row's end is
+// moved back to end there. Returns where the last group ended.
+constexpr std::size_t kBlurEdgeGroup = 16;
+std::size_t BlurRowEdge(const float* row, std::size_t width, std::size_t x, std::size_t end, const float* weights,
+                        std::size_t radius, float* target);
+
 // Rows the vertical pass gives at once in BlurColumns.
 constexpr std::size_t kBlurRows = 8;
 
