@@ -4,8 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Renderer.h"
@@ -85,36 +89,73 @@ double ProcessCpuSeconds() {
 struct PassTimes {
     double wall = 0, cpu = 0;
 };
+
+// Set by the render's completion callback.
+struct Finished {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+
+    static void Call(void* self) {
+        auto& f = *static_cast<Finished*>(self);
+        const std::lock_guard lock(f.mutex);
+        f.done = true;
+        f.changed.notify_all();
+    }
+};
+
 PassTimes TimePasses(kt::Scene& scene, int threads) {
     kt::Renderer renderer;
-    renderer.Start(scene, threads, 0, nullptr, nullptr);
-    double cpuAtFirst = -1;
-    while (renderer.IsRendering()) {
-        if (cpuAtFirst < 0 && renderer.LastStats().passes >= 1) cpuAtFirst = ProcessCpuSeconds();
+    Finished finished;
+    renderer.Start(scene, threads, 0, &Finished::Call, &finished);
+    // Polled only through the first pass, which is not timed: a thread that
+    // woke every 100 us during the timed passes would take turns on the cores
+    // the workers use.
+    while (renderer.IsRendering() && renderer.LastStats().passes < 1)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const double cpuAtFirst = ProcessCpuSeconds();
+    {
+        std::unique_lock lock(finished.mutex);
+        finished.changed.wait(lock, [&] { return finished.done; });
     }
-    double cpuAtEnd = ProcessCpuSeconds();
+    const double cpuAtEnd = ProcessCpuSeconds();
     renderer.Join();
     kt::Renderer::Stats stats = renderer.LastStats();
-    return {stats.seconds - stats.firstPassSeconds, cpuAtFirst < 0 ? 0 : cpuAtEnd - cpuAtFirst};
+    return {stats.seconds - stats.firstPassSeconds, cpuAtEnd - cpuAtFirst};
 }
 
-// Each iteration renders the same passes on 1 and on 8 threads; the floor is the
-// single thread, the goal 6x. worst_speedup is the lowest of the iterations. On a
-// machine that others share the wall-clock ratio also measures their load, so
-// cpu_efficiency gives the processor time of one thread's passes over that of
-// eight threads' same passes: 1 when the threads do not slow each other down
-// (workers that fight over one cache line spend far more processor time).
+// Each iteration renders the same passes on 1, 2, 4 and 8 threads; the floor is
+// the single thread, the goal 8 threads at least 6x as fast. speedup_2,
+// speedup_4 and speedup are the wall-clock ratios over all iterations,
+// worst_speedup the lowest 8-thread one. serial_fraction is the share of the
+// work the 8-thread ratio behaves as if it could not spread (Karp-Flatt: 0
+// for a perfect 8x, 1 for none), whatever keeps the cores from working:
+// parts run on one thread, workers waiting for each other, or other programs
+// holding the cores. On a machine that others share the wall-clock ratios also
+// measure their load, so cpu_efficiency gives the processor time of one
+// thread's passes over that of eight threads' same passes: 1 when the threads
+// do not slow each other down (workers that fight over one cache line spend
+// far more processor time).
 void BM_EightThreadSpeedup(benchmark::State& state) {
     auto scene = MillionTriangleScene(4);
-    double one = 0, eight = 0, worst = 1e30, cpuOne = 0, cpuEight = 0;
+    constexpr int kThreads[] = {1, 2, 4, 8};
+    double wall[4] = {}, cpuOne = 0, cpuEight = 0, worst = 1e30;
     for (auto _ : state) {
-        PassTimes a = TimePasses(*scene, 1), b = TimePasses(*scene, 8);
-        one += a.wall, eight += b.wall, cpuOne += a.cpu, cpuEight += b.cpu;
-        worst = std::min(worst, b.wall > 0 ? a.wall / b.wall : 0.0);
+        PassTimes times[4];
+        for (int i = 0; i < 4; ++i) times[i] = TimePasses(*scene, kThreads[i]);
+        for (int i = 0; i < 4; ++i) wall[i] += times[i].wall;
+        cpuOne += times[0].cpu, cpuEight += times[3].cpu;
+        worst = std::min(worst, times[3].wall > 0 ? times[0].wall / times[3].wall : 0.0);
     }
-    state.counters["speedup"] = benchmark::Counter(eight > 0 ? one / eight : 0);
+    auto ratio = [&](int i) {
+        return wall[i] > 0 ? wall[0] / wall[i] : 0.0;
+    };
+    const double eight = ratio(3);
+    state.counters["speedup_2"] = benchmark::Counter(ratio(1));
+    state.counters["speedup_4"] = benchmark::Counter(ratio(2));
+    state.counters["speedup"] = benchmark::Counter(eight);
     state.counters["worst_speedup"] = benchmark::Counter(worst);
+    state.counters["serial_fraction"] = benchmark::Counter(eight > 0 ? (1 / eight - 1.0 / 8) / (1 - 1.0 / 8) : 1);
     state.counters["cpu_efficiency"] = benchmark::Counter(cpuEight > 0 ? cpuOne / cpuEight : 0);
 }
 BENCHMARK(BM_EightThreadSpeedup)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <system_error>
+#include <utility>
 
 #include "BitmapImage.h"
 #include "CallLog.h"
+#include "PassWorkers.h"
 #include "RenderJob.h"
 #include "Scene.h"
 
@@ -129,18 +131,30 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
         Finish("Render ended: " + job.Problem(), 1);
     } else {
         job.Prepare();
-        auto lastFile = Clock::now() - kFileInterval;
         int pass = 0;
-        for (; pass < s.maxPasses && !stop_; ++pass) {
-            if (!RenderPass(job, pass, threads, priority)) break;
-            Publish(job, pass + 1);
-            if (!s.imageFile.empty() && Clock::now() - lastFile >= kFileInterval) {
-                SaveImage(s.imageFile);
-                lastFile = Clock::now();
-            }
-            if (stopAfterPass_) {
-                ++pass;
-                break;
+        {
+            // The workers are joined before the render says it has ended.
+            std::vector<std::uint64_t> rays(static_cast<std::size_t>(threads), 0);
+            PassWorkers workers(
+                threads, [&](int worker, int number) { Work(job, number, rays[static_cast<std::size_t>(worker)]); },
+                [priority](std::function<void()> body) {
+                    return StartThread([priority, body = std::move(body)] {
+                        ApplyPriority(priority);
+                        body();
+                    });
+                });
+            auto lastFile = Clock::now() - kFileInterval;
+            for (; pass < s.maxPasses && !stop_; ++pass) {
+                if (!RenderPass(workers, pass, rays)) break;
+                Publish(job, pass + 1);
+                if (!s.imageFile.empty() && Clock::now() - lastFile >= kFileInterval) {
+                    SaveImage(s.imageFile);
+                    lastFile = Clock::now();
+                }
+                if (stopAfterPass_) {
+                    ++pass;
+                    break;
+                }
             }
         }
         if (!s.imageFile.empty() && pass > 0) SaveImage(s.imageFile);
@@ -155,29 +169,16 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
     }
 }
 
-bool Renderer::RenderPass(const RenderJob& job, int pass, int threads, int priority) {
+bool Renderer::RenderPass(PassWorkers& workers, int pass, std::vector<std::uint64_t>& rays) {
     nextTile_ = 0;
     tilesDone_ = 0;
-    std::vector<std::uint64_t> rays(threads, 0);
-    std::vector<std::thread> workers;
-    workers.reserve(threads);
-    try {
-        for (int t = 0; t < threads; ++t)
-            workers.push_back(StartThread([&, t] { Work(job, pass, priority, rays[t]); }));
-    } catch (...) {
-        // The workers that did start finish the pass before the failure ends the
-        // render.
-        for (auto& w : workers) w.join();
-        throw;
-    }
-    for (auto& w : workers) w.join();
+    workers.Run(pass);
     std::lock_guard lock(mutex_);
-    for (auto r : rays) stats_.rays += r;
+    for (auto& r : rays) stats_.rays += std::exchange(r, 0);
     return tilesDone_ == tiles_;
 }
 
-void Renderer::Work(const RenderJob& job, int pass, int priority, std::uint64_t& total) {
-    ApplyPriority(priority);
+void Renderer::Work(const RenderJob& job, int pass, std::uint64_t& total) {
     // Counted here and added once: the workers' totals sit side by side, and a
     // count that every ray bumped in that shared line would keep the workers
     // waiting on each other.

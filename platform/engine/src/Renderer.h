@@ -18,6 +18,7 @@
 namespace kt {
 
 class EngineLog;
+class PassWorkers;
 class RenderJob;
 class Scene;
 class TexturePluginSet;
@@ -56,8 +57,8 @@ public:
 private:
     void Run(std::shared_ptr<RenderJob> job, int threads, int priority, KSDK_RenderCallback onFinished, void* user);
     void Render(RenderJob& job, int threads, int priority);
-    bool RenderPass(const RenderJob& job, int pass, int threads, int priority);
-    void Work(const RenderJob& job, int pass, int priority, std::uint64_t& rays);
+    bool RenderPass(PassWorkers& workers, int pass, std::vector<std::uint64_t>& rays);
+    void Work(const RenderJob& job, int pass, std::uint64_t& rays);
     void Publish(const RenderJob& job, int passes);
     void Finish(const std::string& status, float progress);
     void EndWithError(const char* what) noexcept;
