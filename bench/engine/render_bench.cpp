@@ -84,8 +84,8 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
 }
 
-// Wall and processor seconds of passes 2 to 4 of one render (the hierarchy is
-// built before the first pass ends).
+// Wall and processor seconds of the passes after the first of one render (the
+// hierarchy is built before the first pass ends).
 struct PassTimes {
     double wall = 0, cpu = 0;
 };
@@ -137,7 +137,10 @@ PassTimes TimePasses(kt::Scene& scene, int threads) {
 // do not slow each other down (workers that fight over one cache line spend
 // far more processor time).
 void BM_EightThreadSpeedup(benchmark::State& state) {
-    auto scene = MillionTriangleScene(4);
+    // Seven timed passes: a pass takes about 0.4 s on one thread here, so at
+    // most a twentieth of a second on eight, and a few milliseconds of another
+    // program's time would weigh on three.
+    auto scene = MillionTriangleScene(8);
     constexpr int kThreads[] = {1, 2, 4, 8};
     double wall[4] = {}, cpuOne = 0, cpuEight = 0, worst = 1e30;
     for (auto _ : state) {
