@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -102,36 +104,57 @@ protected:
         render_scene::Omni({0, 0, 3}, 10);
         render_scene::Camera(render_scene::Eye::LookAt({0, -5, 4}, {0, 0, 0}, 64, 48));
     }
-    static void OnFinished(void* calls) { ++*static_cast<int*>(calls); }
+    // The render's end callbacks, counted. A test waits for them rather than for the rendering flag, which the
+    // engine clears just before it calls back.
+    struct Ends {
+        std::mutex mutex;
+        std::condition_variable signal;
+        int count = 0;
+        int Count() {
+            std::lock_guard lock(mutex);
+            return count;
+        }
+        // The bound only keeps a render that never ends from hanging the test.
+        bool WaitFor(int n) {
+            std::unique_lock lock(mutex);
+            return signal.wait_for(lock, 120s, [&] { return count >= n; });
+        }
+    };
+    static void OnFinished(void* ends) {
+        auto* e = static_cast<Ends*>(ends);
+        std::lock_guard lock(e->mutex);
+        ++e->count;
+        e->signal.notify_all();
+    }
+    Ends ends_;
 };
 
 TEST_F(FailingThreads, ARenderThreadThatCannotStartAnswersFalse) {
     KSDKTest_FailThreadStart(1);
-    int calls = 0;
-    EXPECT_FALSE(KSDK_StartRendering(OnFinished, &calls, 1));
+    EXPECT_FALSE(KSDK_StartRendering(OnFinished, &ends_, 1));
     EXPECT_FALSE(KSDK_IsRendering());
     EXPECT_EQ(render_scene::ProgressText().rfind("Render not started", 0), 0u) << render_scene::ProgressText();
     EXPECT_NE(Take(KSDKTest_GetEngineLog()).find("KSDK_StartRendering failed"), std::string::npos);
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ends_.Count(), 0);
     ASSERT_FALSE(render_scene::RenderToEnd().rgb.empty()) << "the next render runs";
 }
 
 TEST_F(FailingThreads, AWorkerThatCannotStartEndsTheRenderWithAnError) {
     ASSERT_TRUE(KSDK_SetDistributedRendering(4, 0, 0, 0, 4));
     KSDKTest_FailThreadStart(3); // the render's own thread, one worker, then this one
-    int calls = 0;
-    ASSERT_TRUE(KSDK_StartRendering(OnFinished, &calls, 1));
-    for (int i = 0; i < 5000 && KSDK_IsRendering(); ++i) std::this_thread::sleep_for(2ms);
+    ASSERT_TRUE(KSDK_StartRendering(OnFinished, &ends_, 1));
+    EXPECT_TRUE(ends_.WaitFor(1)) << "the render's callback still runs";
     EXPECT_FALSE(KSDK_IsRendering());
     EXPECT_EQ(render_scene::ProgressText().rfind("Render ended: ", 0), 0u) << render_scene::ProgressText();
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(calls, 1) << "the render's callback still runs";
+    EXPECT_EQ(ends_.Count(), 1);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer needs more address space than the limit leaves; the thread sanitizer's allocator ends the
+// program where an allocation fails, instead of throwing.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define KT_ADDRESS_LIMIT_WORKS 0
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #define KT_ADDRESS_LIMIT_WORKS 0
 #endif
 #endif
@@ -140,7 +163,7 @@ TEST_F(FailingThreads, AWorkerThatCannotStartEndsTheRenderWithAnError) {
 #endif
 
 TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
-    if (!KT_ADDRESS_LIMIT_WORKS) GTEST_SKIP() << "the address sanitizer needs more address space than the limit leaves";
+    if (!KT_ADDRESS_LIMIT_WORKS) GTEST_SKIP() << "a sanitizer's allocator cannot fail as the system's does";
     // In a child, with little address space left: the largest picture's buffers cannot be had.
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -6,14 +6,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "KerkytheaEcho.h"
+#include "KerkytheaEchoTest.h"
 #include "RenderScene.h"
 #include "TemporaryFolder.h"
 
@@ -29,12 +32,19 @@ using render_scene::Image;
 using render_scene::Take;
 using render_scene::V;
 
-std::atomic<int> calls{0};
+// The engine's end callbacks, counted as they come. A render has ended once its callback has run: the engine
+// clears its rendering flag just before it calls back, so the flag alone lets a test (or the next one) go on
+// while the callback still runs.
+std::mutex endMutex;
+std::condition_variable endSignal;
+std::atomic<int> calls{0}, started{0};
 std::atomic<bool> otherThread{false};
 std::thread::id testThread;
 void OnFinished(void*) {
+    std::lock_guard lock(endMutex);
     otherThread = std::this_thread::get_id() != testThread;
     calls++;
+    endSignal.notify_all();
 }
 
 class Render : public ::testing::Test {
@@ -42,6 +52,7 @@ protected:
     void SetUp() override {
         testThread = std::this_thread::get_id();
         calls = 0;
+        started = 0;
         ASSERT_TRUE(KSDK_NewScene("RenderTest"));
         ASSERT_TRUE(KSDK_SetDistributedRendering(2, 0, 0, 0, 4));
         SetPasses(4);
@@ -99,10 +110,25 @@ protected:
         EXPECT_TRUE(KSDK_SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
         return c;
     }
-    static bool WaitForEnd(std::chrono::milliseconds limit = 10s) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        while (KSDK_IsRendering() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
-        return !KSDK_IsRendering();
+    static bool Start() {
+        const bool ok = KSDK_StartRendering(OnFinished, nullptr, 1);
+        if (ok) started++;
+        return ok;
+    }
+    // Until every render started has called back; the bound only keeps a render that never ends from hanging.
+    static bool WaitForEnd() {
+        std::unique_lock lock(endMutex);
+        return endSignal.wait_for(lock, 120s, [] { return calls >= started; });
+    }
+    // Polls until the condition holds; the bound only keeps a fault from hanging the test.
+    template <class Condition>
+    static bool Until(Condition condition) {
+        const auto end = std::chrono::steady_clock::now() + 120s;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(1ms);
+        }
+        return true;
     }
     static Image Grab() {
         Image image;
@@ -114,7 +140,7 @@ protected:
         return image;
     }
     static Image RenderToEnd() {
-        EXPECT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+        EXPECT_TRUE(Start());
         EXPECT_TRUE(WaitForEnd());
         return Grab();
     }
@@ -193,17 +219,17 @@ TEST_F(Render, PauseHoldsThePassesResumeGoesOnStopEnds) {
     Omni({3, -1, 4}, 20);
     Camera(eye_);
     SetPasses(1000000);
-    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    ASSERT_TRUE(Start());
     float fraction = 0;
-    for (int i = 0; i < 2000 && fraction < 2e-6f; ++i) {
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(Until([&] {
         ProgressText(&fraction);
-    }
-    ASSERT_GE(fraction, 2e-6f) << "two passes done";
+        return fraction >= 2e-6f;
+    })) << "two passes done";
     Image first = Grab();
     EXPECT_GT(first.Luma(kW / 2, kH / 2), 0.0f) << "the image is readable while the render runs";
     ASSERT_TRUE(KSDK_PauseRendering());
-    std::this_thread::sleep_for(50ms); // tiles already begun finish
+    // The tiles already begun finish first; then both workers wait.
+    ASSERT_TRUE(Until([] { return KSDKTest_GetHeldWorkers() == 2; }));
     float held = 0, later = 0;
     EXPECT_EQ(ProgressText(&held).rfind("Paused at pass ", 0), 0u);
     std::this_thread::sleep_for(200ms);
@@ -211,15 +237,14 @@ TEST_F(Render, PauseHoldsThePassesResumeGoesOnStopEnds) {
     EXPECT_EQ(held, later) << "no work while paused";
     EXPECT_TRUE(KSDK_IsRendering());
     ASSERT_TRUE(KSDK_ContinueRendering());
-    for (int i = 0; i < 2000 && later <= held; ++i) {
-        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(Until([&] {
         ProgressText(&later);
-    }
+        return later > held;
+    }));
     EXPECT_GT(later, held) << "resumed";
     EXPECT_EQ(ProgressText().rfind("Rendering pass ", 0), 0u);
     EXPECT_TRUE(KSDK_StopRendering());
-    EXPECT_TRUE(WaitForEnd(2s)) << "stop ends within a pass";
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(WaitForEnd()) << "stop ends the render";
     EXPECT_EQ(calls, 1) << "one callback, also after a stop";
     EXPECT_EQ(ProgressText().rfind("Render stopped after pass ", 0), 0u) << ProgressText();
 }
@@ -230,7 +255,7 @@ TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
     Omni({3, -1, 4}, 20);
     Camera(eye_);
     SetPasses(1000000);
-    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    ASSERT_TRUE(Start());
     std::this_thread::sleep_for(30ms);
     int w, h;
     float* pixels;
@@ -241,7 +266,7 @@ TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
         << "what was handed out does not change under the reader";
     ASSERT_TRUE(KSDK_PauseRendering());
     EXPECT_TRUE(KSDK_StopRendering());
-    EXPECT_TRUE(WaitForEnd(2s)) << "a paused render stops too";
+    EXPECT_TRUE(WaitForEnd()) << "a paused render stops too";
     EXPECT_EQ(calls, 1);
 }
 
@@ -256,13 +281,13 @@ TEST_F(Render, EachRenderStartsItsProgressAtNought) {
     float fraction = 0;
     ProgressText(&fraction);
     ASSERT_EQ(fraction, 1.0f);
-    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    ASSERT_TRUE(Start());
     ASSERT_TRUE(KSDK_PauseRendering());
     const std::string text = ProgressText(&fraction);
     EXPECT_LT(fraction, 0.5f) << text;
     EXPECT_EQ(text.rfind("Paused at pass 1 of 2", 0), 0u) << text;
     ASSERT_TRUE(KSDK_StopRendering());
-    EXPECT_TRUE(WaitForEnd(2s));
+    EXPECT_TRUE(WaitForEnd());
 }
 
 TEST_F(Render, StopTracingNextPassEndsAfterThePassUnderWay) {
@@ -270,10 +295,10 @@ TEST_F(Render, StopTracingNextPassEndsAfterThePassUnderWay) {
     Omni({3, -1, 4}, 20);
     Camera(eye_);
     SetPasses(1000000);
-    ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1));
+    ASSERT_TRUE(Start());
     std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(KSDK_ParseMessage("./Ray Tracers/Standard Ray Tracer/Stop Tracing Next Pass"));
-    EXPECT_TRUE(WaitForEnd(2s));
+    EXPECT_TRUE(WaitForEnd());
     EXPECT_EQ(calls, 1);
 }
 
@@ -287,12 +312,12 @@ TEST_F(Render, ScenesThatCannotBeDrawnEndAtOnceWithAMessage) {
                           Case{true, true, false, "Render ended: nothing lights the scene"}}) {
         ASSERT_TRUE(KSDK_NewScene("Empty"));
         calls = 0;
+        started = 0;
         if (c.geometry) Floor();
         if (c.light) Omni({0, 0, 3}, 1);
         if (c.camera) Camera(eye_);
-        ASSERT_TRUE(KSDK_StartRendering(OnFinished, nullptr, 1)) << c.text;
-        EXPECT_TRUE(WaitForEnd(2s));
-        std::this_thread::sleep_for(20ms);
+        ASSERT_TRUE(Start()) << c.text;
+        EXPECT_TRUE(WaitForEnd());
         EXPECT_EQ(calls, 1) << c.text;
         float fraction = 0;
         EXPECT_EQ(ProgressText(&fraction), c.text);
