@@ -126,7 +126,7 @@ TEST_F(EngineFailureTest, EveryRefusedCallReachesTheResultAndIsNamed) {
                 const std::vector<std::string> calls = engine_test::LoggedCalls();
                 std::vector<std::string> ofKind;
                 std::copy_if(calls.begin(), calls.end(), std::back_inserter(ofKind),
-                             [&](const std::string& call) { return Kind(call) == kind; });
+                             [&kind = kind](const std::string& call) { return Kind(call) == kind; });
                 // How often the render's progress is polled depends on timing.
                 const std::string failed =
                     ofKind.size() >= static_cast<std::size_t>(nth) ? ofKind[static_cast<std::size_t>(nth) - 1] : "";
