@@ -76,18 +76,20 @@ std::vector<std::uint8_t> Bitmap(const Picture& picture) {
     Put32(out, 0);
     Put32(out, 0);
     Put32(out, 0);
-    for (std::uint32_t y = n; y-- > 0;) {
+    for (std::uint32_t row = 0; row < n; ++row) {
+        const std::uint32_t y = n - 1 - row;
         for (std::uint32_t x = 0; x < n; ++x) {
             const std::uint8_t* p = &picture.rgba[(y * n + x) * 4];
             out.insert(out.end(), {p[2], p[1], p[0], p[3]});
         }
     }
-    for (std::uint32_t y = n; y-- > 0;) {
-        std::vector<std::uint8_t> row(maskRow, 0);
+    for (std::uint32_t row = 0; row < n; ++row) {
+        const std::uint32_t y = n - 1 - row;
+        std::vector<std::uint8_t> mask(maskRow, 0);
         for (std::uint32_t x = 0; x < n; ++x) {
-            if (picture.rgba[(y * n + x) * 4 + 3] == 0) row[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
+            if (picture.rgba[(y * n + x) * 4 + 3] == 0) mask[x / 8] |= static_cast<std::uint8_t>(0x80u >> (x % 8));
         }
-        out.insert(out.end(), row.begin(), row.end());
+        out.insert(out.end(), mask.begin(), mask.end());
     }
     return out;
 }

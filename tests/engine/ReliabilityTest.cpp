@@ -89,7 +89,10 @@ TEST_F(Reliability, AnyNameIsSavedSoTheSceneReadsBack) {
     ASSERT_TRUE(KSDK_ParseMessage(("Save " + file).c_str()));
     std::ifstream in(file, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (unsigned char c : text) EXPECT_TRUE(c >= 0x20 || c == '\n') << "control character " << int(c) << " written";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        EXPECT_TRUE(c >= 0x20 || c == '\n') << "control character " << int(c) << " written";
+    }
     ASSERT_TRUE(KSDK_NewScene("Other"));
     ASSERT_TRUE(KSDK_OpenScene(file.c_str())) << Take(KSDKTest_GetEngineLog());
     for (int i = 0; i < static_cast<int>(std::size(names)); ++i)
