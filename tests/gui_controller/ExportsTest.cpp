@@ -24,12 +24,18 @@
 #include <string>
 #include <vector>
 
+namespace orvelle::iface {
+class ILight;
+class ITemplateMaterial;
+} // namespace orvelle::iface
+
 namespace {
 
+// The exports' own types: a call through any other type is undefined.
 using OpenRenderDialogProc = void (*)(orvelle::iface::ISketchupContext*);
-using OpenMaterialDialogProc = void (*)(void*, orvelle::iface::ISketchupContext*);
+using OpenMaterialDialogProc = void (*)(orvelle::iface::ITemplateMaterial*, orvelle::iface::ISketchupContext*);
 using OpenOptionsDialogProc = void (*)(void*);
-using OpenLightDialogProc = void (*)(void*, orvelle::iface::ISketchupContext*);
+using OpenLightDialogProc = void (*)(orvelle::iface::ILight*, orvelle::iface::ISketchupContext*);
 using KillGuiProc = void (*)();
 using ResetDialogsProc = void (*)(orvelle::iface::ISketchupContext*);
 using GetUIHelperObjectProc = orvelle::iface::IUIHelper* (*)();

@@ -55,7 +55,7 @@ protected:
     void AddThumbnails(int count) {
         for (int i = 0; i < count; ++i) {
             wxImage image(100, 50);
-            image.SetRGB(wxRect(0, 0, 100, 50), 40 * (i % 6), 200, 255 - 25 * i);
+            image.SetRGB(wxRect(0, 0, 100, 50), 40 * (i % 6), 200, 255 - 25 * (i % 10));
             auto* item = new ImageListItem;
             item->entry = static_cast<uint32_t>(100 + i);
             list->AddImage(image, item, wxString::Format("Material %d", i));
