@@ -19,6 +19,8 @@ class GuiInterop : public reference_data {
 public:
     using OpenMaterialDialogProc = void (*)(iface::ITemplateMaterial*, iface::ISketchupContext*);
     using ContextProc = void (*)(iface::ISketchupContext*);
+    // The library declares the options window's value untyped (it is not used); a call must use that type.
+    using OpenOptionsDialogProc = void (*)(void*);
     using OpenLightDialogProc = void (*)(iface::ILight*, iface::ISketchupContext*);
     using KillGuiProc = void (*)();
     using SendRenderMessageProc = void (*)(const wchar_t*, int);
@@ -41,7 +43,7 @@ public:
     // All null until bound.
     OpenMaterialDialogProc OpenMaterialDialog = nullptr;
     ContextProc OpenRenderDialog = nullptr;
-    ContextProc OpenOptionsDialog = nullptr;
+    OpenOptionsDialogProc OpenOptionsDialog = nullptr;
     ContextProc ResetDialogs = nullptr;
     OpenLightDialogProc OpenLightDialog = nullptr;
     KillGuiProc KillGui = nullptr;

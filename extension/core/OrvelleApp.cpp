@@ -159,7 +159,7 @@ bool OrvelleApp::OpenLightEditor() {
 
 bool OrvelleApp::OpenOptions() {
     Context* context = GetContext();
-    if (gui_->OpenOptionsDialog) gui_->OpenOptionsDialog(context);
+    if (gui_->OpenOptionsDialog) gui_->OpenOptionsDialog(static_cast<iface::ISketchupContext*>(context));
     return true;
 }
 
