@@ -38,7 +38,7 @@ VALUE RubyText(const wxString& text) {
 
 wxTopLevelWindow* FindShownWindow(const wxString& title) {
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* top = wxDynamicCast(window, wxTopLevelWindow);
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
         if (top && top->IsShown() && top->GetTitle() == title) return top;
     }
     return nullptr;
@@ -77,7 +77,7 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override {
-        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files || dialog == showing || paths.empty()) return wxID_NONE;
         showing = dialog;
         const wxString path = paths.front();
@@ -131,7 +131,7 @@ VALUE Click(VALUE, VALUE title, VALUE tip) {
 
 VALUE StatusText(VALUE, VALUE title, VALUE field) {
     wxTopLevelWindow* window = FindShownWindow(Text(title));
-    auto* frame = window ? wxDynamicCast(window, wxFrame) : nullptr;
+    auto* frame = window ? dynamic_cast<wxFrame*>(window) : nullptr;
     wxStatusBar* status = frame ? frame->GetStatusBar() : nullptr;
     const int index = NUM2INT(field);
     if (!status || index < 0 || index >= status->GetFieldsCount()) return Qnil;

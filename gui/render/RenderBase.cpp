@@ -299,7 +299,7 @@ void RenderBase::OnStopNextPass(wxCommandEvent&) {
 }
 
 void RenderBase::OnImageRightUp(wxMouseEvent& event) {
-    auto* source = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
     const wxPoint screen = (source ? source : imageView)->ClientToScreen(event.GetPosition());
     imageView->PopupMenu(imageMenu, imageView->ScreenToClient(screen));
 }

@@ -40,7 +40,7 @@ protected:
 
 TEST_F(MessageDialogTest, IsBuiltWithItsNamedPartsOnTheOnyxBackground) {
     auto dialog = Make(wxYES_NO | wxICON_QUESTION);
-    auto* check = wxDynamicCast(dialog->FindWindowByName("check", dialog.get()), wxCheckBox);
+    auto* check = dynamic_cast<wxCheckBox*>(dialog->FindWindowByName("check", dialog.get()));
     ASSERT_NE(check, nullptr);
     EXPECT_EQ(check->GetLabel(), "Do not show this dialog again.");
     EXPECT_FALSE(check->GetValue());
@@ -52,8 +52,8 @@ TEST_F(MessageDialogTest, IsBuiltWithItsNamedPartsOnTheOnyxBackground) {
     EXPECT_EQ(dialog->GetBackgroundColour(), wxColour(255, 255, 255));
     EXPECT_EQ(dialog->GetReturnCode(), 0);
     // The icon bit gives no picture; the Yes/No bits give exactly those buttons.
-    EXPECT_NE(wxDynamicCast(dialog->FindWindow(wxID_YES), wxButton), nullptr);
-    EXPECT_NE(wxDynamicCast(dialog->FindWindow(wxID_NO), wxButton), nullptr);
+    EXPECT_NE(dynamic_cast<wxButton*>(dialog->FindWindow(wxID_YES)), nullptr);
+    EXPECT_NE(dynamic_cast<wxButton*>(dialog->FindWindow(wxID_NO)), nullptr);
     EXPECT_EQ(dialog->FindWindow(wxID_OK), nullptr);
     EXPECT_EQ(dialog->FindWindow(wxID_CANCEL), nullptr);
     // IsKindOf, not wxDynamicCast: the macro static_casts before it checks, which UBSan rightly flags.

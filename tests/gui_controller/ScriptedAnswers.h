@@ -41,7 +41,7 @@ public:
         button->GetEventHandler()->ProcessEvent(click);
     }
     static void Tick(wxDialog* dialog) {
-        if (auto* box = wxDynamicCast(dialog->FindWindowByName("check", dialog), wxCheckBox)) box->SetValue(true);
+        if (auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindowByName("check", dialog))) box->SetValue(true);
     }
     static Action Answer(int id, bool tick = false) {
         return [id, tick](wxDialog* dialog) {

@@ -25,7 +25,7 @@ public:
     void Then(Answer answer) { answers.push_back(std::move(answer)); }
     void Then(int button, bool tick = false) {
         Then([button, tick](wxDialog* dialog) {
-            if (auto* box = wxDynamicCast(dialog->FindWindowByName("check", dialog), wxCheckBox); box && tick)
+            if (auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindowByName("check", dialog)); box && tick)
                 box->SetValue(true);
             return button;
         });

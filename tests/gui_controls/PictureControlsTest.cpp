@@ -50,7 +50,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override {
         if (dialog == showing) return wxID_NONE;
-        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files || answers.empty()) {
             ADD_FAILURE() << "unexpected dialog";
             return wxID_CANCEL;

@@ -33,7 +33,7 @@ public:
     // A button; with tick, "Do not show this dialog again." is ticked first.
     void Button(int id, bool tick = false) {
         Then([id, tick](wxDialog* dialog) {
-            if (auto* box = wxDynamicCast(dialog->FindWindowByName("check", dialog), wxCheckBox); box && tick)
+            if (auto* box = dynamic_cast<wxCheckBox*>(dialog->FindWindowByName("check", dialog)); box && tick)
                 box->SetValue(true);
             return id;
         });
@@ -41,7 +41,7 @@ public:
     // A full path typed into a file dialog, with the filter chosen.
     void File(const wxString& path, int filter = 0) {
         Then([path, filter](wxDialog* dialog) {
-            auto* files = wxDynamicCast(dialog, wxFileDialog);
+            auto* files = dynamic_cast<wxFileDialog*>(dialog);
             EXPECT_NE(files, nullptr) << "a file dialog";
             if (!files) return static_cast<int>(wxID_CANCEL);
             // This toolkit's dialog reads a typed path back as folder and name.
@@ -61,7 +61,7 @@ public:
     // A text typed into a prompt (empty: the prompt is cancelled).
     void Text(const wxString& text) {
         Then([text](wxDialog* dialog) {
-            auto* entry = wxDynamicCast(dialog, wxTextEntryDialog);
+            auto* entry = dynamic_cast<wxTextEntryDialog*>(dialog);
             EXPECT_NE(entry, nullptr) << "a text prompt";
             if (!entry || text.empty()) return static_cast<int>(wxID_CANCEL);
             entry->SetValue(text);
@@ -87,7 +87,7 @@ protected:
         else if (wxWindow* text = dialog->FindWindowByName("staticText", dialog))
             record.message = text->GetLabel();
         // A file dialog's message is its title.
-        if (auto* files = wxDynamicCast(dialog, wxFileDialog)) record.title = files->GetMessage();
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) record.title = files->GetMessage();
         asked.push_back(record);
         if (answers.empty()) {
             ADD_FAILURE() << "unexpected dialog \"" << record.title << "\" " << record.message;
@@ -95,7 +95,7 @@ protected:
         }
         Answer answer = std::move(answers.front());
         answers.pop_front();
-        if (auto* files = wxDynamicCast(dialog, wxFileDialog)) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
             showing = dialog;
             dialog->CallAfter([files, answer] { files->EndModal(answer(files)); });
             return wxID_NONE;

@@ -36,7 +36,7 @@ public:
 protected:
     int Enter(wxDialog* dialog) override {
         if (dialog == showing) return wxID_NONE;
-        auto* files = wxDynamicCast(dialog, wxFileDialog);
+        auto* files = dynamic_cast<wxFileDialog*>(dialog);
         if (!files) return Answer(dialog);
         if (paths.empty()) {
             ADD_FAILURE() << "unexpected file dialog \"" << files->GetMessage() << "\"";
