@@ -1,3 +1,13 @@
+# The Ruby interpreter is not instrumented: a sanitizer build preloads the sanitizer runtimes into it before any
+# instrumented extension is loaded (clang's shared runtime carries both; the thread sanitizer build sets its own in cmake/tsan).
+if(ORVELLE_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(ORVELLE_SANITIZER_PRELOAD ${ORVELLE_SANITIZER_RUNTIME_DIR}/libclang_rt.asan-${CMAKE_SYSTEM_PROCESSOR}.so)
+elseif(ORVELLE_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE ubsan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(ORVELLE_SANITIZER_PRELOAD "${asan}:${ubsan}")
+endif()
+
 # orvelle_add_areas(<folder>...)
 # Adds each folder by name: a missing one stops the configure step and names
 # itself, rather than quietly taking its targets and tests out of the build.
@@ -54,14 +64,7 @@ function(orvelle_ruby_test name script)
   add_test(NAME ${name} COMMAND ${RUBY_EXECUTABLE} -I${PROJECT_SOURCE_DIR}/platform/host/lib ${script})
   set(environment
     "ORVELLE_PLUGIN_DIR=${ORVELLE_PLUGIN_DIR};ORVELLE_BUILD_DIR=${CMAKE_BINARY_DIR};ORVELLE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-  if(ORVELLE_SANITIZE)
-    # The interpreter itself is not instrumented: the sanitizer runtimes must be
-    # in the process before any instrumented extension is loaded.
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so OUTPUT_VARIABLE asan OUTPUT_STRIP_TRAILING_WHITESPACE)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libubsan.so OUTPUT_VARIABLE ubsan OUTPUT_STRIP_TRAILING_WHITESPACE)
-    list(APPEND environment "LD_PRELOAD=${asan}:${ubsan}")
-  endif()
-  if(ORVELLE_TSAN)
+  if(ORVELLE_SANITIZER_PRELOAD)
     list(APPEND environment "LD_PRELOAD=${ORVELLE_SANITIZER_PRELOAD}")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
