@@ -57,6 +57,12 @@ void IridescentTexture::Evaluate(const TheaPlugin::TextureEvaluationContext* con
     if (context == nullptr || context->colour == nullptr) return;
     const float layer_ior = film_[kLayerIor];
     const float variance = film_[kVariance];
+    // A layer without an index has neither a refracted ray nor a wavelength inside it: no film colour at any angle
+    // (and no division by zero).
+    if (layer_ior == 0.0f) {
+        std::fill_n(context->colour, 3, 0.0f);
+        return;
+    }
 
     // sin(acos(c)) and cos(asin(s)) as square roots: the same values without four transcendental calls.
     const float incidence_sine = CosineToSine(IncidenceCosine(context->direction));

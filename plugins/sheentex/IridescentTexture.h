@@ -16,7 +16,7 @@ public:
     TheaPlugin::PluginString GetDescription() const noexcept override;
 
     // Degenerate input never yields a non-finite colour: a zero or non-finite direction counts as normal
-    // incidence, and a channel that still comes out non-finite (for example from a zero IOR) is written as 0.
+    // incidence, a zero layer IOR gives black, and a channel that still comes out non-finite is written as 0.
     void Evaluate(const TheaPlugin::TextureEvaluationContext* context) const noexcept override;
 
 protected:

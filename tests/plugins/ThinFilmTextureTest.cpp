@@ -209,6 +209,12 @@ TEST_F(ThinFilm, DegenerateInputGivesAFiniteColour) {
                 << "parameter " << setting.parameter << " = " << setting.value;
     }
 
+    auto without_index = PluginLibrary::Own(texture_->Clone());
+    ASSERT_TRUE(without_index->SetRealParameter(kLayerIor, 0.0f));
+    for (const std::array<float, 3>& direction : {std::array<float, 3>{0, 0, 1}, std::array<float, 3>{1, 0, 0.2f}})
+        EXPECT_EQ(Colour(direction, {0.31f, 0.42f, 0.53f}, without_index.get()), (std::array<float, 3>{0, 0, 0}))
+            << "a layer without an index is black at every angle";
+
     std::array<float, 3> colour{0.5f, 0.5f, 0.5f};
     const TheaPlugin::TextureEvaluationContext no_point{nullptr, nullptr, nullptr, colour.data()};
     texture_->Evaluate(&no_point);
