@@ -141,7 +141,7 @@ VALUE StatusText(VALUE, VALUE title, VALUE field) {
 void CollectLabels(wxWindow* parent, VALUE labels) {
     for (wxWindow* child : parent->GetChildren()) {
         if (!child->IsShown()) continue;
-        if (auto* text = wxDynamicCast(child, wxStaticText)) rb_ary_push(labels, RubyText(text->GetLabel()));
+        if (auto* text = dynamic_cast<wxStaticText*>(child)) rb_ary_push(labels, RubyText(text->GetLabel()));
         CollectLabels(child, labels);
     }
 }
