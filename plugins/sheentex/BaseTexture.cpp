@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 
 namespace orvelle::textures {
@@ -99,7 +100,8 @@ double BaseTexture::FractalNoise(double x, double y, double z) const noexcept {
     for (int i = 0; i < octaves; ++i) {
         sum += amplitude * LatticeNoise(x * frequency, y * frequency, z * frequency);
         frequency *= 2.0;
-        amplitude /= variation_;
+        // A variation of 0 weighs the next octave without bound, as a vanishing one does (and divides by nothing).
+        amplitude = variation_ != 0.0 ? amplitude / variation_ : std::numeric_limits<double>::infinity();
     }
     return sum;
 }
