@@ -475,8 +475,8 @@ std::size_t BlurRowEdge(const float* row, std::size_t width, std::size_t x, std:
     const __m512i lanes = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     // Addresses of taps beyond the row are formed as numbers: the masked loads never read there.
     const auto at = [row](std::size_t i, std::ptrdiff_t offset) {
-        return reinterpret_cast<const float*>(reinterpret_cast<std::uintptr_t>(row + i) +
-                                              static_cast<std::uintptr_t>(offset * std::ptrdiff_t{sizeof(float)}));
+        return reinterpret_cast<const float*>(reinterpret_cast<std::intptr_t>(row + i) +
+                                              offset * std::ptrdiff_t{sizeof(float)});
     };
     for (; x < end; x += 16) {
         x = std::min(x, width - 16);

@@ -140,7 +140,8 @@ TEST_P(PluginInterface, NumbersOutOfRangeAnswerNothingAndChangeNothing) {
     ASSERT_NE(texture, nullptr);
     const int count = texture->GetParameterCount();
     const int groups = texture->GetGroupCount();
-    for (int n : {std::numeric_limits<int>::min(), -1000, -1, count, count + 1, 1 << 30, std::numeric_limits<int>::max()}) {
+    for (int n :
+         {std::numeric_limits<int>::min(), -1000, -1, count, count + 1, 1 << 30, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(n);
         EXPECT_EQ(Take(*texture, texture->GetParameterName(n)), std::nullopt);
         EXPECT_EQ(Take(*texture, texture->GetParameterLabel(n)), std::nullopt);
@@ -154,9 +155,11 @@ TEST_P(PluginInterface, NumbersOutOfRangeAnswerNothingAndChangeNothing) {
         EXPECT_FALSE(texture->SetIntegerParameter(n, 3));
         EXPECT_EQ(real, 7.0f);
         EXPECT_EQ(integer, 7);
-        EXPECT_EQ(Take(*texture, texture->GetGroupName(n < 0 ? n : groups + n)), std::nullopt);
-        EXPECT_EQ(texture->GetGroupParameterCount(n < 0 ? n : groups + n), 0);
-        EXPECT_EQ(texture->GetGroupParameterIndex(n < 0 ? n : groups + n, 0), -1);
+        // A group number as far past the groups, without overflowing past the largest int.
+        const int group = n < 0 ? n : n > std::numeric_limits<int>::max() - groups ? n : groups + n;
+        EXPECT_EQ(Take(*texture, texture->GetGroupName(group)), std::nullopt);
+        EXPECT_EQ(texture->GetGroupParameterCount(group), 0);
+        EXPECT_EQ(texture->GetGroupParameterIndex(group, 0), -1);
     }
     for (int g = 0; g < groups; ++g) {
         EXPECT_EQ(texture->GetGroupParameterIndex(g, -1), -1);
