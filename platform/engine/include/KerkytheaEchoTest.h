@@ -26,9 +26,6 @@ KSDK_API void KSDKTest_SetNeverStart(bool on);
 /* The nth (1-based, counted from now) thread the engine starts fails to
  * start, as when the system has none to give; 0 turns this off. */
 KSDK_API void KSDKTest_FailThreadStart(int nth);
-/* How many of the render's workers a pause holds now, each between two tiles: a
- * paused render has stopped working once all of them are held. */
-KSDK_API int KSDKTest_GetHeldWorkers(void);
 /* Every identifier function answers null. */
 KSDK_API void KSDKTest_SetNullIdentifiers(bool on);
 /* The engine's own log (plug-ins loaded or left out, textures a render could

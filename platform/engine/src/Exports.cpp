@@ -1068,10 +1068,6 @@ void KSDKTest_SetNeverStart(bool on) try { CallLog::Instance().neverStart = on; 
 void KSDKTest_FailThreadStart(int nth) try { CallLog::Instance().failThreadStart = nth > 0 ? nth : 0; } catch (...) {
     Caught(__func__);
 }
-int KSDKTest_GetHeldWorkers(void) try { return E().renderer.HeldWorkers(); } catch (...) {
-    Caught(__func__);
-    return -1;
-}
 void KSDKTest_SetNullIdentifiers(bool on) try { CallLog::Instance().nullIdentifiers = on; } catch (...) {
     Caught(__func__);
 }

@@ -199,9 +199,7 @@ void Renderer::Work(const RenderJob& job, int pass, std::uint64_t& total) {
     for (int tile = nextTile_++; tile < tiles; tile = nextTile_++) {
         if (paused_) {
             std::unique_lock lock(pauseMutex_);
-            ++held_;
             resume_.wait(lock, [this] { return !paused_ || stop_; });
-            --held_;
         }
         if (stop_) return;
         int x0 = (tile % tilesX) * kTile, y0 = (tile / tilesX) * kTile;

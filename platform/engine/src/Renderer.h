@@ -39,8 +39,6 @@ public:
     bool Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user,
                std::shared_ptr<const TexturePluginSet> plugins = nullptr, EngineLog* log = nullptr);
     bool IsRendering() const { return rendering_; }
-    // Workers a pause holds now, each between two tiles.
-    int HeldWorkers() const { return held_; }
     bool Stop();
     bool Pause();
     bool Continue();
@@ -72,7 +70,6 @@ private:
     std::atomic<bool> rendering_{false}, paused_{false}, stop_{false}, stopAfterPass_{false};
     std::mutex pauseMutex_;
     std::condition_variable resume_;
-    std::atomic<int> held_{0};
 
     // The pass being traced: tiles handed out in order, counted as they finish;
     // on a cache line of their own, as every worker bumps them.
