@@ -34,10 +34,18 @@ std::uint32_t Bits(float value) {
 // plain choice between the two floats became a branch on the mark, and a loop with a
 // branch is not made a vector loop. The divisions are most of its time, so it is built
 // for wider vectors as well, the widest the processor has picked when the library loads.
-[[gnu::target_clones("default", "avx2", "arch=x86-64-v4")]] void MapChannel(const float* from,
-                                                                            const std::uint8_t* inherited,
-                                                                            std::size_t count, float width,
-                                                                            float height, float* to) {
+// The thread sanitizer instruments the function that picks the build, which runs while the library is being
+// relocated, before the sanitizer has started: that build has the plain one only.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define ORVELLE_WIDER_BUILDS
+#endif
+#endif
+#ifndef ORVELLE_WIDER_BUILDS
+#define ORVELLE_WIDER_BUILDS [[gnu::target_clones("default", "avx2", "arch=x86-64-v4")]]
+#endif
+ORVELLE_WIDER_BUILDS void MapChannel(const float* from, const std::uint8_t* inherited, std::size_t count, float width,
+                                     float height, float* to) {
     const bool perWidth = width > 0, perHeight = height > 0;
     for (std::size_t i = 0; i < count; ++i) {
         const float u = from[2 * i], v = from[2 * i + 1];
