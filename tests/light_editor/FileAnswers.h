@@ -50,11 +50,14 @@ protected:
             if (path.empty()) return files->EndModal(wxID_CANCEL);
             files->SetPath(path);
             // The chooser selects a file in another folder only once it has
-            // read that folder.
-            for (int waited = 0; waited < 300 && files->GetPath() != path; ++waited) {
+            // read that folder, which a busy machine can take seconds over; the
+            // bound only keeps a chooser that never gets there from hanging.
+            for (int waited = 0; waited < 6000 && files->GetPath() != path; ++waited) {
                 while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
                 g_usleep(10000);
             }
+            if (files->GetPath() != path)
+                ADD_FAILURE() << "the file chooser never selected " << path << " (it holds " << files->GetPath() << ")";
             files->EndModal(wxID_OK);
         });
         return wxID_NONE;
