@@ -3,6 +3,7 @@
 // the frame manager's animation content and renders it in the engine stand-in; the
 // manager saves each frame as its own numbered file.
 #include "EmbeddedRuby.h"
+#include "ToolkitEnvironment.h"
 
 #include "Context.h"
 #include "EngineTestSupport.h"
@@ -31,19 +32,7 @@ using testing_ruby::Eval;
 
 namespace {
 
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxApp::SetInstance(new wxApp);
-        int argc = 0;
-        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
 
 // Runs the host's loop until the manager is idle again.
 bool PumpUntilIdle(RenderManager& manager) {

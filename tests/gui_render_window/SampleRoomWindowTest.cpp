@@ -3,6 +3,7 @@
 // until the render ends, the picture saved as PNG and as EXR. The real extension
 // builds the scene and the engine stand-in renders it.
 #include "EmbeddedRuby.h"
+#include "ToolkitEnvironment.h"
 
 #include "Context.h"
 #include "DisplayImage.h"
@@ -42,19 +43,7 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxApp::SetInstance(new wxApp);
-        int argc = 0;
-        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
 
 // One turn of the host's loop: the toolkit's sources (timers among them) and
 // its queued events.

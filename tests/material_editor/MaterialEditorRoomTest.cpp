@@ -3,6 +3,7 @@
 // material and the preview's colour, and "From Scene" lists and opens the room's
 // materials. Pictures of the editor on each page.
 #include "EmbeddedRuby.h"
+#include "ToolkitEnvironment.h"
 
 #include "Context.h"
 #include "ControllerWindows.h"
@@ -42,19 +43,7 @@ using testing_ruby::Eval;
 
 namespace {
 
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxApp::SetInstance(new wxApp);
-        int argc = 0;
-        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
 
 // The editor the add-on's requests reach, as the controller hands them on.
 ovFrame* shownEditor = nullptr;

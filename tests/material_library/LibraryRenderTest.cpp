@@ -3,6 +3,7 @@
 // stand-in, whose scene takes the library material's values, and the walls that
 // wear it render in its colour.
 #include "EmbeddedRuby.h"
+#include "ToolkitEnvironment.h"
 
 #include "Context.h"
 #include "DisplayImage.h"
@@ -55,19 +56,7 @@ namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxApp::SetInstance(new wxApp);
-        int argc = 0;
-        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
 
 // The engine material libraries as the add-on's start finds them in the plug-in
 // folder, one object for the process.

@@ -4,6 +4,7 @@
 // typed on the settings page is the size of the picture saved at the end.
 
 #include "EmbeddedRuby.h"
+#include "ToolkitEnvironment.h"
 
 #include "Context.h"
 #include "EngineTestSupport.h"
@@ -43,19 +44,7 @@ using testing_ruby::Eval;
 
 namespace {
 
-class ToolkitEnvironment : public testing::Environment {
-public:
-    void SetUp() override {
-        wxApp::SetInstance(new wxApp);
-        int argc = 0;
-        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
-    }
-    void TearDown() override { wxEntryCleanup(); }
-};
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
 
 // Runs the host's loop until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
