@@ -26,8 +26,8 @@ constexpr int kLines = 1;
 const char* const kStatusTexts[] = {
     "Drag to orbit. Shift=Pan; Alt=Look Around; Ctrl=Set Camera Focal Point; Alt+Ctrl=Set Focal Point and Center",
     "Shift=Pan: Click and drag the mouse to move or dolly the scene",
-    "Alt+Ctrl=Set Camera Focal Point and Center: Click on a point to center it in the view and set as camera's "
-    "focal point",
+    ("Alt+Ctrl=Set Camera Focal Point and Center: Click on a point to center it in the view and set as camera's "
+     "focal point"),
     "Ctrl=Set Camera Focal Point: Click on a point to set as camera's focal point",
     "Alt=Look Around: Click and drag the mouse to rotate the view around the eye-point",
 };

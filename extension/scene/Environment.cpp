@@ -105,7 +105,7 @@ void Environment::SetColor(float red, float green, float blue, float) {
 
 void Environment::WriteColor(float red, float green, float blue) {
     float r = 0, g = 0, b = 0;
-    const bool stored = settings_->GetFloat(kDictionary, "red", r) & settings_->GetFloat(kDictionary, "green", g) &
+    const bool stored = settings_->GetFloat(kDictionary, "red", r) && settings_->GetFloat(kDictionary, "green", g) &&
                         settings_->GetFloat(kDictionary, "blue", b);
     if (stored && r == red && g == green && b == blue) return;
     settings_->SetFloat(kDictionary, "red", red);
