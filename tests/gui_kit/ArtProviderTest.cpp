@@ -102,7 +102,8 @@ TEST(OnyxLooks, AppearanceChoosesTheLookWithItsColoursAndFonts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.appearance);
         const auto look = Look(c.appearance);
-        EXPECT_EQ(typeid(*look), c.type);
+        const ovOnyxShinyArtProvider& made = *look;
+        EXPECT_EQ(typeid(made), c.type);
         EXPECT_EQ(look->ReferenceCount(), 0);
         EXPECT_EQ(Rgb(look->GetColour(ovONYX_FACE)), Rgb(c.face));
         EXPECT_EQ(Rgb(look->GetColour(ovONYX_CONTRAST)), Rgb(c.contrast));
@@ -152,7 +153,8 @@ TEST(OnyxLooks, CloneKeepsTheLookAndItsChangedColours) {
         look->AddReference();
         look->SetColour(ovONYX_ACCENT, wxColour(20, 20, 120));
         std::unique_ptr<ovOnyxShinyArtProvider> copy(look->Clone());
-        EXPECT_EQ(typeid(*copy), typeid(*look));
+        const ovOnyxShinyArtProvider &copied = *copy, &original = *look;
+        EXPECT_EQ(typeid(copied), typeid(original));
         EXPECT_EQ(copy->ReferenceCount(), 0);
         EXPECT_EQ(Rgb(copy->GetColour(ovONYX_ACCENT)), "20,20,120,255");
         EXPECT_EQ(Rgb(copy->GetColour(ovONYX_FACE)), Rgb(look->GetColour(ovONYX_FACE)));
