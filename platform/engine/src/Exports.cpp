@@ -112,6 +112,17 @@ bool SetList(int model, int count, const float* xyz, bool normals) {
     return true;
 }
 
+// Copies `count` indices to `to`; false when any is negative or not below `limit`.
+// The loop has no branch, so it is made a vector loop that runs as fast as a copy.
+bool CopyIndicesBelow(const int* from, std::size_t count, unsigned limit, int* to) {
+    unsigned bad = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bad |= static_cast<unsigned>(from[i]) >= limit;
+        to[i] = from[i];
+    }
+    return bad == 0;
+}
+
 MaterialLibrary* Library(int index) {
     auto& libs = E().libraries;
     return ValidIndex(index, libs.size()) ? libs[index].get() : nullptr;
@@ -889,12 +900,15 @@ bool KSDK_SetMeshIndexList(int model, int count, const int* indices) try {
     ENTER(false, model, count, ArrayArg{indices, count});
     Mesh* mesh = MeshOf(model);
     if (!mesh || count < 0 || count % 3 || (count > 0 && !indices)) return false;
-    // Checked before storing: a bad index must never reach the renderer.
-    unsigned limit = static_cast<unsigned>(mesh->VertexCount());
-    unsigned bad = 0;
-    for (int i = 0; i < count; ++i) bad |= static_cast<unsigned>(indices[i]) >= limit;
-    if (bad) return false;
-    mesh->indices.assign(indices, indices + count);
+    // A bad index must never reach the renderer, and a refused list leaves the mesh as
+    // it was: the list is checked as it is copied into storage of its own, which takes
+    // the mesh's place only once every index passed. One pass over the caller's list
+    // (a check before the copy read all of it twice).
+    IndexList checked;
+    checked.resize(static_cast<std::size_t>(count));
+    if (!CopyIndicesBelow(indices, checked.size(), static_cast<unsigned>(mesh->VertexCount()), checked.data()))
+        return false;
+    mesh->indices.swap(checked);
     return true;
 } catch (...) {
     Caught(__func__);

@@ -5,16 +5,40 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Node.h"
 
 namespace kt {
 
+// Leaves the elements a resize adds unset: a list set whole is then written once, by
+// the copy that checks it, instead of being cleared first.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UnsetAllocator<U>;
+    };
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* at) noexcept {
+        ::new (static_cast<void*>(at)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* at, Args&&... args) {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using IndexList = std::vector<int, UnsetAllocator<int>>;
+
 struct Mesh {
     std::vector<float> vertices; // x y z per vertex
     std::vector<float> normals;  // x y z per normal
-    std::vector<int> indices;    // 3 per triangle, 0-based
+    IndexList indices;           // 3 per triangle, 0-based
     std::vector<float> uv;       // u v per vertex, or per triangle corner
 
     std::size_t VertexCount() const { return vertices.size() / 3; }

@@ -30,8 +30,8 @@ std::string BaseName(const std::string& name) {
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
-template <class T>
-std::string JoinNumbers(const std::vector<T>& values) {
+template <class T, class Allocator>
+std::string JoinNumbers(const std::vector<T, Allocator>& values) {
     std::string text;
     text.reserve(values.size() * 8);
     char buf[32];
@@ -43,8 +43,8 @@ std::string JoinNumbers(const std::vector<T>& values) {
     return text;
 }
 
-template <class T>
-bool ParseNumbers(const std::string& text, std::vector<T>& out) {
+template <class T, class Allocator>
+bool ParseNumbers(const std::string& text, std::vector<T, Allocator>& out) {
     out.clear();
     const char* p = text.data();
     const char* end = p + text.size();
