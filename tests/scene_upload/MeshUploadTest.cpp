@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include "theaModel.h"
 
+#include <climits>
 #include <cmath>
 
 using namespace orvelle;
@@ -210,6 +211,35 @@ TEST_F(MeshUpload, ATriangleOutsideItsVerticesIsRefusedAndReported) {
         EXPECT_TRUE(CallsWith("KSDK_AddModel").empty());
         EXPECT_EQ(Reports().size(), 1u);
     }
+}
+
+// The engine checks an uploaded index list as it copies it. One bad index anywhere in a
+// list long enough for the vector loop and a remainder refuses the whole list and
+// leaves the one stored before; a good list replaces it whole.
+TEST_F(MeshUpload, TheEngineRefusesAListWithABadIndexAnywhereAndKeepsTheOneBefore) {
+    thea::theaModelMat bucket;
+    for (int i = 0; i < 50; ++i) bucket.AddVertex(static_cast<float>(i), 0, 0);
+    for (int t = 0; t < 47; ++t) bucket.AddTriangle(t, t + 1, t + 2);
+    const int index = bucket.Upload("long", 1, 1, false);
+    ASSERT_GE(index, 0);
+    const std::vector<int> stored(bucket.Triangles().begin(), bucket.Triangles().end());
+    const int count = static_cast<int>(stored.size());
+    struct Case {
+        std::size_t at;
+        int value;
+    } cases[] = {{0, 50}, {17, -1}, {64, INT_MAX}, {count - 4u, 51}, {count - 1u, INT_MIN}, {count - 1u, 50}};
+    for (const Case& c : cases) {
+        std::vector<int> list = stored;
+        list[c.at] = c.value;
+        EXPECT_FALSE(thea::Engine().SetMeshIndexList(index, count, list.data())) << c.at << ": " << c.value;
+    }
+    const SceneModel* kept = Model("long");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->indices, stored);
+
+    const std::vector<int> reversed(stored.rbegin(), stored.rend());
+    ASSERT_TRUE(thea::Engine().SetMeshIndexList(index, count, reversed.data()));
+    EXPECT_EQ(Model("long")->indices, reversed);
 }
 
 TEST_F(MeshUpload, ARefusedModelGetsNoMeshMaterialOrCommands) {
