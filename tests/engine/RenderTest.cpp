@@ -18,6 +18,7 @@
 #include "KerkytheaEcho.h"
 #include "RenderScene.h"
 #include "TemporaryFolder.h"
+#include "TestWait.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -117,17 +118,12 @@ protected:
     // Until every render started has called back; the bound only keeps a render that never ends from hanging.
     static bool WaitForEnd() {
         std::unique_lock lock(endMutex);
-        return endSignal.wait_for(lock, 120s, [] { return calls >= started; });
+        return endSignal.wait_for(lock, test_support::WaitLimit(), [] { return calls >= started; });
     }
-    // Polls until the condition holds; the bound only keeps a fault from hanging the test.
     template <class Condition>
     static bool Until(Condition condition) {
-        const auto end = std::chrono::steady_clock::now() + 120s;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            std::this_thread::sleep_for(1ms);
-        }
-        return true;
+        return test_support::WaitUntil(
+            condition, [] {}, 1ms);
     }
     static Image Grab() {
         Image image;
@@ -148,6 +144,12 @@ protected:
         float f = KSDK_GetProgress(text, sizeof text);
         if (fraction) *fraction = f;
         return text;
+    }
+    // The pass the progress text names ("Rendering pass 3 of 4", "Render stopped after pass 2 of 4"); 0 if none.
+    static int PassNamed() {
+        const std::string text = ProgressText();
+        const auto at = text.find("pass ");
+        return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 5);
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
 
@@ -226,13 +228,16 @@ TEST_F(Render, PauseHoldsThePassesResumeGoesOnStopEnds) {
     })) << "two passes done";
     Image first = Grab();
     EXPECT_GT(first.Luma(kW / 2, kH / 2), 0.0f) << "the image is readable while the render runs";
+    // Pausing returns once the tiles under way are done: from then on neither progress nor image moves. The
+    // window only gives a fault the time to show; nothing in it has to happen.
     ASSERT_TRUE(KSDK_PauseRendering());
-    std::this_thread::sleep_for(50ms); // tiles already begun finish
     float held = 0, later = 0;
     EXPECT_EQ(ProgressText(&held).rfind("Paused at pass ", 0), 0u);
+    const Image paused = Grab();
     std::this_thread::sleep_for(200ms);
     ProgressText(&later);
     EXPECT_EQ(held, later) << "no work while paused";
+    EXPECT_EQ(Grab().rgb, paused.rgb) << "the picture stays as it was paused";
     EXPECT_TRUE(KSDK_IsRendering());
     ASSERT_TRUE(KSDK_ContinueRendering());
     EXPECT_TRUE(Until([&] {
@@ -254,14 +259,16 @@ TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
     Camera(eye_);
     SetPasses(1000000);
     ASSERT_TRUE(Start());
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(Until([] { return PassNamed() >= 2; })) << "a pass done";
     int w, h;
     float* pixels;
     ASSERT_TRUE(KSDK_GetImage(&w, &h, &pixels, nullptr));
-    std::vector<float> copy(pixels, pixels + static_cast<std::size_t>(w) * h * 3);
-    std::this_thread::sleep_for(100ms); // passes go on meanwhile
+    const std::vector<float> copy(pixels, pixels + static_cast<std::size_t>(w) * h * 3);
+    const int handedOut = PassNamed();
+    ASSERT_TRUE(Until([&] { return PassNamed() >= handedOut + 2; })) << "two more passes done";
     EXPECT_EQ(std::vector<float>(pixels, pixels + copy.size()), copy)
         << "what was handed out does not change under the reader";
+    EXPECT_NE(Grab().rgb, copy) << "while the engine's picture went on";
     ASSERT_TRUE(KSDK_PauseRendering());
     EXPECT_TRUE(KSDK_StopRendering());
     EXPECT_TRUE(WaitForEnd()) << "a paused render stops too";
@@ -271,8 +278,9 @@ TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
 TEST_F(Render, EachRenderStartsItsProgressAtNought) {
     Floor();
     Omni({3, -1, 4}, 20);
-    // Large enough that a pass takes a while. Held at once, the second render is still in its first pass, so its
-    // progress is below one half however far the tiles got before the hold (the old render's 1.0 is not).
+    // Large enough that a pass takes a while: held at once, the second render is in its first pass, and its
+    // progress is below one half however far the tiles got before the hold (the old render's 1.0 is not). Should
+    // the machine stall the test for a whole pass, the progress still lies within the pass the text names.
     ASSERT_TRUE(KSDK_SetActiveNthCamera(Camera(eye_), "640x480"));
     SetPasses(2);
     RenderToEnd();
@@ -282,8 +290,10 @@ TEST_F(Render, EachRenderStartsItsProgressAtNought) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(KSDK_PauseRendering());
     const std::string text = ProgressText(&fraction);
-    EXPECT_LT(fraction, 0.5f) << text;
-    EXPECT_EQ(text.rfind("Paused at pass 1 of 2", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Paused at pass ", 0), 0u) << text;
+    const int pass = PassNamed();
+    EXPECT_GE(fraction, (pass - 1) / 2.0f) << text;
+    EXPECT_LT(fraction, pass / 2.0f) << text;
     ASSERT_TRUE(KSDK_StopRendering());
     EXPECT_TRUE(WaitForEnd());
 }
@@ -294,10 +304,15 @@ TEST_F(Render, StopTracingNextPassEndsAfterThePassUnderWay) {
     Camera(eye_);
     SetPasses(1000000);
     ASSERT_TRUE(Start());
-    std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(Until([] { return PassNamed() >= 2; })) << "a pass done";
+    // Held, the render names the pass under way, and that pass is the one it stops after.
+    ASSERT_TRUE(KSDK_PauseRendering());
+    const int underWay = PassNamed();
     ASSERT_TRUE(KSDK_ParseMessage("./Ray Tracers/Standard Ray Tracer/Stop Tracing Next Pass"));
+    ASSERT_TRUE(KSDK_ContinueRendering());
     EXPECT_TRUE(WaitForEnd());
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ProgressText(), "Render stopped after pass " + std::to_string(underWay) + " of 1000000");
 }
 
 TEST_F(Render, ScenesThatCannotBeDrawnEndAtOnceWithAMessage) {

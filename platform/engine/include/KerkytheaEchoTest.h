@@ -26,6 +26,9 @@ KSDK_API void KSDKTest_SetNeverStart(bool on);
 /* The nth (1-based, counted from now) thread the engine starts fails to
  * start, as when the system has none to give; 0 turns this off. */
 KSDK_API void KSDKTest_FailThreadStart(int nth);
+/* No render runs and no render's completion callback is still running: the
+ * callback's effects are all there to see. */
+KSDK_API bool KSDKTest_IsIdle(void);
 /* Every identifier function answers null. */
 KSDK_API void KSDKTest_SetNullIdentifiers(bool on);
 /* The engine's own log (plug-ins loaded or left out, textures a render could

@@ -1082,6 +1082,10 @@ void KSDKTest_SetNeverStart(bool on) try { CallLog::Instance().neverStart = on; 
 void KSDKTest_FailThreadStart(int nth) try { CallLog::Instance().failThreadStart = nth > 0 ? nth : 0; } catch (...) {
     Caught(__func__);
 }
+bool KSDKTest_IsIdle(void) try { return E().renderer.IsIdle(); } catch (...) {
+    Caught(__func__);
+    return false;
+}
 void KSDKTest_SetNullIdentifiers(bool on) try { CallLog::Instance().nullIdentifiers = on; } catch (...) {
     Caught(__func__);
 }

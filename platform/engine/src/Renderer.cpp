@@ -99,13 +99,18 @@ bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallbac
     next_.assign(image_.size(), 0.0f);
     stop_ = paused_ = stopAfterPass_ = false;
     rendering_ = true;
+    ++renderThreads_;
     try {
         thread_ = StartThread([this, job, threads, priority, onFinished, user, start] {
             Run(job, threads, priority, onFinished, user);
-            std::lock_guard lock(mutex_);
-            stats_.seconds = Since(start);
+            {
+                std::lock_guard lock(mutex_);
+                stats_.seconds = Since(start);
+            }
+            --renderThreads_;
         });
     } catch (const std::exception& e) {
+        --renderThreads_;
         Finish(std::string("Render not started: ") + e.what(), 0);
         throw;
     }
@@ -146,12 +151,22 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
             auto lastFile = Clock::now() - kFileInterval;
             for (; pass < s.maxPasses && !stop_; ++pass) {
                 if (!RenderPass(workers, pass, rays)) break;
-                Publish(job, pass + 1);
+                bool last = false;
+                {
+                    // The worker that finished the pass's last tile left its work open: a pause
+                    // waits until the pass is published too, and whether it was the last one asked for.
+                    const struct Close {
+                        Renderer& renderer;
+                        ~Close() { renderer.EndWork(); }
+                    } close{*this};
+                    Publish(job, pass + 1);
+                    last = stopAfterPass_;
+                }
                 if (!s.imageFile.empty() && Clock::now() - lastFile >= kFileInterval) {
                     SaveImage(s.imageFile);
                     lastFile = Clock::now();
                 }
-                if (stopAfterPass_) {
+                if (last) {
                     ++pass;
                     break;
                 }
@@ -197,10 +212,16 @@ void Renderer::Work(const RenderJob& job, int pass, std::uint64_t& total) {
     const int passes = pass + 1;
     const float keep = static_cast<float>(passes - 1) / passes, add = 1.0f / passes;
     for (int tile = nextTile_++; tile < tiles; tile = nextTile_++) {
-        if (paused_) {
-            std::unique_lock lock(pauseMutex_);
-            resume_.wait(lock, [this] { return !paused_ || stop_; });
-        }
+        BeginWork();
+        // The tile's work ends with it, unless it finishes the pass: then the
+        // render thread ends it once the pass is published.
+        struct Tile {
+            Renderer& renderer;
+            bool finishesPass = false;
+            ~Tile() {
+                if (!finishesPass) renderer.EndWork();
+            }
+        } under{*this};
         if (stop_) return;
         int x0 = (tile % tilesX) * kTile, y0 = (tile / tilesX) * kTile;
         for (int y = y0; y < std::min(y0 + kTile, height); ++y)
@@ -211,14 +232,36 @@ void Renderer::Work(const RenderJob& job, int pass, std::uint64_t& total) {
                 next[i + 1] = mean[i + 1] * keep + c.y * add;
                 next[i + 2] = mean[i + 2] * keep + c.z * add;
             }
-        ++tilesDone_;
+        under.finishesPass = ++tilesDone_ == tiles;
     }
+}
+
+// Every piece of work counts itself in working_ before it looks at the pause
+// flag, and a pause sets the flag before it looks at the count: one of the two
+// always sees the other, so no work starts unseen after a pause has found none.
+void Renderer::BeginWork() {
+    ++working_;
+    if (!paused_) return;
+    std::unique_lock lock(pauseMutex_);
+    while (paused_ && !stop_) {
+        if (--working_ == 0) held_.notify_all();
+        resume_.wait(lock, [this] { return !paused_ || stop_; });
+        ++working_;
+    }
+}
+
+void Renderer::EndWork() {
+    if (--working_ > 0 || !paused_) return;
+    std::lock_guard lock(pauseMutex_);
+    held_.notify_all();
 }
 
 void Renderer::Publish(const RenderJob&, int passes) {
     std::lock_guard lock(mutex_);
     image_.swap(next_);
     passes_ = passes;
+    // With the pass counted, its tiles no longer count as the next one's progress.
+    tilesDone_ = 0;
     progress_ = static_cast<float>(passes) / maxPasses_;
     if (passes == 1) stats_.firstPassSeconds = Since(started_);
     stats_.passes = passes;
@@ -230,7 +273,11 @@ void Renderer::Finish(const std::string& status, float progress) {
         status_ = status;
         progress_ = progress;
     }
-    rendering_ = false;
+    {
+        std::lock_guard lock(pauseMutex_);
+        rendering_ = false;
+    }
+    held_.notify_all();
 }
 
 // Whatever failed (memory, a worker that could not start), the render ends and
@@ -244,19 +291,21 @@ void Renderer::EndWithError(const char* what) noexcept {
 }
 
 bool Renderer::Stop() {
-    stop_ = true;
     {
         std::lock_guard lock(pauseMutex_);
+        stop_ = true;
         paused_ = false;
     }
     resume_.notify_all();
+    held_.notify_all();
     return true;
 }
 
 bool Renderer::Pause() {
     if (!rendering_) return false;
-    std::lock_guard lock(pauseMutex_);
+    std::unique_lock lock(pauseMutex_);
     paused_ = true;
+    held_.wait(lock, [this] { return working_ == 0 || !paused_ || stop_ || !rendering_; });
     return true;
 }
 
@@ -267,6 +316,7 @@ bool Renderer::Continue() {
         paused_ = false;
     }
     resume_.notify_all();
+    held_.notify_all();
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The render side of the engine: progressive passes of one jittered sample a
 // pixel, traced on the engine's own threads and averaged into the float image.
-// Pause holds the workers between tiles, stop ends within the pass, and the
-// completion callback runs on the render's own thread once the render ends.
+// Pause holds the workers between tiles and returns once the tiles under way are
+// done, so a paused render's image and progress stay as they are; stop ends
+// within the pass, and the completion callback runs on the render's own thread
+// once the render ends.
 #pragma once
 #include <atomic>
 #include <chrono>
@@ -39,7 +41,11 @@ public:
     bool Start(Scene& scene, int threads, int priority, KSDK_RenderCallback onFinished, void* user,
                std::shared_ptr<const TexturePluginSet> plugins = nullptr, EngineLog* log = nullptr);
     bool IsRendering() const { return rendering_; }
+    // No render runs and no render's thread is still in its completion callback.
+    bool IsIdle() const { return renderThreads_ == 0; }
     bool Stop();
+    // Holds the render; returns once no tile is being traced and no finished
+    // pass is being published.
     bool Pause();
     bool Continue();
     // Ends the render once the pass under way is done.
@@ -64,17 +70,24 @@ private:
     void EndWithError(const char* what) noexcept;
     std::vector<float> Downsampled(int& width, int& height) const; // under mutex_
     void SetStatus(std::string status);
+    // Marks work on the image under way (a tile being traced, a pass being
+    // published), which a pause waits for; BeginWork holds the caller while the
+    // render is paused.
+    void BeginWork();
+    void EndWork();
 
     std::thread thread_;
     std::vector<std::thread> retired_; // finished renders whose callback may still run
     std::atomic<bool> rendering_{false}, paused_{false}, stop_{false}, stopAfterPass_{false};
+    std::atomic<int> renderThreads_{0}; // started and not yet past their callback
     std::mutex pauseMutex_;
-    std::condition_variable resume_;
+    std::condition_variable resume_, held_;
 
     // The pass being traced: tiles handed out in order, counted as they finish;
     // on a cache line of their own, as every worker bumps them.
     alignas(64) std::atomic<int> nextTile_{0};
     std::atomic<int> tilesDone_{0};
+    std::atomic<int> working_{0}; // see BeginWork
     // The mean of the finished passes and the pass being traced, written by the
     // workers as they trace (image_ does not change during a pass) and swapped
     // in when the pass is complete.
