@@ -6,6 +6,7 @@
 #include "CameraList.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
+#include "TestWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,11 +38,8 @@ TEST_F(Daylight, DefaultRenderOfTheSampleRoomClipsUnderTwoPercentOfChannels) {
     ASSERT_GE(camera, 0);
     ASSERT_TRUE(thea::Engine().SetActiveNthCamera(camera, "160x120"));
 
-    using namespace std::chrono_literals;
     ASSERT_TRUE(thea::Engine().StartRendering(nullptr, nullptr, 1));
-    const auto end = std::chrono::steady_clock::now() + 120s;
-    while (thea::Engine().IsRendering() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(thea::Engine().IsRendering());
+    ASSERT_TRUE(test_support::WaitUntil([] { return !thea::Engine().IsRendering(); })) << "the render ends";
     int w = 0, h = 0;
     float* pixels = nullptr;
     ASSERT_TRUE(thea::Engine().GetImage(&w, &h, &pixels, nullptr));

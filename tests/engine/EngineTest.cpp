@@ -10,6 +10,7 @@
 
 #include "KerkytheaEchoTest.h"
 #include "TemporaryFolder.h"
+#include "TestWait.h"
 
 namespace fs = std::filesystem;
 
@@ -475,7 +476,7 @@ TEST_F(Engine, StartFinishesWithAnEmptyImageAndCallsBack) {
     EXPECT_FALSE(KSDK_SetActiveNthCamera(0, "0x2"));
     finished = 0;
     ASSERT_TRUE(KSDK_StartRendering(OnFinished, &finished, 1));
-    for (int i = 0; i < 200 && finished == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(test_support::WaitUntil([] { return finished > 0; })) << "the render calls back";
     EXPECT_TRUE(KSDK_StopRendering());
     EXPECT_EQ(finished, 1);
     int w = 0, h = 0;

@@ -6,6 +6,7 @@
 #include "CameraList.h"
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
+#include "TestWait.h"
 
 #include <chrono>
 #include <cmath>
@@ -55,12 +56,9 @@ struct Picture {
 };
 
 Picture Render(const std::string& resolution) {
-    using namespace std::chrono_literals;
     Picture picture;
     EXPECT_TRUE(thea::Engine().StartRendering(nullptr, nullptr, 1));
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (thea::Engine().IsRendering() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
-    EXPECT_FALSE(thea::Engine().IsRendering()) << resolution;
+    EXPECT_TRUE(test_support::WaitUntil([] { return !thea::Engine().IsRendering(); })) << resolution;
     float* pixels = nullptr;
     if (thea::Engine().GetImage(&picture.w, &picture.h, &pixels, nullptr) && pixels)
         picture.rgb.assign(pixels, pixels + static_cast<std::size_t>(picture.w) * picture.h * 3);

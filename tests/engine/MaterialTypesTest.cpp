@@ -6,6 +6,7 @@
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "FakeMaterial.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +129,9 @@ Picture Render(int type, int floor) {
     const float camera[12] = {1, 0, 0, kEye[0], 0, -fz, fy, kEye[1], 0, fy, fz, kEye[2]};
     EXPECT_TRUE(e.SetCameraFrame(c, camera));
     EXPECT_TRUE(e.SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
-    using namespace std::chrono_literals;
     Picture picture;
     EXPECT_TRUE(e.StartRendering(nullptr, nullptr, 1));
-    const auto end = std::chrono::steady_clock::now() + 60s;
-    while (e.IsRendering() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(test_support::WaitUntil([&] { return !e.IsRendering(); })) << "the render ends";
     int w = 0, h = 0;
     float* p = nullptr;
     if (e.GetImage(&w, &h, &p, nullptr) && p && w == kW && h == kH) picture.rgb.assign(p, p + kW * kH * 3);

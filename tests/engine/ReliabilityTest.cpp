@@ -36,7 +36,8 @@ protected:
     }
     void TearDown() override {
         KSDK_StopRendering();
-        for (int i = 0; i < 1000 && KSDK_IsRendering(); ++i) std::this_thread::sleep_for(2ms);
+        // The next test's scene needs the engine idle, its callback included.
+        EXPECT_TRUE(test_support::WaitUntil(KSDKTest_IsIdle)) << "the render ends";
         KSDKTest_Reset();
         fs::remove_all(dir_);
     }
@@ -120,7 +121,7 @@ protected:
         // The bound only keeps a render that never ends from hanging the test.
         bool WaitFor(int n) {
             std::unique_lock lock(mutex);
-            return signal.wait_for(lock, 120s, [&] { return count >= n; });
+            return signal.wait_for(lock, test_support::WaitLimit(), [&] { return count >= n; });
         }
     };
     static void OnFinished(void* ends) {

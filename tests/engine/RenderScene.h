@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "KerkytheaEcho.h"
+#include "TestWait.h"
 
 namespace render_scene {
 
@@ -140,14 +141,11 @@ inline std::string ProgressText() {
     return text;
 }
 
-// Renders to the end and answers the picture (empty when the render did not end in time).
+// Renders to the end and answers the picture (empty when the render never ended).
 inline Image RenderToEnd() {
-    using namespace std::chrono_literals;
     Image image;
     EXPECT_TRUE(KSDK_StartRendering(nullptr, nullptr, 1));
-    auto end = std::chrono::steady_clock::now() + 20s;
-    while (KSDK_IsRendering() && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(2ms);
-    EXPECT_FALSE(KSDK_IsRendering()) << "the render ends";
+    EXPECT_TRUE(test_support::WaitUntil([] { return !KSDK_IsRendering(); })) << "the render ends";
     float* p = nullptr;
     if (KSDK_GetImage(&image.w, &image.h, &p, nullptr) && p)
         image.rgb.assign(p, p + static_cast<std::size_t>(image.w) * image.h * 3);

@@ -10,6 +10,7 @@
 #include "MaterialNumbering.h"
 #include "MaterialTestSupport.h"
 #include "theaLibrary.h"
+#include "TestWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -128,10 +129,7 @@ TEST_F(HostBuilderTest, AWrittenMatteMaterialRendersInItsColour) {
     material->Apply(model_);
 
     ASSERT_TRUE(Engine().StartRendering(nullptr, nullptr, 1));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Engine().IsRendering() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_FALSE(Engine().IsRendering());
+    ASSERT_TRUE(test_support::WaitUntil([] { return !Engine().IsRendering(); })) << "the render ends";
     int width = 0, height = 0;
     float* pixels = nullptr;
     ASSERT_TRUE(Engine().GetImage(&width, &height, &pixels, nullptr));

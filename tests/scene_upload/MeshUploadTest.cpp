@@ -8,6 +8,7 @@
 #include "MaterialNumbering.h"
 #include <unistd.h>
 #include "theaModel.h"
+#include "TestWait.h"
 
 #include <climits>
 #include <cmath>
@@ -330,8 +331,7 @@ TEST_F(MeshUpload, AnUploadedMeshShowsInARender) {
     ASSERT_TRUE(engine.SetCameraFrame(camera, down));
     ASSERT_TRUE(engine.SetActiveNthCamera(camera, "32x32"));
     ASSERT_TRUE(engine.StartRendering(nullptr, nullptr, 1));
-    for (int wait = 0; wait < 2000 && engine.IsRendering(); ++wait) usleep(5000);
-    ASSERT_FALSE(engine.IsRendering());
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !engine.IsRendering(); })) << "the render ends";
     int w = 0, h = 0;
     float* pixels = nullptr;
     ASSERT_TRUE(engine.GetImage(&w, &h, &pixels, nullptr));
