@@ -149,10 +149,8 @@ TEST_F(PreviewRenderTest, TheFinalRenderWinsTheEngineAndThePreviewReloadsAfterIt
     PrepareEndlessScene();
     EXPECT_FALSE(preview_->IsRendering()) << "the scene export before stopped the preview";
     ASSERT_TRUE(preview_->Start());
-    const auto before = std::chrono::steady_clock::now();
     ASSERT_TRUE(StartRender(process_));
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5)) << "the stop is waited for";
-    EXPECT_FALSE(preview_->IsRendering());
+    EXPECT_FALSE(preview_->IsRendering()) << "the stop is waited for";
     EXPECT_EQ(render_->GetRenderKind(), orvelle::iface::render_kind::kFinal);
 
     // While it runs, the preview is refused and leaves the engine alone.

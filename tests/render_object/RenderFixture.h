@@ -17,6 +17,7 @@
 #include "RenderWait.h"
 #include "RubyCalls.h"
 #include "TemporaryFolder.h"
+#include "TestWait.h"
 #include "Win32Library.h"
 
 #include <gtest/gtest.h>
@@ -145,19 +146,20 @@ inline void SetNeverStart(bool on) {
     Control<decltype(&KSDKTest_SetNeverStart)>("KSDKTest_SetNeverStart")(on);
 }
 
+// No render runs and the last one's completion callback has returned: every notification it sends has arrived.
+inline bool EngineIdle() {
+    return Control<decltype(&KSDKTest_IsIdle)>("KSDKTest_IsIdle")();
+}
+
 template <class Condition>
 inline bool Eventually(Condition condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
+    return test_support::WaitUntil(
+        condition, [] {}, std::chrono::milliseconds(5));
 }
 
 inline void WaitUntilEngineIdle() {
     orvelle::thea::Engine().StopRendering();
-    ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+    ASSERT_TRUE(Eventually(EngineIdle)) << "the render and its callback end";
 }
 
 inline std::string TempPath(const std::string& name) {

@@ -21,8 +21,7 @@ TEST_F(RenderObjectTest, ARenderStartsReportsAndReachesItsListenerOnceFromTheEng
     EXPECT_TRUE(questions.empty()) << "the engine started at once: no time-out";
     EXPECT_EQ(Eval("$console.lines.include?('Render Start')"), Qtrue);
 
-    ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Eventually(EngineIdle)) << "the render and its callback end";
     EXPECT_EQ(process.Calls(), (std::vector<std::string>{"finished", "frame ready"}));
     EXPECT_NE(process.NotifyingThread(), std::this_thread::get_id());
 
@@ -78,8 +77,7 @@ TEST_F(RenderObjectTest, PauseResumeAndStopReachTheEngineWhileItRenders) {
     EXPECT_EQ(std::wstring(shortText), L"Rend");
 
     ASSERT_TRUE(render_->Stop());
-    ASSERT_TRUE(Eventually([&] { return process.Calls().size() >= 2; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(Eventually(EngineIdle)) << "the render and its callback end";
     EXPECT_EQ(process.Calls(), (std::vector<std::string>{"finished", "frame ready"}));
     EXPECT_FALSE(render_->Pause());
 }
@@ -99,9 +97,7 @@ TEST_F(RenderObjectTest, TheListenerDroppedByLockingGetsNoNotification) {
     render_->LockIrradianceCache();
     EXPECT_FALSE(render_->IsActive());
     ASSERT_TRUE(render_->Stop());
-    WaitUntilEngineIdle();
-    // The engine calls back after it stopped rendering; give its thread the time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitUntilEngineIdle(); // the callback included, which calls back after the rendering flag is down
     EXPECT_TRUE(process.Calls().empty());
 }
 
