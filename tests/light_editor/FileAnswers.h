@@ -53,6 +53,9 @@ protected:
             // read that folder, which a busy machine can take seconds over; the
             // bound only keeps a chooser that never gets there from hanging.
             for (int waited = 0; waited < 6000 && files->GetPath() != path; ++waited) {
+                // A selection asked for before the chooser has read the folder can be lost to the first file it
+                // shows once it has (a loaded machine reads late): asked again each second, it takes.
+                if (waited % 100 == 99) files->SetPath(path);
                 while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
                 g_usleep(10000);
             }
