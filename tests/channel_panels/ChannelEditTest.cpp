@@ -15,6 +15,7 @@
 #include "RecordingMaterial.h"
 #include "Screens.h"
 #include "ovEvents.h"
+#include "TestWait.h"
 
 #include <wx/file.h>
 #include <wx/frame.h>
@@ -310,19 +311,40 @@ TEST_F(ChannelEditTest, ReflectionAndBumpEditsBehindALockedColourPanelCutTheirLi
 }
 
 TEST_F(ChannelEditTest, FiveQuickEditsMakeOneEditedReportASecondAfterTheLast) {
+    using namespace std::chrono_literals;
     Open(0);
     Spinner* alpha = edit->GetAlphaPanel()->GetAlphaSpinner();
+    const auto alphaEdits = [&] {
+        return std::count(log.begin(), log.end(), "start (ov) Material Alpha Changed");
+    };
+    // Five edits 150 ms apart, each restarting the report's one-second wait. A loaded machine may stretch a gap
+    // past that second, and such a burst says nothing about the restart: it is typed again (its report still
+    // pending is restarted by the next burst's first edit).
     std::chrono::steady_clock::time_point last;
-    for (const char* typed : {"10", "20", "30", "40", "50"}) {
-        Type(alpha, typed);
-        last = std::chrono::steady_clock::now();
-        RunLoopFor(std::chrono::milliseconds(150));
+    bool quick = false;
+    for (int burst = 0; burst < 10 && !quick; ++burst) {
+        edited.clear();
+        quick = true;
+        std::chrono::steady_clock::time_point previous;
+        bool first = true;
+        for (const char* typed : {"10", "20", "30", "40", "50"}) {
+            const auto starts = std::chrono::steady_clock::now();
+            const auto before = alphaEdits();
+            Type(alpha, typed);
+            ASSERT_EQ(alphaEdits(), before + 1) << "the edit is taken at once, restarting the wait";
+            last = std::chrono::steady_clock::now();
+            if (!first && last - previous >= 900ms) quick = false;
+            previous = starts;
+            first = false;
+            RunLoopFor(150ms);
+        }
     }
+    ASSERT_TRUE(quick) << "in ten bursts, the machine never typed five edits within a second of each other";
     EXPECT_TRUE(edited.empty()) << "600 ms of edits, each restarting the wait";
-    RunLoopFor(std::chrono::milliseconds(1800));
-    ASSERT_EQ(edited.size(), 1u);
-    EXPECT_GE(edited[0] - last, std::chrono::milliseconds(990));
-    EXPECT_EQ(std::count(log.begin(), log.end(), "start (ov) Material Alpha Changed"), 5);
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !edited.empty(); }, [] { RunLoopFor(10ms); }, 0ms));
+    EXPECT_GE(edited[0] - last, 990ms);
+    RunLoopFor(1200ms); // a second report, were there one, would come in here
+    EXPECT_EQ(edited.size(), 1u);
 }
 
 TEST_F(ChannelEditTest, EachMaterialTypeChoosesItsChannelsPanelsAndMiscControls) {

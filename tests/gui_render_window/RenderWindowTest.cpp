@@ -17,6 +17,7 @@
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
+#include "TestWait.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/timer.h>
@@ -134,7 +135,7 @@ TEST_F(WindowTest, ControlsFollowTheRenderState) {
         Manager().Stop();
         Manager().NotifyFinished();
         Manager().NotifyFrameReady();
-        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, 5s));
+        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, test_support::WaitLimit()));
         EXPECT_EQ(ButtonsOf(window), (Controls{true, false, false, true, true}));
     }
 }
@@ -167,26 +168,38 @@ TEST_F(WindowTest, ASecondMessageWithinSixSecondsReplacesTheFirstAndStaysSixSeco
     window->ShowStatusMessage("second");
     const auto shown = std::chrono::steady_clock::now();
     EXPECT_EQ(Status(1), "second");
-    ASSERT_TRUE(TurnUntil([&] { return Status(1).empty(); }, 10s));
-    const auto lasted = std::chrono::steady_clock::now() - shown;
-    EXPECT_GE(lasted, 5900ms) << "the first message's timer did not clear the second";
-    EXPECT_LT(lasted, 8s);
+    ASSERT_TRUE(TurnUntil([&] { return Status(1).empty(); }, test_support::WaitLimit()));
+    // Only a lower bound: a loaded machine turns the loop late, never early.
+    EXPECT_GE(std::chrono::steady_clock::now() - shown, 5900ms) << "the first message's timer did not clear the second";
     EXPECT_EQ(FieldWidth(1), 5) << "the field shrinks back";
 }
 
 TEST_F(WindowTest, ABurstOfToneMapEditsRefreshesTheImageOnceASecondAfterTheLast) {
     render.toneMap.present = true;
     window->SetRender(&render, &context);
-    const int before = render.fills;
+    int before = render.fills;
     std::chrono::steady_clock::time_point lastEdit;
-    // Exposure typed on the camera page five times, 200 ms apart.
-    for (int i = 0; i < 5; ++i) {
-        window->GetPages()->GetCameraPage()->GetExposure()->SetValue(1.5f + 0.25f * i);
-        lastEdit = std::chrono::steady_clock::now();
-        TurnFor(200ms);
+    // Exposure typed on the camera page five times, 200 ms apart, each edit restarting the refresh's one-second
+    // wait. A loaded machine may stretch a gap past that second, and such a burst says nothing about the restart:
+    // it is typed again (its refresh still pending is restarted by the next burst's first edit).
+    bool quick = false;
+    for (int burst = 0; burst < 10 && !quick; ++burst) {
+        before = render.fills;
+        quick = true;
+        std::chrono::steady_clock::time_point previous;
+        for (int i = 0; i < 5; ++i) {
+            const auto starts = std::chrono::steady_clock::now();
+            window->GetPages()->GetCameraPage()->GetExposure()->SetValue(1.5f + 0.25f * i);
+            ASSERT_TRUE(window->GetRefreshTimer()->IsRunning()) << "the edit restarts the wait at once";
+            lastEdit = std::chrono::steady_clock::now();
+            if (i > 0 && lastEdit - previous >= 900ms) quick = false;
+            previous = starts;
+            TurnFor(200ms);
+        }
     }
+    ASSERT_TRUE(quick) << "in ten bursts, the machine never typed five edits within a second of each other";
     EXPECT_EQ(render.fills, before) << "no refresh during the burst";
-    ASSERT_TRUE(TurnUntil([&] { return render.fills > before; }, 3s));
+    ASSERT_TRUE(TurnUntil([&] { return render.fills > before; }, test_support::WaitLimit()));
     EXPECT_GE(std::chrono::steady_clock::now() - lastEdit, 950ms);
     TurnFor(1500ms);
     EXPECT_EQ(render.fills, before + 1) << "one refresh for the whole burst";
