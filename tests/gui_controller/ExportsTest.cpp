@@ -10,6 +10,7 @@
 #include "RecordingContext.h"
 #include "ScriptedAnswers.h"
 #include "Win32Library.h"
+#include "TestWait.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -75,7 +76,7 @@ public:
 TemporaryHome* home = nullptr;
 GuiLibrary* library = nullptr;
 
-// One turn of the host's loop, which is where the controller's timer fires.
+// Turns the host's loop, which is where the controller's timer fires, for the span or until done.
 void PumpFor(
     std::chrono::milliseconds span, const std::function<bool()>& done = [] { return false; }) {
     const auto end = std::chrono::steady_clock::now() + span;
@@ -142,7 +143,7 @@ TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
     send(L"Engine failed to start", 3);
     EXPECT_FALSE(LogText().Contains("Scene 100% built")) << "handled before the idle pass";
 
-    PumpFor(std::chrono::seconds(5), [&] { return !answers.shown.empty(); });
+    PumpFor(test_support::WaitLimit(), [&] { return !answers.shown.empty(); });
     const wxString log = LogText();
     EXPECT_FALSE(log.Contains("Geometry Processing Time")) << "a status text without a render window goes nowhere";
     EXPECT_TRUE(log.Contains("Scene 100% built, %s %d"));
@@ -207,7 +208,7 @@ TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
     library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
     EXPECT_EQ(shown(), window) << "asked again, the open window comes back";
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
-    PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
+    PumpFor(test_support::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(LogText().Contains("The options window is not available."));
 }
@@ -227,7 +228,7 @@ TEST(GuiExports, LightDialogOpensOneLightEditorAndResetDialogsClosesIt) {
     library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
     EXPECT_EQ(shown(), window) << "asked again, the open editor comes back";
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
-    PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
+    PumpFor(test_support::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(LogText().Contains("The light editor is not available."));
 }
@@ -249,7 +250,7 @@ TEST(GuiExports, MaterialDialogShowsOneEditorThatResetDialogsEmptiesAndHides) {
     library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
     EXPECT_EQ(shown(), editor) << "asked again, the same editor comes back";
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
-    PumpFor(std::chrono::seconds(2), [&] { return shown() == nullptr; });
+    PumpFor(test_support::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(LogText().Contains("The material editor is not available."));
 }
@@ -262,7 +263,7 @@ TEST(GuiExports, KillGuiThenUnloadSavesOptionsAndLayoutsOnce) {
     wxRemoveFile(layouts);
 
     library->Get<KillGuiProc>("KillGui")();
-    PumpFor(std::chrono::seconds(5), [&] { return wxFileExists(options) && wxFileExists(layouts); });
+    PumpFor(test_support::WaitLimit(), [&] { return wxFileExists(options) && wxFileExists(layouts); });
     EXPECT_TRUE(wxFileExists(options));
     EXPECT_TRUE(wxFileExists(layouts));
 

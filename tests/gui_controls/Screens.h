@@ -24,12 +24,13 @@ inline void SettleWindows() {
 }
 
 // The toolkit draws nothing for a window that is not on screen yet; on a busy
-// machine mapping the window can take a while.
+// machine mapping the window can take seconds. The bound (a minute at least)
+// only keeps a window that is never mapped from hanging the test.
 inline wxImage DrawWindow(wxWindow* window) {
     SettleWindows();
     GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
     GtkWidget* top = gtk_widget_get_toplevel(widget);
-    for (int waited = 0; waited < 500 && !(gtk_widget_is_drawable(top) && gtk_widget_is_drawable(widget)); ++waited) {
+    for (int waited = 0; waited < 6000 && !(gtk_widget_is_drawable(top) && gtk_widget_is_drawable(widget)); ++waited) {
         g_usleep(10000);
         SettleWindows();
     }

@@ -4,6 +4,8 @@
 // chosen) and closed with its button once it shows; a message box or a text
 // prompt answers at once. Every dialog asked is recorded.
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
 #include <gtk/gtk.h>
@@ -50,10 +52,15 @@ public:
             files->SetDirectory(typed.GetPath());
             files->SetFilename(typed.GetFullName());
             files->SetFilterIndex(filter);
-            for (int turn = 0; turn < 2000 && wxFileName(files->GetPath()).GetPath() != typed.GetPath(); ++turn) {
-                while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-                g_usleep(1000);
-            }
+            // A busy machine can take seconds over reading the folder; the bound only keeps a dialog that never
+            // gets there from hanging.
+            EXPECT_TRUE(
+                test_support::WaitUntil([&] { return wxFileName(files->GetPath()).GetPath() == typed.GetPath(); },
+                                        [] {
+                                            while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+                                        },
+                                        std::chrono::milliseconds(1)))
+                << "the file dialog never went to " << typed.GetPath();
             EXPECT_EQ(files->GetPath(), path);
             return static_cast<int>(wxID_OK);
         });

@@ -8,6 +8,7 @@
 #include "PathsManager.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
+#include "TestWait.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -226,7 +227,7 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
         Manager().Stop();
         Manager().NotifyFinished();
         Manager().NotifyFrameReady();
-        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, std::chrono::seconds(5)));
+        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, test_support::WaitLimit()));
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }

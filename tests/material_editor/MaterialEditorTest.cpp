@@ -21,6 +21,7 @@
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
 #include "ovPanel.h"
+#include "TestWait.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
@@ -58,13 +59,8 @@ int Count(const std::vector<std::string>& log, const std::string& entry) {
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        SettleWindows();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+    return test_support::WaitUntil(
+        done, [] { SettleWindows(); }, std::chrono::milliseconds(10));
 }
 
 class MaterialEditorTest : public ::testing::Test {

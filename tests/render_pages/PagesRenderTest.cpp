@@ -22,6 +22,7 @@
 #include "renderCameraPanel.h"
 #include "renderPresetPanel.h"
 #include "renderSizesSimplePanel.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -140,7 +141,7 @@ TEST_F(PagesRender, AnExposureTypedOnTheCameraPageReachesTheDisplayedImageAfterT
     const float exposure = page->GetExposure()->GetValue();
     page->GetExposure()->GetTextField()->SetValue(wxString::Format("%g", exposure + 3.0f));
     ASSERT_TRUE(refresh.IsRunning()) << "the edit announced a tone-map change";
-    ASSERT_TRUE(PumpUntil([&] { return !refresh.IsRunning(); }, std::chrono::seconds(10)));
+    ASSERT_TRUE(PumpUntil([&] { return !refresh.IsRunning(); }, test_support::WaitLimit()));
     ASSERT_TRUE(displayed.IsOk());
     EXPECT_GT(MeanDifference(displayed, before), 5.0) << "three stops more exposure show";
 
