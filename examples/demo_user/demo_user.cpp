@@ -88,7 +88,9 @@ protected:
             const wxFileName typed(path);
             files->SetDirectory(typed.GetPath());
             files->SetFilename(typed.GetFullName());
-            for (int turn = 0; turn < 5000 && files->GetPath() != path; ++turn) {
+            // A loaded machine can take seconds over reading the folder; the bound (a minute at least) only
+            // keeps a dialog that never gets there from hanging the demo.
+            for (int turn = 0; turn < 60000 && files->GetPath() != path; ++turn) {
                 while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
                 g_usleep(1000);
             }
@@ -164,8 +166,9 @@ VALUE Picture(VALUE, VALUE title, VALUE path) {
     wxTopLevelWindow* window = FindShownWindow(Text(title));
     if (!window) return Qfalse;
     auto* widget = static_cast<GtkWidget*>(window->GetHandle());
-    // Mapping and laying out a window just shown takes a few turns of the loop.
-    for (int turn = 0; turn < 500 && !gtk_widget_is_drawable(widget); ++turn) {
+    // Mapping and laying out a window just shown takes a few turns of the loop, and on a loaded machine seconds;
+    // the bound (a minute at least) only keeps a window that is never mapped from hanging the demo.
+    for (int turn = 0; turn < 6000 && !gtk_widget_is_drawable(widget); ++turn) {
         while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
         g_usleep(10000);
     }

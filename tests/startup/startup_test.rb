@@ -13,8 +13,9 @@ class StartupTest < Minitest::Test
   FAKES_DIR = ENV.fetch("STARTUP_FAKES_DIR")
   SCENARIO = File.join(__dir__, "scenario.rb")
   LOADER = File.join(SOURCE_DIR, "platform/host/plugins/orvelle_loader.rb")
-  # One host's start, its scenario and its quit: a few seconds on an idle machine.
-  SCENARIO_SECONDS = 120
+  # One host's start, its scenario and its quit: a few seconds on an idle machine. The bound only names a host that
+  # hangs; it lies far beyond what a loaded machine takes, and ORVELLE_TEST_WAIT_SECONDS sets it, as for every wait.
+  SCENARIO_SECONDS = [Integer(ENV.fetch("ORVELLE_TEST_WAIT_SECONDS", ""), exception: false).to_i, 0].max.nonzero? || 300
 
   MENU = ["Render", "Point Light Tool", "Spot Light Tool", "Light Editor", "Material Editor", "View Tool",
           "Options"].freeze
