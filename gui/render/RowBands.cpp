@@ -119,7 +119,9 @@ private:
 } // namespace
 
 std::size_t RowBandCount(std::size_t rows, std::size_t rowPixels) {
-    const std::size_t cores = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
+    // Asked once: the library reads it from a file on every call, which costs
+    // a small picture's conversion several microseconds.
+    static const std::size_t cores = std::max<std::size_t>(std::thread::hardware_concurrency(), 1);
     const std::size_t pixels = rows * rowPixels;
     return std::max<std::size_t>(std::min({cores, rows, pixels / kPixelsPerBand}), 1);
 }

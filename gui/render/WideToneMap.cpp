@@ -169,29 +169,99 @@ std::size_t MapValues(bool simple, const float* in, std::uint8_t* out, std::size
                   : Values<false>(in, out, count, scale, exponent, exposure);
 }
 
-std::size_t MapLinearPixels(const float* in, std::uint8_t* out, std::size_t count, float scale, float light,
-                            float dark) {
-    const Layout layout;
+namespace {
+
+// Filter Linear splits each group of sixteen pixels into one vector per colour
+// before the curves, so that each pixel's multiplier is computed where its
+// three curves are, and puts the three colours' bytes back in the interleaved
+// order at the end. Spreading the multipliers over the interleaved channels
+// instead took three more permutations and a narrowing per vector, and this
+// pass is bound by the vector units: on one thread it runs next to the memory
+// floor.
+struct LinearTables {
+    LinearTables() : plane{IndexOf(0), IndexOf(1), IndexOf(2)}, interleave(Interleave()), compact(Compact()) {}
+
+    // The packs leave, in each 128-bit lane L, the bytes of pixels 4L .. 4L + 3
+    // of red, then green, then blue (then blue again); this puts them in pixel
+    // order in the lane's first twelve bytes.
+    static __m512i Interleave() {
+        alignas(64) std::uint8_t index[64];
+        for (int at = 0; at < 64; ++at) {
+            const int inLane = at % 16;
+            index[at] = static_cast<std::uint8_t>(inLane < 12 ? 4 * (inLane % 3) + inLane / 3 : 0x80);
+        }
+        return _mm512_load_si512(index);
+    }
+
+    // The twelve bytes of each lane one after the other.
+    static __m512i Compact() {
+        alignas(64) int index[16];
+        for (int at = 0; at < 16; ++at) index[at] = at < 12 ? 4 * (at / 3) + at % 3 : 0;
+        return _mm512_load_si512(index);
+    }
+
+    PlaneIndex plane[3];
+    __m512i interleave, compact;
+};
+
+const LinearTables& Linear() {
+    static const LinearTables tables;
+    return tables;
+}
+
+inline __m512 PlaneOf(const LinearTables& t, __m512 v0, __m512 v1, __m512 v2, int channel) {
+    const PlaneIndex& i = t.plane[channel];
+    return _mm512_permutex2var_ps(_mm512_permutex2var_ps(v0, i.fromFirstTwo, v1), i.withThird, v2);
+}
+
+// Groups of sixteen pixels from x on until the end or a group holding a value
+// the shortcuts do not cover; returns where it stopped. Kept free of calls so
+// that the constants stay in registers. Scaled false skips the multiplication
+// by a scale of 1, which changes no value the curve keeps (NaN stays NaN).
+template <bool Scaled>
+std::size_t LinearGroups(const float* in, std::uint8_t* out, std::size_t x, std::size_t count, float scale, float light,
+                         float dark) {
+    const LinearTables& t = Linear();
     const __m512 scaleV = _mm512_set1_ps(scale), lightV = _mm512_set1_ps(light), darkV = _mm512_set1_ps(dark);
-    const __m512 b = _mm512_set1_ps(kInverseGamma);
-    std::size_t x = 0;
+    const __m512 b = _mm512_set1_ps(kInverseGamma), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
     for (; x + 16 <= count; x += 16) {
         const float* group = in + x * 3;
+        __m512 v[3] = {_mm512_loadu_ps(group), _mm512_loadu_ps(group + 16), _mm512_loadu_ps(group + 32)};
+        if constexpr (Scaled)
+            for (__m512& value : v) value = _mm512_mul_ps(value, scaleV);
         __m512 c[3];
-        __mmask16 unusual = 0;
-        for (int k = 0; k < 3; ++k) {
-            const __m512 v = _mm512_mul_ps(_mm512_loadu_ps(group + 16 * k), scaleV);
-            unusual |= Unusual(v);
-            c[k] = Curve<false>(v, b, _mm512_cmp_ps_mask(v, _mm512_setzero_ps(), _CMP_GT_OS));
-        }
-        if (unusual != 0) {
-            for (std::size_t i = x; i < x + 16; ++i) LinearPixel(in + i * 3, out + i * 3, scale, light, dark);
-            continue;
-        }
-        ApplyLinear(layout, c, lightV, darkV);
-        for (int k = 0; k < 3; ++k) Store(out + x * 3 + 16 * k, DisplayInts(c[k]));
+        for (int k = 0; k < 3; ++k) c[k] = PlaneOf(t, v[0], v[1], v[2], k);
+        if ((Unusual(c[0]) | Unusual(c[1]) | Unusual(c[2])) != 0) break;
+        for (__m512& channel : c) channel = Curve<false>(channel, b, _mm512_cmp_ps_mask(channel, zero, _CMP_GT_OS));
+        const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(c[0], c[1]), c[2]), _mm512_set1_ps(kThird));
+        const __m512 rest = _mm512_max_ps(_mm512_sub_ps(one, m), zero);
+        const __m512 f = _mm512_add_ps(_mm512_mul_ps(lightV, m), _mm512_mul_ps(darkV, rest));
+        __m512i ints[3];
+        for (int k = 0; k < 3; ++k) ints[k] = DisplayInts(_mm512_mul_ps(c[k], f));
+        // The packs saturate: below 0 and NaN (the smallest int) give 0.
+        const __m512i packed =
+            _mm512_packus_epi16(_mm512_packus_epi32(ints[0], ints[1]), _mm512_packus_epi32(ints[2], ints[2]));
+        const __m512i bytes = _mm512_permutexvar_epi32(t.compact, _mm512_shuffle_epi8(packed, t.interleave));
+        _mm512_mask_storeu_epi8(out + x * 3, (std::uint64_t{1} << 48) - 1, bytes);
     }
     return x;
+}
+
+template <bool Scaled>
+std::size_t LinearPixels(const float* in, std::uint8_t* out, std::size_t count, float scale, float light, float dark) {
+    for (std::size_t x = 0;; x += 16) {
+        x = LinearGroups<Scaled>(in, out, x, count, scale, light, dark);
+        if (x + 16 > count) return x;
+        for (std::size_t i = x; i < x + 16; ++i) LinearPixel(in + i * 3, out + i * 3, scale, light, dark);
+    }
+}
+
+} // namespace
+
+std::size_t MapLinearPixels(const float* in, std::uint8_t* out, std::size_t count, float scale, float light,
+                            float dark) {
+    return scale == 1.0f ? LinearPixels<false>(in, out, count, scale, light, dark)
+                         : LinearPixels<true>(in, out, count, scale, light, dark);
 }
 
 namespace {
