@@ -214,43 +214,73 @@ inline __m512 PlaneOf(const LinearTables& t, __m512 v0, __m512 v1, __m512 v2, in
     return _mm512_permutex2var_ps(_mm512_permutex2var_ps(v0, i.fromFirstTwo, v1), i.withThird, v2);
 }
 
-// Groups of sixteen pixels from x on until the end or a group holding a value
-// the shortcuts do not cover; returns where it stopped. Kept free of calls so
-// that the constants stay in registers. Scaled false skips the multiplication
-// by a scale of 1, which changes no value the curve keeps (NaN stays NaN).
+// The numbers of one conversion as vectors.
+struct LinearVectors {
+    LinearVectors(float scale, float light, float dark)
+        : scale(_mm512_set1_ps(scale)), light(_mm512_set1_ps(light)), dark(_mm512_set1_ps(dark)) {}
+
+    __m512 scale, light, dark;
+};
+
+// The three colours of the group at `group`, scaled; returns the lanes holding
+// a value the shortcuts do not cover. Scaled false skips the multiplication by
+// a scale of 1, which changes no value the curve keeps (NaN stays NaN).
 template <bool Scaled>
-std::size_t LinearGroups(const float* in, std::uint8_t* out, std::size_t x, std::size_t count, float scale, float light,
-                         float dark) {
+inline __mmask16 SplitGroup(const LinearTables& t, const LinearVectors& k, const float* group, __m512 c[3]) {
+    __m512 v[3] = {_mm512_loadu_ps(group), _mm512_loadu_ps(group + 16), _mm512_loadu_ps(group + 32)};
+    if constexpr (Scaled)
+        for (__m512& value : v) value = _mm512_mul_ps(value, k.scale);
+    for (int channel = 0; channel < 3; ++channel) c[channel] = PlaneOf(t, v[0], v[1], v[2], channel);
+    return Unusual(c[0]) | Unusual(c[1]) | Unusual(c[2]);
+}
+
+// The bytes of a group split by SplitGroup, in pixel order.
+inline void StoreGroup(const LinearTables& t, const LinearVectors& k, __m512 c[3], std::uint8_t* out) {
+    const __m512 zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
+    for (int channel = 0; channel < 3; ++channel)
+        c[channel] =
+            Curve<false>(c[channel], _mm512_set1_ps(kInverseGamma), _mm512_cmp_ps_mask(c[channel], zero, _CMP_GT_OS));
+    const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(c[0], c[1]), c[2]), _mm512_set1_ps(kThird));
+    const __m512 rest = _mm512_max_ps(_mm512_sub_ps(one, m), zero);
+    const __m512 f = _mm512_add_ps(_mm512_mul_ps(k.light, m), _mm512_mul_ps(k.dark, rest));
+    __m512i ints[3];
+    for (int channel = 0; channel < 3; ++channel) ints[channel] = DisplayInts(_mm512_mul_ps(c[channel], f));
+    // The packs saturate: below 0 and NaN (the smallest int) give 0.
+    const __m512i packed =
+        _mm512_packus_epi16(_mm512_packus_epi32(ints[0], ints[1]), _mm512_packus_epi32(ints[2], ints[2]));
+    const __m512i bytes = _mm512_permutexvar_epi32(t.compact, _mm512_shuffle_epi8(packed, t.interleave));
+    _mm512_mask_storeu_epi8(out, (std::uint64_t{1} << 48) - 1, bytes);
+}
+
+// Groups of sixteen pixels from x on until the end or a group holding a value
+// the shortcuts do not cover; returns where it stopped. Two groups a step give
+// the processor two independent chains to overlap. Kept free of calls, so
+// that the constants stay in registers.
+template <bool Scaled>
+std::size_t LinearGroups(const float* in, std::uint8_t* out, std::size_t x, std::size_t count, const LinearVectors& k) {
     const LinearTables& t = Linear();
-    const __m512 scaleV = _mm512_set1_ps(scale), lightV = _mm512_set1_ps(light), darkV = _mm512_set1_ps(dark);
-    const __m512 b = _mm512_set1_ps(kInverseGamma), zero = _mm512_setzero_ps(), one = _mm512_set1_ps(1.0f);
-    for (; x + 16 <= count; x += 16) {
-        const float* group = in + x * 3;
-        __m512 v[3] = {_mm512_loadu_ps(group), _mm512_loadu_ps(group + 16), _mm512_loadu_ps(group + 32)};
-        if constexpr (Scaled)
-            for (__m512& value : v) value = _mm512_mul_ps(value, scaleV);
+    for (;;) {
+        for (; x + 32 <= count; x += 32) {
+            __m512 first[3], second[3];
+            const __mmask16 unusual =
+                SplitGroup<Scaled>(t, k, in + x * 3, first) | SplitGroup<Scaled>(t, k, in + x * 3 + 48, second);
+            if (unusual != 0) break;
+            StoreGroup(t, k, first, out + x * 3);
+            StoreGroup(t, k, second, out + x * 3 + 48);
+        }
+        // One group alone: the row's last, or the first of a pair that needs the scalar helpers.
         __m512 c[3];
-        for (int k = 0; k < 3; ++k) c[k] = PlaneOf(t, v[0], v[1], v[2], k);
-        if ((Unusual(c[0]) | Unusual(c[1]) | Unusual(c[2])) != 0) break;
-        for (__m512& channel : c) channel = Curve<false>(channel, b, _mm512_cmp_ps_mask(channel, zero, _CMP_GT_OS));
-        const __m512 m = _mm512_mul_ps(_mm512_add_ps(_mm512_add_ps(c[0], c[1]), c[2]), _mm512_set1_ps(kThird));
-        const __m512 rest = _mm512_max_ps(_mm512_sub_ps(one, m), zero);
-        const __m512 f = _mm512_add_ps(_mm512_mul_ps(lightV, m), _mm512_mul_ps(darkV, rest));
-        __m512i ints[3];
-        for (int k = 0; k < 3; ++k) ints[k] = DisplayInts(_mm512_mul_ps(c[k], f));
-        // The packs saturate: below 0 and NaN (the smallest int) give 0.
-        const __m512i packed =
-            _mm512_packus_epi16(_mm512_packus_epi32(ints[0], ints[1]), _mm512_packus_epi32(ints[2], ints[2]));
-        const __m512i bytes = _mm512_permutexvar_epi32(t.compact, _mm512_shuffle_epi8(packed, t.interleave));
-        _mm512_mask_storeu_epi8(out + x * 3, (std::uint64_t{1} << 48) - 1, bytes);
+        if (x + 16 > count || SplitGroup<Scaled>(t, k, in + x * 3, c) != 0) return x;
+        StoreGroup(t, k, c, out + x * 3);
+        x += 16;
     }
-    return x;
 }
 
 template <bool Scaled>
 std::size_t LinearPixels(const float* in, std::uint8_t* out, std::size_t count, float scale, float light, float dark) {
+    const LinearVectors vectors(scale, light, dark);
     for (std::size_t x = 0;; x += 16) {
-        x = LinearGroups<Scaled>(in, out, x, count, scale, light, dark);
+        x = LinearGroups<Scaled>(in, out, x, count, vectors);
         if (x + 16 > count) return x;
         for (std::size_t i = x; i < x + 16; ++i) LinearPixel(in + i * 3, out + i * 3, scale, light, dark);
     }
