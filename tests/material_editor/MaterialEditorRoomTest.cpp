@@ -24,6 +24,7 @@
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -51,14 +52,9 @@ void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::I
     if (shownEditor) SetEditorMaterial(shownEditor, material, context);
 }
 
-bool PumpUntil(const std::function<bool()>& done, int seconds = 60) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        SettleWindows();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
+bool PumpUntil(const std::function<bool()>& done) {
+    return test_support::WaitUntil(
+        done, [] { SettleWindows(); }, std::chrono::milliseconds(10));
 }
 
 ovOnyxButton* Item(ovOnyxMenuPane* pane, const wxString& label) {

@@ -33,6 +33,7 @@
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
 #include "theaLibrary.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -107,12 +108,9 @@ wxImage RenderInWindow(RenderOnyx* window) {
 // The editor's preview of the material it holds, once the preview that ran
 // before has stopped and its own render has ended.
 wxImage FinishedPreview(ovMaterialPreview* preview) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while ((preview->IsWaitingToStart() || preview->IsPolling()) && std::chrono::steady_clock::now() < deadline) {
-        Turn();
-        g_usleep(5000);
-    }
-    EXPECT_FALSE(preview->IsWaitingToStart() || preview->IsPolling()) << "the preview render ends";
+    EXPECT_TRUE(test_support::WaitUntil([&] { return !preview->IsWaitingToStart() && !preview->IsPolling(); }, Turn,
+                                        std::chrono::milliseconds(5)))
+        << "the preview render ends";
     const wxBitmap* bitmap = preview->GetCanvas()->GetBitmap();
     return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
 }
