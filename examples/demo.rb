@@ -50,7 +50,8 @@ def render_in_window(build_dir)
     File.delete(file) if File.exist?(file)
     DemoUser.type_into_next_file_dialog(file)
     DemoUser.click(title, "Save current rendered image...")
-    Host.pump(0.1)
+    deadline = Time.now + 60
+    Host.pump(0.1) until File.size?(file) || Time.now > deadline
     if File.size?(file)
       say "saved the picture as #{file} (#{File.size(file)} bytes)"
     else

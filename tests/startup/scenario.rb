@@ -102,7 +102,10 @@ def quit(out)
   options = File.join(ENV.fetch("XDG_DATA_HOME"), "Orvelle", "options.xml")
   File.delete(options) if File.exist?(options)
   Host.quit
-  20.times { Host.pump(0.05) unless File.exist?(options) }
+  # The GUI saves as the loop next turns, which a loaded machine turns late: a minute only names a save that never
+  # comes.
+  deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + 60
+  Host.pump(0.05) until File.exist?(options) || Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
   out["options_saved_on_quit"] = File.exist?(options)
 end
 
