@@ -254,8 +254,9 @@ inline void StoreGroup(const LinearTables& t, const LinearVectors& k, __m512 c[3
 
 // Groups of sixteen pixels from x on until the end or a group holding a value
 // the shortcuts do not cover; returns where it stopped. Two groups a step give
-// the processor two independent chains to overlap. Kept free of calls, so
-// that the constants stay in registers.
+// the processor two independent chains to overlap. The scalar helpers run
+// outside (LinearPixels): with a call in the loop, the compiler keeps no
+// vector in a register across it.
 template <bool Scaled>
 std::size_t LinearGroups(const float* in, std::uint8_t* out, std::size_t x, std::size_t count, const LinearVectors& k) {
     const LinearTables& t = Linear();
