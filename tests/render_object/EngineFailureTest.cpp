@@ -34,12 +34,13 @@ protected:
         render_->SetExport(method);
         return render_->ExportScene(Wide(TempPath("failing.xml")).c_str(), 0, 1);
     }
-    // Waits for the engine's callback to have told the listener, so that no callback of
-    // this render is still under way when the next run starts.
+    // Waits for the engine's callback to have told the listener and returned, so that no
+    // callback of this render is still under way when the next run starts (after telling,
+    // it still lets go of the listener, which the next start lends again).
     bool RenderPicture() {
         const std::size_t told = process_.Calls().size();
         const bool started = render_->Start(0, &process_, 2);
-        if (started && !Eventually([&] { return process_.Calls().size() >= told + 2; })) return false;
+        if (started && !Eventually([&] { return process_.Calls().size() >= told + 2 && EngineIdle(); })) return false;
         RecordingData image(orvelle::iface::render_kind::kFinal);
         const bool filled = render_->GetImage(&CopyPixels, &image);
         render_->LockIrradianceCache();

@@ -21,11 +21,13 @@ protected:
         RenderObjectTest::TearDown();
     }
 
-    // A whole build and render, and the picture once the engine has told the listener.
+    // A whole build and render, and the picture once the engine has told the listener and its
+    // callback has returned (after telling, it still lets go of the listener, which the next
+    // start lends again).
     std::vector<float> RenderPicture() {
         const std::size_t told = process_.Calls().size();
         if (!render_->Start(0, &process_, 2)) return {};
-        if (!Eventually([&] { return process_.Calls().size() >= told + 2; })) return {};
+        if (!Eventually([&] { return process_.Calls().size() >= told + 2 && EngineIdle(); })) return {};
         RecordingData image(orvelle::iface::render_kind::kFinal);
         if (!render_->GetImage(&CopyPixels, &image)) return {};
         return image.pixels;
