@@ -6,6 +6,7 @@
 #include "ExpandedComboBox.h"
 #include "PathsManager.h"
 #include "Spinner.h"
+#include "TestWait.h"
 #include "WxTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -102,10 +103,19 @@ public:
     void Cancel() {
         Then([](wxFileDialog*) { return wxID_CANCEL; });
     }
-    // Picks a file in the folder the dialog opened in.
+    // Picks a file in the folder the dialog opened in. The chooser selects it only
+    // once it has read the folder, which a loaded machine does late, and a selection
+    // asked for before then can be lost: it is asked again each second until it takes.
     void ChooseFile(const wxString& name) {
         Then([name](wxFileDialog* dialog) {
-            dialog->SetFilename(name);
+            int turns = 0;
+            EXPECT_TRUE(test_support::WaitUntil([&] { return wxFileName(dialog->GetPath()).GetFullName() == name; },
+                                                [&] {
+                                                    if (turns++ % 100 == 0) dialog->SetFilename(name);
+                                                    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+                                                },
+                                                std::chrono::milliseconds(10)))
+                << "the file dialog never selected " << name << " (it holds " << dialog->GetPath() << ")";
             return wxID_OK;
         });
     }
