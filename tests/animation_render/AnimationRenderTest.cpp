@@ -15,6 +15,7 @@
 #include "Render.h"
 #include "RenderImageFiles.h"
 #include "RenderManager.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -36,13 +37,9 @@ const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::Toolkit
 
 // Runs the host's loop until the manager is idle again.
 bool PumpUntilIdle(RenderManager& manager) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (manager.GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test_support::WaitUntil(
+        [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        [] { wxTheApp->ProcessPendingEvents(); });
 }
 
 double MeanDifference(const wxImage& a, const wxImage& b) {

@@ -16,6 +16,7 @@
 #include "OrvelleLibBinding.h"
 #include "PanelTestSupport.h"
 #include "RenderManager.h"
+#include "TestWait.h"
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -31,13 +32,9 @@ namespace {
 const auto* toolkit = testing::AddGlobalTestEnvironment(new channel_test::PanelEnvironment);
 
 bool PumpUntilIdle(RenderManager& manager) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (manager.GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        wxTheApp->ProcessPendingEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test_support::WaitUntil(
+        [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        [] { wxTheApp->ProcessPendingEvents(); });
 }
 
 wxImage Render(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context) {

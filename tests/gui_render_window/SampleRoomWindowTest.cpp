@@ -23,6 +23,7 @@
 #include "TemporaryFolder.h"
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
+#include "TestWait.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
@@ -107,13 +108,10 @@ TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
 
     window->GetStartButton()->Click();
     EXPECT_NE(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render started";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while ((window->GetRenderManager()->GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) &&
-           std::chrono::steady_clock::now() < deadline) {
-        Turn();
-        g_usleep(2000);
-    }
-    ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render ends";
+    ASSERT_TRUE(test_support::WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn))
+        << "the render ends";
     EXPECT_TRUE(window->GetStartButton()->IsEnabled());
     EXPECT_FALSE(window->GetStopButton()->IsEnabled());
     EXPECT_TRUE(window->GetStatusLine()->GetStatusText(2).StartsWith("Complete!"))
@@ -194,9 +192,8 @@ TEST_F(SampleRoomWindow, AWindowThatGoesDuringARenderLeavesTheEngineNoListener) 
         if (unbindFirst) window->SetRender(nullptr, nullptr);
         delete window;
         EXPECT_FALSE(render->IsActive()) << "the render object holds no listener";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (orvelle::thea::Engine().IsRendering() && std::chrono::steady_clock::now() < deadline) Turn();
-        EXPECT_FALSE(orvelle::thea::Engine().IsRendering()) << "the render was stopped";
+        EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn))
+            << "the render was stopped";
         for (int i = 0; i < 20; ++i) Turn();
     }
 }

@@ -25,6 +25,7 @@
 #include "ovLightStandard.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -189,15 +190,10 @@ protected:
         RenderManager manager;
         manager.SetRenderObject(render, context);
         EXPECT_TRUE(manager.Start(0));
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (manager.GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                ADD_FAILURE() << "the render did not end";
-                break;
-            }
-            wxTheApp->ProcessPendingEvents();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        EXPECT_TRUE(test_support::WaitUntil(
+            [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+            [] { wxTheApp->ProcessPendingEvents(); }))
+            << "the render did not end";
         wxImage image = manager.GetImage();
         manager.SetRenderObject(nullptr, nullptr);
         EXPECT_TRUE(image.IsOk());

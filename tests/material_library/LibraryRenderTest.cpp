@@ -93,13 +93,10 @@ void Turn() {
 wxImage RenderInWindow(RenderOnyx* window) {
     window->GetStartButton()->Click();
     EXPECT_NE(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render started";
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while ((window->GetRenderManager()->GetState() != RenderManager::Idle || wxTheApp->HasPendingEvents()) &&
-           std::chrono::steady_clock::now() < deadline) {
-        Turn();
-        g_usleep(2000);
-    }
-    EXPECT_EQ(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render ends";
+    EXPECT_TRUE(test_support::WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn))
+        << "the render ends";
     wxImage shown;
     EXPECT_TRUE(window->GetImageView()->GetImage(shown));
     return shown;

@@ -62,7 +62,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 bool Rendered(RenderManager& manager) {
     return PumpUntil([&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-                     std::chrono::seconds(120));
+                     test_support::WaitLimit());
 }
 
 double MeanDifference(const wxImage& a, const wxImage& b) {
