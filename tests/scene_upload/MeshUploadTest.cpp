@@ -149,6 +149,32 @@ TEST_F(MeshUpload, EachUploadSendsTheWindingItAsksFor) {
     EXPECT_EQ(models[6].indices, (std::vector<int>{0, 2, 1, 2, 0, 3, 1, 3, 2}));
 }
 
+// Buckets long enough to be turned eight triangles at a time, with a remainder of every
+// length: every triangle of a mirrored upload arrives turned, and the next plain
+// upload sends every triangle as it was added.
+TEST_F(MeshUpload, EveryTriangleOfALongBucketIsTurnedOnceAndBack) {
+    for (const int triangles : {7, 8, 9, 15, 16, 17, 21, 23, 24, 25}) {
+        thea::theaModelMat bucket;
+        std::vector<int> added, turned;
+        for (int i = 0; i < 3 * triangles; ++i) bucket.AddVertex(static_cast<float>(i), 0, 0);
+        for (int t = 0; t < triangles; ++t) {
+            const int a = 3 * t, b = (3 * t + 7) % (3 * triangles), c = (3 * t + 11) % (3 * triangles);
+            bucket.AddTriangle(a, b, c);
+            added.insert(added.end(), {a, b, c});
+            turned.insert(turned.end(), {a, c, b});
+        }
+        std::string mirroredName = "m", plainName = "p";
+        mirroredName += std::to_string(triangles);
+        plainName += std::to_string(triangles);
+        ASSERT_GE(bucket.Upload(mirroredName, 1, 1, true), 0);
+        ASSERT_GE(bucket.Upload(plainName, 1, 1, false), 0);
+        const SceneModel* mirrored = Model(mirroredName);
+        ASSERT_NE(mirrored, nullptr);
+        EXPECT_EQ(mirrored->indices, turned) << triangles << " triangles";
+        EXPECT_EQ(Model(plainName)->indices, added) << triangles << " triangles";
+    }
+}
+
 TEST_F(MeshUpload, SameNamesGetANumberAndUnsafeCharactersAreReplaced) {
     reference_pointer<thea::theaModel> model(new thea::theaModel);
     auto brick = HostMaterial("Brick");
