@@ -1,9 +1,10 @@
 // A 1,000,000-triangle mesh bucket sent through its upload into the engine stand-in,
 // loaded the way the extension loads it, against a plain copy of the bucket's four
 // lists made in the same iteration. The counter "x_copy" is upload time over copy
-// time: the engine itself has to copy every list once, so 1 is the floor and what
-// lies above it is the upload's own work (texture coordinates divided by the texture
-// size, the mirrored winding) and the engine's check of the indices. The copy goes
+// time: the engine itself has to copy every list once (it checks the indices in the
+// same pass as it copies them), so 1 is the floor and what lies above it is the
+// upload's own work (texture coordinates divided by the texture size, the mirrored
+// winding) and the engine's making of the model around the lists. The copy goes
 // into storage that earlier iterations have touched, as the engine stores each upload
 // into memory its previous scene freed: a copy into fresh pages would pay page faults
 // the upload does not.
