@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "KerkytheaEchoTest.h"
 #include "RenderScene.h"
+#include "TestWait.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -182,8 +184,16 @@ TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
         const bool logged = Take(KSDKTest_GetEngineLog()).find("KSDK_StartRendering failed") != std::string::npos;
         _exit(!started && !KSDK_IsRendering() && logged ? 0 : 1);
     }
+    // A child that hangs (on a lock some thread held at the fork) fails the test rather than the whole run.
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    pid_t ended = 0;
+    const bool done = test_support::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
+    if (!done) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(done) << "the child never ended";
+    ASSERT_EQ(ended, child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }

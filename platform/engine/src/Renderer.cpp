@@ -101,8 +101,11 @@ bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallbac
     rendering_ = true;
     ++renderThreads_;
     try {
-        thread_ = StartThread([this, job, threads, priority, onFinished, user, start] {
+        thread_ = StartThread([this, job = std::move(job), threads, priority, onFinished, user, start]() mutable {
             Run(job, threads, priority, onFinished, user);
+            // The scene's geometry goes before the render counts as over: freeing it takes the
+            // ray tracing library's locks, which nothing may find held once the engine is idle.
+            job.reset();
             {
                 std::lock_guard lock(mutex_);
                 stats_.seconds = Since(start);
