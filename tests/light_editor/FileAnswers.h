@@ -5,6 +5,8 @@
 // through the hooks twice (its own show and the dialog show inside it); the
 // second pass belongs to the same showing.
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/dialog.h>
@@ -50,16 +52,17 @@ protected:
             if (path.empty()) return files->EndModal(wxID_CANCEL);
             files->SetPath(path);
             // The chooser selects a file in another folder only once it has
-            // read that folder, which a busy machine can take seconds over; the
-            // bound only keeps a chooser that never gets there from hanging.
-            for (int waited = 0; waited < 6000 && files->GetPath() != path; ++waited) {
-                // A selection asked for before the chooser has read the folder can be lost to the first file it
-                // shows once it has (a loaded machine reads late): asked again each second, it takes.
-                if (waited % 100 == 99) files->SetPath(path);
-                while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-                g_usleep(10000);
-            }
-            if (files->GetPath() != path)
+            // read that folder, which a busy machine can take seconds over, and
+            // a selection asked for before then can be lost to the first file it
+            // shows once it has: asked again each second, it takes.
+            int turns = 0;
+            const bool selected = test_support::WaitUntil([&] { return files->GetPath() == path; },
+                                                          [&] {
+                                                              if (++turns % 100 == 0) files->SetPath(path);
+                                                              while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+                                                          },
+                                                          std::chrono::milliseconds(10));
+            if (!selected)
                 ADD_FAILURE() << "the file chooser never selected " << path << " (it holds " << files->GetPath() << ")";
             files->EndModal(wxID_OK);
         });
