@@ -247,7 +247,8 @@ void Render::LockIrradianceCache() {
         thea::Engine().ParseMessage("./Irradiance Estimators/Diffuse Interreflection/Lock Cache");
         cachesLocked_ = true;
     });
-    listener_ = nullptr;
+    // The GUI may free its listener as soon as this returns, so an end callback already using it is waited for.
+    FinalRenders().Exclusively([&] { listener_ = nullptr; });
 }
 
 bool Render::IsActive() {

@@ -32,6 +32,13 @@ public:
         if (live_.contains(image)) action(image);
     }
 
+    // Runs `action` under the lock: a callback that began before has ended, and none acts meanwhile.
+    template <class Action>
+    void Exclusively(Action action) {
+        std::lock_guard lock(mutex_);
+        action();
+    }
+
 private:
     std::mutex mutex_;
     std::set<const iface::IRenderImage*> live_;

@@ -101,6 +101,34 @@ TEST_F(RenderObjectTest, TheListenerDroppedByLockingGetsNoNotification) {
     EXPECT_TRUE(process.Calls().empty());
 }
 
+// The end notification holds on until the test lets it go, then takes a while longer: long enough for a
+// take-back that does not wait for it to return while the listener is still in use.
+class SlowToFinishProcess : public RecordingProcess {
+public:
+    void NotifyFinished() override {
+        busy = true;
+        entered = true;
+        while (!released) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        RecordingProcess::NotifyFinished();
+        busy = false;
+    }
+    std::atomic<bool> entered{false}, released{false}, busy{false};
+};
+
+TEST_F(RenderObjectTest, TakingTheListenerBackWaitsForAnEndNotificationUnderWay) {
+    PrepareEndlessScene();
+    SlowToFinishProcess process;
+    ASSERT_TRUE(StartRender(process));
+    ASSERT_TRUE(render_->Stop());
+    ASSERT_TRUE(Eventually([&] { return process.entered.load(); }));
+    process.released = true;
+    render_->LockIrradianceCache();
+    EXPECT_FALSE(process.busy) << "the GUI frees its listener once it has taken it back";
+    EXPECT_EQ(process.Calls(), (std::vector<std::string>{"finished", "frame ready"}));
+    WaitUntilEngineIdle();
+}
+
 TEST_F(RenderObjectTest, AnEngineThatDoesNotStartAsksUntilTheUserGivesUp) {
     struct Case {
         const char* name;
