@@ -26,6 +26,7 @@
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
 #include "TestWait.h"
+#include "ToolkitEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -48,15 +49,11 @@ using testing_ruby::Eval;
 
 namespace {
 
-class ToolkitEnvironment : public testing::Environment {
+// The toolkit, and the plug-in's folders with a user folder of the test's own.
+class ToolkitEnvironment : public testing_gui::ToolkitEnvironment {
 public:
     void SetUp() override {
-        wxApp::SetInstance(new wxApp);
-        int argc = 0;
-        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
+        testing_gui::ToolkitEnvironment::SetUp();
         user = std::make_unique<test_support::TemporaryFolder>("ov_light_render");
         const wxString folder = wxString(user->Path().string()) + "/";
         PathsManager::Create(ORVELLE_PLUGIN_DIR "/", folder, folder, folder);
@@ -64,7 +61,7 @@ public:
     void TearDown() override {
         KillGui();
         wxTheApp->ProcessPendingEvents();
-        wxEntryCleanup();
+        testing_gui::ToolkitEnvironment::TearDown();
     }
     std::unique_ptr<test_support::TemporaryFolder> user;
 };

@@ -19,6 +19,7 @@
 #include "Screens.h"
 #include "ScrolledImageList.h"
 #include "TemporaryFolder.h"
+#include "ToolkitEnvironment.h"
 #include "ZipFixtures.h"
 #include "ovEvents.h"
 #include "ovLibraryIconic.h"
@@ -58,19 +59,13 @@ fs::path InstallFolder() {
     return fs::path(DataFolders::UserDataFolder().ToStdString()) / "Materials";
 }
 
-class ToolkitEnvironment : public testing::Environment {
+class ToolkitEnvironment : public testing_gui::ToolkitEnvironment {
 public:
     void SetUp() override {
         // Libraries installed by an earlier run would be scanned at the start.
         fs::remove_all(InstallFolder());
-        wxApp::SetInstance(new wxApp);
-        int argc = 0;
-        ASSERT_TRUE(wxEntryStart(argc, static_cast<wxChar**>(nullptr)));
-        ASSERT_TRUE(wxTheApp->CallOnInit());
-        wxInitAllImageHandlers();
-        delete wxLog::SetActiveTarget(new wxLogStderr);
+        testing_gui::ToolkitEnvironment::SetUp();
     }
-    void TearDown() override { wxEntryCleanup(); }
 };
 const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
