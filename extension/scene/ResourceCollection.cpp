@@ -170,11 +170,9 @@ std::wstring ResourceCollection::WrittenPath(const std::wstring& folder, const s
     return ToForwardSlashes(EndsWithSeparator(folder) ? folder + name : folder + L"/" + name);
 }
 
-std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE texture, const std::wstring& folder,
-                                                       VALUE model) {
+std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE texture, const std::wstring& folder) {
     SmartRubyPointer heldMaterial(values_.get(), material);
     SmartRubyPointer heldTexture(values_.get(), texture);
-    SmartRubyPointer heldModel(values_.get(), model);
     SmartRubyPointer file(values_.get(), heldTexture.Call(dictionary_->id_filename));
     SmartRubyPointer name(values_.get(), heldMaterial.Call(dictionary_->id_name));
     std::wstring stem, extension;
@@ -184,17 +182,12 @@ std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE tex
     const std::wstring full = WrittenPath(folder, GetUniqueTextureName(WideOf(name.Value()), stem, extension));
     if (HasTexture(full)) return full;
 
-    // The writer writes an entity's texture: a throw-away group carries the material.
+    // Written from the material itself: a scene build only reads the model, and a
+    // throw-away entity would be a change the user could undo into.
     SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
     SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
-    SmartRubyPointer entities(values_.get(), heldModel.Call(dictionary_->id_active_entities));
-    SmartRubyPointer group(values_.get(), entities.Call(dictionary_->id_add_group));
-    group.Call(dictionary_->id_material_set, heldMaterial);
-    writer.Call(dictionary_->id_load, group);
-    const VALUE answer = writer.Call(dictionary_->id_write, group, full);
-    entities.Call(dictionary_->id_erase_entities, group);
-    if (!WasWritten(answer, full, what)) return {};
-    heldMaterial.Call(dictionary_->id_delete_attribute, "Orvelle", "mat_changed");
+    writer.Call(dictionary_->id_load, heldMaterial);
+    if (!WasWritten(writer.Call(dictionary_->id_write, heldMaterial, full), full, what)) return {};
     AddTexture(full);
     return full;
 }
@@ -229,8 +222,7 @@ void ResourceCollection::ExportTexture(std::wstring& out, VALUE entity, const st
         out.clear();
         return;
     }
-    SmartRubyPointer model(values_.get(), held.Call(dictionary_->id_model));
-    out = ExportMaterialTexture(material.Value(), texture.Value(), folder, model.Value());
+    out = ExportMaterialTexture(material.Value(), texture.Value(), folder);
 }
 
 std::wstring ResourceCollection::ResolveFile(const std::wstring& fileName, VALUE model) {

@@ -55,7 +55,7 @@ public:
     std::wstring GetUniqueTextureName(const std::wstring& key, const std::wstring& baseName,
                                       const std::wstring& extension);
     // Writes a host material's texture into the folder (once per build) and answers its path.
-    std::wstring ExportMaterialTexture(VALUE material, VALUE texture, const std::wstring& folder, VALUE model);
+    std::wstring ExportMaterialTexture(VALUE material, VALUE texture, const std::wstring& folder);
     // Writes a host image's picture into the folder (once per build) and answers its path.
     std::wstring ExportTexture(VALUE image, const std::wstring& folder);
     // The texture of a host image, or of a face's material, written as above.

@@ -60,8 +60,10 @@ bool rubyChannel::HasStoredValues() const {
 
 int rubyChannel::StoredDataType() const {
     int bits = 0;
-    if (!HasStoredValues() || !material_->Settings().GetInt(name_, "datatype", bits)) return 0;
-    return bits & KnownBits;
+    if (HasStoredValues() && material_->Settings().GetInt(name_, "datatype", bits)) return bits & KnownBits;
+    // A diffuse channel never edited follows the host material's own colour and texture;
+    // that is read so, not written, so that reading a material leaves the model as it was.
+    return name_ == DictionaryName(data::ChannelDiffuse) && IsLive() ? data::DataLinked : 0;
 }
 
 int rubyChannel::GetDataType() {
@@ -79,7 +81,7 @@ void rubyChannel::SetDataType(int bits) {
     });
 }
 
-void rubyChannel::ConvertPackedColor(const std::string& packed, float& red, float& green, float& blue, float& alpha) {
+void rubyChannel::ReadPackedColor(const std::string& packed, float& red, float& green, float& blue, float& alpha) {
     float values[4] = {0.f, 0.f, 0.f, 1.f};
     const std::vector<std::string> pieces = SplitString(packed, "|");
     for (std::size_t i = 0; i < 4 && i < pieces.size(); ++i) {
@@ -90,12 +92,24 @@ void rubyChannel::ConvertPackedColor(const std::string& packed, float& red, floa
     green = values[1];
     blue = values[2];
     alpha = values[3];
+}
+
+bool rubyChannel::HasPackedColor() const {
+    std::string packed;
+    return HasStoredValues() && material_->Settings().GetString(name_, "color", packed);
+}
+
+// The older packed form gives way to the separate keys at the first write, all four of
+// them, so that the alpha it held is kept.
+void rubyChannel::WriteColor(float red, float green, float blue, float alpha) {
     const Dictionary& settings = material_->Settings();
-    settings.DeleteKey(name_, "color");
+    if (HasPackedColor()) {
+        settings.DeleteKey(name_, "color");
+        settings.SetFloat(name_, "alpha", alpha);
+    }
     settings.SetFloat(name_, "red", red);
     settings.SetFloat(name_, "green", green);
     settings.SetFloat(name_, "blue", blue);
-    settings.SetFloat(name_, "alpha", alpha);
 }
 
 bool rubyChannel::StoredColor(float& red, float& green, float& blue, float& alpha) {
@@ -106,7 +120,7 @@ bool rubyChannel::StoredColor(float& red, float& green, float& blue, float& alph
     const Dictionary& settings = material_->Settings();
     std::string packed;
     if (settings.GetString(name_, "color", packed)) {
-        ConvertPackedColor(packed, red, green, blue, alpha);
+        ReadPackedColor(packed, red, green, blue, alpha);
         return true;
     }
     settings.GetFloat(name_, "red", red);
@@ -133,11 +147,7 @@ void rubyChannel::SetColor(float red, float green, float blue) {
         float r = 0, g = 0, b = 0, a = 1;
         if (!AllFinite({red, green, blue}) || !StoredColor(r, g, b, a)) return;
         if (r == red && g == green && b == blue) return;
-        const Dictionary& settings = material_->Settings();
-        settings.DeleteKey(name_, "color");
-        settings.SetFloat(name_, "red", red);
-        settings.SetFloat(name_, "green", green);
-        settings.SetFloat(name_, "blue", blue);
+        WriteColor(red, green, blue, a);
     });
 }
 
@@ -155,7 +165,10 @@ void rubyChannel::SetAlpha(float alpha) {
     FromGui([&] {
         float r = 0, g = 0, b = 0, a = 1;
         if (!std::isfinite(alpha) || !StoredColor(r, g, b, a) || a == alpha) return;
-        material_->Settings().SetFloat(name_, "alpha", alpha);
+        if (HasPackedColor())
+            WriteColor(r, g, b, alpha);
+        else
+            material_->Settings().SetFloat(name_, "alpha", alpha);
     });
 }
 
@@ -270,12 +283,8 @@ std::wstring rubySUChannel::GetTextureString() {
         // The engine reads the picture the host keeps inside the model, written out once
         // per scene build into the GUI's temporary folder.
         SmartRubyPointer host(Values(), material_->HostMaterial());
-        SmartRubyPointer model(Values(), host.Call(dictionary_->id_model));
         ResourceCollection* files = ResourceCollection::Instance();
-        const std::wstring path =
-            files->ExportMaterialTexture(host.Value(), texture.Value(), files->GetTempFolder(), model.Value());
-        material_->SetMatChanged(false);
-        return path;
+        return files->ExportMaterialTexture(host.Value(), texture.Value(), files->GetTempFolder());
     });
 }
 

@@ -53,8 +53,10 @@ private:
     int StoredDataType() const;
     // False when there is nothing to read (the outputs are left as they were).
     bool StoredColor(float& red, float& green, float& blue, float& alpha);
-    // Turns the older "color" text ("r|g|b|a") into the separate keys.
-    void ConvertPackedColor(const std::string& packed, float& red, float& green, float& blue, float& alpha);
+    // The older "color" text ("r|g|b|a"), read as the separate keys.
+    static void ReadPackedColor(const std::string& packed, float& red, float& green, float& blue, float& alpha);
+    bool HasPackedColor() const;
+    void WriteColor(float red, float green, float blue, float alpha);
     std::wstring StoredTexture() const;
 
     std::string name_;

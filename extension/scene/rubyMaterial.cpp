@@ -41,8 +41,6 @@ rubyMaterial::rubyMaterial(VALUE hostMaterial, iface::ILibrary* library, iface::
       settings_(new Dictionary(hostMaterial, MaterialDictionary, owner)) {
     CreateChannels();
     AttachLibrary(library);
-    FollowHostMaterialWhenNeverEdited();
-    TakeEmitterPowerFromShine();
 }
 
 rubyMaterial::~rubyMaterial() {
@@ -54,22 +52,6 @@ rubyMaterial::~rubyMaterial() {
 bool rubyMaterial::IsLive() const {
     if (NIL_P(host_.Value())) return false;
     return host_.Call(dictionary_->id_deleted_p) != Qtrue;
-}
-
-void rubyMaterial::FollowHostMaterialWhenNeverEdited() {
-    // A material never edited before shows the host material's own colour and texture.
-    if (!IsLive()) return;
-    int stored = 0;
-    if (settings_->GetInt(rubyChannel::DictionaryName(data::ChannelDiffuse), "datatype", stored)) return;
-    GetChannel(data::ChannelDiffuse)->SetDataType(GetChannel(data::ChannelSketchup)->GetDataType());
-}
-
-void rubyMaterial::TakeEmitterPowerFromShine() {
-    // Emitters stored before "emitter_power" existed kept their power in "shine".
-    if (GetType() != data::TypeEmitter) return;
-    float stored = 0;
-    if (settings_->GetFloat(MaterialDictionary, KeyOf(data::ParamEmitterPower), stored)) return;
-    SetFloatParameter(data::ParamEmitterPower, GetFloatParameter(data::ParamShine));
 }
 
 void rubyMaterial::GetName(wchar_t* buffer, int length) {
@@ -127,7 +109,10 @@ float rubyMaterial::GetFloatParameter(int parameter) {
     return FromGui(0.f, [&]() -> float {
         if (!data::IsMaterialParameter(parameter)) return 0.f;
         float value = data::MaterialParameterDefaults[static_cast<std::size_t>(parameter)];
-        settings_->GetFloat(MaterialDictionary, KeyOf(parameter), value);
+        if (settings_->GetFloat(MaterialDictionary, KeyOf(parameter), value)) return value;
+        // Emitters stored before "emitter_power" existed kept their power in "shine".
+        if (parameter == data::ParamEmitterPower && GetType() == data::TypeEmitter)
+            return GetFloatParameter(data::ParamShine);
         return value;
     });
 }

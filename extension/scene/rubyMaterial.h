@@ -66,8 +66,6 @@ private:
     std::wstring ReadText(const char* key) const;
     // "lib_index" and "lib_mat_index" as stored, -1 for each absent or unreadable one.
     void StoredLibraryIndex(int& library, int& material) const;
-    void FollowHostMaterialWhenNeverEdited();
-    void TakeEmitterPowerFromShine();
 
     SmartRubyPointer host_;
     reference_pointer<Dictionary> settings_;

@@ -426,8 +426,16 @@ TEST_F(LibraryRoomTest, MaterialFilesOfAFolderGiveTheRoomsMaterialsTheirAttribut
     Write(folder / "sub" / "deeper.skm",
           {File("document.xml", Document(MaterialElement("Walnut", "Mine", Attr("d", "10", "v"))))});
 
+    // Every material's dictionaries and keys, to see what the import added.
+    Eval(
+        "$keys = -> { Sketchup.active_model.materials.to_h { |m| "
+        "[m.name, (m.attribute_dictionaries || []).to_h { |d| [d.name, d.keys] }] } }; $before = $keys.call");
     answers_.Then(wxID_OK);
     EXPECT_EQ(ImportMaterialAttributesFrom(frame_, wxString(folder.string()), context_.get()), 3);
+    // Looking the materials up wrote nothing of its own: only what the files hold.
+    EXPECT_EQ(RubyText("$keys.call.to_h { |n, ds| [n, ds.to_h { |d, k| [d, k - ($before.dig(n, d) || [])] }"
+                       ".reject { |_, k| k.empty? }] }.reject { |_, ds| ds.empty? }.inspect"),
+              R"({"Walnut"=>{"KT_mat"=>["type", "ior", "lock", "smooth", "note"]}, "Oak & Pine"=>{"Mine"=>["k"]}})");
     ASSERT_EQ(answers_.asked.size(), 1u);
     EXPECT_EQ(answers_.asked[0].caption, "SketchUp attributes imported...");
     EXPECT_EQ(answers_.asked[0].message, "3 materials imported.");

@@ -105,7 +105,7 @@ TEST_F(AttributeDictionaryTest, OverADeletedMaterialNothingIsReadOrWritten) {
     d->SetInt(L"Imported", L"k", 9);
     d->SetString(L"Imported", L"s", L"x");
     Eval("$m._mark_deleted(false)");
-    EXPECT_EQ(Snapshot(), R"([["KT_Mat_c0", {"datatype"=>2}], ["Imported", {"k"=>3}]])");
+    EXPECT_EQ(Snapshot(), R"([["Imported", {"k"=>3}]])");
     // The default material has no dictionaries to hand out.
     EXPECT_EQ(Adapter("nil")->GetAttributeDictionary(), nullptr);
 }

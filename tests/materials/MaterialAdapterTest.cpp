@@ -40,8 +40,7 @@ TEST_F(MaterialAdapterTest, ANeverConfiguredMaterialFollowsItsHostMaterialAndAns
     EXPECT_EQ(NameOf(*material), L"Brick");
     EXPECT_FALSE(material->IsDefault());
     EXPECT_EQ(material->GetType(), TypeMatte);
-    // The diffuse channel is linked to the host colour, and that is stored at once.
-    EXPECT_EQ(Stored("KT_Mat_c0", "datatype"), "2");
+    // The diffuse channel reads as linked to the host colour; nothing is stored for that.
     EXPECT_EQ(material->GetChannel(ChannelDiffuse)->GetDataType(), DataLinked);
     Rgb diffuse = ColorOf(material->GetChannel(ChannelDiffuse));
     EXPECT_FLOAT_EQ(diffuse.r, 0.2f);
@@ -60,19 +59,67 @@ TEST_F(MaterialAdapterTest, ANeverConfiguredMaterialFollowsItsHostMaterialAndAns
     EXPECT_EQ(material->GetStringParameter(ParamTemplate), L"Custom");
     EXPECT_EQ(material->GetStringParameter(ParamAlias), L"");
     EXPECT_EQ(material->GetChannel(ChannelBump)->GetAlpha(), 1.f);
-    // Nothing but the diffuse link was written.
-    EXPECT_EQ(Snapshot(), R"([["KT_Mat_c0", {"datatype"=>2}]])");
+    EXPECT_EQ(Snapshot(), "[]");
 }
 
 TEST_F(MaterialAdapterTest, ADiffuseChannelFollowsATexturedHostMaterialAndAnEditedOneIsLeftAlone) {
     Eval("$m.texture = '" + PictureFile("wood.png", 8, 4) + "'");
     EXPECT_EQ(Adapter()->GetChannel(ChannelDiffuse)->GetDataType(), DataLinked | DataTextured);
-    EXPECT_EQ(Stored("KT_Mat_c0", "datatype"), "3");
+    EXPECT_EQ(Stored("KT_Mat_c0", "datatype"), "nil");
 
     Store("KT_Mat_c0", "datatype", "0");
     auto material = Adapter();
     EXPECT_EQ(material->GetChannel(ChannelDiffuse)->GetDataType(), 0);
     EXPECT_EQ(Stored("KT_Mat_c0", "datatype"), "0");
+}
+
+// Whatever a material holds, an adapter made over it and every answer read from it
+// leave the model as it was: no key, no undo step.
+TEST_F(MaterialAdapterTest, ReadingAMaterialWritesNothingToTheModel) {
+    const std::string picture = PictureFile("read.png", 4, 4);
+    struct Case {
+        const char* what;
+        std::string setup;
+    } cases[] = {
+        {"never edited", ""},
+        {"textured", "$m.texture = '" + picture + "'"},
+        {"older emitter", "$m.set_attribute('KT_mat', 'type', 7); $m.set_attribute('KT_mat', 'shine', 25)"},
+        {"packed colours",
+         "$m.set_attribute('KT_Mat_c0', 'color', '0.1|0.2|0.3|0.5'); "
+         "$m.set_attribute('KT_Mat_c3', 'color', '0.4|0.4')"},
+        {"foreign values",
+         "$m.set_attribute('KT_Mat_c0', 'datatype', 'linked'); "
+         "$m.set_attribute('KT_mat', 'emitter_power', 'x')"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Eval("$m.texture = nil; ($m.attribute_dictionaries || []).map(&:name).each { |d| $m.delete_attribute(d) }");
+        if (!c.setup.empty()) Eval(c.setup);
+        const std::string before = Snapshot();
+        Eval("$steps = Sketchup.active_model._undo_steps.size");
+        auto material = Adapter();
+        material->GetType();
+        for (int p = 0; p < MaterialParameterCount; ++p) {
+            material->GetFloatParameter(p);
+            material->GetBoolParameter(p);
+            material->GetStringParameter(p);
+        }
+        material->GetMatChanged();
+        int library = 0, entry = 0;
+        material->GetLibraryIndex(&library, &entry);
+        float width = 0, height = 0;
+        material->GetTextureSize(&width, &height);
+        for (int id = 0; id < ChannelCount; ++id) {
+            IChannel* channel = material->GetChannel(id);
+            channel->GetDataType();
+            ColorOf(channel);
+            channel->GetAlpha();
+            channel->GetTextureString();
+            channel->HasOwnValue();
+        }
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.size - $steps"), INT2FIX(0));
+    }
 }
 
 TEST_F(MaterialAdapterTest, EachParameterIsStoredInItsKindAndOnlyWhenItChanges) {
@@ -169,7 +216,7 @@ TEST_F(MaterialAdapterTest, StoredTypesReadAsNumbersOrNamesAndAnythingElseAsMatt
     EXPECT_EQ(Stored("KT_mat", "type"), "1");
 }
 
-TEST_F(MaterialAdapterTest, TheOldPackedColourIsConvertedOnItsFirstRead) {
+TEST_F(MaterialAdapterTest, TheOldPackedColourIsReadAsItIsAndReplacedAtTheFirstWrite) {
     struct Case {
         const char* packed;
         float r, g, b, a;
@@ -190,15 +237,28 @@ TEST_F(MaterialAdapterTest, TheOldPackedColourIsConvertedOnItsFirstRead) {
         EXPECT_FLOAT_EQ(color.r, c.r);
         EXPECT_FLOAT_EQ(color.g, c.g);
         EXPECT_FLOAT_EQ(color.b, c.b);
-        EXPECT_EQ(Stored("KT_Mat_c3", "color"), "nil");
         EXPECT_FLOAT_EQ(reflection->GetAlpha(), c.a);
+        EXPECT_EQ(Eval("$m.attribute_dictionary('KT_Mat_c3').keys == %w[color]"), Qtrue) << "reading wrote nothing";
+    }
+    // The first write of either keeps what the packed text held of the other.
+    struct Write {
+        const char* what;
+        std::function<void(IChannel*)> write;
+        const char *red, *alpha;
+    } writes[] = {
+        {"colour", [](IChannel* ch) { ch->SetColor(0.5f, 0.3f, 0.3f); }, "0.5", "0.25"},
+        {"alpha", [](IChannel* ch) { ch->SetAlpha(0.75f); }, "0.30000001192092896", "0.75"},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        Eval("$m.delete_attribute('KT_Mat_c3')");
+        Store("KT_Mat_c3", "color", "'0.3|0.3|0.3|0.25'");
+        w.write(reflection);
+        EXPECT_EQ(Stored("KT_Mat_c3", "color"), "nil");
+        EXPECT_EQ(Stored("KT_Mat_c3", "red"), w.red);
+        EXPECT_EQ(Stored("KT_Mat_c3", "alpha"), w.alpha);
         EXPECT_EQ(Eval("$m.attribute_dictionary('KT_Mat_c3').keys.sort == %w[alpha blue green red]"), Qtrue);
     }
-    // Read through the alpha first, the conversion is the same.
-    Eval("$m.delete_attribute('KT_Mat_c3')");
-    Store("KT_Mat_c3", "color", "'0.3|0.3|0.3|0.25'");
-    EXPECT_FLOAT_EQ(reflection->GetAlpha(), 0.25f);
-    EXPECT_EQ(Stored("KT_Mat_c3", "red"), "0.30000001192092896");
 }
 
 TEST_F(MaterialAdapterTest, StoredChannelsKeepTheirOwnColourAlphaTextureAndDataType) {
@@ -275,7 +335,7 @@ TEST_F(MaterialAdapterTest, ChannelEightIsTheHostMaterialsColourAlphaAndTexture)
     EXPECT_FLOAT_EQ(host->GetAlpha(), 0.25f);
     host->SetDataType(DataLinked | DataTextured); // cannot give a texture by itself
     EXPECT_EQ(Eval("$m.texture"), Qnil);
-    EXPECT_EQ(Snapshot(), R"([["KT_Mat_c0", {"datatype"=>2}]])"); // no dictionary of its own
+    EXPECT_EQ(Snapshot(), "[]"); // no dictionary of its own
     dynamic_cast<orvelle::ruby::rubyChannel*>(host)->DeleteAttributes();
     EXPECT_EQ(Eval("$m.color.to_a == [127, 255, 0, 255]"), Qtrue);
 
@@ -299,13 +359,14 @@ TEST_F(MaterialAdapterTest, ChannelEightTexturesKeepTheirSizeAndMarkTheMaterialC
     EXPECT_EQ(width, 30.f);
     EXPECT_EQ(height, 40.f);
 
-    // The engine gets the picture the model keeps, written out; that clears the change mark.
+    // The engine gets the picture the model keeps, written out; a read leaves the change mark.
     material->SetMatChanged(true);
     const std::wstring exported = host->GetTextureString();
     const std::string written = TestPath("export/first.png");
     EXPECT_EQ(exported, std::wstring(written.begin(), written.end()));
     EXPECT_EQ(Eval("File.binread('" + written + "') == File.binread('" + first + "')"), Qtrue);
-    EXPECT_EQ(Stored("Orvelle", "mat_changed"), "nil");
+    EXPECT_EQ(Stored("Orvelle", "mat_changed"), "true");
+    material->SetMatChanged(false);
     Eval(
         "$changes = 0; o = Object.new; def o.onMaterialChange(*) = $changes += 1; "
         "Sketchup.active_model.materials.add_observer(o)");
@@ -345,9 +406,8 @@ TEST_F(MaterialAdapterTest, ResetForgetsTheMaterialsSettingsAndKeepsOtherDiction
     EXPECT_EQ(material->GetType(), TypeMatte);
     EXPECT_EQ(material->GetFloatParameter(ParamShine), 128.f);
     EXPECT_EQ(ColorOf(material->GetChannel(ChannelSpecular)).r, 1.f);
-    // Reset forgets the diffuse link too; a new adapter links it again.
-    EXPECT_EQ(material->GetChannel(ChannelDiffuse)->GetDataType(), 0);
-    EXPECT_EQ(Adapter()->GetChannel(ChannelDiffuse)->GetDataType(), DataLinked);
+    // Reset, the diffuse channel follows the host material again, as one never edited.
+    EXPECT_EQ(material->GetChannel(ChannelDiffuse)->GetDataType(), DataLinked);
 }
 
 TEST_F(MaterialAdapterTest, TheModifiedFlagFollowsTypeAndTemplateEditsOnly) {
@@ -402,20 +462,21 @@ TEST_F(MaterialAdapterTest, TheChangeMarkIsTheHostsTrueOrAbsent) {
 TEST_F(MaterialAdapterTest, AnEmitterWithoutPowerTakesItFromShine) {
     struct Case {
         const char* setup;
-        const char* power; // stored "emitter_power" after the adapter was made
+        float power; // the emitter power read
     } cases[] = {
-        {"$m.set_attribute('KT_mat', 'type', 7); $m.set_attribute('KT_mat', 'shine', 25)", "25.0"},
-        {"$m.set_attribute('KT_mat', 'type', 7)", "128.0"},
-        {"$m.set_attribute('KT_mat', 'type', 'Emitter')", "128.0"},
-        {"$m.set_attribute('KT_mat', 'type', 7); $m.set_attribute('KT_mat', 'emitter_power', 5)", "5"},
-        {"$m.set_attribute('KT_mat', 'type', 1); $m.set_attribute('KT_mat', 'shine', 25)", "nil"},
+        {"$m.set_attribute('KT_mat', 'type', 7); $m.set_attribute('KT_mat', 'shine', 25)", 25.f},
+        {"$m.set_attribute('KT_mat', 'type', 7)", 128.f},
+        {"$m.set_attribute('KT_mat', 'type', 'Emitter')", 128.f},
+        {"$m.set_attribute('KT_mat', 'type', 7); $m.set_attribute('KT_mat', 'emitter_power', 5)", 5.f},
+        {"$m.set_attribute('KT_mat', 'type', 1); $m.set_attribute('KT_mat', 'shine', 25)", 60.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setup);
         Eval("$m.delete_attribute('KT_mat')");
         Eval(c.setup);
-        Adapter();
-        EXPECT_EQ(Stored("KT_mat", "emitter_power"), c.power);
+        const std::string stored = Snapshot();
+        EXPECT_EQ(Adapter()->GetFloatParameter(ParamEmitterPower), c.power);
+        EXPECT_EQ(Snapshot(), stored) << "taken from shine as it is read, not written";
     }
 }
 

@@ -74,7 +74,7 @@ protected:
         fs::create_directories(root / "temp");
         Eval("Sketchup._reset!('" + root.string() + "')");
         // The collection's cells are marked by the application object, as in the host:
-        // without one, the texture writer and its group could be collected mid-export.
+        // without one, the texture writer could be collected mid-export.
         Eval("$resource_owner ||= OrvelleLib.new");
         collection->Clear();
     }
@@ -97,7 +97,7 @@ protected:
     std::wstring Export(const std::string& name) {
         Eval("$material = Sketchup.active_model.materials['" + name + "']");
         return collection->ExportMaterialTexture(Eval("$material"), Eval("$material.texture"),
-                                                 ToWide((root / "temp").string()), Eval("Sketchup.active_model"));
+                                                 ToWide((root / "temp").string()));
     }
 
     const test_support::TemporaryFolder folder{"resources"};
@@ -136,13 +136,18 @@ TEST_F(ResourceCollectionTest, FilesOfOneNameGetNumberedOutputNames) {
 }
 
 TEST_F(ResourceCollectionTest, MaterialTexturesAreWrittenOncePerBuild) {
-    const std::wstring first = Export(TexturedMaterial("Wood", "wood.jpg"));
-    const std::wstring second = Export(TexturedMaterial("Oak", "wood.jpg"));
+    TexturedMaterial("Wood", "wood.jpg");
+    TexturedMaterial("Oak", "wood.jpg");
+    Eval("$steps = Sketchup.active_model._undo_steps.size");
+    const std::wstring first = Export("Wood");
+    const std::wstring second = Export("Oak");
     EXPECT_EQ(first, ToWide((root / "temp" / "wood.jpg").string()));
     EXPECT_EQ(second, ToWide((root / "temp" / "wood1.jpg").string()));
     EXPECT_TRUE(fs::exists(ToNarrow(second)));
-    EXPECT_EQ(Eval("Sketchup.active_model.materials['Wood'].get_attribute('Orvelle', 'mat_changed')"), Qnil);
-    EXPECT_EQ(Eval("Sketchup.active_model.entities.count"), INT2FIX(0)) << "the carrier group is gone";
+    // Writing a texture out only reads the model: nothing the user could undo into.
+    EXPECT_EQ(Eval("Sketchup.active_model.materials['Wood'].get_attribute('Orvelle', 'mat_changed')"), Qtrue);
+    EXPECT_EQ(Eval("Sketchup.active_model.entities.count"), INT2FIX(0));
+    EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.size - $steps"), INT2FIX(0));
 
     fs::remove(ToNarrow(first));
     EXPECT_EQ(Export("Wood"), first);
@@ -288,8 +293,7 @@ TEST_F(ResourceCollectionTest, TexturesThatCannotBeWrittenAreToldAndLeftOut) {
     TexturedMaterial("Wood", "wood.jpg");
     Eval("$material = Sketchup.active_model.materials['Wood']");
     auto exportInto = [&](const fs::path& folder) {
-        return collection->ExportMaterialTexture(Eval("$material"), Eval("$material.texture"), ToWide(folder.string()),
-                                                 Eval("Sketchup.active_model"));
+        return collection->ExportMaterialTexture(Eval("$material"), Eval("$material.texture"), ToWide(folder.string()));
     };
     struct Case {
         const char* name;
