@@ -41,6 +41,7 @@ function(orvelle_gtest name)
     ORVELLE_PLUGIN_DIR="${ORVELLE_PLUGIN_DIR}"
     ORVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL orvelle_test_home [[${name}]])")
 endfunction()
 
 # orvelle_test_library(<name> SOURCES ... LIBS ...)
@@ -68,4 +69,24 @@ function(orvelle_ruby_test name script)
     list(APPEND environment "LD_PRELOAD=${ORVELLE_SANITIZER_PRELOAD}")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL orvelle_test_home [[${name}]])")
+endfunction()
+
+# orvelle_test_home(<test>)
+# Run at the end of the test's folder (deferred by the functions that add tests), after
+# the folder's own settings: a test that names no home gets one of its own in the build
+# tree, and every test the system-wide XDG configuration folder of its home, so that no
+# test writes into the user's folders or, run as root, the system's.
+function(orvelle_test_home test)
+  get_property(environment TEST ${test} PROPERTY ENVIRONMENT)
+  set(home ${CMAKE_BINARY_DIR}/test-homes/${test})
+  if(NOT environment MATCHES "(^|;)HOME=")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "HOME=${home}")
+  endif()
+  if(NOT environment MATCHES "(^|;)(HOME|XDG_DATA_HOME)=")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "XDG_DATA_HOME=${home}/data")
+  endif()
+  if(NOT environment MATCHES "(^|;)XDG_CONFIG_DIRS=")
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "XDG_CONFIG_DIRS=${home}/etc-xdg")
+  endif()
 endfunction()

@@ -71,10 +71,12 @@ wxString MakeDataFolder(const wxString& path) {
     return {};
 }
 
-// The all-users folder is optional here: most users cannot create it.
-wxString MakeCommonFolder() {
+// The all-users folder is the administrator's to make: used when present, never
+// made here (a start as root would otherwise leave an empty one in the system's
+// configuration).
+wxString FindCommonFolder() {
     const wxString path = DataFolders::CommonDataFolder();
-    if (!wxFileName::DirExists(path) && !wxFileName::Mkdir(path, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+    if (!wxFileName::DirExists(path)) {
         wxLogMessage("No all-users folder at %s; only the per-user folder is used.", path);
         return {};
     }
@@ -161,7 +163,7 @@ UIHelper::~UIHelper() = default;
 void UIHelper::Initialise(const wchar_t* plugin_folder, wchar_t* buffer, int capacity) {
     wxString plugin = FromWide(plugin_folder);
     wxString user = MakeDataFolder(DataFolders::UserDataFolder());
-    wxString common = MakeCommonFolder();
+    wxString common = FindCommonFolder();
     LoadOptions(user, plugin, common);
     SetLanguage(OptionsManager::Get().Language, plugin);
     StartFreeImage();

@@ -70,7 +70,6 @@ protected:
 
 TEST_F(UIHelperInitialise, FreshHomeGetsItsFoldersAndFiles) {
     const std::wstring temp = Start();
-    EXPECT_TRUE(fs::is_directory(home.CommonFolder()));
     EXPECT_TRUE(fs::is_regular_file(User("options.xml")));
     EXPECT_TRUE(fs::is_regular_file(User("layouts.dat")));
     EXPECT_EQ(temp, Wide(User("temp")) + L"/");
@@ -78,10 +77,22 @@ TEST_F(UIHelperInitialise, FreshHomeGetsItsFoldersAndFiles) {
     ASSERT_NE(paths, nullptr);
     EXPECT_EQ(paths->GetUserDataDir(), Wide(home.UserFolder()) + L"/");
     EXPECT_EQ(paths->GetPluginDir(), Wide(plugin.path()) + L"/");
-    EXPECT_EQ(paths->GetConfigDir(), Wide(home.CommonFolder()) + L"/");
     EXPECT_EQ(paths->GetTempDir(), temp);
     EXPECT_NE(ReadBytes(User("options.xml")).find("<ForceMaxThreads value=\"true\"/>"), std::string::npos);
     EXPECT_NE(ReadBytes(User("layouts.dat")).find("<Layouts"), std::string::npos);
+}
+
+// The all-users folder is used when the administrator made it, and never made by a
+// start (as root, that would leave an empty folder in the system's configuration).
+TEST_F(UIHelperInitialise, TheAllUsersFolderIsUsedWhenPresentAndNeverMade) {
+    for (const bool present : {false, true}) {
+        SCOPED_TRACE(present ? "present" : "absent");
+        fs::remove_all(home.CommonFolder().parent_path());
+        if (present) fs::create_directories(home.CommonFolder());
+        Start();
+        EXPECT_EQ(fs::exists(home.CommonFolder().parent_path()), present);
+        EXPECT_EQ(PathsManager::Get()->GetConfigDir(), present ? Wide(home.CommonFolder()) + L"/" : L"");
+    }
 }
 
 TEST_F(UIHelperInitialise, MissingAllUsersFolderIsNotFatal) {
