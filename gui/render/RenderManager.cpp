@@ -77,10 +77,18 @@ void RenderManager::TakeBackListener() {
     render->LockIrradianceCache();
 }
 
+// The window lets go of a render when another model's render is bound or the GUI
+// closes with the host: it ends as a stopped one does, with its automatic save.
 void RenderManager::AbandonRender() {
     if (!render || state == Idle) return;
+    const bool hasPicture = state != Processing;
     TakeBackListener();
     pollTimer.Stop();
+    if (hasPicture) {
+        wxImage image;
+        const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
+        SaveFinishedImage(image, converted);
+    }
     EndAnimation();
     renderEnd = clock();
     renderOperation.reset();

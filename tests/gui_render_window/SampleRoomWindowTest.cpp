@@ -9,6 +9,8 @@
 #include "DisplayImage.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
+#include "GuiExports.h"
+#include "GuiInterop.h"
 #include "ICamera.h"
 #include "IRender.h"
 #include "OptionsManager.h"
@@ -32,10 +34,12 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/filename.h>
 #include <wx/statusbr.h>
 
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 using testing_ruby::Eval;
@@ -52,6 +56,11 @@ void Turn() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+}
+
+std::string RubyText(const std::string& expression) {
+    const VALUE text = Eval(expression);
+    return std::string(RSTRING_PTR(text), static_cast<std::size_t>(RSTRING_LEN(text)));
 }
 
 bool Reddish(const unsigned char* p) {
@@ -174,6 +183,109 @@ TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();
+}
+
+// An export only reads the model: after it (the first, which writes every
+// texture out, and a later one) the undo history, the entities and every
+// material's settings are as the user left them.
+TEST_F(SampleRoomWindow, AnExportLeavesTheModelAndItsUndoHistoryAsTheUserLeftThem) {
+    RenderSize(kWidth, kHeight);
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    window->Show();
+    window->SetRender(render, context.get());
+    Eval(
+        "$state = -> { m = Sketchup.active_model; [m._undo_steps, m.entities.count, m.materials.map { |x| "
+        "[x.name, (x.attribute_dictionaries || []).map { |d| [d.name, d.to_h] }] }].inspect }; "
+        "$before = $state.call");
+    ScriptedDialogs dialogs;
+    for (const char* scene : {"/room.xml", "/again.xml"}) {
+        SCOPED_TRACE(scene);
+        dialogs.File(dir + scene);
+        dialogs.Button(wxID_YES); // the texture images as well
+        window->GetExportButton()->Click();
+        EXPECT_TRUE(dialogs.AllUsed());
+        EXPECT_TRUE(wxFileName::FileExists(dir + scene));
+        EXPECT_EQ(window->GetStatusLine()->GetStatusText(1), "Export Complete...");
+        EXPECT_EQ(RubyText("$state.call"), RubyText("$before"));
+    }
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
+// The render window the controller made, or null.
+RenderOnyx* ControllerRenderWindow() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<RenderOnyx*>(window)) return found;
+    return nullptr;
+}
+
+// File > New, File > Open and Quit while the room renders, through the host with the
+// add-on's application observer and GUI: the user is asked first. No keeps the model
+// and the render running; Yes goes on, and the render ends as a stopped one does,
+// with its automatic save.
+TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderAskFirstAndKeepTheAutomaticSave) {
+    RenderSize(1600, 1200);
+    const wxString room = dir + "/room.skp", autoSave = dir + "/auto.png";
+    Eval("Host.save_model('" + room.ToStdString() +
+         "'); $orvelle_render = $window_owner; "
+         "Sketchup.add_observer(OrvelleAppObserver.new)");
+    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner"));
+    orvelle::GuiInterop* gui = app->GetGuiInterop();
+    gui->OpenRenderDialog = &OpenRenderDialog;
+    gui->ResetDialogs = &ResetDialogs;
+    gui->KillGui = &KillGui;
+    gui->SendRenderQuestion = &SendRenderQuestion;
+    OptionsManager::Get().SaveMethod = 1; // at the end of the render
+    struct Case {
+        const char* command;
+        int answer;
+    } cases[] = {
+        {"Host.new_model", wxID_NO},          {"Host.new_model", wxID_YES}, {"Host.open_model($room)", wxID_NO},
+        {"Host.open_model($room)", wxID_YES}, {"Host.quit", wxID_NO},       {"Host.quit", wxID_YES}};
+    Eval("$room = '" + room.ToStdString() + "'");
+    ScriptedDialogs dialogs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.answer == wxID_YES ? ", Yes" : ", No"));
+        if (wxFileName::FileExists(autoSave)) wxRemoveFile(autoSave);
+        // The room as the host opens it, so that the add-on gives it a context.
+        if (!app->GetContext() || Eval("Sketchup.active_model.path == $room") != Qtrue) {
+            ASSERT_EQ(Eval("Host.open_model($room) && true"), Qtrue);
+        }
+        app->OpenRenderWindow();
+        RenderOnyx* window = ControllerRenderWindow();
+        ASSERT_NE(window, nullptr);
+        dialogs.File(autoSave);
+        window->GetStartButton()->Click();
+        ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
+        Eval("$model = Sketchup.active_model");
+
+        dialogs.Button(c.answer);
+        const VALUE done = Eval(c.command);
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_TRUE(dialogs.asked.back().message.StartsWith("The scene is rendering.")) << dialogs.asked.back().message;
+        dialogs.asked.clear();
+        if (c.answer == wxID_NO) {
+            EXPECT_EQ(done, Qfalse) << "the command was not carried out";
+            EXPECT_EQ(Eval("Sketchup.active_model.equal?($model) && $model.valid?"), Qtrue);
+            EXPECT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering) << "the render goes on";
+            EXPECT_FALSE(wxFileName::FileExists(autoSave));
+            window->GetStopButton()->Click();
+            ASSERT_TRUE(test_support::WaitUntil(
+                [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle; }, Turn));
+        } else {
+            EXPECT_NE(done, Qfalse);
+            EXPECT_EQ(Eval("Sketchup.active_model.equal?($model)"),
+                      c.command == std::string("Host.quit") ? Qtrue : Qfalse);
+            EXPECT_TRUE(wxFileName::FileExists(autoSave)) << "the picture got its automatic save";
+            EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn));
+        }
+        EXPECT_TRUE(dialogs.AllUsed());
+        for (int i = 0; i < 5; ++i) Turn();
+    }
+    EXPECT_EQ(ControllerRenderWindow(), nullptr) << "quitting closed the GUI";
+    OptionsManager::Get().SaveMethod = 0;
+    Eval("$orvelle_render = nil");
 }
 
 // The window goes while the engine still renders: the render is stopped and
