@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Scene.h"
+#include "Sky.h"
 
 namespace kt {
 namespace {
@@ -93,6 +94,7 @@ bool LightSet::AddLight(const Node& node, const Vec3& sunDirection, TextureSourc
     if (Flag(node, "Negative Light", false)) multiplier = -multiplier;
     auto radiance = MakeTexture(emittance->Child("Radiance"), sources);
     light.colour = (light.kind == Kind::Projector ? Vec3{1, 1, 1} : radiance->Colour({})) * multiplier;
+    if (light.kind == Kind::Sun) light.colour = light.colour * kSunlight;
     if (light.kind == Kind::Projector) light.picture = std::move(radiance);
     const Value* shadowColour = node.Param("Shadow Color");
     light.shadowColour = shadowColour ? ToVec(std::get<RGB>(shadowColour->data)) : Vec3{};

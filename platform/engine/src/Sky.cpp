@@ -7,6 +7,13 @@
 #include "Scene.h"
 
 namespace kt {
+namespace {
+
+// The physical sky's radiance at intensity 1, in units of the full scale of the exposure daylight is set to
+// (see kSunlight): a clear sky near a quarter of a sunlit white card at the horizon, deeper blue overhead.
+constexpr float kSkyLevel = 0.25f;
+
+} // namespace
 
 std::unique_ptr<Sky> Sky::Make(Scene& scene) {
     auto sky = std::make_unique<Sky>();
@@ -26,8 +33,8 @@ std::unique_ptr<Sky> Sky::Make(Scene& scene) {
     if (sky->physical_) {
         double t = turbidity ? std::get<double>(turbidity->data) : 2.0;
         float haze = std::isfinite(t) ? std::clamp(static_cast<float>(t - 2) / 8, 0.0f, 1.0f) : 0.0f;
-        sky->horizon_ = Vec3{0.75f, 0.8f, 0.9f} * 0.6f;
-        sky->zenith_ = (Vec3{0.2f, 0.35f, 0.8f} * (1 - haze) + Vec3{0.6f, 0.65f, 0.75f} * haze) * 0.6f;
+        sky->horizon_ = Vec3{0.75f, 0.8f, 0.9f} * kSkyLevel;
+        sky->zenith_ = (Vec3{0.2f, 0.35f, 0.8f} * (1 - haze) + Vec3{0.6f, 0.65f, 0.75f} * haze) * kSkyLevel;
     }
     sky->lights_ = sky->physical_ ? sky->intensity_ > 0 : MaxComponent(sky->colour_) > 0;
     return sky;

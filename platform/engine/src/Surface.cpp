@@ -31,6 +31,13 @@ float Fresnel(float cosI, float n1, float n2) {
     return 0.5f * (rs * rs + rp * rp);
 }
 
+// Share of light a thin pane of that index reflects, its two faces and the light going to and fro between
+// them counted; it passes the rest.
+float PaneReflectance(float cosI, float ior) {
+    float f = Fresnel(std::clamp(cosI, 0.0f, 1.0f), 1, ior);
+    return 2 * f / (1 + f);
+}
+
 // A direction about `axis` from a Phong lobe of that exponent; the axis itself for a sharp lobe.
 Vec3 Spread(Vec3 axis, float exponent, Random& random) {
     if (!(exponent > 0) || exponent >= 1e5f) return axis;
@@ -143,12 +150,16 @@ void Surface::AddMaterial(const Node& material, std::unique_ptr<Texture> weight,
         lobe(Lobe::Way::Reflect, layer.specular, 0, true);
         lobe(Lobe::Way::Refract, layer.transmit, 0, true);
     } else if (kind == "Thin Glass Material") {
+        // "Reflectance" is the pane's colour: a clear pane is white and passes nearly all light, and what it
+        // reflects follows from its index alone, as glass does.
         layer.diffuse = MakeTexture(nullptr, sources);
-        layer.specular = MakeTexture(material.Child("Reflectance"), sources);
+        layer.specular = MakeTexture(nullptr, sources);
+        layer.transmit = MakeTexture(material.Child("Reflectance"), sources);
         layer.shininess = 2000;
+        layer.ior = static_cast<float>(Real(material, "Index of Refraction", 1.5));
         layer.thinGlass = true;
-        lobe(Lobe::Way::Reflect, layer.specular, 0, false);
-        layer.lobes.push_back({Lobe::Way::Pass, layer.specular.get(), 0, false, true});
+        layer.lobes.push_back({Lobe::Way::Reflect, nullptr, 0, false, true});
+        if (given(layer.transmit)) layer.lobes.push_back({Lobe::Way::Pass, layer.transmit.get(), 0, false, true});
     } else {
         return; // no material: the surface only blocks light
     }
@@ -175,9 +186,11 @@ Vec3 Surface::Reflect(const ShadePoint& at, Vec3 n, Vec3 toLight, Vec3 toEye) co
         float w = WeightOf(layer, at);
         if (w <= 0) continue;
         Vec3 f = Clamp01(layer.diffuse->Colour(at)) * (cosL / kPi);
-        if (!layer.specular->IsBlack() && along > 0) {
+        if ((layer.thinGlass || !layer.specular->IsBlack()) && along > 0) {
             float n = std::clamp(layer.shininess, 1.0f, 10000.0f);
-            f += Clamp01(layer.specular->Colour(at)) * ((n + 2) / (2 * kPi) * std::pow(along, n) * cosL);
+            Vec3 specular = layer.thinGlass ? Vec3{1, 1, 1} * PaneReflectance(cosL, layer.ior)
+                                            : Clamp01(layer.specular->Colour(at));
+            f += specular * ((n + 2) / (2 * kPi) * std::pow(along, n) * cosL);
         }
         sum += f * w;
     }
@@ -195,9 +208,10 @@ Vec3 Surface::Transmission(const ShadePoint& at) const {
     Vec3 sum;
     for (const Layer& layer : layers_) {
         float w = WeightOf(layer, at);
-        if (layer.transmit) sum += Clamp01(layer.transmit->Colour(at)) * w;
+        // Along a shadow ray a pane counts as met straight on: its shade point has no view.
+        float passes = layer.thinGlass ? 1 - PaneReflectance(at.cosView, layer.ior) : 1.0f;
+        if (layer.transmit) sum += Clamp01(layer.transmit->Colour(at)) * (w * passes);
         if (layer.transmitted) sum += Clamp01(layer.transmitted->Colour(at)) * w;
-        if (layer.thinGlass) sum += (Vec3{1, 1, 1} - Clamp01(layer.specular->Colour(at))) * w;
     }
     return Clamp01(sum);
 }
@@ -219,8 +233,11 @@ bool Surface::Scatter(const ShadePoint& at, Vec3 normal, Vec3 geometricNormal, b
         // Entering the solid from outside, or leaving it through the face's back.
         float n1 = backFace ? layer.ior : 1.0f, n2 = backFace ? 1.0f : layer.ior;
         for (const Lobe& lobe : layer.lobes) {
-            Vec3 c = Clamp01(lobe.colour->Colour(at));
-            if (lobe.complement) c = Vec3{1, 1, 1} - c;
+            Vec3 c = lobe.colour ? Clamp01(lobe.colour->Colour(at)) : Vec3{1, 1, 1};
+            if (lobe.pane) {
+                float r = PaneReflectance(cosI, layer.ior);
+                c = c * (lobe.way == Lobe::Way::Reflect ? r : 1 - r);
+            }
             if (lobe.fresnel) {
                 float f = Fresnel(cosI, n1, n2);
                 c = c * (lobe.way == Lobe::Way::Reflect ? f : 1 - f);

@@ -49,13 +49,13 @@ private:
         const Texture* colour = nullptr; // owned by the layer
         float exponent = 0;              // glossy spread (Phong exponent); 0 for a sharp lobe
         bool fresnel = false;            // reflect F of it, or refract 1 - F
-        bool complement = false;         // carries 1 - colour (thin glass passes what it does not reflect)
+        bool pane = false;               // a thin pane's: reflect its two faces' share, or pass the rest
     };
     struct Layer {
         std::unique_ptr<Texture> weight; // null: an equal share
         std::unique_ptr<Texture> diffuse, specular, transmit, mirror, transmitted;
         float shininess = 0, ior = 1;
-        bool thinGlass = false; // passes what it does not reflect
+        bool thinGlass = false; // a pane: reflects by its index, passes the rest through its colour (transmit)
         std::vector<Lobe> lobes;
     };
     void AddMaterial(const Node& material, std::unique_ptr<Texture> weight, TextureSources& sources);
