@@ -46,7 +46,7 @@ private:
     // One way a layer sends a ray on.
     struct Lobe {
         enum class Way { Reflect, Pass, Refract } way = Way::Reflect;
-        const Texture* colour = nullptr; // owned by the layer
+        const Texture* colour = nullptr; // owned by the layer; null: white
         float exponent = 0;              // glossy spread (Phong exponent); 0 for a sharp lobe
         bool fresnel = false;            // reflect F of it, or refract 1 - F
         bool pane = false;               // a thin pane's: reflect its two faces' share, or pass the rest
