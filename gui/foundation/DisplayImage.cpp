@@ -109,8 +109,10 @@ DisplayImage::DisplayImage(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
 }
 
 void DisplayImage::SetImage(const wxImage& image) {
+    const wxSize before = panel->GetBitmapSize();
     panel->SetImage(image);
-    Relayout();
+    // A picture of the same size fits the layout it has: the panel redraws it.
+    if (panel->GetBitmapSize() != before) Relayout();
 }
 
 bool DisplayImage::GetImage(wxImage& out) const {

@@ -34,6 +34,8 @@ public:
     bool GetFitToWindow() const { return fitToWindow; }
     // False, out untouched, when no picture was ever set.
     bool GetImage(wxImage& out) const;
+    // The picture's size; zero before the first.
+    wxSize GetBitmapSize() const { return bitmap.IsOk() ? bitmap.GetSize() : wxSize(); }
 
     void OnSize(wxSizeEvent& event) override;
 

@@ -1,10 +1,8 @@
 #include "ConversionFrame.h"
 
-#include "FreeImageModule.h"
+#include "DisplayDownscale.h"
 
 #include <wx/image.h>
-// After the toolkit: FreeImage defines _WINDOWS_ off Windows, which wx takes for MSW.
-#include <FreeImage.h>
 
 #include <cstring>
 
@@ -14,40 +12,27 @@ int UsableSuperSampling(int factor) {
 
 namespace {
 
-// Unloads a FreeImage bitmap when the scope ends.
-struct BitmapHolder {
-    FIBITMAP* bitmap;
-    ~BitmapHolder() {
-        if (bitmap) FreeImage_Unload(bitmap);
-    }
-};
+// An output of the display size that no one else holds is written over (the
+// conversion writes every byte); any other is replaced by a new black one.
+std::uint8_t* DisplayBytes(wxImage& output, int width, int height, bool reuse) {
+    const wxObjectRefData* data = output.GetRefData();
+    if (reuse && output.IsOk() && output.GetWidth() == width && output.GetHeight() == height && data &&
+        data->GetRefCount() == 1 && !output.HasAlpha())
+        return output.GetData();
+    output = wxImage(width, height, true);
+    return output.GetData();
+}
 
-bool ConvertSuperSampled(std::uint8_t* data, unsigned width, unsigned height, unsigned displayWidth,
-                         unsigned displayHeight, const ToneMapRows& toneMap) {
-    GetFreeImageModule();
-    BitmapHolder full{FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24)};
-    if (!full.bitmap) return false;
-    // The bitmap only carries the bytes through the rescale; their order stays red, green, blue.
-    const std::size_t rowBytes = std::size_t{width} * 3;
-    const unsigned pitch = FreeImage_GetPitch(full.bitmap);
-    if (!toneMap(FreeImage_GetBits(full.bitmap), pitch > rowBytes ? pitch - rowBytes : 0)) return false;
-
-    BitmapHolder shown{FreeImage_Rescale(full.bitmap, static_cast<int>(displayWidth), static_cast<int>(displayHeight),
-                                         FILTER_CATMULLROM)};
-    if (!shown.bitmap) return false;
-    FIBITMAP* source = shown.bitmap;
-    const std::size_t displayRow = std::size_t{displayWidth} * 3;
-    if (FreeImage_GetPitch(source) == displayRow)
-        std::memcpy(data, FreeImage_GetBits(source), displayRow * displayHeight);
-    else
-        FreeImage_ConvertToRawBits(data, source, static_cast<int>(displayRow), 24, 0, 0, 0, FALSE);
-    return true;
+bool Converted(wxImage& output, bool converted) {
+    if (!converted && output.IsOk())
+        std::memset(output.GetData(), 0, std::size_t(output.GetWidth()) * std::size_t(output.GetHeight()) * 3);
+    return converted && output.IsOk();
 }
 
 } // namespace
 
 bool ConvertThroughFrame(wxImage& output, int width, int height, int superSamplingX, int superSamplingY, bool hasData,
-                         const ToneMapRows& toneMap) {
+                         const ToneMapRows& toneMap, DisplayDownscale* kept) {
     const unsigned storedWidth = width > 0 ? static_cast<unsigned>(width) : 0;
     const unsigned storedHeight = height > 0 ? static_cast<unsigned>(height) : 0;
     const auto factorX = static_cast<unsigned>(UsableSuperSampling(superSamplingX));
@@ -60,15 +45,15 @@ bool ConvertThroughFrame(wxImage& output, int width, int height, int superSampli
         output = wxImage();
         return false;
     }
-    output = wxImage(static_cast<int>(displayWidth), static_cast<int>(displayHeight), true);
-    if (!hasData) return false;
-    std::uint8_t* data = output.GetData();
-    if (!data) return false;
+    std::uint8_t* data =
+        DisplayBytes(output, static_cast<int>(displayWidth), static_cast<int>(displayHeight), kept != nullptr);
+    if (!hasData || !data) return Converted(output, false);
 
-    if (factorX == 1 && factorY == 1) {
-        if (!toneMap(data, 0)) return false;
-    } else if (!ConvertSuperSampled(data, storedWidth, storedHeight, displayWidth, displayHeight, toneMap)) {
-        return false;
-    }
-    return output.IsOk();
+    if (factorX == 1 && factorY == 1) return Converted(output, toneMap(data, 0));
+    // Fresh full-size bytes are zero, as the tone map of an unknown filter leaves them.
+    DisplayDownscale local;
+    DisplayDownscale& downscale = kept ? *kept : local;
+    if (!toneMap(downscale.FullSize(storedWidth, storedHeight), 0)) return Converted(output, false);
+    downscale.Shrink(storedWidth, storedHeight, data, displayWidth, displayHeight);
+    return Converted(output, true);
 }

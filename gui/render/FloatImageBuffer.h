@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class DisplayDownscale;
 class wxImage;
 struct ToneMapSettings;
 
@@ -34,8 +35,10 @@ public:
     virtual bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,
                                std::size_t padding, std::size_t rowLength) = 0;
     // The display image of packed pixels of the stored size through the tone map;
-    // null pixels give the black image of the display size and false.
-    bool ConvertToImage(wxImage& output, const float* pixels, const ToneMapSettings& settings);
+    // null pixels give the black image of the display size and false. With `kept`,
+    // see ConvertThroughFrame.
+    bool ConvertToImage(wxImage& output, const float* pixels, const ToneMapSettings& settings,
+                        DisplayDownscale* kept = nullptr);
 
 protected:
     const int renderKind;

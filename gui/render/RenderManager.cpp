@@ -299,6 +299,10 @@ wxImage RenderManager::GetImage() {
     return image;
 }
 
+void RenderManager::WaitForRawCopy() {
+    imageBuffer->WaitForCopy();
+}
+
 // Up to now while the render runs; zero before the first start.
 wxTimeSpan RenderManager::Elapsed() {
     if (!renderStart.IsValid()) return wxTimeSpan();
@@ -328,6 +332,9 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
         return;
     }
     render->LockIrradianceCache();
+    // The raw copy holds the render's last picture: a copy of an earlier one still being written must not keep
+    // this capture from rewriting it.
+    WaitForRawCopy();
     wxImage image;
     const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
     SaveFinishedImage(image, converted);

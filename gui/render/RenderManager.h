@@ -68,8 +68,12 @@ public:
     wxString GetStatusText() const { return statusText; }
     // Announces only a changed text.
     void SetStatusText(const wxString& text);
-    // The current image, tone-mapped; empty without a render object.
+    // The current image, tone-mapped; empty without a render object. While a
+    // render runs it also keeps the raw copy of the picture, written off this
+    // thread (skipped while the copy before is still being written).
     wxImage GetImage();
+    // Waits until the raw copy of the picture is in its file.
+    void WaitForRawCopy();
     wxString GetProgressText();
 
     // HDR and EXR get the float image, the rest the 8-bit one.

@@ -51,12 +51,19 @@ bool UltraLightImageProcessor::GetImage(orvelle::iface::IRenderImage* source, wx
                                         const ToneMapSettings& settings) {
     if (CopyFromRender(source, output, settings, false)) return true;
     if (!ownPixels && !ReloadCopy()) return false;
-    return ConvertToImage(output, ownPixels.get(), settings);
+    const bool converted = ConvertToImage(shown, ownPixels.get(), settings, KeptFor(settings));
+    output = shown;
+    return converted;
 }
 
 void UltraLightImageProcessor::FreeBuffer() {
     ownPixels.reset();
     enginePixels = nullptr;
+}
+
+void UltraLightImageProcessor::WaitForCopy() {
+    copyWriter.Written();
+    ReportFailedCopy();
 }
 
 bool UltraLightImageProcessor::CopyFromRender(orvelle::iface::IRenderImage* source, wxImage& output,
@@ -71,29 +78,47 @@ bool UltraLightImageProcessor::CopyFromRender(orvelle::iface::IRenderImage* sour
         enginePixels = nullptr;
         return false;
     }
-    if (keepCopy) WriteCopy();
-    return ConvertToImage(output, enginePixels, settings);
+    // The writer copies the engine's floats while they are converted here; the
+    // engine's array is only ours until this call returns.
+    const bool copying = keepCopy && BeginCopy();
+    const bool converted = ConvertToImage(shown, enginePixels, settings, KeptFor(settings));
+    if (copying) copyWriter.Copied();
+    output = shown;
+    return converted;
 }
 
-void UltraLightImageProcessor::WriteCopy() {
+// The conversion leaves the bytes of a filter it does not know as they were:
+// kept bytes would show the picture before instead of black.
+DisplayDownscale* UltraLightImageProcessor::KeptFor(const ToneMapSettings& settings) {
+    return settings.filter >= 0 && settings.filter <= 2 ? &downscale : nullptr;
+}
+
+bool UltraLightImageProcessor::BeginCopy() {
+    ReportFailedCopy();
     const wxFileName name(RawCopyFolder(), "tmp_rnder", "tmp");
-    copyPath = name.GetFullPath();
-    const std::size_t bytes = PixelCount() * kBytesPerPixel;
-    bool written = false;
+    const wxString path = name.GetFullPath();
     {
-        wxLogNull quiet; // one message of our own below instead of the toolkit's
+        wxLogNull quiet; // one message of our own instead of the toolkit's
         if (!wxFileName::DirExists(name.GetPath()))
             wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        wxFile file;
-        if (file.Create(copyPath, true, wxS_DEFAULT)) {
-            written = file.Write(enginePixels, bytes) == bytes && file.Flush();
-            written = file.Close() && written;
-        }
     }
-    if (!written) wxLogWarning(_("Could not write the copy of the render image to \"%s\"."), copyPath);
+    if (!copyWriter.Begin(enginePixels, PixelCount() * 3, std::string(path.fn_str()))) {
+        ReportFailedCopy();
+        return false;
+    }
+    copyPath = path;
+    return true;
+}
+
+void UltraLightImageProcessor::ReportFailedCopy() {
+    const std::string failed = copyWriter.TakeFailure();
+    if (!failed.empty())
+        wxLogWarning(_("Could not write the copy of the render image to \"%s\"."),
+                     wxString(failed.c_str(), *wxConvFileName));
 }
 
 bool UltraLightImageProcessor::ReloadCopy() {
+    WaitForCopy();
     const std::size_t bytes = PixelCount() * kBytesPerPixel;
     if (copyPath.empty() || bytes == 0 || !wxFileName::FileExists(copyPath)) return false;
     wxLogNull quiet;

@@ -1,6 +1,9 @@
 #pragma once
+#include "DisplayDownscale.h"
 #include "FloatImageBuffer.h"
+#include "RawCopyWriter.h"
 
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -10,13 +13,14 @@
 namespace orvelle::iface {
 class IRenderImage;
 }
-class wxImage;
 struct ToneMapSettings;
 
 // The render window's image buffer. It converts straight from the engine's
-// pixel array (never copying it in memory), keeps a raw copy of the floats on
-// disk while a render runs, and falls back to that copy once the engine no
-// longer has a picture. The conversion applies the full effect chain.
+// pixel array, keeps a raw copy of the floats on disk while a render runs
+// (written off the window's thread), and falls back to that copy once the
+// engine no longer has a picture. The conversion applies the full effect
+// chain. The display image and the downscale's buffers are kept for the next
+// picture of the same size.
 class UltraLightImageProcessor : public FloatImageBuffer {
 public:
     explicit UltraLightImageProcessor(int renderKind);
@@ -27,7 +31,8 @@ public:
     // Fill callback: keeps the engine's pointer instead of copying.
     static bool TakePixels(orvelle::iface::RenderData* target, const float* rgb, int width, int height);
 
-    // Converts the engine's current picture and rewrites the raw copy file.
+    // Converts the engine's current picture and rewrites the raw copy file,
+    // unless the copy before is still being written.
     bool CaptureImage(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings);
     // Converts the engine's current picture, else the buffer's own floats, else
     // the raw copy file. Leaves the output untouched when there is none.
@@ -36,6 +41,9 @@ public:
     bool SaveFloatImage(orvelle::iface::IRenderImage* source, const wxString& fileName);
     // Frees the own floats and forgets the engine's; the copy file stays.
     void FreeBuffer();
+    // Waits until the last raw copy is in its file, so that the next capture
+    // rewrites it.
+    void WaitForCopy();
 
     bool ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings, std::size_t padding,
                        std::size_t rowLength) override;
@@ -43,11 +51,16 @@ public:
 private:
     bool CopyFromRender(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings,
                         bool keepCopy);
-    void WriteCopy();
+    DisplayDownscale* KeptFor(const ToneMapSettings& settings);
+    bool BeginCopy();
+    void ReportFailedCopy();
     bool ReloadCopy();
     std::size_t PixelCount() const;
 
     wxString copyPath;
+    RawCopyWriter copyWriter;
+    DisplayDownscale downscale;
+    wxImage shown;
     std::unique_ptr<float[]> ownPixels;
     const float* enginePixels = nullptr; // borrowed from the engine library
 };

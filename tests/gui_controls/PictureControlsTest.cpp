@@ -276,6 +276,43 @@ TEST_F(PictureTest, ImageViewDrawsFittedOrActualSizeAndScrollsOnlyAtActualSize) 
     SaveScreen(frame, "image_view_fitted");
 }
 
+// A render window shows a new picture of the same size at every refresh: only
+// a change of size lays the window out again, and every picture is shown.
+TEST_F(PictureTest, ImageViewLaysOutOnlyWhenThePicturesSizeChanges) {
+    struct CountingPanel : wxPanel {
+        using wxPanel::wxPanel;
+        bool Layout() override {
+            ++layouts;
+            return wxPanel::Layout();
+        }
+        int layouts = 0;
+    };
+    auto* holder = Add(new CountingPanel(frame, wxID_ANY), 1);
+    holder->SetSizer(new wxBoxSizer(wxVERTICAL));
+    auto* display = new DisplayImage(holder, wxID_ANY);
+    holder->GetSizer()->Add(display, 1, wxEXPAND);
+    frame->Show();
+    PumpEvents();
+    struct Step {
+        int width, height;
+        unsigned char red;
+        bool laidOut;
+    };
+    const Step steps[] = {{300, 200, 10, true}, {300, 200, 20, false}, {300, 200, 30, false},
+                          {301, 200, 40, true}, {301, 201, 50, true},  {301, 201, 60, false}};
+    for (const Step& step : steps) {
+        const int before = holder->layouts;
+        display->SetImage(Filled(step.width, step.height, step.red, 0, 0));
+        EXPECT_EQ(holder->layouts > before, step.laidOut)
+            << step.width << "x" << step.height << " red " << int(step.red);
+        wxImage shown;
+        ASSERT_TRUE(display->GetImage(shown));
+        EXPECT_EQ(shown.GetSize(), wxSize(step.width, step.height));
+        EXPECT_EQ(shown.GetRed(step.width / 2, step.height / 2), step.red);
+        EXPECT_EQ(display->GetImagePanel()->GetMinSize(), wxSize(step.width, step.height));
+    }
+}
+
 TEST_F(PictureTest, RightClickOnThePictureReachesTheDisplayAndItsParents) {
     auto* display = Add(new DisplayImage(frame, wxID_ANY), 1);
     int atDisplay = 0, atFrame = 0;

@@ -5,6 +5,7 @@
 #include "FreeImageModule.h"
 #include "PathsManager.h"
 #include "TestEnvironment.h"
+#include "TestWait.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
 
@@ -13,10 +14,13 @@
 // After the toolkit: FreeImage defines _WINDOWS_ off Windows.
 #include <FreeImage.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 namespace {
@@ -64,11 +68,41 @@ TEST_F(ImageBuffer, CaptureConvertsStraightFromTheEngineAndWritesTheRawCopy) {
     EXPECT_EQ(image.GetGreen(0, 1), 193);
     EXPECT_EQ(image.GetBlue(3, 2), 255);
 
+    buffer.WaitForCopy();
     const auto bytes = ReadAll(CopyFile());
     ASSERT_EQ(bytes.size(), 4u * 3u * 12u);
     EXPECT_EQ(std::memcmp(bytes.data(), source.pixels.data(), bytes.size()), 0);
     EXPECT_EQ(buffer.GetWidth(), 4);
     EXPECT_EQ(buffer.GetHeight(), 3);
+}
+
+// The disk never holds up the window: the copy is written from memory of the
+// buffer's own once the capture has returned (here the file is a pipe that no
+// one reads yet, on which a write waits). A capture meanwhile leaves the copy
+// being written whole.
+TEST_F(ImageBuffer, TheRawCopyIsWrittenAfterTheCaptureHasReturned) {
+    ASSERT_EQ(::mkfifo(CopyFile().c_str(), 0600), 0);
+    const std::vector<float> picture = Labelled(4, 3);
+    FakeRenderImage source(7, 4, 3, picture);
+    UltraLightImageProcessor buffer(7);
+    auto capture = std::async(std::launch::async, [&] {
+        wxImage image;
+        return buffer.CaptureImage(&source, image, None());
+    });
+    const bool returned =
+        test_support::WaitUntil([&] { return capture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    // The engine's array is no longer the buffer's once the capture has returned.
+    if (returned) {
+        std::fill(source.pixels.begin(), source.pixels.end(), -1.0f);
+        wxImage next;
+        EXPECT_TRUE(buffer.CaptureImage(&source, next, None()));
+    }
+    const auto bytes = ReadAll(CopyFile());
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(capture.get());
+    ASSERT_EQ(bytes.size(), picture.size() * sizeof(float));
+    EXPECT_EQ(std::memcmp(bytes.data(), picture.data(), bytes.size()), 0);
+    fs::remove(CopyFile());
 }
 
 TEST_F(ImageBuffer, GetImageWritesNoCopy) {
@@ -115,6 +149,7 @@ TEST_F(ImageBuffer, ACopyOfAnotherSizeIsNotUsed) {
     UltraLightImageProcessor buffer(7);
     wxImage image;
     ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
+    buffer.WaitForCopy();
     // A write cut short, or a copy of another picture.
     fs::resize_file(CopyFile(), 4 * 3 * 12 - 12);
     source.delivers = false;
@@ -333,6 +368,7 @@ TEST_F(ImageBuffer, TheRawCopyLiesInTheUserDataFolder) {
         const bool captured = buffer.CaptureImage(&source, image, None());
         setenv("XDG_DATA_HOME", data.c_str(), 1);
         ASSERT_TRUE(captured);
+        buffer.WaitForCopy();
         EXPECT_TRUE(fs::exists(home / ".local/share/Orvelle/tmp_rnder.tmp"));
         EXPECT_FALSE(fs::exists("relative/data/Orvelle/tmp_rnder.tmp"));
     }
@@ -342,6 +378,7 @@ TEST_F(ImageBuffer, TheRawCopyLiesInTheUserDataFolder) {
     const wxString folder = userData.string() + "/";
     PathsManager::Create(folder, folder, folder, folder);
     ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
+    buffer.WaitForCopy();
     EXPECT_TRUE(fs::exists(userData / "tmp_rnder.tmp"));
     EXPECT_FALSE(fs::exists(CopyFile()));
     // And the fallback reads it back from there.

@@ -234,8 +234,8 @@ public:
         ++fills;
         if (!delivers || !callback || target->GetRenderKind() != 7) return false;
         target->SetIntensityScale(1.0f);
-        target->SetSuperSamplingX(1);
-        target->SetSuperSamplingY(1);
+        target->SetSuperSamplingX(superSampling);
+        target->SetSuperSamplingY(superSampling);
         return callback(target, pixels.data(), width, height);
     }
     bool IsMainRender() override { return true; }
@@ -262,6 +262,7 @@ public:
     std::wstring progressText = L"Rendering";
     int width = 8;
     int height = 6;
+    int superSampling = 1; // the same factor across and down
     std::vector<float> pixels;
     int fills = 0;
 };

@@ -1,0 +1,98 @@
+#include "RawCopyWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+#include <unistd.h>
+
+RawCopyWriter::~RawCopyWriter() {
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return stage == Stage::Idle; });
+        stopping = true;
+    }
+    changed.notify_all();
+    if (thread.joinable()) thread.join();
+}
+
+bool RawCopyWriter::Begin(const float* values, std::size_t count, const std::string& file) {
+    std::unique_lock lock(mutex);
+    if (stage != Stage::Idle) return false;
+    try {
+        // Kept from one copy to the next: fresh pages for a 4K picture's 100 MB
+        // would cost more than the copy.
+        kept.resize(count);
+        if (!thread.joinable()) thread = std::thread(&RawCopyWriter::Run, this);
+    } catch (const std::exception&) {
+        failed = file;
+        return false;
+    }
+    source = values;
+    path = file;
+    stage = Stage::Copying;
+    lock.unlock();
+    changed.notify_all();
+    return true;
+}
+
+void RawCopyWriter::Copied() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return stage != Stage::Copying; });
+}
+
+void RawCopyWriter::Written() {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [this] { return stage == Stage::Idle; });
+}
+
+std::string RawCopyWriter::TakeFailure() {
+    const std::lock_guard lock(mutex);
+    std::string file;
+    file.swap(failed);
+    return file;
+}
+
+void RawCopyWriter::Run() {
+    for (;;) {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [this] { return stopping || stage == Stage::Copying; });
+            if (stage != Stage::Copying) return;
+        }
+        std::memcpy(kept.data(), source, kept.size() * sizeof(float));
+        {
+            const std::lock_guard lock(mutex);
+            source = nullptr;
+            stage = Stage::Writing;
+        }
+        changed.notify_all();
+        // No flush to the disk: the copy is read back by this process, which
+        // finds it in the system's cache.
+        const bool written = WriteFile();
+        {
+            const std::lock_guard lock(mutex);
+            if (!written) failed = path;
+            stage = Stage::Idle;
+        }
+        changed.notify_all();
+    }
+}
+
+bool RawCopyWriter::WriteFile() const {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const char* bytes = reinterpret_cast<const char*>(kept.data());
+    std::size_t left = kept.size() * sizeof(float);
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, bytes, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            bytes += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    return ::close(fd) == 0 && ok;
+}
