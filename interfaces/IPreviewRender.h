@@ -7,6 +7,7 @@
 namespace orvelle::iface {
 
 class IApply;
+class IPreviewListener;
 
 // The material editor's small render of one material on a preview scene. It shares
 // the one engine with the final render, which always wins. Both libraries call it
@@ -26,6 +27,9 @@ public:
     virtual bool Start() = 0;
     virtual void SetLocked(bool locked) = 0;
     virtual bool IsLocked() = 0;
+    // Told the end of every preview render from now on; null takes it back, and
+    // once that returns no call is in progress.
+    virtual void SetListener(IPreviewListener* listener) = 0;
 };
 
 } // namespace orvelle::iface

@@ -4,6 +4,7 @@
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
 #include "IApply.h"
+#include "IPreviewListener.h"
 #include "Render.h"
 #include "RenderImageRegistry.h"
 #include "RenderNumbers.h"
@@ -49,8 +50,16 @@ PreviewRender::~PreviewRender() {
 
 void PreviewRender::OnEngineFinished(void* value) {
     Previews().WhenAlive(value, [](iface::IRenderImage* image) {
-        if (!image->IsMainRender()) static_cast<PreviewRender*>(image)->rendering_ = false;
+        if (image->IsMainRender()) return;
+        auto* preview = static_cast<PreviewRender*>(image);
+        preview->rendering_ = false;
+        if (preview->listener_) preview->listener_->PreviewEnded();
     });
+}
+
+void PreviewRender::SetListener(iface::IPreviewListener* listener) {
+    // Under the callbacks' lock: one already telling the listener before has ended.
+    Previews().Exclusively([&] { listener_ = listener; });
 }
 
 bool PreviewRender::Refused() {

@@ -4,7 +4,7 @@
 // 128 x 128. It shares the one engine with the final render: a running final render
 // always wins, and each side records when the other replaced the engine scene.
 // Everything runs on the host's UI thread but the engine's completion callback, which
-// only clears the atomic rendering flag.
+// clears the atomic rendering flag and tells the GUI's listener.
 
 #include "IPreviewRender.h"
 
@@ -34,6 +34,7 @@ public:
     bool Start() override;
     void SetLocked(bool locked) override { locked_ = locked; }
     bool IsLocked() override { return locked_; }
+    void SetListener(iface::IPreviewListener* listener) override;
 
     bool GetImage(FillCallback callback, iface::RenderData* target) override;
     bool IsMainRender() override { return false; }
@@ -48,6 +49,8 @@ private:
     bool Refused();
 
     std::atomic<bool> rendering_{false};
+    // Told on the engine's thread, under the registry's lock.
+    iface::IPreviewListener* listener_ = nullptr;
     Render* owner_;
     bool sceneReplaced_ = false;
     bool locked_ = false;

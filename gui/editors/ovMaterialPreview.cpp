@@ -36,6 +36,24 @@ ovMaterialPreview::ovMaterialPreview(wxWindow* parent, wxWindowID id, const wxPo
 ovMaterialPreview::~ovMaterialPreview() {
     pollTimer.Stop();
     startTimer.Stop();
+    Listen(nullptr);
+}
+
+void ovMaterialPreview::Listen(orvelle::iface::IPreviewRender* next) {
+    if (next == renderer.get()) return;
+    if (renderer) renderer->SetListener(nullptr);
+    if (next) next->SetListener(this);
+}
+
+void ovMaterialPreview::PreviewEnded() {
+    // Queued on this panel: a panel destroyed first takes its queued calls with it.
+    CallAfter(&ovMaterialPreview::ShowFinishedPicture);
+}
+
+void ovMaterialPreview::ShowFinishedPicture() {
+    if (!renderer || renderer->IsRendering()) return;
+    pollTimer.Stop();
+    UpdateImage();
 }
 
 void ovMaterialPreview::CreateControls() {
@@ -84,6 +102,7 @@ void ovMaterialPreview::SetContext(orvelle::iface::ISketchupContext* value) {
     if (!material || !context) {
         // A renderer of a context we no longer have may belong to a closed model.
         if (!context) {
+            Listen(nullptr);
             renderer.Release();
             sceneValid = false;
         }
@@ -93,6 +112,7 @@ void ovMaterialPreview::SetContext(orvelle::iface::ISketchupContext* value) {
     orvelle::iface::IPreviewRender* next = render ? render->GetPreviewRender() : nullptr;
     // Another renderer has none of our scenes yet.
     if (next != renderer.get()) sceneValid = false;
+    Listen(next);
     renderer = next;
 
     const OptionsManager& options = OptionsManager::Get();

@@ -2,8 +2,10 @@
 // The strip under the material editor's pages: a small engine render of the
 // material under edit on a chosen preview scene. It hands the preview renderer
 // the scene and the material, starts it once the previous preview has stopped,
-// and polls its picture while it renders.
+// polls its picture while it renders and shows the finished picture as soon as
+// the renderer reports the end.
 
+#include "IPreviewListener.h"
 #include "ovPanel.h"
 #include "reference_data.h"
 
@@ -19,7 +21,7 @@ class IPreviewRender;
 class ISketchupContext;
 } // namespace orvelle::iface
 
-class ovMaterialPreview : public ovPanel {
+class ovMaterialPreview : public ovPanel, private orvelle::iface::IPreviewListener {
 public:
     ovMaterialPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                       const wxString& name);
@@ -47,6 +49,11 @@ private:
     bool StartRender();
     void UpdateImage();
     void ShowStatus(const wxString& text);
+    // The engine's thread: the picture is shown on the window's.
+    void PreviewEnded() override;
+    void ShowFinishedPicture();
+    // Listens to `next` (may be null) instead of the renderer held so far.
+    void Listen(orvelle::iface::IPreviewRender* next);
     void OnPollTimer(wxTimerEvent& event);
     void OnStartTimer(wxTimerEvent& event);
     void OnRefresh(wxCommandEvent& event);

@@ -4,6 +4,7 @@
 // context over them. Calls are recorded in order in the context's log.
 
 #include "FakeMaterial.h"
+#include "IPreviewListener.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
@@ -42,6 +43,12 @@ public:
     }
     void SetLocked(bool value) override { locked = value; }
     bool IsLocked() override { return locked; }
+    void SetListener(orvelle::iface::IPreviewListener* value) override { listener = value; }
+    // The engine's end of the render, reported as the engine does.
+    void End() {
+        rendering = false;
+        if (listener) listener->PreviewEnded();
+    }
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
         if (rendering && !deliversWhileRendering) return false;
         if (!callback || target->GetRenderKind() != 13 || pixels.empty()) return false;
@@ -60,6 +67,7 @@ public:
     }
 
     std::vector<std::string>& log;
+    orvelle::iface::IPreviewListener* listener = nullptr;
     std::wstring scene;
     orvelle::iface::IApply* material = nullptr;
     bool rendering = false;

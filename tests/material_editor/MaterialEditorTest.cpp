@@ -360,6 +360,24 @@ TEST_F(PreviewStripTest, APictureIsPolledWhileRenderingAndShownWhenDone) {
     EXPECT_EQ(Shown(), wxColour(0, 0, 255)) << "no picture: the last one stays";
 }
 
+// The end the engine reports (on its own thread) shows the picture with the
+// next turn of the window's events, without waiting for a tick of the poll.
+TEST_F(PreviewStripTest, TheFinishedPictureIsShownWhenTheEngineReportsTheEnd) {
+    context.preview.Paint(1, 0, 0);
+    Open();
+    ASSERT_TRUE(PumpUntil([&] { return Preview()->IsPolling(); }));
+    std::thread engine([&] { context.preview.End(); });
+    engine.join();
+    wxTheApp->ProcessPendingEvents(); // no timer runs here
+    EXPECT_EQ(Shown(), wxColour(255, 0, 0));
+    EXPECT_FALSE(Preview()->IsPolling());
+    EXPECT_TRUE(Preview()->GetRefreshButton()->IsEnabled());
+
+    // A panel that is gone is no longer told.
+    editor->SetMaterial(nullptr, nullptr);
+    EXPECT_EQ(context.preview.listener, nullptr);
+}
+
 TEST_F(PreviewStripTest, ARestartWaitsUntilTheRunningPreviewHasStopped) {
     Open();
     Finish();
