@@ -13,8 +13,11 @@
 // transformed copy of every face's mesh), and one protected section per face from its
 // visibility test to its last point rather than one per call. A mesh is read point by
 // point: the host's whole-array reads (`points`, `uvs`, `polygons`) make the same
-// points through a block per point and measured slower. A host error travels to the
-// caller as RubyError.
+// points through a block per point and measured slower. A collection met a second
+// time (a component placed again, a group inside one) is kept as read, its faces'
+// meshes in its own coordinates, and each further placement is made from what was
+// kept: the walk does not change the model, so the host would answer the same. A host
+// error travels to the caller as RubyError.
 #include "rubyDefModel.h"
 #include "rubyModel.h"
 
@@ -36,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace orvelle::ruby {
@@ -267,13 +271,44 @@ VALUE ElementAt(VALUE collection, VALUE all, long i) {
     return NIL_P(all) ? RubyCall1(collection, Ids().id_aref, LONG2FIX(i)) : rb_ary_entry(all, i);
 }
 
-// One face's mesh as read from the host, in the walk's scratch storage.
-struct FaceMesh {
-    std::vector<float> points;          // metres
-    std::vector<double> normals;        // placed, per point
+// Faces' meshes as read from the host, in their collection's own coordinates: the
+// walk's scratch storage for one face, or a whole collection's faces kept for its
+// further placements.
+struct FaceMeshes {
+    std::vector<double> points;         // x, y, z per point, as the host answers them
+    std::vector<double> normals;        // x, y, z per point, unplaced
     std::vector<float> uvq;             // u, v, q per point
     std::vector<std::int32_t> polygons; // first three point numbers of each polygon; 0 when unusable
-    int pointCount = 0;
+
+    void Clear() { points.clear(), normals.clear(), uvq.clear(), polygons.clear(); }
+};
+
+// One face's part of a FaceMeshes.
+struct MeshSpan {
+    std::size_t firstPoint = 0, pointCount = 0;
+    std::size_t firstPolygon = 0, polygonCount = 0;
+};
+
+// A face of a kept collection: its own material and side (GetFaceMaterial), which side
+// its mesh was read for, and where that mesh is.
+struct KeptFace {
+    iface::ITemplateMaterial* own;
+    int side;
+    bool back;
+    MeshSpan mesh;
+};
+
+// What the walk keeps of a collection it meets again: the elements that passed the
+// visibility test, in order, each face with its mesh. Nothing of it changes during a
+// walk, so every further placement is made from it without asking the host.
+struct KeptCollection {
+    struct Element {
+        VALUE value;
+        int face; // index into faces, or -1 for a group, instance or image
+    };
+    std::vector<Element> elements;
+    std::vector<KeptFace> faces;
+    FaceMeshes meshes;
 };
 
 // One walk over host entities into one model: the flat walk when `definition` is
@@ -298,13 +333,26 @@ public:
         SmartRubyPointer heldTransformation(holder_.Values(), transformation);
         const OnPath step(path_, collection);
         if (!step.Entered()) return true;
+        Placement placement{transformation, std::nullopt, false};
+        Met& met = Meet(collection);
+        if (met.kept) {
+            Replay(*met.kept, placement, parent);
+            return true;
+        }
         long length = 0;
         SmartRubyPointer elements(holder_.Values(), ElementsOf(collection, length));
-        Placement placement{transformation, std::nullopt, false};
+        // Met a second time, the collection is kept for the placements after it; kept
+        // elements are held through the array that lists them.
+        std::unique_ptr<KeptCollection> keeping;
+        if (met.visits == 2 && !NIL_P(elements.Value())) {
+            keeping = std::make_unique<KeptCollection>();
+            held_.emplace_back(new SmartRubyPointer(holder_.Values(), elements.Value()));
+        }
         for (long i = 0; i < length; ++i) {
             const VALUE element = ElementAt(collection, elements.Value(), i);
-            if (!NIL_P(element)) Step(element, placement, parent);
+            if (!NIL_P(element)) Step(element, placement, parent, keeping.get());
         }
+        if (keeping) met.kept = std::move(keeping);
         return true;
     }
 
@@ -322,29 +370,107 @@ private:
         bool rendered;
     };
 
+    // How often a collection was entered in this walk, and what is kept of it.
+    struct Met {
+        int visits = 0;
+        std::unique_ptr<KeptCollection> kept;
+    };
+
+    // Counts a visit. A collection met is held for the walk: a collected one's address
+    // could otherwise come back as another collection's.
+    Met& Meet(VALUE collection) {
+        const auto [at, first] = met_.try_emplace(collection);
+        if (first) held_.emplace_back(new SmartRubyPointer(holder_.Values(), collection));
+        ++at->second.visits;
+        return at->second;
+    }
+
+    // Inside a protected section.
+    void PlaceFaces(Placement& placement) {
+        if (placement.matrix) return;
+        placement.matrix.emplace(placement.transformation);
+        placement.mirrored = !definition_ && placement.matrix->Mirrors();
+    }
+
     // One element. A face, by far the commonest, is read in one protected section
     // from its visibility test to its last point.
-    void Step(VALUE element, Placement& placement, iface::ITemplateMaterial* parent) {
-        data::dataModelMat* bucket = nullptr;
-        bool other = false, back = false, inherited = false;
+    void Step(VALUE element, Placement& placement, iface::ITemplateMaterial* parent, KeptCollection* keeping) {
+        bool passes = false, face = false, back = false;
+        iface::ITemplateMaterial* own = nullptr;
+        int side = 0;
+        FaceMeshes& into = keeping ? keeping->meshes : scratch_;
+        if (!keeping) scratch_.Clear();
+        MeshSpan span;
         Protect([&] {
             if (!Passes(element)) return Qnil;
-            if (!IsA(element, Ids().cls_Sketchup_Face)) {
-                other = true;
-                return Qnil;
-            }
-            if (!placement.matrix) {
-                placement.matrix.emplace(placement.transformation);
-                placement.mirrored = !definition_ && placement.matrix->Mirrors();
-            }
-            bucket = FaceBucket(element, parent, back, inherited);
-            ReadMesh(element, *placement.matrix, back);
+            passes = true;
+            if (!IsA(element, Ids().cls_Sketchup_Face)) return Qnil;
+            face = true;
+            PlaceFaces(placement);
+            own = GetFaceMaterial(element, side);
+            back = FaceSide(own, side, parent).side == 1;
+            span = ReadMesh(element, back, into);
             return Qnil;
         });
-        if (bucket)
-            Append(*bucket, back, placement.mirrored, inherited);
-        else if (other)
+        if (!passes) return;
+        if (!face) {
+            if (keeping) keeping->elements.push_back({element, -1});
             Visit(element, placement, parent);
+            return;
+        }
+        if (keeping) {
+            keeping->elements.push_back({element, static_cast<int>(keeping->faces.size())});
+            keeping->faces.push_back({own, side, back, span});
+        }
+        AddFace(own, side, parent, into, span, placement);
+    }
+
+    // Every further placement of a kept collection, without host calls but for its
+    // groups, instances and images and a face wanted on the other side than it was read.
+    void Replay(const KeptCollection& kept, Placement& placement, iface::ITemplateMaterial* parent) {
+        for (const KeptCollection::Element& element : kept.elements) {
+            if (element.face < 0) {
+                Visit(element.value, placement, parent);
+                continue;
+            }
+            const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
+            const bool back = FaceSide(face.own, face.side, parent).side == 1;
+            if (placement.matrix && back == face.back) {
+                AddFace(face.own, face.side, parent, kept.meshes, face.mesh, placement);
+                continue;
+            }
+            MeshSpan span = face.mesh;
+            const FaceMeshes* meshes = &kept.meshes;
+            Protect([&] {
+                PlaceFaces(placement);
+                if (back != face.back) {
+                    scratch_.Clear();
+                    span = ReadMesh(element.value, back, scratch_);
+                    meshes = &scratch_;
+                }
+                return Qnil;
+            });
+            AddFace(face.own, face.side, parent, *meshes, span, placement);
+        }
+    }
+
+    void AddFace(iface::ITemplateMaterial* own, int side, iface::ITemplateMaterial* parent, const FaceMeshes& meshes,
+                 const MeshSpan& span, const Placement& placement) {
+        const Side chosen = FaceSide(own, side, parent);
+        Append(Bucket(chosen.material, chosen.side == 1), meshes, span, *placement.matrix, chosen.side == 1,
+               placement.mirrored, chosen.side == 2);
+    }
+
+    // The model's bucket of the material and side; the last one asked is remembered, as
+    // faces of one material mostly come together and the model looks through its
+    // buckets one by one.
+    data::dataModelMat& Bucket(iface::ITemplateMaterial* material, bool back) {
+        if (!lastBucket_ || material != lastMaterial_ || back != lastBack_) {
+            lastBucket_ = model_.GetOrCreateModelMat(material, back);
+            lastMaterial_ = material;
+            lastBack_ = back;
+        }
+        return *lastBucket_;
     }
 
     // Inside a protected section.
@@ -454,43 +580,42 @@ private:
         record->height = Number(RubyCall0(image, d.id_height));
     }
 
-    // The bucket of a face: back-facing for its back material (side 1), painted by
-    // inheritance for the enclosing material (side 2). A group's or instance's
-    // material wins over a face's back material. Inside a protected section.
-    data::dataModelMat* FaceBucket(VALUE face, iface::ITemplateMaterial* parent, bool& back, bool& inherited) {
-        int side = 0;
-        iface::ITemplateMaterial* material = GetFaceMaterial(face, side);
-        if (!material) material = parent, side = 2;
-        if (side == 1 && !parent->IsDefault()) material = parent, side = 2;
-        back = side == 1;
-        inherited = side == 2;
-        return model_.GetOrCreateModelMat(material, back);
+    struct Side {
+        iface::ITemplateMaterial* material;
+        int side;
+    };
+
+    // The material and side of a face of the given own material and side under the
+    // parent: back-facing for its back material (side 1), painted by inheritance for
+    // the enclosing material (side 2). A group's or instance's material wins over a
+    // face's back material.
+    static Side FaceSide(iface::ITemplateMaterial* own, int side, iface::ITemplateMaterial* parent) {
+        if (!own) return {parent, 2};
+        if (side == 1 && !parent->IsDefault()) return {parent, 2};
+        return {own, side};
     }
 
-    // The face's mesh, placed, into mesh_: points in metres, normals, u v q, and each
-    // polygon's first three point numbers. Inside a protected section.
-    void ReadMesh(VALUE face, const PlacementMatrix& matrix, bool back) {
+    // The face's mesh appended to `into`, unplaced: points, normals and u v q for each
+    // point, and each polygon's first three point numbers. Inside a protected section.
+    MeshSpan ReadMesh(VALUE face, bool back, FaceMeshes& into) {
         const RubyDictionary& d = Ids();
-        FaceMesh& m = mesh_;
-        m.points.clear(), m.normals.clear(), m.uvq.clear(), m.polygons.clear();
-        m.pointCount = 0;
+        MeshSpan span{into.points.size() / 3, 0, into.polygons.size() / 3, 0};
         VALUE mesh = Raw(face, d.id_mesh, INT2FIX(back ? 6 : 5));
         const VALUE front = back ? Qfalse : Qtrue;
         const long n = NUM2LONG(Raw(mesh, d.id_count_points));
         for (long i = 1; i <= n; ++i) {
             const VALUE number = LONG2FIX(i);
-            const Vector p = matrix.Metres(RawDoubles(Raw(mesh, d.id_point_at, number)).data());
-            m.points.push_back(p[0]), m.points.push_back(p[1]), m.points.push_back(p[2]);
+            const auto p = RawDoubles(Raw(mesh, d.id_point_at, number));
+            into.points.insert(into.points.end(), p.begin(), p.end());
             const VALUE normal = Raw(mesh, d.id_normal_at, number);
             const auto v = NIL_P(normal) ? std::array<double, 3>{0, 0, 0} : RawDoubles(normal);
-            m.normals.push_back(v[0]), m.normals.push_back(v[1]), m.normals.push_back(v[2]);
+            into.normals.insert(into.normals.end(), v.begin(), v.end());
             const VALUE arguments[2] = {number, front};
             const VALUE q = rb_funcallv(mesh, d.id_uv_at, 2, arguments);
             const Vector uvq = NIL_P(q) ? Vector{0, 0, 1} : RawCoordinates(q);
-            m.uvq.push_back(uvq[0]), m.uvq.push_back(uvq[1]), m.uvq.push_back(uvq[2]);
+            into.uvq.insert(into.uvq.end(), uvq.begin(), uvq.end());
+            ++span.pointCount;
         }
-        m.pointCount = static_cast<int>(n);
-        matrix.Directions(m.normals.data(), static_cast<std::size_t>(n));
         const long polygons = NUM2LONG(Raw(mesh, d.id_count_polygons));
         for (long j = 1; j <= polygons; ++j) {
             const VALUE polygon = Raw(mesh, d.id_polygon_at, LONG2FIX(j));
@@ -504,28 +629,36 @@ private:
                     }
                     corner[k] = std::abs(index);
                 }
-            m.polygons.push_back(corner[0]), m.polygons.push_back(corner[1]), m.polygons.push_back(corner[2]);
+            into.polygons.insert(into.polygons.end(), corner, corner + 3);
+            ++span.polygonCount;
         }
         RB_GC_GUARD(mesh);
+        return span;
     }
 
-    // mesh_ into the bucket. The host numbers points from 1 and marks hidden edges
-    // negative; a polygon that names a point outside the face's own adds no triangle.
-    void Append(data::dataModelMat& bucket, bool back, bool mirrored, bool inherited) {
-        const FaceMesh& m = mesh_;
-        const int n = m.pointCount;
+    // A face's mesh, placed, into the bucket. The host numbers points from 1 and marks
+    // hidden edges negative; a polygon that names a point outside the face's own adds
+    // no triangle.
+    void Append(data::dataModelMat& bucket, const FaceMeshes& meshes, const MeshSpan& span,
+                const PlacementMatrix& matrix, bool back, bool mirrored, bool inherited) {
+        const int n = static_cast<int>(span.pointCount);
+        const double* points = meshes.points.data() + 3 * span.firstPoint;
+        const double* normals = meshes.normals.data() + 3 * span.firstPoint;
+        normals_.assign(normals, normals + 3 * span.pointCount);
+        matrix.Directions(normals_.data(), span.pointCount);
         const float sign = back ? -1.f : 1.f;
         std::int32_t last = 0;
         for (int i = 0; i < n; ++i) {
-            const float* p = &m.points[i * 3];
+            const Vector p = matrix.Metres(points + 3 * i);
             last = bucket.AddVertex(p[0], p[1], p[2]);
-            const double* v = &m.normals[i * 3];
+            const double* v = &normals_[3 * static_cast<std::size_t>(i)];
             bucket.AddNormal(sign * static_cast<float>(v[0]), sign * static_cast<float>(v[1]),
                              sign * static_cast<float>(v[2]));
         }
         const std::int32_t base = n == 0 ? 0 : last - n + 1;
-        for (std::size_t t = 0; t + 2 < m.polygons.size(); t += 3) {
-            const std::int32_t* c = &m.polygons[t];
+        const std::int32_t* polygons = meshes.polygons.data() + 3 * span.firstPolygon;
+        for (std::size_t t = 0; t < span.polygonCount; ++t) {
+            const std::int32_t* c = polygons + 3 * t;
             if (c[0] < 1 || c[0] > n || c[1] < 1 || c[1] > n || c[2] < 1 || c[2] > n) continue;
             const std::int32_t a = c[0] + base - 1, b = c[1] + base - 1, cc = c[2] + base - 1;
             if (mirrored)
@@ -533,8 +666,9 @@ private:
             else
                 back ? bucket.AddTriangle(b, a, cc) : bucket.AddTriangle(b, cc, a);
         }
+        const float* uvqs = meshes.uvq.data() + 3 * span.firstPoint;
         for (int i = 0; i < n; ++i) {
-            Vector uvq{m.uvq[i * 3], m.uvq[i * 3 + 1], m.uvq[i * 3 + 2]};
+            Vector uvq{uvqs[3 * i], uvqs[3 * i + 1], uvqs[3 * i + 2]};
             if (uvq[2] == 0.f) uvq[2] = 1.f;
             bucket.AddTexCoord(uvq[0] / uvq[2], uvq[1] / -uvq[2], inherited);
         }
@@ -598,7 +732,12 @@ private:
     bool ignoreLayers_;
     int everyLayerPasses_ = -1; // not read yet
     std::vector<VALUE> path_;   // entity collections being walked, outermost first
-    FaceMesh mesh_;
+    FaceMeshes scratch_;          // one face's mesh when its collection is not kept
+    std::vector<double> normals_; // one face's normals, placed
+    std::unordered_map<VALUE, Met> met_;
+    iface::ITemplateMaterial* lastMaterial_ = nullptr;
+    bool lastBack_ = false;
+    data::dataModelMat* lastBucket_ = nullptr;
     // Host materials met, to their keys; each key holds its host material.
     std::unordered_map<VALUE, iface::ITemplateMaterial*> keys_[2];
     std::unordered_map<VALUE, LayerState> layers_;
@@ -612,26 +751,63 @@ VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
     return RubyCall0(hostModel, selectionOnly ? Ids().id_selection : Ids().id_entities);
 }
 
-void ExportLightsAlong(VALUE entities, VALUE transformation, iface::IMarkList* owner, std::vector<VALUE>& path) {
-    const RubyDictionary& d = Ids();
-    const OnPath step(path, entities);
-    if (!step.Entered()) return;
-    int count = 0;
-    if (NIL_P(entities) || !TryValueToInt(RubyCall0(entities, d.id_count), count)) return;
-    for (int i = 0; i < count; ++i) {
-        const VALUE element = RubyCall1(entities, d.id_aref, INT2FIX(i));
-        if (NIL_P(element)) continue;
-        int kind = -1;
-        if (ReadLightKind(element, kind) && kind >= 0) {
-            rubyModel::ExportLight(element, transformation, owner);
-        } else if (IsA(element, d.cls_Sketchup_Group)) {
-            ExportLightsAlong(RubyCall0(element, d.id_entities), Times(transformation, element), owner, path);
-        } else if (IsA(element, d.cls_Sketchup_ComponentInstance)) {
-            ExportLightsAlong(RubyCall0(RubyCall0(element, d.id_definition), d.id_entities),
-                              Times(transformation, element), owner, path);
-        }
+// The light-only walk. A light is a group or component instance marked as one: any
+// other element (faces above all) is passed over without a host call, as a face or
+// image marked as a light has no placement to send it at. A collection found to hold
+// no light is not walked again in the same walk: the walk does not change the model,
+// and a model's geometry sits mostly in components placed many times.
+class LightWalk {
+public:
+    explicit LightWalk(iface::IMarkList* owner) : owner_(owner), dark_(rb_ary_new()) {
+        rb_gc_register_address(&dark_);
     }
-}
+    ~LightWalk() { rb_gc_unregister_address(&dark_); }
+    LightWalk(const LightWalk&) = delete;
+    LightWalk& operator=(const LightWalk&) = delete;
+
+    void Along(VALUE entities, VALUE transformation) { Walk(entities, transformation); }
+
+private:
+    struct Found {
+        bool light = false;    // an element under it is marked as a light
+        bool complete = true;  // no placement under it was skipped as placing itself
+    };
+
+    Found Walk(VALUE entities, VALUE transformation) {
+        const RubyDictionary& d = Ids();
+        Found found;
+        const OnPath step(path_, entities);
+        if (!step.Entered()) return {false, false};
+        if (NIL_P(entities)) return found;
+        long length = 0;
+        VALUE all = ElementsOf(entities, length);
+        for (long i = 0; i < length; ++i) {
+            const VALUE element = ElementAt(entities, all, i);
+            const bool group = IsA(element, d.cls_Sketchup_Group);
+            if (!group && !IsA(element, d.cls_Sketchup_ComponentInstance)) continue;
+            int kind = -1;
+            if (ReadLightKind(element, kind) && kind >= 0) {
+                found.light = true;
+                rubyModel::ExportLight(element, transformation, owner_);
+                continue;
+            }
+            const VALUE inner = group ? RubyCall0(element, d.id_entities)
+                                      : RubyCall0(RubyCall0(element, d.id_definition), d.id_entities);
+            if (dark_set_.count(inner)) continue;
+            const Found below = Walk(inner, Times(transformation, element));
+            found.light = found.light || below.light;
+            found.complete = found.complete && below.complete;
+        }
+        RB_GC_GUARD(all);
+        if (!found.light && found.complete && dark_set_.insert(entities).second) rb_ary_push(dark_, entities);
+        return found;
+    }
+
+    iface::IMarkList* owner_;
+    std::vector<VALUE> path_;
+    VALUE dark_; // holds the collections of dark_set_ for the walk
+    std::unordered_set<VALUE> dark_set_;
+};
 
 // The first instance of the definition that is no group and is visible, or nil.
 VALUE FirstVisibleInstance(VALUE definition) {
@@ -693,8 +869,7 @@ void rubyModel::ExportLight(VALUE entity, VALUE parentTransformation, iface::IMa
 }
 
 void rubyModel::ExportLightsIn(VALUE entities, VALUE transformation, iface::IMarkList* owner) {
-    std::vector<VALUE> path;
-    ExportLightsAlong(entities, transformation, owner, path);
+    LightWalk(owner).Along(entities, transformation);
 }
 
 bool rubyDefModel::FillFromEntities(VALUE hostModel, iface::ILibrary* library) {

@@ -194,5 +194,48 @@ TEST_F(GeometryWalkDetail, AComponentThatPlacesItselfIsWalkedOnce) {
         << "one line from each walk";
 }
 
+// A component placed six times (one placement painted, one mirrored) holding a plain
+// face, a face painted only on its back and a lamp. The flat walk reads the faces'
+// meshes on the first two placements only, and a face again where a later placement
+// wants its other side; the light-only walk asks no face anything, not even a face that
+// carries a light's mark (it has no placement to send a light at). What reaches the
+// engine is every placement's.
+TEST_F(GeometryWalkDetail, APlacedComponentIsReadOnceForItsFurtherPlacements) {
+    Eval(
+        "m = Sketchup.active_model; e = m.entities; d = m.definitions.add('Tile'); "
+        "f = d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
+        "f.set_attribute('Kerkythea', 'Light_GUID', 6); "
+        "d.entities.add_face([0, 0, 5], [10, 0, 5], [10, 10, 5], [0, 10, 5]).back_material = m.materials.add('Plaster'); "
+        "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+        "d.entities.add_instance(lamp, Geom::Transformation.new([5, 5, 20])); "
+        "6.times { |k| e.add_instance(d, Geom::Transformation.new([k * 20, 0, 0])) }; "
+        "e.to_a[4].material = m.materials.add('Red'); "
+        "e.to_a[5].transform!(Geom::Transformation.scaling(ORIGIN, -1, 1, 1)); "
+        "$reads = 0; $asked = 0; "
+        "$count = TracePoint.new(:call, :c_call) { |tp| "
+        "  $reads += 1 if tp.method_id == :count_points && Geom::PolygonMesh === tp.self; "
+        "  $asked += 1 if Sketchup::Face === tp.self }");
+    Eval("$count.enable");
+    const bool flat = ExportFlat();
+    Eval("$count.disable");
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(NUM2INT(Eval("$reads")), 5) << "two faces on two placements, the back face once more under the paint";
+    std::vector<std::pair<std::string, int>> meshes;
+    for (const SceneModel& model : SavedModels())
+        if (!model.indices.empty()) meshes.emplace_back(model.name, static_cast<int>(model.indices.size() / 3));
+    std::sort(meshes.begin(), meshes.end());
+    const std::vector<std::pair<std::string, int>> expected = {{"Default", 10}, {"Plaster", 10}, {"Red", 4}};
+    EXPECT_EQ(meshes, expected);
+    EXPECT_EQ(orvelle::thea::Engine().GetLights(), 6);
+
+    for (int i = orvelle::thea::Engine().GetLights(); i > 0; --i) orvelle::thea::Engine().RemoveLight(0);
+    Eval("$asked = 0; $count.enable");
+    const bool lights = ExportLights();
+    Eval("$count.disable");
+    EXPECT_TRUE(lights);
+    EXPECT_EQ(NUM2INT(Eval("$asked")), 0);
+    EXPECT_EQ(orvelle::thea::Engine().GetLights(), 6);
+}
+
 } // namespace
 } // namespace upload_test
