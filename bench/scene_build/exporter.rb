@@ -1,43 +1,158 @@
-# A plain exporter as a script author would write it against the host's Ruby API:
-# walk the model through groups and component instances, mesh every visible face
-# in world coordinates and gather its points (metres), normals, texture
-# coordinates and triangles into one set of arrays per material.
+# A plain exporter as a competent script author writes one against the host's Ruby
+# API: walk the model through groups and component instances, gather every visible
+# face's points (metres), normals, texture coordinates and triangles in world
+# coordinates into one set of arrays per material, and hand each set to the render
+# engine through the same engine calls as the add-on's upload.
+#
+# What makes it fast in plain Ruby: each entity collection (a group's, a component
+# definition's) is read once, with each face's mesh read once in the collection's own
+# coordinates; every further placement of the collection only applies its matrix to
+# those numbers. Layers and materials are looked up by object, not by value.
+require "fiddle"
+
 module PlainExporter
   Mesh = Struct.new(:vertices, :normals, :uvs, :indices)
+  # A face as read once: material, points (inches), normals, u v pairs, corners (0-based).
+  Face = Struct.new(:material, :xyz, :normals, :uvs, :corners)
+  Child = Struct.new(:material, :matrix, :entities)
+  Collection = Struct.new(:faces, :children)
+  IDENTITY = [1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.0, 1.0].freeze
+  METRES = 0.0254
+
+  # The engine's mesh calls, when the engine library is named ($orvelle_engine_library).
+  module Engine
+    module_function
+
+    def calls
+      return @calls if defined?(@calls)
+      path = $orvelle_engine_library
+      return @calls = nil unless path
+      lib = Fiddle.dlopen(path)
+      int = Fiddle::TYPE_INT
+      ptr = Fiddle::TYPE_VOIDP
+      bool = Fiddle::TYPE_CHAR
+      call = ->(name, args, result) { Fiddle::Function.new(lib[name], args, result) }
+      @calls = {
+        add_model: call.("KSDK_AddModel", [ptr], int),
+        triangular: call.("KSDK_SetModelTriangularMesh", [int], bool),
+        vertices: call.("KSDK_SetMeshVertexList", [int, int, ptr], bool),
+        normals: call.("KSDK_SetMeshNormalList", [int, int, ptr], bool),
+        indices: call.("KSDK_SetMeshIndexList", [int, int, ptr], bool),
+        uvs: call.("KSDK_SetMapChannel", [int, int, ptr], bool)
+      }
+    end
+
+    def upload(name, mesh)
+      c = calls or return
+      model = c[:add_model].call(name)
+      return if model.negative?
+      c[:triangular].call(model)
+      c[:vertices].call(model, mesh.vertices.size / 3, mesh.vertices.pack("e*"))
+      c[:normals].call(model, mesh.normals.size / 3, mesh.normals.pack("e*"))
+      c[:indices].call(model, mesh.indices.size, mesh.indices.pack("l*"))
+      c[:uvs].call(model, mesh.uvs.size / 2, mesh.uvs.pack("e*"))
+    end
+  end
 
   module_function
 
   def export(model)
-    meshes = Hash.new { |h, k| h[k] = Mesh.new([], [], [], []) }
-    walk(model.entities, Geom::Transformation.new, nil, meshes)
+    @collections = {}.compare_by_identity
+    @layers = {}.compare_by_identity
+    meshes = {}.compare_by_identity
+    place(model.entities, IDENTITY, nil, meshes)
+    @exports = (@exports || 0) + 1
+    meshes.each_with_index { |(_, mesh), i| Engine.upload("Plain #{@exports} #{i}", mesh) }
     meshes
   end
 
-  def walk(entities, transformation, inherited, meshes)
-    entities.each do |e|
-      next unless e.visible? && e.layer.visible?
-      case e
-      when Sketchup::Face
-        add_face(e, transformation, e.material || inherited, meshes)
-      when Sketchup::Group, Sketchup::ComponentInstance
-        ents = e.is_a?(Sketchup::Group) ? e.entities : e.definition.entities
-        walk(ents, transformation * e.transformation, e.material || inherited, meshes)
+  def shown?(e)
+    e.visible? && @layers.fetch(l = e.layer) { @layers[l] = l.visible? }
+  end
+
+  def collection(entities)
+    @collections[entities] ||= begin
+      faces = []
+      children = []
+      entities.each do |e|
+        next unless shown?(e)
+        case e
+        when Sketchup::Face then faces << read_face(e)
+        when Sketchup::Group then children << Child.new(e.material, e.transformation.to_a, e.entities)
+        when Sketchup::ComponentInstance
+          children << Child.new(e.material, e.transformation.to_a, e.definition.entities)
+        end
       end
+      Collection.new(faces, children)
     end
   end
 
-  def add_face(face, transformation, material, meshes)
+  def read_face(face)
     mesh = face.mesh(5)
-    mesh.transform!(transformation)
-    out = meshes[material]
-    base = out.vertices.size / 3
-    mesh.points.each { |p| out.vertices.push(p.x.to_m, p.y.to_m, p.z.to_m) }
+    xyz = []
+    normals = []
+    uvs = []
     (1..mesh.count_points).each do |i|
+      p = mesh.point_at(i)
+      xyz.push(p.x, p.y, p.z)
       n = mesh.normal_at(i)
-      out.normals.push(n.x, n.y, n.z)
+      normals.push(n.x, n.y, n.z)
+      q = mesh.uv_at(i, true)
+      uvs.push(q.x / q.z, q.y / q.z)
     end
-    mesh.uvs(true).each { |uv| out.uvs.push(uv.x / uv.z, uv.y / uv.z) }
-    mesh.polygons.each { |poly| poly.each { |i| out.indices << base + i.abs - 1 } }
+    corners = []
+    (1..mesh.count_polygons).each { |j| mesh.polygon_at(j).each { |k| corners << k.abs - 1 } }
+    Face.new(face.material, xyz, normals, uvs, corners)
+  end
+
+  # a times b, 4 x 4 matrices of 16 numbers column by column.
+  def multiply(a, b)
+    (0..3).flat_map do |c|
+      (0..3).map { |r| a[r] * b[c * 4] + a[4 + r] * b[c * 4 + 1] + a[8 + r] * b[c * 4 + 2] + a[12 + r] * b[c * 4 + 3] }
+    end
+  end
+
+  def place(entities, m, inherited, meshes)
+    col = collection(entities)
+    m0, m1, m2, _, m4, m5, m6, _, m8, m9, m10, _, m12, m13, m14, = m
+    scaled = [[m0, m1, m2], [m4, m5, m6], [m8, m9, m10]].any? { |x, y, z| (x * x + y * y + z * z - 1).abs > 1e-9 }
+    col.faces.each do |f|
+      out = meshes[f.material || inherited] ||= Mesh.new([], [], [], [])
+      v = out.vertices
+      base = v.size / 3
+      xyz = f.xyz
+      k = 0
+      while k < xyz.size
+        x = xyz[k]
+        y = xyz[k + 1]
+        z = xyz[k + 2]
+        v.push((m0 * x + m4 * y + m8 * z + m12) * METRES, (m1 * x + m5 * y + m9 * z + m13) * METRES,
+               (m2 * x + m6 * y + m10 * z + m14) * METRES)
+        k += 3
+      end
+      nv = out.normals
+      ns = f.normals
+      k = 0
+      while k < ns.size
+        x = ns[k]
+        y = ns[k + 1]
+        z = ns[k + 2]
+        a = m0 * x + m4 * y + m8 * z
+        b = m1 * x + m5 * y + m9 * z
+        c = m2 * x + m6 * y + m10 * z
+        if scaled && (l = Math.sqrt(a * a + b * b + c * c)).positive?
+          a /= l
+          b /= l
+          c /= l
+        end
+        nv.push(a, b, c)
+        k += 3
+      end
+      out.uvs.concat(f.uvs)
+      ix = out.indices
+      f.corners.each { |c| ix << base + c }
+    end
+    col.children.each { |c| place(c.entities, multiply(m, c.matrix), c.material || inherited, meshes) }
   end
 
   def triangle_count(meshes) = meshes.each_value.sum { |m| m.indices.size / 3 }

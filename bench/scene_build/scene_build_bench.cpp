@@ -1,16 +1,20 @@
 // The add-on's scene build against a plain exporter script over the same model in
-// the same run: a courtyard of nested groups and components (examples/courtyard.rb)
-// of about 10k, 100k and 1M triangles in the host stand-in, with its C mesh reads.
-// The script (exporter.rb, written as a user writes one) reads every visible face's
-// mesh (points in metres, normals, texture coordinates, polygons) through the same
-// host API into arrays per material; the add-on's builds walk the model and upload it
-// into the engine stand-in. Each iteration times the script, the flat build and the
-// instanced build, each after a full garbage collection.
+// the same run, on two models of about 10k, 100k and 1M triangles in the host stand-in
+// with its C mesh reads: a courtyard of nested groups and components
+// (examples/courtyard.rb, model:0) and a scale model, one component of 1,000 triangles
+// placed again and again (examples/large_model.rb, model:1). The script (exporter.rb,
+// written as a competent user writes one) reads each entity collection's faces once
+// through the same host API, places them as often as the model places the collection,
+// and hands its arrays per material to the engine through the same engine calls as the
+// add-on's upload; the add-on's builds walk the model and upload it into the engine
+// stand-in. Each iteration times the script, the flat build and the instanced build,
+// each after a full garbage collection and into a new engine scene.
 //
 // Counters: flat_x_script and instanced_x_script (build time over script time, the
 // sums of the run), the same over processor time (flat_cpu_x_script,
 // instanced_cpu_x_script: steadier on a loaded machine), ns_per_triangle (flat
-// build), triangles. BM_FlatBuildMemory: the
+// build), triangles, load (the machine's load average over the last minute at the
+// end of the run: the other programs' share of the cores). BM_FlatBuildMemory: the
 // build's peak of C++ heap memory above its start (the walk's buckets, the upload's
 // temporaries and the engine's copy of the scene, counted by this program's operator
 // new) over the bytes of the scene it uploads (vertices, normals, indices, texture
@@ -20,6 +24,7 @@
 #include "EmbeddedRuby.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
+#include "IFrameManager.h"
 #include "KerkytheaEcho.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
@@ -32,6 +37,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -88,18 +94,36 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The open model is a courtyard of about that many triangles; answers how many the
-// script found.
-long Courtyard(long triangles) {
-    static long built = -1, found = 0;
-    if (built != triangles) {
+// The open model is the courtyard (model 0) or the scale model (model 1) of about that
+// many triangles; answers how many the script found.
+long g_built = -1, g_builtModel = -1;
+
+// The next OpenModel builds its model anew.
+void ForgetModel() {
+    g_built = -1;
+}
+
+long OpenModel(long model, long triangles) {
+    static long found = 0;
+    if (g_built != triangles || g_builtModel != model) {
         orvelle::ruby::RubyEval("$plain = nil; Sketchup.file_new; GC.start");
-        orvelle::ruby::RubyEval(("Courtyard.build(triangles: " + std::to_string(triangles) + ")").c_str());
+        const std::string build = model == 0 ? "Courtyard.build(triangles: " + std::to_string(triangles) + ")"
+                                             : "LargeModel.build(faces: 1000, instances: " +
+                                                   std::to_string(std::max(triangles / 1000, 1L)) + ")";
+        orvelle::ruby::RubyEval(build.c_str());
+        orvelle::thea::Engine().NewScene("Script");
         found = NUM2LONG(
             orvelle::ruby::RubyEval("PlainExporter.triangle_count(PlainExporter.export(Sketchup.active_model))"));
-        built = triangles;
+        orvelle::thea::Engine().NewScene("Empty");
+        g_built = triangles;
+        g_builtModel = model;
     }
     return found;
+}
+
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1;
 }
 
 void Collect() {
@@ -146,11 +170,12 @@ Times Timed(Step step) {
 }
 
 void BM_SceneBuild(benchmark::State& state) {
-    const long triangles = Courtyard(state.range(0));
+    const long triangles = OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
     Times script, flat, instanced;
     for (auto _ : state) {
+        orvelle::thea::Engine().NewScene("Script");
         script += Timed([] { orvelle::ruby::RubyEval("PlainExporter.export(Sketchup.active_model); nil"); });
         orvelle::thea::Engine().NewScene("Flat");
         const Times f = Timed([&] { build.operation->ExportFlat(*build.render, model, false); });
@@ -167,12 +192,11 @@ void BM_SceneBuild(benchmark::State& state) {
     state.counters["flat_cpu_x_script"] = flat.processor / script.processor;
     state.counters["instanced_cpu_x_script"] = instanced.processor / script.processor;
     state.counters["ns_per_triangle"] = flat.wall * 1e9 / static_cast<double>(state.iterations() * triangles);
+    state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_SceneBuild)
-    ->ArgName("triangles")
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgNames({"triangles", "model"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -188,7 +212,7 @@ double SceneBytes(orvelle::ruby::rubyModel& model) {
 }
 
 void BM_FlatBuildMemory(benchmark::State& state) {
-    Courtyard(state.range(0));
+    OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
     double peak = 0, scene = 0;
@@ -209,11 +233,66 @@ void BM_FlatBuildMemory(benchmark::State& state) {
     state.counters["peak_x_scene"] = scene > 0 ? peak / scene : 0;
 }
 BENCHMARK(BM_FlatBuildMemory)
+    ->ArgNames({"triangles", "model"})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double BuildSeconds(orvelle::Context& context) {
+    auto* render = static_cast<orvelle::Render*>(context.GetRender());
+    const auto begin = std::chrono::steady_clock::now();
+    reference_pointer<orvelle::RenderOperation> operation(render->CreateRenderOperation(false, 0, 1));
+    operation->Build(&context);
+    return Seconds(begin);
+}
+
+// Later frames of an animation over the courtyard with four lamps: one whose only change
+// is a light (the lights re-sent, the geometry kept) against one that only moves the
+// view, the floor. light_x_view is the light frames' time over the view frames'.
+void BM_LightFrame(benchmark::State& state) {
+    OpenModel(0, state.range(0));
+    orvelle::ruby::RubyEval(
+        "m = Sketchup.active_model; lamp = m.definitions.add('Lamp'); "
+        "lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+        "4.times { |k| m.entities.add_instance(lamp, Geom::Transformation.new([k * 100, 50, 120])) }");
+    reference_pointer<orvelle::Context> context(
+        new orvelle::Context(g_app, orvelle::ruby::RubyEval("Sketchup.active_model"), 1, g_app));
+    orvelle::iface::IRender* render = context->GetRender();
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(0);
+    render->SetContent(0);
+    BuildSeconds(*context);
+    frames->SetContent(1);
+    frames->SetEnd(frames->GetSlideshowTime());
+    frames->BeginAnimation(0);
+    frames->NextFrame(frames->GetEnd());
+    double view = 0, light = 0;
+    for (auto _ : state) {
+        frames->SetContent(1);
+        Collect();
+        view += BuildSeconds(*context);
+        frames->SetContent(2);
+        Collect();
+        const double seconds = BuildSeconds(*context);
+        state.SetIterationTime(seconds);
+        light += seconds;
+    }
+    frames->EndAnimation();
+    frames->SetContent(0);
+    orvelle::thea::Engine().NewScene("Empty");
+    ForgetModel();
+    const double n = static_cast<double>(state.iterations());
+    state.counters["view_frame_ms"] = view / n * 1000;
+    state.counters["light_frame_ms"] = light / n * 1000;
+    state.counters["light_x_view"] = light / view;
+    state.counters["load"] = LoadAverage();
+}
+BENCHMARK(BM_LightFrame)
     ->ArgName("triangles")
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
-    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -225,6 +304,8 @@ int main(int argc, char** argv) {
     ORVELLE_START_EMBEDDED_RUBY(argc, argv);
     orvelle::ruby::RubyEval("load '" ORVELLE_SOURCE_DIR
                             "/examples/courtyard.rb'; "
+                            "load '" ORVELLE_SOURCE_DIR "/examples/large_model.rb'; "
+                            "$orvelle_engine_library = '" ORVELLE_PLUGIN_DIR "/KerkytheaEcho.so'; "
                             "load '" ORVELLE_SOURCE_DIR "/bench/scene_build/exporter.rb'");
     if (orvelle::ruby::RubyEval("Geom::NativeMesh.loaded?") != Qtrue) {
         std::fprintf(stderr, "the host's C mesh reads did not load from %s\n", ORVELLE_HOST_NATIVE_DIR);
