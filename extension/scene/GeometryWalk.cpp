@@ -352,7 +352,7 @@ public:
             const VALUE element = ElementAt(collection, elements.Value(), i);
             if (!NIL_P(element)) Step(element, placement, parent, keeping.get());
         }
-        if (keeping) met.kept = std::move(keeping);
+        if (keeping) met.kept = Trimmed(std::move(keeping));
         return true;
     }
 
@@ -383,6 +383,15 @@ private:
         if (first) held_.emplace_back(new SmartRubyPointer(holder_.Values(), collection));
         ++at->second.visits;
         return at->second;
+    }
+
+    // A kept collection without the room its lists grew into: it lives as long as the
+    // walk, beside the buckets as they grow.
+    static std::unique_ptr<KeptCollection> Trimmed(std::unique_ptr<KeptCollection> kept) {
+        kept->elements.shrink_to_fit(), kept->faces.shrink_to_fit();
+        FaceMeshes& m = kept->meshes;
+        m.points.shrink_to_fit(), m.normals.shrink_to_fit(), m.uvq.shrink_to_fit(), m.polygons.shrink_to_fit();
+        return kept;
     }
 
     // Inside a protected section.
