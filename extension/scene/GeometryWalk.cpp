@@ -762,15 +762,16 @@ VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
 
 // The light-only walk. A light is a group or component instance marked as one: any
 // other element (faces above all) is passed over without a host call, as a face or
-// image marked as a light has no placement to send it at. A collection found to hold
-// no light is not walked again in the same walk: the walk does not change the model,
-// and a model's geometry sits mostly in components placed many times.
+// image marked as a light has no placement to send it at. The walk does not change the
+// model, so a definition's mark and entities are read once per walk, and a collection
+// found to hold no light is not walked again: a model's geometry sits mostly in
+// components placed many times.
 class LightWalk {
 public:
-    explicit LightWalk(iface::IMarkList* owner) : owner_(owner), dark_(rb_ary_new()) {
-        rb_gc_register_address(&dark_);
+    explicit LightWalk(iface::IMarkList* owner) : owner_(owner), held_(rb_ary_new()) {
+        rb_gc_register_address(&held_);
     }
-    ~LightWalk() { rb_gc_unregister_address(&dark_); }
+    ~LightWalk() { rb_gc_unregister_address(&held_); }
     LightWalk(const LightWalk&) = delete;
     LightWalk& operator=(const LightWalk&) = delete;
 
@@ -780,6 +781,13 @@ private:
     struct Found {
         bool light = false;    // an element under it is marked as a light
         bool complete = true;  // no placement under it was skipped as placing itself
+    };
+
+    // A component definition's light mark and entities, read once per walk.
+    struct Definition {
+        bool marked = false;
+        int kind = -1;
+        VALUE entities = Qnil;
     };
 
     Found Walk(VALUE entities, VALUE transformation) {
@@ -795,27 +803,48 @@ private:
             const bool group = IsA(element, d.cls_Sketchup_Group);
             if (!group && !IsA(element, d.cls_Sketchup_ComponentInstance)) continue;
             int kind = -1;
-            if (ReadLightKind(element, kind) && kind >= 0) {
+            VALUE inner = Qnil;
+            if (group) {
+                if (!ReadLightKind(element, kind)) kind = -1;
+            } else {
+                const Definition& definition = DefinitionOf(element);
+                kind = definition.marked ? definition.kind : -1;
+                inner = definition.entities;
+            }
+            if (kind >= 0) {
                 found.light = true;
                 rubyModel::ExportLight(element, transformation, owner_);
                 continue;
             }
-            const VALUE inner = group ? RubyCall0(element, d.id_entities)
-                                      : RubyCall0(RubyCall0(element, d.id_definition), d.id_entities);
-            if (dark_set_.count(inner)) continue;
+            if (group) inner = RubyCall0(element, d.id_entities);
+            if (dark_.count(inner)) continue;
             const Found below = Walk(inner, Times(transformation, element));
             found.light = found.light || below.light;
             found.complete = found.complete && below.complete;
         }
         RB_GC_GUARD(all);
-        if (!found.light && found.complete && dark_set_.insert(entities).second) rb_ary_push(dark_, entities);
+        if (!found.light && found.complete && dark_.insert(entities).second) rb_ary_push(held_, entities);
         return found;
+    }
+
+    const Definition& DefinitionOf(VALUE instance) {
+        const RubyDictionary& d = Ids();
+        const VALUE definition = RubyCall0(instance, d.id_definition);
+        const auto [at, first] = definitions_.try_emplace(definition);
+        if (first) {
+            rb_ary_push(held_, definition);
+            at->second.marked = ReadLightKind(instance, at->second.kind);
+            at->second.entities = RubyCall0(definition, d.id_entities);
+            rb_ary_push(held_, at->second.entities);
+        }
+        return at->second;
     }
 
     iface::IMarkList* owner_;
     std::vector<VALUE> path_;
-    VALUE dark_; // holds the collections of dark_set_ for the walk
-    std::unordered_set<VALUE> dark_set_;
+    VALUE held_; // the host values of the tables below, for the walk
+    std::unordered_set<VALUE> dark_;
+    std::unordered_map<VALUE, Definition> definitions_;
 };
 
 // The first instance of the definition that is no group and is visible, or nil.
