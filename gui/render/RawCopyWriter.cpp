@@ -9,16 +9,16 @@
 RawCopyWriter::~RawCopyWriter() {
     {
         std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return stage == Stage::Idle; });
+        changed.wait(lock, [this] { return stage != Stage::Writing; });
         stopping = true;
     }
     changed.notify_all();
     if (thread.joinable()) thread.join();
 }
 
-bool RawCopyWriter::Begin(const float* values, std::size_t count, const std::string& file) {
-    std::unique_lock lock(mutex);
-    if (stage != Stage::Idle) return false;
+float* RawCopyWriter::Claim(std::size_t count, const std::string& file) {
+    const std::lock_guard lock(mutex);
+    if (stage != Stage::Idle) return nullptr;
     try {
         // Kept from one copy to the next: fresh pages for a 4K picture's 100 MB
         // would cost more than the copy.
@@ -26,24 +26,25 @@ bool RawCopyWriter::Begin(const float* values, std::size_t count, const std::str
         if (!thread.joinable()) thread = std::thread(&RawCopyWriter::Run, this);
     } catch (const std::exception&) {
         failed = file;
-        return false;
+        return nullptr;
     }
-    source = values;
     path = file;
-    stage = Stage::Copying;
-    lock.unlock();
-    changed.notify_all();
-    return true;
+    stage = Stage::Filling;
+    return kept.data();
 }
 
-void RawCopyWriter::Copied() {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return stage != Stage::Copying; });
+void RawCopyWriter::Write() {
+    {
+        const std::lock_guard lock(mutex);
+        if (stage != Stage::Filling) return;
+        stage = Stage::Writing;
+    }
+    changed.notify_all();
 }
 
 void RawCopyWriter::Written() {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return stage == Stage::Idle; });
+    changed.wait(lock, [this] { return stage != Stage::Writing; });
 }
 
 std::string RawCopyWriter::TakeFailure() {
@@ -57,16 +58,9 @@ void RawCopyWriter::Run() {
     for (;;) {
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [this] { return stopping || stage == Stage::Copying; });
-            if (stage != Stage::Copying) return;
+            changed.wait(lock, [this] { return stopping || stage == Stage::Writing; });
+            if (stage != Stage::Writing) return;
         }
-        std::memcpy(kept.data(), source, kept.size() * sizeof(float));
-        {
-            const std::lock_guard lock(mutex);
-            source = nullptr;
-            stage = Stage::Writing;
-        }
-        changed.notify_all();
         // No flush to the disk: the copy is read back by this process, which
         // finds it in the system's cache.
         const bool written = WriteFile();

@@ -78,11 +78,18 @@ bool UltraLightImageProcessor::CopyFromRender(orvelle::iface::IRenderImage* sour
         enginePixels = nullptr;
         return false;
     }
-    // The writer copies the engine's floats while they are converted here; the
-    // engine's array is only ours until this call returns.
-    const bool copying = keepCopy && BeginCopy();
+    // The conversion copies each row's floats for the raw copy as it reads
+    // them; the engine's array is only ours until this call returns, the
+    // writer's copy is written afterwards.
+    float* const keep = keepCopy ? ClaimCopy() : nullptr;
+    keepInto = keep;
     const bool converted = ConvertToImage(shown, enginePixels, settings, KeptFor(settings));
-    if (copying) copyWriter.Copied();
+    keepInto = nullptr;
+    if (keep) {
+        // A filter the conversion does not know, or a conversion that stopped, kept no rows.
+        if (!converted || !KeptFor(settings)) std::memcpy(keep, enginePixels, PixelCount() * kBytesPerPixel);
+        copyWriter.Write();
+    }
     output = shown;
     return converted;
 }
@@ -93,7 +100,7 @@ DisplayDownscale* UltraLightImageProcessor::KeptFor(const ToneMapSettings& setti
     return settings.filter >= 0 && settings.filter <= 2 ? &downscale : nullptr;
 }
 
-bool UltraLightImageProcessor::BeginCopy() {
+float* UltraLightImageProcessor::ClaimCopy() {
     ReportFailedCopy();
     const wxFileName name(RawCopyFolder(), "tmp_rnder", "tmp");
     const wxString path = name.GetFullPath();
@@ -102,12 +109,13 @@ bool UltraLightImageProcessor::BeginCopy() {
         if (!wxFileName::DirExists(name.GetPath()))
             wxFileName::Mkdir(name.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
-    if (!copyWriter.Begin(enginePixels, PixelCount() * 3, std::string(path.fn_str()))) {
+    float* const keep = copyWriter.Claim(PixelCount() * 3, std::string(path.fn_str()));
+    if (!keep) {
         ReportFailedCopy();
-        return false;
+        return nullptr;
     }
     copyPath = path;
-    return true;
+    return keep;
 }
 
 void UltraLightImageProcessor::ReportFailedCopy() {
@@ -166,5 +174,7 @@ bool UltraLightImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* 
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t h = static_cast<std::size_t>(height);
     if (rowLength != w * 3) return false;
-    return ToneMapWindow({pixels, output, w, h, padding, intensityScale}, settings);
+    WindowFrame frame{pixels, output, w, h, padding, intensityScale};
+    frame.keep = keepInto;
+    return ToneMapWindow(frame, settings);
 }

@@ -52,13 +52,14 @@ private:
     bool CopyFromRender(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings,
                         bool keepCopy);
     DisplayDownscale* KeptFor(const ToneMapSettings& settings);
-    bool BeginCopy();
+    float* ClaimCopy();
     void ReportFailedCopy();
     bool ReloadCopy();
     std::size_t PixelCount() const;
 
     wxString copyPath;
     RawCopyWriter copyWriter;
+    float* keepInto = nullptr; // where the conversion under way copies the floats it reads
     DisplayDownscale downscale;
     wxImage shown;
     std::unique_ptr<float[]> ownPixels;

@@ -8,6 +8,7 @@
 #include "WindowPixels.h"
 
 #include <algorithm>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -366,13 +367,22 @@ std::size_t BandsOf(const WindowFrame& frame) {
     return frame.threads > 0 ? std::min(bands, frame.threads) : bands;
 }
 
+// The row's floats, just read by its conversion, copied while they are in the cache.
+inline void KeepRow(const WindowFrame& frame, std::size_t y) {
+    if (!frame.keep) return;
+    const std::size_t values = frame.width * 3;
+    std::memcpy(frame.keep + y * values, frame.pixels + y * values, values * sizeof(float));
+}
+
 // Runs row(in, out, y) for every row, spread over threads.
 template <class Row>
 void ForEveryRow(const WindowFrame& frame, Row row) {
     const std::size_t values = frame.width * 3;
     ForEachRowBand(BandsOf(frame), frame.height, [&](std::size_t, std::size_t first, std::size_t end) {
-        for (std::size_t y = first; y < end; ++y)
+        for (std::size_t y = first; y < end; ++y) {
             row(frame.pixels + y * values, frame.output + y * (values + frame.padding), y);
+            KeepRow(frame, y);
+        }
     });
 }
 
@@ -410,6 +420,7 @@ void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFun
             for (std::size_t j = 0; j < rows; ++j, ++y) {
                 kernel.Row(columns + j * w, w, blurred);
                 effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y, blurred);
+                KeepRow(frame, y);
             }
         }
     });

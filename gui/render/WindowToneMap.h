@@ -16,8 +16,9 @@ struct WindowFrame {
     float scale;             // intensity scale, applied before the curve
     std::size_t threads = 0; // at most this many threads; 0 for as many as the picture is worth
     bool wideVectors = true; // false: 128-bit vectors only, which every x86-64 processor has
+    float* keep = nullptr;   // when set, each row's floats are copied here as the row is converted
 };
 
-// Writes every pixel's bytes; an unknown filter writes nothing. False when
-// the memory for the bloom could not be had.
+// Writes every pixel's bytes; an unknown filter writes nothing (and keeps
+// nothing). False when the memory for the bloom could not be had.
 bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings);

@@ -105,6 +105,33 @@ TEST_F(ImageBuffer, TheRawCopyIsWrittenAfterTheCaptureHasReturned) {
     fs::remove(CopyFile());
 }
 
+// The conversion copies the floats for the raw copy as it reads them: every
+// filter and effect, super-sampled or not, keeps them all, and so does a
+// filter the conversion does not know (which reads none).
+TEST_F(ImageBuffer, TheRawCopyHoldsEveryFloatWhateverTheConversion) {
+    ToneMapSettings simple, linearWithEffects, unknown;
+    simple.filter = 1;
+    linearWithEffects.filter = 2;
+    linearWithEffects.bloom = linearWithEffects.kelvin = linearWithEffects.vignette = true;
+    unknown.filter = 9;
+    const std::vector<float> picture = Labelled(61, 33);
+    for (const ToneMapSettings& settings : {None(), simple, linearWithEffects, unknown}) {
+        for (int factor : {1, 2}) {
+            FakeRenderImage source(7, 61, 33, picture);
+            source.superSamplingX = source.superSamplingY = factor;
+            UltraLightImageProcessor buffer(7);
+            wxImage image;
+            ASSERT_TRUE(buffer.CaptureImage(&source, image, settings));
+            buffer.WaitForCopy();
+            const auto bytes = ReadAll(CopyFile());
+            ASSERT_EQ(bytes.size(), picture.size() * sizeof(float));
+            EXPECT_EQ(std::memcmp(bytes.data(), picture.data(), bytes.size()), 0)
+                << "filter " << settings.filter << ", bloom " << settings.bloom << ", factor " << factor;
+            fs::remove(CopyFile());
+        }
+    }
+}
+
 TEST_F(ImageBuffer, GetImageWritesNoCopy) {
     FakeRenderImage source(7, 4, 3, Labelled(4, 3));
     UltraLightImageProcessor buffer(7);
