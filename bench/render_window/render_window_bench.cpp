@@ -1,10 +1,18 @@
-// The render window's image refresh while a render runs: the engine's float
-// picture fetched from the render object, its raw copy kept, tone-mapped into
-// the window's image, made a bitmap in the image view and drawn on screen.
-// Each refresh is reported as "x_tonemap": its time over that of the tone map
-// alone over the same frame (the conversion the refresh cannot do without),
-// measured in the same run. The window is a real one on the display.
+// The render window's image refresh while a render runs, through the real
+// render object path: the engine's float picture fetched from the render
+// object, its raw copy kept (written off the window's thread), tone-mapped,
+// shrunk where the picture is super-sampled, made a bitmap in the image view
+// and drawn on screen. The window is a real one on the display.
+//
+// Its floor is the least a refresh can do with the same picture: one tone map
+// (the window's own, on its threads), one threaded downscale of a super-sampled
+// picture (the window's own), one bitmap of a kept image and one paint of it in
+// a plain panel. Each iteration times the floor and the refresh one after the
+// other, so both see the same load; "x_floor" is the refresh over the floor,
+// "load" the machine's one-minute load average at the end.
 
+#include "DisplayDownscale.h"
+#include "DisplayImage.h"
 #include "FakeRender.h"
 #include "PathsManager.h"
 #include "RenderManager.h"
@@ -12,18 +20,20 @@
 #include "TemporaryFolder.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
-#include "DisplayImage.h"
 
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <algorithm>
-#include <map>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -32,14 +42,20 @@ FakeToneMap PageToneMap() {
     return {true, 1, 1.2f};
 }
 
-std::map<std::pair<int, int>, double>& ToneMapSeconds() {
-    static std::map<std::pair<int, int>, double> seconds;
-    return seconds;
-}
-
 void Settle() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     wxTheApp->ProcessPendingEvents();
+}
+
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
 // A render-like spread: mostly below 1, some highlights, a few blacks.
@@ -52,43 +68,14 @@ void FillPicture(FakeRender& render, int width, int height) {
     }
 }
 
-template <class Body>
-double SecondsPerIteration(benchmark::State& state, Body body) {
-    double total = 0.0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    return state.iterations() ? total / static_cast<double>(state.iterations()) : 0.0;
-}
-
-void ToneMapAlone(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    FakeRender render;
-    FillPicture(render, width, height);
-    std::atomic<int> alive{0};
-    FakeImageProcessing page(PageToneMap(), alive);
-    const ToneMapSettings settings(&page);
-    UltraLightImageProcessor buffer(7);
-    buffer.SetWidth(width);
-    buffer.SetHeight(height);
-    std::vector<std::uint8_t> bytes(std::size_t(width) * height * 3);
-    const double seconds = SecondsPerIteration(state, [&] {
-        buffer.ToneMap(render.pixels.data(), bytes.data(), settings);
-        benchmark::ClobberMemory();
-    });
-    ToneMapSeconds()[{width, height}] = seconds;
-    state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
-}
-
 // A shown Onyx render window bound to a scripted render object whose render
-// runs, with a render-like picture of the given size.
+// runs, with a render-like picture of the given display size and super sampling.
 class RunningWindow {
 public:
-    RunningWindow(int width, int height) {
+    RunningWindow(int width, int height, int factor) {
         render.AddReference(); // ours: the window's release never deletes it
-        FillPicture(render, width, height);
+        FillPicture(render, width * factor, height * factor);
+        render.superSampling = factor;
         render.toneMap = PageToneMap();
         window = new RenderOnyx(nullptr, wxPoint(0, 0), wxSize(1200, 800));
         window->Show();
@@ -97,6 +84,7 @@ public:
         Settle();
     }
     ~RunningWindow() {
+        window->GetRenderManager()->WaitForRawCopy();
         window->SetRender(nullptr, nullptr);
         window->Destroy();
         Settle();
@@ -110,41 +98,136 @@ public:
     RenderOnyx* window = nullptr;
 };
 
+// The floor's screen: a frame of the render window's size whose panel paints
+// one bitmap at actual size.
+class FloorWindow {
+public:
+    FloorWindow() {
+        frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(0, 0), wxSize(1200, 800));
+        panel = new wxPanel(frame);
+        panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0);
+        });
+        frame->Show();
+        Settle();
+    }
+    ~FloorWindow() {
+        frame->Destroy();
+        Settle();
+    }
+    FloorWindow(const FloorWindow&) = delete;
+    FloorWindow& operator=(const FloorWindow&) = delete;
+
+    void Show(const wxImage& image) {
+        bitmap = wxBitmap(image);
+        panel->Refresh();
+        panel->Update();
+    }
+
+private:
+    wxFrame* frame = nullptr;
+    wxPanel* panel = nullptr;
+    wxBitmap bitmap;
+};
+
+// One tone map, one threaded downscale where super-sampled, one bitmap, one paint.
+class Floor {
+public:
+    Floor(const FakeRender& render, int factor)
+        : render(render),
+          factor(factor),
+          page(PageToneMap(), alive),
+          settings(&page),
+          buffer(7),
+          image(render.width / factor, render.height / factor) {
+        buffer.SetWidth(render.width);
+        buffer.SetHeight(render.height);
+    }
+
+    void Refresh() {
+        const std::size_t w = render.width, h = render.height;
+        if (factor == 1) {
+            buffer.ToneMap(render.pixels.data(), image.GetData(), settings);
+        } else {
+            buffer.ToneMap(render.pixels.data(), downscale.FullSize(w, h), settings);
+            downscale.Shrink(w, h, image.GetData(), w / factor, h / factor);
+        }
+        screen.Show(image);
+    }
+
+private:
+    const FakeRender& render;
+    const int factor;
+    std::atomic<int> alive{0};
+    FakeImageProcessing page;
+    const ToneMapSettings settings;
+    UltraLightImageProcessor buffer;
+    DisplayDownscale downscale;
+    wxImage image;
+    FloorWindow screen;
+};
+
 void WindowRefresh(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    RunningWindow running(width, height);
+    const int factor = static_cast<int>(state.range(2));
+    RunningWindow running(width, height, factor);
+    Floor floor(running.render, factor);
+    RenderManager* manager = running.window->GetRenderManager();
     wxCommandEvent refresh(wxEVT_MENU);
-    running.window->OnRefreshImage(refresh); // the first makes the raw copy's file
-    const double seconds = SecondsPerIteration(state, [&] {
+    // The first of each makes its buffers and the raw copy's file.
+    running.window->OnRefreshImage(refresh);
+    floor.Refresh();
+    double floorMs = 0, refreshMs = 0, copyMs = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        floor.Refresh();
+        const auto t1 = Clock::now();
         running.window->OnRefreshImage(refresh);
         running.window->GetImageView()->Update();
-        benchmark::ClobberMemory();
-    });
-    const auto floor = ToneMapSeconds().find({width, height});
-    if (floor != ToneMapSeconds().end() && floor->second > 0.0) state.counters["x_tonemap"] = seconds / floor->second;
-    state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
+        const auto t2 = Clock::now();
+        // A window refreshes every few seconds: the copy of one refresh is
+        // written before the next, which then copies again.
+        manager->WaitForRawCopy();
+        const auto t3 = Clock::now();
+        floorMs += Milliseconds(t0, t1);
+        refreshMs += Milliseconds(t1, t2);
+        copyMs += Milliseconds(t2, t3);
+        state.SetIterationTime(Milliseconds(t1, t2) / 1000.0);
+    }
+    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["floor_ms"] = floorMs / n;
+    state.counters["refresh_ms"] = refreshMs / n;
+    state.counters["x_floor"] = floorMs > 0 ? refreshMs / floorMs : 0.0;
+    state.counters["copy_written_after_ms"] = copyMs / n;
+    state.counters["load"] = LoadAverage();
 }
 
 // Where a refresh's time goes, in milliseconds: the image from the render
-// manager (fetch, raw copy, tone map), the view taking it (the bitmap) and
-// the drawing on screen.
+// manager (fetch, raw copy started, tone map, downscale), the view taking it
+// (the bitmap) and the drawing on screen.
 void RefreshParts(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    RunningWindow running(width, height);
+    RunningWindow running(width, height, static_cast<int>(state.range(2)));
+    RenderManager* manager = running.window->GetRenderManager();
     DisplayImage* view = running.window->GetImageView();
-    view->SetImage(running.window->GetRenderManager()->GetImage()); // the first makes the raw copy's file
+    view->SetImage(manager->GetImage()); // the first makes the buffers and the raw copy's file
     double image = 0, bitmap = 0, draw = 0;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const wxImage pulled = running.window->GetRenderManager()->GetImage();
-        const auto t1 = std::chrono::steady_clock::now();
+        state.PauseTiming();
+        manager->WaitForRawCopy();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        const wxImage pulled = manager->GetImage();
+        const auto t1 = Clock::now();
         view->SetImage(pulled);
-        const auto t2 = std::chrono::steady_clock::now();
+        const auto t2 = Clock::now();
         view->Update();
-        const auto t3 = std::chrono::steady_clock::now();
-        image += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        bitmap += std::chrono::duration<double, std::milli>(t2 - t1).count();
-        draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        const auto t3 = Clock::now();
+        image += Milliseconds(t0, t1);
+        bitmap += Milliseconds(t1, t2);
+        draw += Milliseconds(t2, t3);
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["image_ms"] = image / n;
@@ -152,16 +235,17 @@ void RefreshParts(benchmark::State& state) {
     state.counters["draw_ms"] = draw / n;
 }
 
+// Display sizes 1920 x 1080 and 3840 x 2160, without and with 2 x 2 super sampling.
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->ArgNames({"w", "h", "ss"});
+    for (int factor : {1, 2}) b->Args({1920, 1080, factor})->Args({3840, 2160, factor});
+    b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(ToneMapAlone)->Apply(Sizes);
 // A refresh takes long enough that a fixed count of them, after a first
 // untimed one, gives steadier figures than a minimum time.
-BENCHMARK(WindowRefresh)->Apply(Sizes)->Iterations(8);
-
-BENCHMARK(RefreshParts)->Apply(Sizes)->Iterations(8);
+BENCHMARK(WindowRefresh)->Apply(Sizes)->Iterations(8)->UseManualTime();
+BENCHMARK(RefreshParts)->Apply(Sizes)->Iterations(8)->UseRealTime();
 
 } // namespace
 

@@ -1,15 +1,17 @@
 // The render window converts the engine's float picture on every display
 // update. Each conversion is reported as "x_floor": its time over that of a
-// plain float-to-byte clamp loop over the same frame on one thread, the floor
-// timed in every iteration right after the conversion (the mean of each), and
-// as "best_x_floor", the fastest conversion over the fastest floor, which a
-// loaded machine disturbs least. The window spreads a large frame's rows over threads;
-// OneThread gives the same conversions held to one thread, so that the
-// vector code is seen against the floor alone. Goals: Linear within 1.5x, all
-// effects at 4K within 8x.
+// plain float-to-byte clamp loop over the same frame, on as many threads as
+// the conversion uses (the window's conversions spread a large frame's rows
+// over the kept helper threads, and so does their floor; OneThread's and its
+// floor run on one thread), the floor timed in every iteration right after the
+// conversion (the mean of each), and as "best_x_floor", the fastest conversion
+// over the fastest floor, which a loaded machine disturbs least. "load" is the
+// machine's one-minute load average at the end. Goals: Linear within 1.5x, all
+// effects at 4K within 2x of the threaded floor.
 
 #include "AdvancedImageProcessor.h"
 #include "PostEffects.h"
+#include "RowBands.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
 #include "WindowToneMap.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -62,14 +65,27 @@ __attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void ClampLo
     }
 }
 
-void Floor(benchmark::State& state) {
+// The clamp loop over the frame, its rows spread as the window's conversion
+// spreads them (one thread for `threaded` false).
+void FloorPass(Frame& frame, bool threaded) {
+    const std::size_t rows = frame.height, values = std::size_t(frame.width) * 3;
+    const std::size_t bands = threaded ? RowBandCount(rows, frame.width) : 1;
+    ForEachRowBand(bands, rows, [&](std::size_t, std::size_t first, std::size_t end) {
+        ClampLoop(frame.pixels.data() + first * values, frame.bytes.data() + first * values, (end - first) * values);
+    });
+    benchmark::DoNotOptimize(frame.bytes.data());
+    benchmark::ClobberMemory();
+}
+
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
+void Floor(benchmark::State& state, bool threaded) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     Frame& frame = FrameOf(width, height);
-    for (auto _ : state) {
-        ClampLoop(frame.pixels.data(), frame.bytes.data(), frame.pixels.size());
-        benchmark::DoNotOptimize(frame.bytes.data());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) FloorPass(frame, threaded);
     state.SetItemsProcessed(state.iterations() * std::int64_t(width) * height);
 }
 
@@ -80,17 +96,16 @@ double Since(std::chrono::steady_clock::time_point start) {
 // Times body() and then the floor over the same frame in every iteration;
 // the benchmark's time is the conversion's.
 template <class Body>
-void AgainstFloor(benchmark::State& state, Frame& frame, Body body) {
+void AgainstFloor(benchmark::State& state, Frame& frame, bool threaded, Body body) {
     double total = 0.0, floorTotal = 0.0, best = 1e30, bestFloor = 1e30;
+    FloorPass(frame, threaded); // untimed, as the conversion's first
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         body();
         benchmark::ClobberMemory();
         const double seconds = Since(start);
         start = std::chrono::steady_clock::now();
-        ClampLoop(frame.pixels.data(), frame.bytes.data(), frame.pixels.size());
-        benchmark::DoNotOptimize(frame.bytes.data());
-        benchmark::ClobberMemory();
+        FloorPass(frame, threaded);
         const double floor = Since(start);
         state.SetIterationTime(seconds);
         total += seconds;
@@ -103,6 +118,7 @@ void AgainstFloor(benchmark::State& state, Frame& frame, Body body) {
         state.counters["best_x_floor"] = best / bestFloor;
         state.counters["floor_ms"] = floorTotal * 1e3 / static_cast<double>(state.iterations());
     }
+    state.counters["load"] = LoadAverage();
     state.SetItemsProcessed(state.iterations() * std::int64_t(frame.width) * frame.height);
 }
 
@@ -126,7 +142,7 @@ void Window(benchmark::State& state, int filter, bool effects) {
     // The window keeps the bloom's scratch memory from one refresh to the next:
     // the first conversion's page faults are not those of a refresh.
     buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
-    AgainstFloor(state, frame, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); });
+    AgainstFloor(state, frame, true, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); });
 }
 
 void OneThread(benchmark::State& state, int filter, bool effects) {
@@ -136,7 +152,7 @@ void OneThread(benchmark::State& state, int filter, bool effects) {
     const WindowFrame window{
         frame.pixels.data(), frame.bytes.data(), std::size_t(width), std::size_t(height), 0, 1.0f, 1};
     ToneMapWindow(window, settings); // untimed, as in Window
-    AgainstFloor(state, frame, [&] { ToneMapWindow(window, settings); });
+    AgainstFloor(state, frame, false, [&] { ToneMapWindow(window, settings); });
 }
 
 void Preview(benchmark::State& state) {
@@ -146,7 +162,7 @@ void Preview(benchmark::State& state) {
     buffer.SetWidth(width);
     buffer.SetHeight(height);
     const ToneMapSettings settings;
-    AgainstFloor(state, frame, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); });
+    AgainstFloor(state, frame, false, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); });
 }
 
 // The bloom's blur over a 1920 x 1080 mask as a function of its kernel radius.
@@ -167,7 +183,16 @@ void Sizes(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
-BENCHMARK(Floor)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(Floor, OneThread, false)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(Floor, Threaded, true)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(Window, None, 0, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Window, Simple, 1, false)->Apply(Sizes);
 BENCHMARK_CAPTURE(Window, Linear, 2, false)->Apply(Sizes);
