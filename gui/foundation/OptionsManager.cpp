@@ -15,8 +15,18 @@
 
 namespace {
 
+bool IsSeparator(wxUniChar c) {
+    return c == '/' || c == '\\';
+}
+
+// One trailing separator goes where the folder is the same without it: never
+// from a root such as / or // or C:\ (there the separator is the folder), nor
+// from a run of separators, which would then shorten at every start.
 wxString StripOneTrailingSeparator(wxString folder) {
-    if (folder.EndsWith("\\") || folder.EndsWith("/")) folder.RemoveLast();
+    if (folder.length() < 2 || !IsSeparator(folder.Last())) return folder;
+    const wxUniChar before = folder[folder.length() - 2];
+    const bool drive = folder.length() == 3 && before == ':';
+    if (!IsSeparator(before) && !drive) folder.RemoveLast();
     return folder;
 }
 

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!options.Save(again)) return 0;
     OptionsManager reread;
     if (!reread.Load(again, "", "")) fuzz_files::Fail("options written from a read file do not read back");
-    if (reread.libraries != options.libraries || reread.Language != options.Language)
+    if (reread.libraries != options.libraries || reread.presets != options.presets ||
+        reread.previewScenes != options.previewScenes || reread.Language != options.Language)
         fuzz_files::Fail("options read back differ");
     return 0;
 }

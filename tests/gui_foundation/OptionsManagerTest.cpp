@@ -161,6 +161,33 @@ TEST(OptionsManager, LoadDropsDefaultsAndBadEntries) {
     EXPECT_NE(ReadBytes(data.path() / "again.xml").find("<Dialog key=\"Bad\" value=\"-1\"/>"), std::string::npos);
 }
 
+// A folder read from the file is read the same from every file saved after it.
+TEST(OptionsManager, FoldersEndingInSeparatorsReadBackAsRead) {
+    PluginFolder plugin;
+    TempFolder data;
+    struct Case {
+        const char* stored;
+        const char* read;
+    };
+    for (const Case& c : {Case{"//", "//"}, Case{"/", "/"}, Case{"C:\\", "C:\\"}, Case{"\\\\", "\\\\"},
+                          Case{"/srv/libs//", "/srv/libs//"}, Case{"D:\\libs\\\\", "D:\\libs\\\\"},
+                          Case{"/srv/libs/", "/srv/libs"}, Case{"D:\\libs\\", "D:\\libs"}}) {
+        SCOPED_TRACE(c.stored);
+        WriteBytes(data.path() / "options.xml", std::string("<?xml version=\"1.0\"?><Options><Library value=\"") +
+                                                    c.stored + "\"/><Preset value=\"" + c.stored + "\"/></Options>");
+        OptionsManager first;
+        ASSERT_TRUE(first.Load(data / "options.xml", plugin.folder.wx(), data.wx()));
+        EXPECT_EQ(first.libraries, wxArrayString(1, wxString(c.read)));
+        EXPECT_EQ(first.presets, wxArrayString(1, wxString(c.read)));
+        for (int start = 0; start < 2; ++start) {
+            ASSERT_TRUE(first.Save(data / "options.xml"));
+            ASSERT_TRUE(first.Load(data / "options.xml", plugin.folder.wx(), data.wx()));
+        }
+        EXPECT_EQ(first.libraries, wxArrayString(1, wxString(c.read)));
+        EXPECT_EQ(first.presets, wxArrayString(1, wxString(c.read)));
+    }
+}
+
 TEST(OptionsManager, DamagedOrForeignFileGivesDefaultsAndALogLine) {
     TempFolder data;
     struct Case {
