@@ -23,6 +23,12 @@ std::vector<std::string> CallLog::Calls() const {
     return calls_;
 }
 
+std::optional<std::string> CallLog::Call(long index) const {
+    std::lock_guard lock(mutex_);
+    if (index < 0 || static_cast<std::size_t>(index) >= calls_.size()) return std::nullopt;
+    return calls_[static_cast<std::size_t>(index)];
+}
+
 void CallLog::FailCall(const std::string& name, int nth) {
     if (nth < 1) return;
     std::lock_guard lock(mutex_);

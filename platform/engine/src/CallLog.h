@@ -5,6 +5,7 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
     void Reset();
     void SetLogging(bool on) { logging_ = on; }
     std::vector<std::string> Calls() const;
+    // One call of the log, or nothing outside it: a reader going through a long
+    // log one call at a time would copy it whole at every step with Calls.
+    std::optional<std::string> Call(long index) const;
     void FailCall(const std::string& name, int nth);
     std::atomic<bool> neverStart{false};
     std::atomic<bool> nullIdentifiers{false};

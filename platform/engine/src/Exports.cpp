@@ -1057,8 +1057,8 @@ int KSDKTest_GetCallCount(void) try { return static_cast<int>(CallLog::Instance(
     return -1;
 }
 char* KSDKTest_GetCall(int call) try {
-    auto calls = CallLog::Instance().Calls();
-    return ValidIndex(call, calls.size()) ? Dup(calls[call]) : nullptr;
+    const std::optional<std::string> found = CallLog::Instance().Call(call);
+    return found ? Dup(*found) : nullptr;
 } catch (...) {
     Caught(__func__);
     return nullptr;
