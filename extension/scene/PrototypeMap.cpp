@@ -3,14 +3,13 @@
 namespace orvelle::thea {
 
 PrototypeRecord* PrototypeMap::Find(const theaDefModel* definition, const iface::ITemplateMaterial* material) {
-    for (std::size_t i = 0; i < keys_.size(); ++i)
-        if (keys_[i].definition == definition && keys_[i].material == material) return &records_[i];
-    return nullptr;
+    const auto found = indices_.find({definition, material});
+    return found == indices_.end() ? nullptr : &records_[found->second];
 }
 
 void PrototypeMap::Add(const theaDefModel* definition, const iface::ITemplateMaterial* material,
                        PrototypeRecord record) {
-    keys_.push_back({definition, material});
+    indices_.emplace(Key{definition, material}, records_.size());
     records_.push_back(std::move(record));
 }
 

@@ -5,7 +5,11 @@
 #include "ITemplateMaterial.h"
 #include "Transform4x4.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace orvelle::thea {
@@ -27,11 +31,13 @@ public:
     const std::vector<PrototypeRecord>& Records() const { return records_; }
 
 private:
-    struct Key {
-        const theaDefModel* definition;
-        const iface::ITemplateMaterial* material;
+    using Key = std::pair<const theaDefModel*, const iface::ITemplateMaterial*>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
     };
-    std::vector<Key> keys_;
+    std::unordered_map<Key, std::size_t, KeyHash> indices_; // into records_
     std::vector<PrototypeRecord> records_;
 };
 

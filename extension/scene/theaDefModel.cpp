@@ -3,28 +3,73 @@
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace orvelle::thea {
 
-struct theaDefModel::Chain {
-    const theaDefModel* model;
-    const Chain* outer;
-
-    bool Holds(const theaDefModel* candidate) const {
-        for (const Chain* link = this; link; link = link->outer)
-            if (link->model == candidate) return true;
-        return false;
+// Every chain of placements below a model, depth first in the order of the
+// instances, each placement told to the visitor before the walk goes into it.
+// The chain is kept on the heap: components may nest as deep as the model makes
+// them, far deeper than the machine stack would hold as recursion.
+class theaDefModel::PlacementWalk {
+public:
+    explicit PlacementWalk(const DefinitionModels& definitions) {
+        for (const auto& definition : definitions)
+            if (definition->definitionId) byId_.emplace(*definition->definitionId, definition.get());
     }
+
+    // visit(definition, world frame, effective material) for each placement.
+    template <class Visit>
+    void Run(theaDefModel* top, const Frame& placement, iface::ITemplateMaterial* material, Visit visit) {
+        Enter(top, placement, material);
+        while (!chain_.empty()) {
+            Step& step = chain_.back();
+            if (step.next == step.model->instances_.size()) {
+                onChain_.erase(step.model);
+                chain_.pop_back();
+                continue;
+            }
+            const theaInstanceModel& instance = *step.model->instances_[step.next++];
+            theaDefModel* definition = Find(instance.definitionId);
+            if (!definition || RefusedAsCycle(definition)) continue;
+            iface::ITemplateMaterial* effective = instance.material.get();
+            if (!effective || effective->IsDefault()) effective = step.material;
+            const Frame frame = Compose(step.placement, instance.frame);
+            visit(definition, frame, effective);
+            Enter(definition, frame, effective); // invalidates step
+        }
+    }
+
+private:
+    struct Step {
+        theaDefModel* model;
+        Frame placement;
+        iface::ITemplateMaterial* material;
+        std::size_t next;
+    };
+
+    void Enter(theaDefModel* model, const Frame& placement, iface::ITemplateMaterial* material) {
+        chain_.push_back({model, placement, material, 0});
+        onChain_.insert(model);
+    }
+
+    theaDefModel* Find(std::int32_t id) const {
+        const auto found = byId_.find(id);
+        return found == byId_.end() ? nullptr : found->second;
+    }
+
+    // A definition that (through others) places itself would be walked for ever.
+    bool RefusedAsCycle(const theaDefModel* definition) const {
+        if (!onChain_.count(definition)) return false;
+        ReportLogLine(("Component " + definition->name + " places itself; the inner placement is skipped.").c_str());
+        return true;
+    }
+
+    std::unordered_map<std::int32_t, theaDefModel*> byId_; // the first definition of each id
+    std::vector<Step> chain_;
+    std::unordered_set<const theaDefModel*> onChain_;
 };
-
-namespace {
-
-bool RefusedAsCycle(const theaDefModel* definition, bool holds) {
-    if (!holds) return false;
-    ReportLogLine(("Component " + definition->name + " places itself; the inner placement is skipped.").c_str());
-    return true;
-}
-
-} // namespace
 
 void theaDefModel::CollectMaterials(MaterialSnapshotMap& snapshots, iface::ILibrary* library, bool back) {
     theaModel::CollectMaterials(snapshots, library, back);
@@ -65,33 +110,15 @@ std::string theaDefModel::MakePrototype(iface::ITemplateMaterial* material) {
 
 void theaDefModel::CollectInstances(const Frame& placement, iface::ITemplateMaterial* material,
                                     const DefinitionModels& definitions, PrototypeMap& prototypes) {
-    const Chain chain{this, nullptr};
-    CollectInstancesIn(placement, material, definitions, prototypes, &chain);
-}
-
-void theaDefModel::CollectInstancesIn(const Frame& placement, iface::ITemplateMaterial* material,
-                                      const DefinitionModels& definitions, PrototypeMap& prototypes,
-                                      const Chain* chain) {
-    for (const auto& instance : instances_) {
-        theaDefModel* definition = nullptr;
-        for (const auto& candidate : definitions)
-            if (candidate->definitionId == instance->definitionId) {
-                definition = candidate.get();
-                break;
-            }
-        if (!definition || RefusedAsCycle(definition, chain->Holds(definition))) continue;
-        iface::ITemplateMaterial* effective = instance->material.get();
-        if (!effective || effective->IsDefault()) effective = material;
-        const Frame frame = Compose(placement, instance->frame);
-        if (!definition->IsEmpty()) {
-            if (PrototypeRecord* record = prototypes.Find(definition, effective))
-                record->frames.push_back(frame);
-            else
-                prototypes.Add(definition, effective, {definition->MakePrototype(effective), {frame}});
-        }
-        const Chain inner{definition, chain};
-        definition->CollectInstancesIn(frame, effective, definitions, prototypes, &inner);
-    }
+    PlacementWalk(definitions)
+        .Run(this, placement, material,
+             [&](theaDefModel* definition, const Frame& frame, iface::ITemplateMaterial* effective) {
+                 if (definition->IsEmpty()) return;
+                 if (PrototypeRecord* record = prototypes.Find(definition, effective))
+                     record->frames.push_back(frame);
+                 else
+                     prototypes.Add(definition, effective, {definition->MakePrototype(effective), {frame}});
+             });
 }
 
 bool theaDefModel::ExportInstances(iface::ITemplateMaterial* defaultMaterial, const DefinitionModels& definitions,
@@ -111,11 +138,14 @@ bool theaDefModel::ExportInstances(iface::ITemplateMaterial* defaultMaterial, co
 }
 
 void theaDefModel::ExportLights(const Frame& placement, const DefinitionModels& definitions) {
-    const Chain chain{this, nullptr};
-    ExportLightsIn(placement, definitions, &chain);
+    ExportOwnLights(placement);
+    PlacementWalk(definitions)
+        .Run(this, placement, nullptr, [](theaDefModel* definition, const Frame& frame, iface::ITemplateMaterial*) {
+            definition->ExportOwnLights(frame);
+        });
 }
 
-void theaDefModel::ExportLightsIn(const Frame& placement, const DefinitionModels& definitions, const Chain* chain) {
+void theaDefModel::ExportOwnLights(const Frame& placement) const {
     const Transform4x4 place(placement);
     for (const PointLight& point : pointLights_) {
         const auto at = place.TransformPoint(point.x, point.y, point.z);
@@ -128,13 +158,6 @@ void theaDefModel::ExportLightsIn(const Frame& placement, const DefinitionModels
         else if (framed.light->GetProjectorLight())
             framed.light->ExportProjectorLight(frame.data());
     }
-    for (const auto& instance : instances_)
-        for (const auto& definition : definitions) {
-            if (definition->definitionId != instance->definitionId) continue;
-            if (RefusedAsCycle(definition.get(), chain->Holds(definition.get()))) continue;
-            const Chain inner{definition.get(), chain};
-            definition->ExportLightsIn(Compose(placement, instance->frame), definitions, &inner);
-        }
 }
 
 } // namespace orvelle::thea

@@ -51,12 +51,9 @@ private:
         reference_pointer<theaLight> light;
         Frame frame;
     };
-    // A definition that (through others) places itself would recurse for ever.
-    struct Chain;
+    class PlacementWalk;
 
-    void CollectInstancesIn(const Frame& placement, iface::ITemplateMaterial* material,
-                            const DefinitionModels& definitions, PrototypeMap& prototypes, const Chain* chain);
-    void ExportLightsIn(const Frame& placement, const DefinitionModels& definitions, const Chain* chain);
+    void ExportOwnLights(const Frame& placement) const;
     std::string MakePrototype(iface::ITemplateMaterial* material);
 
     std::vector<reference_pointer<theaInstanceModel>> instances_;

@@ -8,6 +8,7 @@
 #include "theaModelMat.h"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace orvelle::thea {
 
@@ -151,9 +152,19 @@ std::string theaModel::UniqueModelName(const std::string& name) {
     const std::string safe = SanitizeXmlText(name);
     const EngineTable& engine = Engine();
     if (engine.FindModel(safe.c_str()) < 0) return safe;
-    for (int n = 2;; ++n) {
+    // Counting from 2 for every model of a shared material would look up 2, 3, ...
+    // anew each time: a build quadratic in such models. The count goes on from the
+    // number last appended to this name, unless the engine no longer holds that
+    // name (a new scene), where it starts again.
+    static std::unordered_map<std::string, int> lastNumbers;
+    int& last = lastNumbers[safe];
+    if (last < 2 || engine.FindModel((safe + std::to_string(last)).c_str()) < 0) last = 1;
+    for (int n = last + 1;; ++n) {
         std::string candidate = safe + std::to_string(n);
-        if (engine.FindModel(candidate.c_str()) < 0) return candidate;
+        if (engine.FindModel(candidate.c_str()) < 0) {
+            last = n;
+            return candidate;
+        }
     }
 }
 

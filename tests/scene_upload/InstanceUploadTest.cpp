@@ -115,6 +115,53 @@ TEST_F(InstanceUpload, APaintedPlacementStandsInForDefaultAndBackMaterials) {
     EXPECT_EQ(names, (std::vector<std::string>{"Red", "Inside", "Red2"}));
 }
 
+// Each component's mesh is named after the one material they share, so every
+// name after the first needs a number: finding it may not grow with the count.
+TEST_F(InstanceUpload, ComponentsSharingAMaterialTakeAFewNameLookUpsEach) {
+    auto plain = Adapter("nil");
+    constexpr int kComponents = 400;
+    Export e;
+    for (int id = 1; id <= kComponents; ++id) {
+        FillTriangle(e.Definition(id, "Part")->GetOrCreateModelMat(plain.get(), false));
+        e.root->AddInstance(id, At(static_cast<float>(id)), plain.get());
+    }
+    e.root->ExportInstances(plain.get(), e.definitions, e.prototypes);
+    EXPECT_LE(CallsWith("KSDK_FindModel").size(), 4u * 3 * kComponents) << "a container, a mesh, a holder each";
+    EXPECT_GE(thea::Engine().FindModel("Default400"), 0);
+    EXPECT_GE(thea::Engine().FindModel("Part400_inst"), 0);
+    EXPECT_LT(thea::Engine().FindModel("Default401"), 0);
+
+    // A new scene numbers from the start again.
+    ASSERT_TRUE(thea::Engine().NewScene("Again"));
+    reference_pointer<thea::theaDefModel> part(new thea::theaDefModel);
+    FillTriangle(part->GetOrCreateModelMat(plain.get(), false));
+    for (int i = 0; i < 3; ++i) part->WriteModelsPlaced(At(static_cast<float>(i)), plain.get(), false);
+    std::vector<std::string> names;
+    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Default", "Default2", "Default3"}));
+}
+
+// Far deeper than the machine stack would hold as recursion; the innermost part
+// closes a cycle back to the outermost, which is skipped with one report a walk.
+TEST_F(InstanceUpload, ComponentsNestedAHundredThousandDeepAreWalkedWithoutRecursion) {
+    auto plain = Adapter("nil");
+    constexpr int kDepth = 100000;
+    Export e;
+    e.definitions.reserve(kDepth);
+    for (int id = 1; id <= kDepth; ++id) e.Definition(id, "Level")->AddInstance(id + 1, At(1), plain.get());
+    thea::theaDefModel* innermost = e.definitions.back().get();
+    FillTriangle(innermost->GetOrCreateModelMat(plain.get(), false));
+    innermost->AddInstance(1, At(1), plain.get());
+    e.root->AddInstance(1, At(0), plain.get());
+    e.root->ExportInstances(plain.get(), e.definitions, e.prototypes);
+    e.root->ExportLights(thea::IdentityFrame, e.definitions);
+    const SceneModel* holder = Model("Level_inst");
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->instances.size(), 1u);
+    EXPECT_EQ(holder->instances[0][3], static_cast<float>(kDepth - 1));
+    EXPECT_EQ(Reports().size(), 2u);
+}
+
 TEST_F(InstanceUpload, ADefinitionThatPlacesItselfEndsWithAReport) {
     auto plain = Adapter("nil");
     Export e;
