@@ -56,6 +56,17 @@ std::string SanitizeXmlText(const std::string& text) {
 std::wstring SanitizeXmlTextW(const std::wstring& text) {
     return ReplaceAnyOfW(text, L"<>&'\"", L"_");
 }
+std::wstring MarkNulCharacters(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+        if (c == L'\0')
+            out += L"\uE000@";
+        else
+            out += c;
+    }
+    return out;
+}
 std::wstring SanitizeFileName(const std::wstring& text) {
     return ReplaceAnyOfW(text, L"<>\"|:*?", L"_");
 }

@@ -16,6 +16,10 @@ std::wstring ReplaceAnyOfW(const std::wstring& text, const std::wstring& set, co
 // Replaces < > & ' " by "_" (no entities are written).
 std::string SanitizeXmlText(const std::string& text);
 std::wstring SanitizeXmlTextW(const std::wstring& text);
+// A NUL would end a name at the C strings the GUI and the engine take (a name
+// starting with one arrives empty and is refused): each is written as the
+// engine writes the other control characters in its files, U+E000 then '@'.
+std::wstring MarkNulCharacters(const std::wstring& text);
 // Replaces < > " | : * ? by "_"; separators stay.
 std::wstring SanitizeFileName(const std::wstring& text);
 

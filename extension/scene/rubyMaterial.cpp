@@ -55,7 +55,7 @@ bool rubyMaterial::IsLive() const {
 }
 
 void rubyMaterial::GetName(wchar_t* buffer, int length) {
-    CopyToWideBuffer(FromGui(std::wstring(), [&] { return Name(); }), buffer, length);
+    CopyToWideBuffer(FromGui(std::wstring(), [&] { return MarkNulCharacters(Name()); }), buffer, length);
 }
 
 std::wstring rubyMaterial::Name() const {

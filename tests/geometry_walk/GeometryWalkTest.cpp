@@ -237,5 +237,20 @@ TEST_F(GeometryWalkDetail, APlacedComponentIsReadOnceForItsFurtherPlacements) {
     EXPECT_EQ(orvelle::thea::Engine().GetLights(), 6);
 }
 
+// A NUL would end the name at the engine's C strings: one starting the name
+// would make it empty, and the engine refuses a model without a name.
+TEST_F(GeometryWalkDetail, MaterialNamesHoldingNulsReachTheEngineWhole) {
+    Eval(
+        "e = Sketchup.active_model.entities; m = Sketchup.active_model.materials; "
+        "[\"\\0Red\", \"Blue\\0\\0Dark\", \"\\u0001Green\"].each_with_index { |n, i| g = e.add_group; "
+        "g.material = m.add(n); g.entities.add_face([0, 0, i], [10, 0, i], [10, 10, i], [0, 10, i]) }");
+    ASSERT_EQ(Eval("Sketchup.active_model.materials.map(&:name).join.count(\"\\0\")"), INT2FIX(3));
+    EXPECT_TRUE(ExportFlat());
+    EXPECT_EQ(CallsWith("KSDK_AddModel("),
+              (std::vector<std::string>{"KSDK_AddModel(\"\xEE\x80\x80@Red\")",
+                                        "KSDK_AddModel(\"Blue\xEE\x80\x80@\xEE\x80\x80@Dark\")",
+                                        "KSDK_AddModel(\"\x01Green\")"}));
+}
+
 } // namespace
 } // namespace upload_test
