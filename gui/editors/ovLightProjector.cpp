@@ -6,6 +6,7 @@
 #include "IProjectorLight.h"
 #include "LightPageParts.h"
 #include "PathsManager.h"
+#include "PictureFile.h"
 #include "Spinner.h"
 #include "ovEvents.h"
 #include "ovOperation.h"
@@ -14,7 +15,6 @@
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -166,9 +166,8 @@ void ovLightProjector::OnLock(wxCommandEvent&) {
 
 bool ovLightProjector::ReadImageSize(const wxString& path, int& w, int& h) {
     if (path.empty() || !wxFileName::FileExists(path)) return false;
-    wxLogNull quiet;
-    wxImage image;
-    if (!image.LoadFile(path, wxBITMAP_TYPE_ANY)) return false;
+    const wxImage image = PictureFile::Load(path);
+    if (!image.IsOk()) return false;
     w = image.GetWidth();
     h = image.GetHeight();
     return true;

@@ -252,6 +252,60 @@ TEST_F(ProjectorPageTest, AnImageFitsTheRectangleToItsProportionsOrLeavesItWhenU
     EXPECT_FALSE(ovLightProjector::ReadImageSize(File("broken.png"), width, height));
 }
 
+// Each kind the projector takes is measured; headers that claim what their bytes
+// cannot hold are refused before the toolkit decodes them (one such TGA would
+// take gigabytes and minutes, a GIF frame of no pixels stops the toolkit on an
+// assertion, a GIF cut short after its descriptor or a TGA that names a map it
+// lacks crash it).
+TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyClaim) {
+    wxImage picture(6, 3);
+    for (const auto& [name, type] : {std::pair{"six.png", wxBITMAP_TYPE_PNG}, std::pair{"six.jpg", wxBITMAP_TYPE_JPEG},
+                                     std::pair{"six.bmp", wxBITMAP_TYPE_BMP}, std::pair{"six.tif", wxBITMAP_TYPE_TIFF},
+                                     std::pair{"six.tga", wxBITMAP_TYPE_TGA}, std::pair{"six.pcx", wxBITMAP_TYPE_PCX}})
+        ASSERT_TRUE(picture.SaveFile(File(name), type)) << name;
+    using Bytes = std::string;
+    const Bytes gifHead = Bytes("GIF89a\x01\x00\x01\x00\x00\x00\x00", 13);
+    const Bytes tgaHuge = Bytes("\x00\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x40\x9C\x40\x9C\x18\x00", 18);
+    Bytes runs;
+    for (int i = 0; i < 16; ++i) runs += Bytes("\xFF\x20\x40\x60", 4);
+    struct Case {
+        const char* file;
+        Bytes bytes; // written over the file when not empty
+        bool measured;
+    } cases[] = {
+        {"six.png", {}, true},
+        {"six.jpg", {}, true},
+        {"six.bmp", {}, true},
+        {"six.tif", {}, true},
+        {"six.tga", {}, true},
+        {"one.gif", gifHead + Bytes("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3B", 16), true},
+        {"six.pcx", {}, false}, // a kind the engine does not draw
+        {"huge.tga", tgaHuge + runs, false},
+        // Colour-mapped without a map: the toolkit reads through a map it never made.
+        {"mapped.tga",
+         Bytes("\x00\x00\x01\x00\x00\x67\x94\x00\x00\x00\x00\x00\x04\x00\x03\x00\x10\x21", 18) + Bytes(24, '\0'),
+         false},
+        {"empty-frame.gif", gifHead + Bytes("\x2C\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x02\x44\x01\x00\x3B", 16),
+         false},
+        {"cut.gif", gifHead + Bytes("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02", 11), false},
+        {"tall.bmp",
+         Bytes("BM\x3A\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x30\x75\x00\x00\x30\x75\x00\x00"
+               "\x01\x00\x18\x00\x00\x00\x00\x00",
+               34) +
+             Bytes(24, '\0'),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (!c.bytes.empty()) std::ofstream(File(c.file).utf8_string(), std::ios::binary) << c.bytes;
+        int width = -1, height = -1;
+        EXPECT_EQ(ovLightProjector::ReadImageSize(File(c.file), width, height), c.measured);
+        if (c.measured) {
+            EXPECT_EQ(wxSize(width, height), c.bytes.empty() ? wxSize(6, 3) : wxSize(1, 1));
+        }
+    }
+}
+
 TEST_F(ProjectorPageTest, TextureTypingAndRemoveStoreTheImageWithItsLightColour) {
     WritePicture(File("wide.png"), 800, 400);
     FakeLight* projector = NewLight(FakeLight::kProjector);

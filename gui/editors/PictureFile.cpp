@@ -1,0 +1,315 @@
+#include "PictureFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <fstream>
+#include <system_error>
+
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+namespace PictureFile {
+
+namespace {
+
+using Bytes = std::string_view;
+
+std::uint32_t Little(Bytes bytes, std::size_t at, std::size_t count) {
+    std::uint32_t value = 0;
+    for (std::size_t i = count; i > 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i - 1]);
+    return value;
+}
+
+std::uint32_t Big(Bytes bytes, std::size_t at, std::size_t count) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+unsigned Byte(Bytes bytes, std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]);
+}
+
+std::string Sides(std::uint64_t width, std::uint64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// What a kind's reader finds: the size, or why there is none.
+struct Found {
+    Header header;
+    std::string problem;
+};
+
+Found Sized(wxBitmapType type, std::uint64_t width, std::uint64_t height) {
+    if (width == 0 || height == 0 || width > UINT32_MAX || height > UINT32_MAX)
+        return {{}, "its header claims " + Sides(width, height) + " pixels"};
+    return {{type, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}, {}};
+}
+
+Found Refused(std::string problem) {
+    return {{}, std::move(problem)};
+}
+
+Found ReadPng(Bytes bytes) {
+    if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return Refused("its PNG header is cut short");
+    return Sized(wxBITMAP_TYPE_PNG, Big(bytes, 16, 4), Big(bytes, 20, 4));
+}
+
+bool IsFrameMarker(unsigned marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+// The segments up to the first frame header, which holds the size.
+Found ReadJpeg(Bytes bytes) {
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (Byte(bytes, at) != 0xFF) return Refused("its JPEG segments are damaged");
+        const unsigned marker = Byte(bytes, at + 1);
+        if (marker == 0xFF) { // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return Refused("its JPEG has no frame header before its data");
+        const std::size_t length = Big(bytes, at + 2, 2);
+        if (length < 2 || at + 2 + length > bytes.size()) return Refused("its JPEG segments are cut short");
+        if (IsFrameMarker(marker)) {
+            if (length < 8) return Refused("its JPEG frame header is cut short");
+            return Sized(wxBITMAP_TYPE_JPEG, Big(bytes, at + 7, 2), Big(bytes, at + 5, 2));
+        }
+        at += 2 + length;
+    }
+    return Refused("its JPEG ends before a frame header");
+}
+
+Found ReadBmp(Bytes bytes) {
+    if (bytes.size() < 26) return Refused("its BMP header is cut short");
+    const std::uint32_t infoBytes = Little(bytes, 14, 4);
+    const std::uint64_t offset = Little(bytes, 10, 4);
+    std::uint64_t width, height;
+    std::uint32_t bits, compression = 0;
+    if (infoBytes == 12) { // the oldest header: 16-bit sides
+        width = Little(bytes, 18, 2);
+        height = Little(bytes, 20, 2);
+        bits = Little(bytes, 24, 2);
+    } else {
+        if (infoBytes < 40 || bytes.size() < 34) return Refused("its BMP header is cut short");
+        const auto signedWidth = static_cast<std::int32_t>(Little(bytes, 18, 4));
+        const auto signedHeight = static_cast<std::int32_t>(Little(bytes, 22, 4));
+        if (signedWidth <= 0 || signedHeight == 0 || signedHeight == INT32_MIN)
+            return Refused("its BMP header claims " + std::to_string(signedWidth) + " x " +
+                           std::to_string(signedHeight) + " pixels");
+        width = static_cast<std::uint64_t>(signedWidth);
+        height = static_cast<std::uint64_t>(signedHeight < 0 ? -std::int64_t{signedHeight} : signedHeight);
+        bits = Little(bytes, 28, 2);
+        compression = Little(bytes, 30, 4);
+    }
+    if (width * height > kMaxPixels) return Sized(wxBITMAP_TYPE_BMP, width, height); // refused by the caller
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return Refused("its BMP has " + std::to_string(bits) + " bits a pixel");
+    const bool unpacked = compression == 0 || compression == 3;
+    if (unpacked) {
+        const std::uint64_t row = (width * bits + 31) / 32 * 4;
+        if (offset + row * height > bytes.size())
+            return Refused("its BMP pixels need " + std::to_string(offset + row * height) + " bytes and it has " +
+                           std::to_string(bytes.size()));
+    }
+    return Sized(wxBITMAP_TYPE_BMP, width, height);
+}
+
+// Skips a chain of data sub-blocks from `at`, counting their bytes; false when
+// the file ends inside it.
+bool SkipSubBlocks(Bytes bytes, std::size_t& at, std::uint64_t* data = nullptr) {
+    while (at < bytes.size()) {
+        const std::size_t length = Byte(bytes, at++);
+        if (length == 0) return true;
+        if (length > bytes.size() - at) return false;
+        at += length;
+        if (data) *data += length;
+    }
+    return false;
+}
+
+// Every block to the trailer: the decoder reads every frame, and each must lie
+// inside the logical screen (the decoder refuses others only after it began).
+Found ReadGif(Bytes bytes) {
+    if (bytes.size() < 13) return Refused("its GIF header is cut short");
+    const std::uint32_t screenWidth = Little(bytes, 6, 2), screenHeight = Little(bytes, 8, 2);
+    const unsigned flags = Byte(bytes, 10);
+    std::size_t at = 13 + ((flags & 0x80) ? 3u << ((flags & 7) + 1) : 0u);
+    Found first;
+    std::uint64_t pixels = 0;
+    for (;;) {
+        if (at >= bytes.size()) return Refused("its GIF ends before its trailer");
+        const unsigned block = Byte(bytes, at);
+        if (block == 0x3B) break;
+        if (block == 0x21) {
+            at += 2;
+            if (at > bytes.size() || !SkipSubBlocks(bytes, at)) return Refused("its GIF extension is cut short");
+            continue;
+        }
+        if (block != 0x2C) return Refused("its GIF holds a block of unknown kind " + std::to_string(block));
+        if (bytes.size() - at < 11) return Refused("its GIF image descriptor is cut short");
+        const std::uint32_t width = Little(bytes, at + 5, 2), height = Little(bytes, at + 7, 2);
+        const unsigned imageFlags = Byte(bytes, at + 9);
+        at += 10 + ((imageFlags & 0x80) ? 3u << ((imageFlags & 7) + 1) : 0u);
+        if (width == 0 || height == 0 || width > screenWidth || height > screenHeight)
+            return Refused("its GIF frame of " + Sides(width, height) + " pixels does not fit its screen of " +
+                           Sides(screenWidth, screenHeight));
+        if (at >= bytes.size()) return Refused("its GIF frame is cut short");
+        const unsigned codeBits = Byte(bytes, at++);
+        if (codeBits < 2 || codeBits > 8)
+            return Refused("its GIF frame starts with codes of " + std::to_string(codeBits) + " bits");
+        std::uint64_t data = 0;
+        if (!SkipSubBlocks(bytes, at, &data)) return Refused("its GIF frame is cut short");
+        if (std::uint64_t{width} * height > data * kMaxPixelsPerByte)
+            return Refused("its GIF frame claims " + Sides(width, height) + " pixels in " + std::to_string(data) +
+                           " bytes");
+        pixels += std::uint64_t{width} * height;
+        if (pixels > kMaxPixels)
+            return Refused("its GIF frames hold more than " + std::to_string(kMaxPixels) + " pixels");
+        if (first.header.type == wxBITMAP_TYPE_INVALID) first = Sized(wxBITMAP_TYPE_GIF, width, height);
+    }
+    if (first.header.type == wxBITMAP_TYPE_INVALID) return Refused("its GIF holds no frame");
+    return first;
+}
+
+// The sides in the first directory.
+Found ReadTiff(Bytes bytes) {
+    const bool little = bytes[0] == 'I';
+    auto read = [&](std::size_t at, std::size_t count) {
+        return little ? Little(bytes, at, count) : Big(bytes, at, count);
+    };
+    if (bytes.size() < 8) return Refused("its TIFF header is cut short");
+    const std::uint64_t directory = read(4, 4);
+    if (directory + 2 > bytes.size()) return Refused("its TIFF directory lies outside the file");
+    const std::uint64_t entries = read(directory, 2);
+    if (directory + 2 + entries * 12 > bytes.size()) return Refused("its TIFF directory is cut short");
+    std::uint64_t width = 0, height = 0;
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::size_t entry = directory + 2 + i * 12;
+        const std::uint32_t tag = read(entry, 2), type = read(entry + 2, 2);
+        if (tag != 256 && tag != 257) continue;
+        if (read(entry + 4, 4) != 1 || (type != 3 && type != 4))
+            return Refused("its TIFF gives a side in an unknown form");
+        (tag == 256 ? width : height) = type == 3 ? read(entry + 8, 2) : read(entry + 8, 4);
+    }
+    return Sized(wxBITMAP_TYPE_TIFF, width, height);
+}
+
+// No signature: known by a header of a kind of image and a map type the kind has.
+bool LooksLikeTga(Bytes bytes) {
+    if (bytes.size() < 18) return false;
+    const unsigned imageType = Byte(bytes, 2) & ~8u; // 8: run-length packed
+    return Byte(bytes, 1) <= 1 && imageType >= 1 && imageType <= 3;
+}
+
+bool OneOf(unsigned value, std::initializer_list<unsigned> allowed) {
+    return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+}
+
+// The pixel sizes each kind allows, and a colour map where one is given: the
+// decoder sizes its map by the header and looks pixels up in it unchecked.
+std::string TgaHeaderProblem(Bytes bytes) {
+    const unsigned mapType = Byte(bytes, 1), imageType = Byte(bytes, 2) & ~8u, bits = Byte(bytes, 16);
+    const std::uint32_t mapFirst = Little(bytes, 3, 2), mapLength = Little(bytes, 5, 2);
+    const unsigned mapBits = Byte(bytes, 7);
+    if (imageType == 1 && (mapType != 1 || bits != 8)) return "its colour-mapped TGA has no map of 8-bit entries";
+    if (imageType == 2 && !OneOf(bits, {15, 16, 24, 32}))
+        return "its true-colour TGA has " + std::to_string(bits) + " bits a pixel";
+    if (imageType == 3 && !OneOf(bits, {8, 16})) return "its grey TGA has " + std::to_string(bits) + " bits a pixel";
+    if (mapType == 1 && (mapFirst != 0 || mapLength == 0 || mapLength > 256 || !OneOf(mapBits, {15, 16, 24, 32})))
+        return "its TGA colour map of " + std::to_string(mapLength) + " entries from " + std::to_string(mapFirst) +
+               " at " + std::to_string(mapBits) + " bits is none the decoder can hold";
+    return {};
+}
+
+Found ReadTga(Bytes bytes) {
+    if (std::string problem = TgaHeaderProblem(bytes); !problem.empty()) return Refused(problem);
+    const std::uint64_t width = Little(bytes, 12, 2), height = Little(bytes, 14, 2);
+    const std::uint64_t pixelBytes = (Byte(bytes, 16) + 7) / 8;
+    const std::uint64_t mapBytes = Byte(bytes, 1) ? Little(bytes, 5, 2) * ((Byte(bytes, 7) + 7) / 8) : 0;
+    const std::uint64_t header = 18 + Byte(bytes, 0) + mapBytes;
+    if (header > bytes.size()) return Refused("its TGA header is cut short");
+    const std::uint64_t data = bytes.size() - header;
+    // Run-length packets: a count byte and one pixel stand for at most 128 pixels.
+    const bool packed = (Byte(bytes, 2) & 8u) != 0;
+    const std::uint64_t room = packed ? data / (1 + pixelBytes) * 128 : data / pixelBytes;
+    if (width * height > room)
+        return Refused("its TGA claims " + Sides(width, height) + " pixels in " + std::to_string(data) + " bytes");
+    return Sized(wxBITMAP_TYPE_TGA, width, height);
+}
+
+Found Read(Bytes bytes) {
+    auto starts = [&](Bytes signature) {
+        return bytes.substr(0, signature.size()) == signature;
+    };
+    if (starts("\x89PNG\r\n\x1a\n")) return ReadPng(bytes);
+    if (starts("\xFF\xD8")) return ReadJpeg(bytes);
+    if (starts("BM")) return ReadBmp(bytes);
+    if (starts("GIF87a") || starts("GIF89a")) return ReadGif(bytes);
+    if (starts(Bytes("II*\0", 4)) || starts(Bytes("MM\0*", 4))) return ReadTiff(bytes);
+    if (LooksLikeTga(bytes)) return ReadTga(bytes);
+    return Refused("it is no PNG, JPEG, BMP, GIF, TIFF or TGA picture");
+}
+
+} // namespace
+
+std::string Problem(std::string_view bytes, Header* header) {
+    if (bytes.size() > kMaxFileBytes) return "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    const Found found = Read(bytes);
+    if (!found.problem.empty()) return found.problem;
+    const std::uint64_t pixels = std::uint64_t{found.header.width} * found.header.height;
+    if (pixels > kMaxPixels)
+        return "its " + Sides(found.header.width, found.header.height) + " pixels are more than " +
+               std::to_string(kMaxPixels);
+    if (pixels > bytes.size() * kMaxPixelsPerByte)
+        return "its " + Sides(found.header.width, found.header.height) + " pixels cannot lie in " +
+               std::to_string(bytes.size()) + " bytes";
+    if (header) *header = found.header;
+    return {};
+}
+
+wxImage Decode(std::string_view bytes, std::string* problem) {
+    Header header;
+    std::string why = Problem(bytes, &header);
+    wxImage image;
+    if (why.empty()) {
+        wxMemoryInputStream in(bytes.data(), bytes.size());
+        wxLogNull quiet; // the reason is given below, once
+        if (!image.LoadFile(in, header.type) || !image.IsOk()) {
+            image = wxImage();
+            why = "the toolkit could not decode it";
+        } else if (image.GetWidth() != static_cast<int>(header.width) ||
+                   image.GetHeight() != static_cast<int>(header.height)) {
+            why = "it decodes to " + Sides(image.GetWidth(), image.GetHeight()) + " pixels while its header says " +
+                  Sides(header.width, header.height);
+            image = wxImage();
+        }
+    }
+    if (problem) *problem = why;
+    return image;
+}
+
+wxImage Load(const wxString& file, std::string* problem) {
+    const std::filesystem::path path(file.fn_str().data());
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    std::string why = error ? "it cannot be read" : "";
+    if (why.empty() && size > kMaxFileBytes) why = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    std::string bytes;
+    if (why.empty()) {
+        bytes.resize(static_cast<std::size_t>(size));
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) why = "it cannot be read";
+    }
+    if (why.empty()) return Decode(bytes, problem);
+    if (problem) *problem = why;
+    return {};
+}
+
+} // namespace PictureFile
