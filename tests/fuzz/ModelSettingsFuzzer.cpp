@@ -1,0 +1,113 @@
+// Any values stored as a model's settings, of any kind a model file holds, read by
+// the scene build a render starts (camera, tone mapping, environment, render and
+// animation settings into the engine stand-in): the build ends, done or refused,
+// without a crash, a sanitizer report or a Ruby error escaping it.
+//
+// Each line of the input stores one value: dictionary, TAB, key, TAB, then the
+// value: i<integer text of any length>, f<float text: nan, inf, 1e400 too>,
+// s<string bytes>, t or F (true, false), n (nil), a<float text>,<float text>...
+#include "FuzzFiles.h"
+
+#include "Context.h"
+#include "EmbeddedRuby.h"
+#include "EngineTestSupport.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "Render.h"
+#include "RenderOperation.h"
+#include "RubyCalls.h"
+#include "RubyError.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+VALUE Text(std::string_view text) {
+    return rb_utf8_str_new(text.data(), static_cast<long>(text.size()));
+}
+
+double Number(std::string_view text) {
+    return std::strtod(std::string(text).c_str(), nullptr);
+}
+
+VALUE Value(std::string_view text) {
+    const char kind = text.empty() ? 'n' : text.front();
+    const std::string_view rest = text.empty() ? text : text.substr(1);
+    switch (kind) {
+    case 'i':
+        return rb_str_to_inum(Text(rest), 10, 0);
+    case 'f':
+        return rb_float_new(Number(rest));
+    case 's':
+        return Text(rest);
+    case 't':
+        return Qtrue;
+    case 'F':
+        return Qfalse;
+    case 'a': {
+        VALUE list = rb_ary_new();
+        for (std::string_view items = rest; !items.empty();) {
+            const std::size_t comma = items.find(',');
+            rb_ary_push(list, rb_float_new(Number(items.substr(0, comma))));
+            items = comma == std::string_view::npos ? std::string_view() : items.substr(comma + 1);
+        }
+        return list;
+    }
+    default:
+        return Qnil;
+    }
+}
+
+// dictionary TAB key TAB value; a line without two tabs stores nothing.
+void Store(VALUE model, std::string_view line) {
+    const std::size_t first = line.find('\t');
+    const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
+    if (second == std::string_view::npos) return;
+    try {
+        orvelle::ruby::RubyCall3(model, rb_intern("set_attribute"), Text(line.substr(0, first)),
+                                 Text(line.substr(first + 1, second - first - 1)), Value(line.substr(second + 1)));
+    } catch (const orvelle::ruby::RubyError&) {
+        // A value the host itself would not store is no setting a model can hold.
+    }
+}
+
+orvelle::OrvelleApp* App() {
+    static orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(testing_ruby::Eval("$settings_owner = OrvelleLib.new"));
+    return app;
+}
+
+} // namespace
+
+// The interpreter keeps its heap to the end of the process and frees none of it
+// there: every run would read as a leak.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    ruby_sysinit(argc, argv);
+    RUBY_INIT_STACK;
+    testing_ruby::StartInterpreter();
+    if (!engine_test::StartEngine()) fuzz_files::Fail("the engine stand-in did not start");
+    if (!App()) fuzz_files::Fail("no add-on object");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    try {
+        const VALUE model = testing_ruby::Eval("Sketchup.file_new; Sketchup.active_model");
+        for (std::string_view bytes = fuzz_files::Bytes(data, size); !bytes.empty();)
+            Store(model, fuzz_files::FirstLine(bytes));
+        const reference_pointer<orvelle::Context> context(new orvelle::Context(App(), model, 7, App()));
+        auto* render = dynamic_cast<orvelle::Render*>(context->GetRender());
+        if (!render) fuzz_files::Fail("a model context without a render object");
+        const reference_pointer<orvelle::LegacySingleRender> build(
+            new orvelle::LegacySingleRender(false, 0, 1, render->Owner()));
+        build->BuildTimed(context.get());
+    } catch (const std::exception& error) {
+        std::fputs(error.what(), stderr);
+        fuzz_files::Fail("\nan error escaped the scene build");
+    }
+    return 0;
+}
