@@ -48,6 +48,7 @@ Spinner::Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     sizer->Fit(this);
 
     text->Bind(wxEVT_TEXT, &Spinner::OnTextChanged, this);
+    text->Bind(wxEVT_KILL_FOCUS, &Spinner::OnEditEnded, this);
     spin->Bind(wxEVT_SPIN_UP, &Spinner::OnSpinUp, this);
     spin->Bind(wxEVT_SPIN_DOWN, &Spinner::OnSpinDown, this);
     SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
@@ -96,6 +97,17 @@ void Spinner::OnTextChanged(wxCommandEvent&) {
     Announce();
 }
 
+// The text stays only when it reads as exactly the value in use; anything else
+// (letters, a non-finite number, one past the limits) would tell the user a
+// value that is not the one used.
+void Spinner::OnEditEnded(wxFocusEvent& event) {
+    event.Skip();
+    double parsed = 0;
+    const bool shown = text->GetValue().ToDouble(&parsed) && std::isfinite(parsed) && Clamp(parsed) == parsed &&
+                       static_cast<float>(parsed) == value;
+    if (!shown) text->ChangeValue(wxString::Format("%.3f", value));
+}
+
 void Spinner::OnSpinUp(wxSpinEvent&) {
     SetValue(value + increment);
 }
@@ -117,6 +129,7 @@ Int32Spinner::Int32Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     sizer->Fit(this);
 
     text->Bind(wxEVT_TEXT, &Int32Spinner::OnTextChanged, this);
+    text->Bind(wxEVT_KILL_FOCUS, &Int32Spinner::OnEditEnded, this);
     spin->Bind(wxEVT_SPIN_UP, &Int32Spinner::OnSpinUp, this);
     spin->Bind(wxEVT_SPIN_DOWN, &Int32Spinner::OnSpinDown, this);
     SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
@@ -162,6 +175,13 @@ void Int32Spinner::OnTextChanged(wxCommandEvent&) {
     if (updating || !text->GetValue().ToLong(&parsed, 10)) return;
     value = static_cast<int>(Clamp(parsed));
     Announce();
+}
+
+void Int32Spinner::OnEditEnded(wxFocusEvent& event) {
+    event.Skip();
+    long parsed = 0;
+    const bool shown = text->GetValue().ToLong(&parsed, 10) && parsed == value;
+    if (!shown) text->ChangeValue(wxString::Format("%d", value));
 }
 
 // Stepping goes through 64 bits, so an arrow at the int range's end clamps

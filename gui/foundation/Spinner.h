@@ -1,10 +1,12 @@
 #pragma once
 // The numeric entry fields of the render window and the editors: a text field
 // with up/down arrows. The value lives in the control, kept between its limits,
-// and every change is announced with ovEVT_VALUE_CHANGED.
+// and every change is announced with ovEVT_VALUE_CHANGED. Typed text that was
+// refused or clamped gives way to the value in use when the field loses the focus.
 
 #include <wx/panel.h>
 
+class wxFocusEvent;
 class wxSpinButton;
 class wxSpinEvent;
 class wxTextCtrl;
@@ -36,6 +38,7 @@ public:
 
 private:
     void OnTextChanged(wxCommandEvent& event);
+    void OnEditEnded(wxFocusEvent& event);
     void OnSpinUp(wxSpinEvent& event);
     void OnSpinDown(wxSpinEvent& event);
     double Clamp(double v) const;
@@ -69,6 +72,7 @@ public:
 
 private:
     void OnTextChanged(wxCommandEvent& event);
+    void OnEditEnded(wxFocusEvent& event);
     void OnSpinUp(wxSpinEvent& event);
     void OnSpinDown(wxSpinEvent& event);
     void Apply(long long v);

@@ -101,6 +101,46 @@ TEST_F(SpinnerTest, FloatSpinnerClampsShowsAndAnnounces) {
     EXPECT_EQ(wholeEvents, 0);
 }
 
+// Typed text that was refused or clamped gives way to the value in use once the
+// field loses the focus; text that is the value in use stays as typed.
+TEST_F(SpinnerTest, EndingAnEditShowsTheValueInUse) {
+    real->SetRange(0.0f, 100.0f);
+    whole->SetRange(0, 100);
+    struct Case {
+        wxString typed;
+        wxString realShown;
+        float realValue;
+        wxString wholeShown;
+        int wholeValue;
+    };
+    const std::vector<Case> cases = {
+        {"abc", "7.250", 7.25f, "7", 7},         {"NaN", "7.250", 7.25f, "7", 7},
+        {"1e308", "100.000", 100.0f, "7", 7},    {"-1", "0.000", 0.0f, "0", 0},
+        {"250", "100.000", 100.0f, "100", 100},  {"", "7.250", 7.25f, "7", 7},
+        {"12.5", "12.5", 12.5f, "7", 7},         {"0.1", "0.1", 0.1f, "7", 7},
+        {"42", "42", 42.0f, "42", 42},           {"100", "100", 100.0f, "100", 100},
+    };
+    for (const Case& c : cases) {
+        real->SetValue(7.25f);
+        whole->SetValue(7);
+        Type(real->GetTextField(), c.typed);
+        Type(whole->GetTextField(), c.typed);
+        EXPECT_EQ(real->GetTextField()->GetValue(), c.typed) << "while typing " << c.typed;
+        EXPECT_EQ(whole->GetTextField()->GetValue(), c.typed) << "while typing " << c.typed;
+        realEvents = wholeEvents = 0;
+        for (wxTextCtrl* field : {real->GetTextField(), whole->GetTextField()}) {
+            wxFocusEvent left(wxEVT_KILL_FOCUS, field->GetId());
+            left.SetEventObject(field);
+            field->GetEventHandler()->ProcessEvent(left);
+        }
+        EXPECT_EQ(real->GetTextField()->GetValue(), c.realShown) << c.typed;
+        EXPECT_FLOAT_EQ(real->GetValue(), c.realValue) << c.typed;
+        EXPECT_EQ(whole->GetTextField()->GetValue(), c.wholeShown) << c.typed;
+        EXPECT_EQ(whole->GetValue(), c.wholeValue) << c.typed;
+        EXPECT_EQ(realEvents + wholeEvents, 0) << "showing the value in use announces nothing: " << c.typed;
+    }
+}
+
 TEST_F(SpinnerTest, TenUpArrowsStepByTheIncrement) {
     for (int i = 0; i < 10; ++i) Arrow(real->GetSpinButton(), wxEVT_SPIN_UP);
     EXPECT_NEAR(real->GetValue(), 0.1f, 1e-5);
