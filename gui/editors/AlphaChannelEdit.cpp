@@ -38,6 +38,7 @@ void AlphaChannelEdit::CreateControls() {
     alphaSpinner = new Spinner(this, wxID_ANY, wxDefaultPosition, wxSize(kEditorSpinnerWidth, -1));
     alphaSpinner->SetIncrement(5.0f);
     alphaSpinner->SetRange(0.0f, 100.0f);
+    FitSpinnerTo(alphaSpinner, "100.000");
     alphaSpinner->SetToolTip(_("Sets the amount of opacity in the material."));
     row->Add(alphaSpinner, 0, wxALIGN_CENTER_VERTICAL);
 

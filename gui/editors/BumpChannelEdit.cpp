@@ -33,6 +33,7 @@ void BumpChannelEdit::CreateValueControls(wxSizer* column) {
              wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
     sizeSpinner = new Spinner(this, wxID_ANY, wxDefaultPosition, wxSize(kEditorSpinnerWidth, -1));
     sizeSpinner->SetIncrement(0.1f);
+    FitSpinnerTo(sizeSpinner, "100.000");
     row->Add(sizeSpinner, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(row, 0, wxEXPAND | wxALL, 2);
     invertBox =

@@ -20,8 +20,12 @@ void ColorChannelEdit::CreateControls() {
 void ColorChannelEdit::CreateValueControls(wxSizer* column) {
     colourPicker = new wxColourPickerCtrl(this, wxID_ANY, *wxBLACK, wxDefaultPosition, wxDefaultSize,
                                           wxCLRP_USE_TEXTCTRL | wxCLRP_SHOW_LABEL, wxDefaultValidator, "colourpicker");
-    // The field's natural width would push the row past the editor's width.
-    colourPicker->GetTextCtrl()->SetMinSize(wxSize(kEditorFieldWidth, -1));
+    // Wide enough for any colour's text; the swatch takes what is left.
+    FitFieldTo(colourPicker->GetTextCtrl(), "rgb(255, 255, 255)");
+    colourPicker->SetTextCtrlProportion(1);
+    colourPicker->SetPickerCtrlProportion(0);
+    colourPicker->GetPickerCtrl()->SetMinSize(wxSize(kEditorSwatchWidth, -1));
+    colourPicker->SetMinSize(wxDefaultSize);
     column->Add(colourPicker, 0, wxEXPAND | wxALL, 2);
     colourPicker->Bind(wxEVT_COLOURPICKER_CHANGED, [this](wxColourPickerEvent&) { OnColourChanged(); });
 }

@@ -3,6 +3,10 @@
 // background and the widths that keep every row inside the editor.
 
 #include <wx/colour.h>
+#include <wx/string.h>
+
+class Spinner;
+class wxTextCtrl;
 
 // The background of the editors' pages, the dock art's.
 wxColour EditorBackgroundColour();
@@ -14,3 +18,10 @@ constexpr int kEditorSpinnerWidth = 130;
 constexpr int kEditorStyleListWidth = 100;
 // The least width of a text field in a panel's value column.
 constexpr int kEditorFieldWidth = 80;
+// The colour button beside a colour's text.
+constexpr int kEditorSwatchWidth = 40;
+
+// Widens a field (a spinner's with its arrows) so that the widest text it is
+// expected to show fits whole in the theme's font.
+void FitFieldTo(wxTextCtrl* field, const wxString& widest);
+void FitSpinnerTo(Spinner* spinner, const wxString& widest);

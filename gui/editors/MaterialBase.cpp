@@ -63,7 +63,7 @@ ovLibraryIconic* MaterialBase::MakeLibraryTab() {
 }
 
 MaterialChannelEdit* MaterialBase::MakeChannelPanel() {
-    return new MaterialChannelEdit(editPage, wxID_ANY, wxDefaultPosition, wxSize(353, 336), wxTAB_TRAVERSAL);
+    return new MaterialChannelEdit(editPage, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
 }
 
 void MaterialBase::HandPagesMaterial() {
@@ -89,14 +89,15 @@ void MaterialBase::CreateControls() {
     Bind(ovEVT_LIBRARY_MATERIAL_APPLIED, &MaterialBase::OnLibraryMaterialApplied, this);
 
     editPage = new ovPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    // The panels are taller than the page in the editor's first size.
-    editPage->SetScrollRate(5, 5);
+    // The panels are taller than the page in the editor's first size: the page
+    // scrolls down to them, never sideways.
+    editPage->SetScrollRate(0, 5);
     notebook->AddPage(editPage, _("Edit"), true);
     notebook->AddPage(libraryTab, _("Library"), false);
 
     auto* editSizer = new wxBoxSizer(wxVERTICAL);
     channelPanel = MakeChannelPanel();
-    editSizer->Add(channelPanel, 0, wxEXPAND | wxALL, 1);
+    editSizer->Add(channelPanel, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
     editPage->SetSizer(editSizer);
     Bind(ovEVT_MATERIAL_EDITED, &MaterialBase::OnMaterialEdited, this);
 
@@ -117,6 +118,7 @@ void MaterialBase::CreateControls() {
     Layout();
     channelPanel->Layout();
     editPage->Layout();
+    editPage->FitInside();
     ApplyWindowTextColour(this);
 }
 

@@ -127,7 +127,6 @@ MaterialChannelEdit::MaterialChannelEdit(wxWindow* parent, wxWindowID id, const 
                                          long style)
     : ovPanel(parent, id, pos, size, style, "panel") {
     SetBackgroundColour(EditorBackgroundColour());
-    SetScrollRate(5, 5);
 
     colorPanel = new ColorChannelEdit(this);
     reflectionPanel = new ReflectionChannelEdit(this);
@@ -218,6 +217,11 @@ void MaterialChannelEdit::ApplyMaterialType() {
     miscPanel->EnableControls(~mask & MaterialMisc::AllControls, false);
     Layout();
     FitInside();
+    // The panel takes the height of what it shows; the page around it scrolls.
+    if (wxWindow* page = GetParent()) {
+        page->Layout();
+        page->FitInside();
+    }
     Refresh();
 }
 

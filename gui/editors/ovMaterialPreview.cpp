@@ -117,11 +117,31 @@ void ovMaterialPreview::SetContext(orvelle::iface::ISketchupContext* value) {
 
     const OptionsManager& options = OptionsManager::Get();
     sceneChooser->Clear();
-    for (const wxString& scene : options.GetBuiltInPreviewScenes()) sceneChooser->Append(scene);
-    for (int i = 0; i < options.GetPreviewSceneCount(); ++i) sceneChooser->Append(options.GetPreviewScene(i));
+    scenePaths.clear();
+    for (const wxString& scene : options.GetBuiltInPreviewScenes()) AddScene(scene);
+    for (int i = 0; i < options.GetPreviewSceneCount(); ++i) AddScene(options.GetPreviewScene(i));
     const int select = options.PreviewSelect;
     sceneChooser->SetSelection(select >= 0 && select < sceneChooser->GetCount() ? select : 0);
-    SetScene(sceneChooser->GetStringValue());
+    ShowChosenScene();
+    SetScene(ChosenScenePath());
+}
+
+// A full path would not fit the strip, and would be cut at its start: the
+// chooser names the scene by its file's name and its tip gives the path.
+void ovMaterialPreview::AddScene(const wxString& path) {
+    scenePaths.push_back(path);
+    sceneChooser->Append(wxFileName(path).GetName());
+}
+
+wxString ovMaterialPreview::ChosenScenePath() const {
+    const int chosen = sceneChooser->GetSelection();
+    return chosen >= 0 && chosen < static_cast<int>(scenePaths.size()) ? scenePaths[chosen] : wxString();
+}
+
+void ovMaterialPreview::ShowChosenScene() {
+    const wxString path = ChosenScenePath();
+    sceneChooser->SetToolTip(_("Select the preview scene to use when rendering material.") +
+                             (path.empty() ? wxString() : "\n" + path));
 }
 
 void ovMaterialPreview::SetScene(const wxString& path) {
@@ -210,6 +230,7 @@ void ovMaterialPreview::OnRefresh(wxCommandEvent&) {
 
 void ovMaterialPreview::OnSceneChosen(wxCommandEvent&) {
     OptionsManager::Get().PreviewSelect = sceneChooser->GetSelection();
-    SetScene(sceneChooser->GetStringValue());
+    ShowChosenScene();
+    SetScene(ChosenScenePath());
     Restart();
 }

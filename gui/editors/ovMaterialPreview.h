@@ -11,6 +11,8 @@
 
 #include <wx/timer.h>
 
+#include <vector>
+
 class ExpandedComboBox;
 class ImageCanvas;
 class wxButton;
@@ -46,6 +48,10 @@ private:
     void CreateControls();
     void StopAll();
     void SetScene(const wxString& path);
+    // The chooser shows scene names; the paths behind them, in the same order.
+    void AddScene(const wxString& path);
+    wxString ChosenScenePath() const;
+    void ShowChosenScene();
     bool StartRender();
     void UpdateImage();
     void ShowStatus(const wxString& text);
@@ -64,6 +70,7 @@ private:
     reference_pointer<orvelle::iface::IPreviewRender> renderer;
     ImageCanvas* canvas = nullptr;
     ExpandedComboBox* sceneChooser = nullptr;
+    std::vector<wxString> scenePaths;
     wxButton* refreshButton = nullptr;
     bool sceneValid = false;
     wxTimer pollTimer;

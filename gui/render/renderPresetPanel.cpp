@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int kPresetLength = 1024;
-constexpr int kSizePanelHeight = 300;
+// Enough rows of the preset tree for its root and the folders under it.
+constexpr int kTreeLeastHeight = 100;
 constexpr long kChoiceStyle = wxTAB_TRAVERSAL | wxCB_READONLY;
 
 // Absolute, without dots, tilde or doubled separators, so that paths compare as text.
@@ -75,8 +76,9 @@ renderPresetPanel::renderPresetPanel(wxWindow* parent, wxWindowID id)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     AddPageHeader(this, sizer, _("Select the method and dimensions for your render."), true);
     AddPageLine(this, sizer);
-    sizes =
-        new renderSizesSimplePanel(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kSizePanelHeight), wxTAB_TRAVERSAL);
+    // The size panel takes the height of its rows, no more: the preset tree
+    // below must show on the page at the window's first size.
+    sizes = new renderSizesSimplePanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL);
     sizes->SetBackgroundColour(RenderPageBackground());
     sizer->Add(sizes, 0, wxEXPAND, 0);
     AddPageLine(this, sizer);
@@ -100,7 +102,7 @@ renderPresetPanel::renderPresetPanel(wxWindow* parent, wxWindowID id)
     row->Add(presetText, 1, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     sizer->Add(row, 0, wxEXPAND | wxLEFT | wxRIGHT, 2);
 
-    tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 160),
+    tree = new wxTreeCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(-1, kTreeLeastHeight),
                           wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxBORDER_THEME, wxDefaultValidator, "treeCtrl");
     tree->SetToolTip(_("Available render presets.  Directories are added in the Options window."));
     sizer->Add(tree, 1, wxALL | wxEXPAND, 5);
@@ -155,6 +157,9 @@ void renderPresetPanel::LoadPresetTree() {
         presetText->ChangeValue(tree->GetItemText(found));
     }
     tree->Expand(root);
+    // Showing a deep preset must not push the first level out of sight in a
+    // short tree; the field above names the preset anyway.
+    tree->ScrollTo(root);
 }
 
 void renderPresetPanel::OnSaveMethod(wxCommandEvent&) {

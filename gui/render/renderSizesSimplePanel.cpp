@@ -75,7 +75,8 @@ renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, 
     lockedPicture = LoadPicture("Images/chain.png");
     unlockedPicture = LoadPicture("Images/chain_broken.png");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* header = new wxStaticText(this, wxID_ANY, _("Enter the width and height of your rendered image.") + "\n",
+    // No blank line under it: the Render page needs the height for its preset tree.
+    auto* header = new wxStaticText(this, wxID_ANY, _("Enter the width and height of your rendered image."),
                                     wxDefaultPosition, wxDefaultSize, 0, "staticText");
     header->Wrap(kHeaderWidth);
     sizer->Add(header, 0, wxALL, 5);

@@ -5,6 +5,7 @@
 
 #include "WindowFixture.h"
 
+#include "LayoutManager.h"
 #include "DisplayImage.h"
 #include "ExpandedComboBox.h"
 #include "RenderPages.h"
@@ -21,6 +22,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
 #include <functional>
@@ -320,4 +322,47 @@ TEST_F(WindowTest, PanesNotebookAndMissingPagesAreNamedAndAPictureIsTaken) {
     wxCommandEvent refresh(wxEVT_MENU);
     window->OnRefreshImage(refresh);
     SaveScreen(window, "render_window_fake");
+}
+
+// The window at its first start, placed by a layout store that holds nothing
+// yet: the preset tree's first level (its root and the folders under it) shows
+// on the Render page without scrolling.
+TEST_F(WindowTest, AtItsFirstSizeTheRenderPageShowsThePresetTreesFirstLevel) {
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    const WindowRectangle fresh("Render");
+    WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
+    stored->x = fresh.x;
+    stored->y = fresh.y;
+    stored->width = fresh.width;
+    stored->height = fresh.height;
+    window = new RenderOnyx(nullptr, wxPoint(30, 30), wxSize(800, 500));
+    window->Show();
+    window->SetRender(&render, &context);
+    window->GetNotebook()->SetSelection(0);
+    DrawWindow(window); // shown and laid out
+    renderPresetPanel* page = window->GetPages()->GetRenderPage();
+    ASSERT_EQ(window->GetNotebook()->GetCurrentPage(), page);
+    EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0));
+    const int pageTop = page->GetScreenPosition().y;
+    const int pageBottom = pageTop + page->GetClientSize().y;
+    wxTreeCtrl* tree = page->GetTree();
+    const int treeTop = tree->GetScreenPosition().y;
+    const int treeBottom = treeTop + tree->GetClientSize().y;
+    std::vector<wxTreeItemId> firstLevel{tree->GetRootItem()};
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = tree->GetFirstChild(tree->GetRootItem(), cookie); child.IsOk();
+         child = tree->GetNextChild(tree->GetRootItem(), cookie))
+        firstLevel.push_back(child);
+    ASSERT_GE(firstLevel.size(), 2u) << "the built-in preset folder is listed";
+    for (const wxTreeItemId& item : firstLevel) {
+        wxRect row;
+        ASSERT_TRUE(tree->GetBoundingRect(item, row, true)) << tree->GetItemText(item);
+        const int top = treeTop + row.GetTop(), bottom = treeTop + row.GetBottom();
+        EXPECT_GE(top, std::max(treeTop, pageTop)) << tree->GetItemText(item);
+        EXPECT_LE(bottom, std::min(treeBottom, pageBottom)) << tree->GetItemText(item) << " page " << pageTop << "-"
+                                                            << pageBottom << " tree " << treeTop << "-" << treeBottom;
+    }
+    EXPECT_EQ(window->GetSize(), wxSize(fresh.width, fresh.height));
+    SaveScreen(window, "render_window_first_size");
 }
