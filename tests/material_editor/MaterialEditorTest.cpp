@@ -27,6 +27,7 @@
 #include <wx/button.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
@@ -337,7 +338,10 @@ TEST_F(PreviewStripTest, TheRememberedSceneIsChosenWhenItExists) {
         Open();
         EXPECT_EQ(Preview()->GetSceneChooser()->GetCount(), 2);
         EXPECT_EQ(context.preview.scene, scenes[static_cast<size_t>(expected)].ToStdWstring());
-        EXPECT_EQ(Preview()->GetSceneChooser()->GetStringValue(), scenes[static_cast<size_t>(expected)]);
+        // The chooser names the scene; the path is in its tip.
+        const wxString path = scenes[static_cast<size_t>(expected)];
+        EXPECT_EQ(Preview()->GetSceneChooser()->GetStringValue(), wxFileName(path).GetName());
+        EXPECT_TRUE(Preview()->GetSceneChooser()->GetComboCtrl()->GetToolTipText().EndsWith("\n" + path));
     }
 }
 
