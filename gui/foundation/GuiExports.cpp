@@ -40,6 +40,7 @@ void KillGui() {
     ovController* controller = ExistingController();
     if (!controller || wxTheApp->IsScheduledForDestruction(controller)) return;
     controller->ResetWindows(nullptr);
+    controller->SaveStoresTellingUser();
     controller->Destroy();
 }
 

@@ -97,7 +97,7 @@ bool LayoutManager::Load(const wxString& file) {
     return true;
 }
 
-bool LayoutManager::Save(const wxString& file) const {
+bool LayoutManager::Save(const wxString& file, wxString* problem) const {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Layouts");
     wxXmlDocument document;
     document.SetRoot(root);
@@ -113,7 +113,7 @@ bool LayoutManager::Save(const wxString& file) const {
     };
     for (const auto& [name, layout] : layouts) add(name, "description", layout->description);
     for (const auto& [name, rectangle] : rectangles) add(name, "rect", rectangle->ToText());
-    return XmlFiles::Write(document, file);
+    return XmlFiles::Write(document, file, problem);
 }
 
 wxRect FitRectToDisplays(const wxRect& rectangle) {

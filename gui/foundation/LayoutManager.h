@@ -64,8 +64,9 @@ public:
     // False when the file is missing, unreadable or not a layouts file; the
     // store is then unchanged. Entries already held stay unless replaced.
     bool Load(const wxString& file);
-    // False when the file could not be written; the previous file is then kept.
-    bool Save(const wxString& file) const;
+    // False when the file could not be written; the previous file is then
+    // kept, and the problem, when asked for, says why.
+    bool Save(const wxString& file, wxString* problem = nullptr) const;
 
 private:
     std::map<wxString, std::unique_ptr<WindowLayout>> layouts;

@@ -192,7 +192,7 @@ bool IsWritable(const wxString& text, const wxString& file) {
 
 } // namespace
 
-bool OptionsManager::Save(const wxString& file) const {
+bool OptionsManager::Save(const wxString& file, wxString* problem) const {
     auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, "Options");
     wxXmlDocument document;
     document.SetRoot(root);
@@ -216,7 +216,7 @@ bool OptionsManager::Save(const wxString& file) const {
         element->AddAttribute("value", FormatInteger(answer));
         root->AddChild(element);
     }
-    return XmlFiles::Write(document, file);
+    return XmlFiles::Write(document, file, problem);
 }
 
 int OptionsManager::GetDialogAnswer(const wxString& key) const {

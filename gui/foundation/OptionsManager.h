@@ -22,8 +22,9 @@ public:
     bool Load(const wxString& file, const wxString& plugin_folder, const wxString& common_folder);
     // Defaults, then the old options.txt.
     bool LoadLegacy(const wxString& file, const wxString& plugin_folder, const wxString& common_folder);
-    // False when the file could not be written; the previous file is then kept.
-    bool Save(const wxString& file) const;
+    // False when the file could not be written; the previous file is then
+    // kept, and the problem, when asked for, says why.
+    bool Save(const wxString& file, wxString* problem = nullptr) const;
 
     // -1 when no answer is remembered for the key.
     int GetDialogAnswer(const wxString& key) const;

@@ -1,6 +1,7 @@
 #include "UIHelper.h"
 
 #include "DataFolders.h"
+#include "FileReplacement.h"
 #include "FreeImageModule.h"
 #include "LanguageFile.h"
 #include "LayoutManager.h"
@@ -9,7 +10,9 @@
 #include "XmlFiles.h"
 #include "ILibrary.h"
 #include "ovLanguages.h"
+#include "ovMessageDialog.h"
 
+#include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -20,7 +23,10 @@
 #include <FreeImage.h>
 
 #include <clocale>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -71,6 +77,50 @@ wxString MakeDataFolder(const wxString& path) {
     return {};
 }
 
+// The per-user folder, or empty with the reason it cannot be made.
+wxString MakeUserFolder(const wxString& path, wxString& reason) {
+    std::error_code error;
+    const std::filesystem::path folder(std::string(path.fn_str()));
+    if (std::filesystem::is_directory(folder, error) || std::filesystem::create_directories(folder, error)) return path;
+    reason = error ? wxString(error.message()) : wxString("it is not a folder");
+    return {};
+}
+
+// Said in the log and in a box that does not stop start-up (when there is a
+// screen to show it on).
+void TellAtStart(const wxString& caption, const wxString& text) {
+    wxLogError("%s", text);
+    if (!wxTheApp || !wxTheApp->IsGUI()) return;
+    auto* box = new ovMessageDialog(nullptr, wxID_ANY, caption, text, wxOK);
+    box->ShowModeless();
+}
+
+void TellNoUserFolder(const wxString& path, const wxString& reason) {
+    TellAtStart(_("No data folder..."),
+                wxString::Format(_("No per-user data folder: %s cannot be made (%s). Options, window layouts and "
+                                   "installed material libraries are not kept; the pictures and render presets "
+                                   "of the plug-in folder are used."),
+                                 path, reason));
+}
+
+// A store written at start (made or converted) that the disk refused.
+void SaveAtStart(const wxString& file, const std::function<bool(wxString*)>& save) {
+    wxString problem;
+    if (save(&problem)) return;
+    TellAtStart(_("Settings not saved..."),
+                wxString::Format(_("%s could not be written (%s); the settings of this session will not be kept."),
+                                 file, problem));
+}
+
+// What writes of ours killed midway left in the folders only we write to.
+void RemoveLeftovers(const wxString& user_folder) {
+    wxArrayString stores;
+    stores.Add("options.xml");
+    stores.Add("layouts.dat");
+    FileReplacement::RemoveLeftovers(user_folder, stores);
+    FileReplacement::RemoveLeftovers(InFolder(user_folder, "Materials"));
+}
+
 // The all-users folder is the administrator's to make: used when present, never
 // made here (a start as root would otherwise leave an empty one in the system's
 // configuration).
@@ -106,10 +156,10 @@ void LoadOptions(const wxString& user_folder, const wxString& plugin_folder, con
         if (!options.Load(xml, plugin_folder, common_folder)) XmlFiles::KeepBrokenCopy(xml);
     } else if (wxFileName::FileExists(txt)) {
         options.LoadLegacy(txt, plugin_folder, common_folder);
-        options.Save(xml);
+        SaveAtStart(xml, [&](wxString* problem) { return options.Save(xml, problem); });
     } else {
         options.SetDefaults(plugin_folder, common_folder);
-        options.Save(xml);
+        SaveAtStart(xml, [&](wxString* problem) { return options.Save(xml, problem); });
     }
 }
 
@@ -118,7 +168,7 @@ void LoadLayouts(const wxString& user_folder) {
     const bool exists = wxFileName::FileExists(file);
     if (LayoutManager::Get().Load(file)) return;
     if (exists) XmlFiles::KeepBrokenCopy(file);
-    LayoutManager::Get().Save(file);
+    SaveAtStart(file, [&](wxString* problem) { return LayoutManager::Get().Save(file, problem); });
 }
 
 void StartFreeImage() {
@@ -162,14 +212,18 @@ UIHelper::~UIHelper() = default;
 
 void UIHelper::Initialise(const wchar_t* plugin_folder, wchar_t* buffer, int capacity) {
     wxString plugin = FromWide(plugin_folder);
-    wxString user = MakeDataFolder(DataFolders::UserDataFolder());
+    wxString problem;
+    wxString user = MakeUserFolder(DataFolders::UserDataFolder(), problem);
     wxString common = FindCommonFolder();
+    if (!user.empty()) RemoveLeftovers(user);
     LoadOptions(user, plugin, common);
     SetLanguage(OptionsManager::Get().Language, plugin);
     StartFreeImage();
     if (user.empty()) {
-        wxLogError("No per-user data folder: options, layouts and temporary files are not kept.");
+        TellNoUserFolder(DataFolders::UserDataFolder(), problem);
         CopyToBuffer(wxEmptyString, buffer, capacity);
+        // The plug-in folder's pictures and presets are found without one.
+        PathsManager::Create(WithTrailingSeparator(plugin), wxString(), WithTrailingSeparator(common), wxString());
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "XmlFiles.h"
 
+#include "FileReplacement.h"
+
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -100,15 +102,16 @@ bool Load(wxXmlDocument& document, const wxString& file) {
     return LoadBytes(document, bytes, file);
 }
 
-bool Write(const wxXmlDocument& document, const wxString& file) {
-    wxTempFileOutputStream out(file);
-    // A full disk fails the writes, not the save: the stream's error tells.
-    if (!out.IsOk() || !document.Save(out, 1) || !out.Commit()) {
-        out.Discard();
-        wxLogError("Unable to write %s; the file on disk is left as it was.", file);
-        return false;
-    }
-    return true;
+bool Write(const wxXmlDocument& document, const wxString& file, wxString* problem) {
+    wxMemoryOutputStream out;
+    wxString reason;
+    if (!document.Save(out, 1) || !out.IsOk())
+        reason = "the document could not be made";
+    else if (FileReplacement::Write(file, out.GetOutputStreamBuffer()->GetBufferStart(), out.GetLength(), reason))
+        return true;
+    wxLogError("Unable to write %s (%s); the file on disk is left as it was.", file, reason);
+    if (problem) *problem = reason;
+    return false;
 }
 
 wxString KeepBrokenCopy(const wxString& file) {

@@ -25,10 +25,11 @@ bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& 
 // XML at all passes: the full read refuses it with the parser's own message).
 bool WithinDepth(std::string_view bytes, int limit = kMaxDepth);
 
-// Writes the document (UTF-8, indentation step 1) beside the file and moves it
-// into place, so a failed write leaves the previous file whole. False when the
-// file could not be written.
-bool Write(const wxXmlDocument& document, const wxString& file);
+// Writes the document (UTF-8, indentation step 1) in place of the file as a
+// whole (FileReplacement), so a failed write leaves the previous file whole.
+// False when the file could not be written; the log and the problem, when
+// asked for, say why.
+bool Write(const wxXmlDocument& document, const wxString& file, wxString* problem = nullptr);
 
 // Copies a file that could not be read to a free name beside it (file.broken,
 // file.broken.1, ...) before a save replaces it, and says so in the log.

@@ -70,20 +70,40 @@ ovController::~ovController() {
     if (renderWindow) ShutdownRenderWindow(renderWindow);
     delete idleTimer;
     idleTimer = nullptr;
-    SaveStores();
+    if (!storesSaved) {
+        const wxString failed = SaveStores();
+        if (!failed.empty()) wxLogError("%s", failed);
+    }
     Unbind(wxEVT_CLOSE_WINDOW, &ovController::OnClose, this);
     uiHelper.Release();
     ForgetController(this);
 }
 
-// Before the helper's Initialise there is no user data folder to write to.
-void ovController::SaveStores() const {
+// Before the helper's Initialise, or without a per-user data folder, there is
+// nowhere to write to.
+wxString ovController::SaveStores() const {
     const PathsManager* paths = PathsManager::Get();
-    if (!paths) return;
-    if (!OptionsManager::Get().Save(wxFileName(paths->GetUserDataDir(), "options.xml").GetFullPath()))
-        wxLogError(_("The options could not be saved."));
-    if (!LayoutManager::Get().Save(wxFileName(paths->GetUserDataDir(), "layouts.dat").GetFullPath()))
-        wxLogError(_("The window layouts could not be saved."));
+    if (!paths || paths->GetUserDataDir().empty()) return {};
+    wxString failed;
+    wxString problem;
+    const wxString options = wxFileName(paths->GetUserDataDir(), "options.xml").GetFullPath();
+    if (!OptionsManager::Get().Save(options, &problem))
+        failed << wxString::Format(_("The options could not be saved to %s (%s)."), options, problem) << "\n";
+    const wxString layouts = wxFileName(paths->GetUserDataDir(), "layouts.dat").GetFullPath();
+    if (!LayoutManager::Get().Save(layouts, &problem))
+        failed << wxString::Format(_("The window layouts could not be saved to %s (%s)."), layouts, problem) << "\n";
+    return failed.Trim();
+}
+
+void ovController::SaveStoresTellingUser() {
+    const wxString failed = SaveStores();
+    storesSaved = true;
+    if (failed.empty()) return;
+    wxLogError("%s", failed);
+    ovMessageDialog box(nullptr, wxID_ANY, _("Settings not saved..."),
+                        failed + "\n" + _("The files on disk are left as they were; the changes of this session are lost."),
+                        wxOK);
+    box.ShowModal();
 }
 
 wxCommandEvent ovController::MakeEvent(wxEventType type) const {

@@ -47,6 +47,10 @@ public:
     void ResetWindows(orvelle::iface::ISketchupContext* context);
     void ActivateWindow(wxFrame* frame);
     void SetWindowIcon();
+    // Writes the options and layouts now, while a box can still be shown: a
+    // store that cannot be written is told there, naming its file and why.
+    // The controller's end then writes them no more.
+    void SaveStoresTellingUser();
 
 private:
     // What an open request of an editor carries; lives for the call.
@@ -72,8 +76,10 @@ private:
     wxCommandEvent MakeEvent(wxEventType type) const;
     void ShowNew(ovFrame* window);
     void QueueFocusHost();
-    void SaveStores() const;
+    // What could not be written, in the user's words; empty when all was.
+    wxString SaveStores() const;
 
+    bool storesSaved = false;
     wxTimer* idleTimer = nullptr;
     ovFrame* renderWindow = nullptr;
     ovFrame* materialEditor = nullptr;

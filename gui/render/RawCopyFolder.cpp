@@ -4,6 +4,9 @@
 #include "PathsManager.h"
 
 wxString RawCopyFolder() {
-    if (const PathsManager* paths = PathsManager::Get()) return paths->GetUserDataDir();
+    // Without a per-user folder the copy is not kept (its write fails and says
+    // so); it never goes to the working folder.
+    const PathsManager* paths = PathsManager::Get();
+    if (paths && !paths->GetUserDataDir().empty()) return paths->GetUserDataDir();
     return DataFolders::UserDataFolder();
 }

@@ -10,15 +10,19 @@
 #include "RecordingContext.h"
 #include "ScriptedAnswers.h"
 #include "Win32Library.h"
+#include "FullDisk.h"
 #include "TestWait.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/textctrl.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -253,6 +257,41 @@ TEST(GuiExports, MaterialDialogShowsOneEditorThatResetDialogsEmptiesAndHides) {
     PumpFor(test_support::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(LogText().Contains("The material editor is not available."));
+}
+
+// A quit on a full disk: the stores on disk stay as they were, nothing of the
+// new ones is left beside them, and a box names each file and why.
+TEST(GuiExports, KillGuiOnAFullDiskKeepsTheStoresAndSaysWhichAndWhy) {
+    const wxString options = home->DataFile("options.xml");
+    const wxString layouts = home->DataFile("layouts.dat");
+    for (const wxString& file : {options, layouts}) {
+        wxFile earlier(file, wxFile::write);
+        earlier.Write(wxString("earlier ") + file);
+    }
+    wxArrayString before;
+    wxDir::GetAllFiles(home->DataFile(""), &before, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    ScriptedAnswers answers;
+    answers.Then(ScriptedAnswers::Answer(wxID_OK));
+    {
+        test_support::FullDisk full(16);
+        library->Get<KillGuiProc>("KillGui")();
+    }
+    ASSERT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.shown[0].caption, "Settings not saved...");
+    const wxString reason = " (" + wxSysErrorMsgStr(EFBIG) + ")";
+    EXPECT_TRUE(answers.shown[0].message.Contains(options + reason)) << answers.shown[0].message;
+    EXPECT_TRUE(answers.shown[0].message.Contains(layouts + reason)) << answers.shown[0].message;
+    for (const wxString& file : {options, layouts}) {
+        wxString text;
+        EXPECT_TRUE(wxFile(file).ReadAll(&text));
+        EXPECT_EQ(text, "earlier " + file);
+    }
+    wxArrayString after;
+    wxDir::GetAllFiles(home->DataFile(""), &after, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(after, before) << "no partial file is left";
+    // The quit below needs a controller again, as a host that reopens the window would make.
+    PumpFor(std::chrono::milliseconds(100));
+    EXPECT_NE(library->Get<GetUIHelperObjectProc>("GetUIHelperObject")(), nullptr);
 }
 
 // Last: the extension's quit sequence, KillGui twice and then the unload.

@@ -6,14 +6,21 @@
 #include "UIHelper.h"
 #include "XmlFiles.h"
 
+#include "FullDisk.h"
+#include "KillLoop.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
 
-#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <functional>
-#include <sys/resource.h>
+#include <iostream>
+#include <set>
 
 namespace {
 
@@ -185,8 +192,36 @@ TEST_F(StartUp, FoldersThatCannotBeMadeAreToldAndStartUpGoesOn) {
     EXPECT_TRUE(OptionsManager::Get().ForceMaxThreads) << "the defaults are in place";
 }
 
-// A disk that takes no more bytes: the save says it failed and the file on
-// disk stays as it was.
+// No per-user folder: one message naming the folder and why, and the plug-in
+// folder's own pictures and presets are still found.
+TEST_F(StartUp, WithoutAUserFolderOneMessageSaysSoAndThePluginFolderIsStillUsed) {
+    fs::create_directories(home.Home() / ".local");
+    WriteBytes(home.Home() / ".local" / "share", "a file, not a folder");
+    WriteBytes(plugin.path() / "Images" / "toolbar.png", "picture");
+    LogRecorder log;
+    Start();
+    int told = 0;
+    for (const wxString& message : log.messages) told += message.Contains(User("").parent_path().string()) ? 1 : 0;
+    EXPECT_EQ(told, 1) << "one message about the folder";
+    EXPECT_TRUE(log.Contains("No per-user data folder: " + User("").parent_path().string() + " cannot be made ("));
+    ASSERT_NE(PathsManager::Get(), nullptr);
+    EXPECT_EQ(PathsManager::Get()->GetPluginDir(), wxString(plugin.path().string() + "/"));
+    EXPECT_EQ(PathsManager::Get()->FindValidPath("Images/toolbar.png"),
+              wxString((plugin.path() / "Images" / "toolbar.png").string()));
+    EXPECT_TRUE(PathsManager::Get()->GetUserDataDir().empty());
+    EXPECT_TRUE(PathsManager::Get()->GetLibraryInstallDir().empty()) << "nothing is installed into the working folder";
+}
+
+std::vector<std::string> Listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A disk that takes no more bytes: the save says it failed and why, the file
+// on disk stays as it was and nothing of the new one is left beside it; a
+// store never written before is not made at all.
 TEST(FullDisk, FailedSavesSaySoAndKeepTheOldFiles) {
     TempFolder data;
     OptionsManager options;
@@ -197,27 +232,136 @@ TEST(FullDisk, FailedSavesSaySoAndKeepTheOldFiles) {
     ASSERT_TRUE(layouts.Save(data / "layouts.dat"));
     const std::string old_options = ReadBytes(data.path() / "options.xml");
     const std::string old_layouts = ReadBytes(data.path() / "layouts.dat");
+    const std::vector<std::string> before = Listing(data.path());
     options.libraries.Add(wxString(4000, 'l'));
     layouts.AddLayout("another")->description = std::string(4000, 'y');
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit full = saved;
-    full.rlim_cur = 100;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    LogRecorder log;
-    const bool options_saved = options.Save(data / "options.xml");
-    const bool layouts_saved = layouts.Save(data / "layouts.dat");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-
-    EXPECT_FALSE(options_saved);
-    EXPECT_FALSE(layouts_saved);
-    EXPECT_TRUE(log.Contains("Unable to write " + (data / "options.xml").ToStdString()));
-    EXPECT_TRUE(log.Contains("Unable to write " + (data / "layouts.dat").ToStdString()));
+    struct Store {
+        std::string file;
+        std::function<bool(wxString*)> save;
+    };
+    const std::vector<Store> stores = {
+        {"options.xml", [&](wxString* problem) { return options.Save(data / "options.xml", problem); }},
+        {"layouts.dat", [&](wxString* problem) { return layouts.Save(data / "layouts.dat", problem); }},
+        {"new-options.xml", [&](wxString* problem) { return options.Save(data / "new-options.xml", problem); }},
+    };
+    const wxString reason = wxSysErrorMsgStr(EFBIG);
+    for (const Store& store : stores) {
+        SCOPED_TRACE(store.file);
+        LogRecorder log;
+        wxString problem;
+        bool saved = true;
+        {
+            test_support::FullDisk full;
+            saved = store.save(&problem);
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(problem, reason);
+        EXPECT_TRUE(log.Contains("Unable to write " + (data / store.file).ToStdString() + " (" + reason + ")"));
+        EXPECT_EQ(Listing(data.path()), before) << "no partial file is left";
+    }
     EXPECT_EQ(ReadBytes(data.path() / "options.xml"), old_options);
     EXPECT_EQ(ReadBytes(data.path() / "layouts.dat"), old_layouts);
+}
+
+// The old text options converted at start on a full disk: the text file is
+// kept, no options.xml is made, and the failure is said with its reason.
+TEST_F(StartUp, AConversionTheDiskRefusesKeepsTheTextOptionsAndSaysWhy) {
+    WriteBytes(User("options.txt"), "UserThreads=6\n" + std::string(2000, '#') + "\n");
+    LogRecorder log;
+    {
+        test_support::FullDisk full;
+        Start();
+    }
+    EXPECT_EQ(ReadBytes(User("options.txt")), "UserThreads=6\n" + std::string(2000, '#') + "\n");
+    EXPECT_FALSE(fs::exists(User("options.xml")));
+    EXPECT_TRUE(log.Contains(User("options.xml").string() + " could not be written (" +
+                             wxSysErrorMsgStr(EFBIG) + ")"));
+    EXPECT_EQ(OptionsManager::Get().UserThreads, 6) << "the converted options are used for the session";
+}
+
+// What writes killed midway left is ours only by its name and only in our
+// folders; a write still running in a live process keeps its file, and a
+// library parked by a killed install goes back when nothing replaced it.
+TEST_F(StartUp, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
+    const pid_t gone = [] {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string dead = std::to_string(gone);
+    const std::string live = std::to_string(getppid());
+    const std::vector<std::string> removed = {
+        ".options.xml." + dead + ".orvelle-tmp", ".layouts.dat." + dead + ".orvelle-tmp", "options.xmlAb12Cd",
+        "layouts.datZZ9z0a", "Materials/.installing-" + dead + "-Qw3rTy/Wood.xml", "Materials/.installing-Xy12ab/a",
+        "Materials/.replaced-" + dead + "-Metal/Old.xml"};
+    const std::vector<std::string> kept = {
+        ".options.xml." + live + ".orvelle-tmp", "options.xml.bak", "options.xmlAb12Cd.keep", ".notes." + dead,
+        "Materials/.installing-" + live + "-Abc123/x", "Materials/Stone/Stone.xml", "Materials/Wood/Wood.xml",
+        "temp-not-ours/.a." + dead + ".orvelle-tmp"};
+    for (const std::string& name : removed) WriteBytes(User(name), "left");
+    for (const std::string& name : kept) WriteBytes(User(name), "kept");
+    WriteBytes(User("Materials/.replaced-" + dead + "-Stone/Stone.xml"), "replaced");
+    Start();
+    for (const std::string& name : removed) EXPECT_FALSE(fs::exists(User(name))) << name;
+    for (const std::string& name : kept) EXPECT_EQ(ReadBytes(User(name)), "kept") << name;
+    EXPECT_EQ(ReadBytes(User("Materials/Metal/Old.xml")), "left") << "the parked library is back";
+    EXPECT_FALSE(fs::exists(User("Materials/.replaced-" + dead + "-Stone"))) << "the replaced one is gone";
+    EXPECT_FALSE(fs::exists(User("Materials/.installing-" + dead + "-Qw3rTy")));
+}
+
+// kill -9 at random moments of the stores' saves: the store on disk is the
+// earlier or the new one every time, and the next start leaves nothing else.
+TEST_F(StartUp, KilledSavesKeepAWholeStoreAndTheNextStartLeavesNoLeftover) {
+    Start();
+    struct Store {
+        const char* file;
+        std::function<bool(int)> save;
+    };
+    const wxString options = wxString(User("options.xml").string());
+    const wxString layouts = wxString(User("layouts.dat").string());
+    const std::vector<Store> stores = {
+        {"options.xml",
+         [&](int n) {
+             OptionsManager store;
+             store.SetDefaults(plugin.wx(), plugin.wx());
+             store.UserThreads = 3 + n % 2;
+             for (int i = 0; i < 300; ++i) store.libraries.Add(wxString::Format("/srv/library/%d", i));
+             return store.Save(options);
+         }},
+        {"layouts.dat",
+         [&](int n) {
+             LayoutManager store;
+             for (int i = 0; i < 300; ++i)
+                 store.AddLayout(wxString::Format("w%d", i))->description = n % 2 ? "odd" : "even";
+             return store.Save(layouts);
+         }},
+    };
+    const std::set<std::string> ours = {"options.xml", "layouts.dat", "temp"};
+    for (const Store& store : stores) {
+        SCOPED_TRACE(store.file);
+        std::string contents[2];
+        for (int n : {1, 0}) {
+            ASSERT_TRUE(store.save(n));
+            contents[n] = ReadBytes(User(store.file));
+        }
+        ASSERT_NE(contents[0], contents[1]);
+        const test_support::KillTally tally = test_support::KillLoop(
+            20, 37, [&](int n) { store.save(n); },
+            [&](int round) {
+                const std::string now = ReadBytes(User(store.file));
+                EXPECT_TRUE(now == contents[0] || now == contents[1]) << "round " << round;
+                Start();
+                for (const std::string& name : Listing(home.UserFolder()))
+                    EXPECT_TRUE(ours.count(name)) << "left over after round " << round << ": " << name;
+                return now == contents[0] || now == contents[1];
+            });
+        EXPECT_EQ(tally.kills, 20);
+        EXPECT_EQ(tally.failed, 0);
+        std::cout << store.file << ": " << tally.kills << " kills (" << tally.midWrite
+                  << " during a write), store whole every time\n";
+    }
 }
 
 } // namespace

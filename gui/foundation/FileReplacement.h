@@ -1,0 +1,41 @@
+#pragma once
+// A file the user keeps, replaced as a whole: the new bytes go to a temporary
+// file beside it, are checked on disk (every byte written, flushed, closed)
+// and only then renamed over the earlier file. A write that fails leaves the
+// earlier file as it was and removes what it wrote; a write that is killed
+// leaves, where the file system allows, nothing at all (the temporary file has
+// no name until it is complete), otherwise a hidden temporary name carrying the
+// writer's process id, which the next write of that file and the next start
+// remove once that process is gone.
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+namespace FileReplacement {
+
+// Puts the bytes in place of the file (made when missing; an earlier file's
+// permissions are kept). False with the reason in the user's words when the
+// file could not be written.
+bool Write(const wxString& file, const void* data, std::size_t size, wxString& problem);
+
+// The name a write of this process may give its temporary file beside the file.
+wxString TemporaryName(const wxString& file);
+
+// The mkdtemp template of a folder, inside the given one, that a library is
+// unpacked into before it takes the library's place.
+std::string StagingTemplate(const std::string& folder);
+// Where an installed library waits while its replacement is moved in, on a
+// file system that cannot swap two folders in one step.
+std::string ParkedName(const std::string& library);
+
+// Removes, inside the folder only, what writes of ours left when their process
+// was killed: temporary files, staging folders (a library parked by an install
+// goes back to its place when nothing took it), and the temporary files that
+// an earlier version left beside the given store names (the name followed by
+// six letters or digits). Nothing of a process still running is touched.
+void RemoveLeftovers(const wxString& folder, const wxArrayString& storeNames = {});
+
+} // namespace FileReplacement
