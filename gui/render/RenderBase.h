@@ -132,6 +132,8 @@ private:
     wxString AskImageFile(const wxString& title);
     int AskMessage(const wxString& key, const wxString& caption, const wxString& message, long style);
     void ShowNotice(const wxString& caption, const wxString& message);
+    // The status line and a box name the file and why it was not written.
+    void ReportImageNotSaved(const wxString& path);
     void SetStatusField(int field, const wxString& text);
 
     orvelle::iface::IRender* render = nullptr;

@@ -210,7 +210,7 @@ void RenderBase::OnSaveImage(wxCommandEvent&) {
     // Only these exact extensions take the float image.
     const wxString extension = wxFileName(path).GetExt();
     if (extension == "hdr" || extension == "exr") {
-        if (!renderManager->SaveHdrImage(path)) ShowNotice(_("Save Failed..."), _("Unable to save image."));
+        if (!renderManager->SaveHdrImage(path)) ReportImageNotSaved(path);
         return;
     }
     wxImage image;
@@ -218,8 +218,13 @@ void RenderBase::OnSaveImage(wxCommandEvent&) {
         AskMessage("NoImage", _("No Image..."), _("There is no image to save"), wxOK);
         return;
     }
-    if (!renderManager->SaveImage(path, image, wxString(), false))
-        ShowNotice(_("Save Failed..."), _("Unable to save image."));
+    if (!renderManager->SaveImage(path, image, wxString(), false)) ReportImageNotSaved(path);
+}
+
+void RenderBase::ReportImageNotSaved(const wxString& path) {
+    const wxString reason = renderManager->GetSaveProblem();
+    ShowStatusMessage(_("Save failed:") + path + " (" + reason + ")");
+    ShowNotice(_("Save Failed..."), _("Unable to save image.") + "\n" + path + "\n" + reason);
 }
 
 void RenderBase::OnSaveHostView(wxCommandEvent&) {

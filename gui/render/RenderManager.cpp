@@ -1,5 +1,6 @@
 #include "RenderManager.h"
 
+#include "FileReplacement.h"
 #include "ICamera.h"
 #include "IFrameManager.h"
 #include "IImageProcessing.h"
@@ -13,7 +14,9 @@
 #include "ovOperation.h"
 
 #include <wx/intl.h>
+#include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -44,6 +47,23 @@ wxImage Framed(const wxImage& image) {
     wxImage framed = image.Scale(image.GetWidth() + 2, image.GetHeight() + 2, wxIMAGE_QUALITY_NORMAL);
     framed.Paste(image, 1, 1);
     return framed;
+}
+
+// The picture in the format its file's extension names, as the toolkit would
+// choose it for the file; empty with the problem when it has none or fails.
+bool EncodeImage(const wxImage& image, const wxString& file, wxMemoryOutputStream& out, wxString& problem) {
+    const wxString extension = wxFileName(file).GetExt().Lower();
+    const wxImageHandler* handler = wxImage::FindHandler(extension, wxBITMAP_TYPE_ANY);
+    if (!handler) {
+        problem = wxString::Format(_("no picture format is known for the extension \"%s\""), extension);
+        return false;
+    }
+    // The callers report a failure with the file's name; the toolkit's own
+    // message would come on top of theirs.
+    wxLogNull quiet;
+    if (image.SaveFile(out, handler->GetType()) && out.IsOk()) return true;
+    problem = _("the picture could not be encoded");
+    return false;
 }
 
 } // namespace
@@ -134,6 +154,7 @@ bool RenderManager::Start(int mode) {
     lastTimedSave = wxTimeSpan();
     refreshCounter = refreshInterval - 1;
     renderMode = mode;
+    saveFailure.clear();
     render->ResetIrradianceCache();
     if (StartRender(mode)) return true;
     // Nothing of a start that never reached the engine stays open.
@@ -373,7 +394,8 @@ void RenderManager::EndRender(bool completed) {
     EndAnimation();
     renderEnd = clock();
     if (state != Idle) ChangeState(Idle);
-    SetStatusText(GetProgressText());
+    // A picture that was not saved outweighs the end of the render.
+    SetStatusText(saveFailure.empty() ? GetProgressText() : saveFailure);
     NotifyRenderEnded();
     renderOperation.reset();
     const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");
@@ -389,19 +411,31 @@ bool RenderManager::SaveRenderImage(const wxString& file, const wxImage& image) 
 }
 
 bool RenderManager::SaveImage(const wxString& file, const wxImage& image, const wxString&, bool frame) {
-    if (!image.IsOk()) return false;
+    saveProblem.clear();
+    if (!image.IsOk()) {
+        saveProblem = _("there is no picture to save");
+        return false;
+    }
     wxImage output = frame ? Framed(image) : image;
     output.SetOption(wxIMAGE_OPTION_QUALITY, 100);
     output.SetOption("Software", "Orvelle Render");
-    // The callers report a failure with the file's name; the toolkit's own
-    // message would come on top of theirs.
-    wxLogNull quiet;
-    return output.SaveFile(file);
+    wxMemoryOutputStream encoded;
+    if (!EncodeImage(output, file, encoded, saveProblem)) return false;
+    const wxStreamBuffer* bytes = encoded.GetOutputStreamBuffer();
+    return FileReplacement::Write(file, bytes->GetBufferStart(), encoded.GetLength(), saveProblem);
 }
 
 bool RenderManager::SaveHdrImage(const wxString& file) {
-    if (!render) return false;
-    return imageBuffer->SaveFloatImage(render, file);
+    saveProblem.clear();
+    if (!render) {
+        saveProblem = _("there is no render to save");
+        return false;
+    }
+    return imageBuffer->SaveFloatImage(render, file, saveProblem);
+}
+
+wxString RenderManager::DescribeSaveFailure(const wxString& file) const {
+    return _("Save failed:") + file + " (" + saveProblem + ")";
 }
 
 void RenderManager::MakeTimedSave() {
@@ -414,7 +448,9 @@ void RenderManager::MakeTimedSave() {
     wxString file = WithDefaultExtension(path);
     if (options.SaveMethod == 4) file = FirstFreeNumberedName(file);
     const wxImage image = GetImage();
-    if (!SaveRenderImage(file, image)) wxLogError(_("The timed save to %s failed."), file);
+    if (SaveRenderImage(file, image)) return;
+    wxLogError(_("The timed save to %s failed (%s)."), file, saveProblem);
+    saveFailure = DescribeSaveFailure(file);
 }
 
 void RenderManager::SaveFinishedImage(const wxImage& image, bool converted) {
@@ -440,10 +476,12 @@ void RenderManager::SaveSingleImage(const wxImage& image, bool converted) {
     else
         return;
     if (saved) {
+        saveFailure.clear();
         SetStatusText(_("Saved to:") + path);
     } else {
-        SetStatusText(_("Save failed:") + file);
-        wxLogError(_("The render image could not be saved to %s."), file);
+        saveFailure = DescribeSaveFailure(file);
+        SetStatusText(saveFailure);
+        wxLogError(_("The render image could not be saved to %s (%s)."), file, saveProblem);
     }
 }
 
@@ -462,8 +500,10 @@ void RenderManager::SaveFrame(IFrameManager& frames, const wxImage& image) {
             ? SaveHdrImage(file)
             : SaveImage(file, image, wxString(),
                         (frames.GetCapabilities() & orvelle::iface::frame_capability::kFramedImages) != 0);
-    if (saved)
+    if (saved) {
         frames.OnFrameSaved(file.wc_str());
-    else
-        wxLogError(_("The animation frame could not be saved to %s."), file);
+    } else {
+        saveFailure = DescribeSaveFailure(file);
+        wxLogError(_("The animation frame could not be saved to %s (%s)."), file, saveProblem);
+    }
 }

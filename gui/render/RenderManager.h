@@ -81,6 +81,8 @@ public:
     // The text is not used. With frame set, a one-pixel border is added.
     bool SaveImage(const wxString& file, const wxImage& image, const wxString& text, bool frame);
     bool SaveHdrImage(const wxString& file);
+    // Why the last of the saves above failed, in the user's words.
+    wxString GetSaveProblem() const { return saveProblem; }
 
 protected:
     bool IsPolling() const { return pollTimer.IsRunning(); }
@@ -95,6 +97,7 @@ private:
     void SaveSingleImage(const wxImage& image, bool converted);
     void SaveFrame(orvelle::iface::IFrameManager& frames, const wxImage& image);
     void EndRender(bool completed);
+    wxString DescribeSaveFailure(const wxString& file) const;
     void EndAnimation();
     // The render object forgets this listener, so that the engine's end never
     // reaches a manager that is gone or bound to another model.
@@ -107,6 +110,10 @@ private:
     std::unique_ptr<ovOperation> renderOperation;
     orvelle::iface::ISketchupContext* context = nullptr;
     wxString statusText;
+    wxString saveProblem;
+    // The last automatic save of this render that failed, as the status
+    // line says it; shown again when the render ends.
+    wxString saveFailure;
     std::atomic<int> state{Idle};
     bool stopRequested = false;
     int renderMode = 0;

@@ -1,6 +1,7 @@
 #include "UltraLightImageProcessor.h"
 
 #include "ConversionFrame.h"
+#include "FileReplacement.h"
 #include "FreeImageModule.h"
 #include "IRenderImage.h"
 #include "RawCopyFolder.h"
@@ -141,6 +142,35 @@ bool UltraLightImageProcessor::ReloadCopy() {
 }
 
 bool UltraLightImageProcessor::SaveFloatImage(orvelle::iface::IRenderImage* source, const wxString& fileName) {
+    wxString problem;
+    return SaveFloatImage(source, fileName, problem);
+}
+
+namespace {
+
+// The encoded file, written by our own checked write: the library's file
+// writer neither replaces a file as a whole nor notices a short write.
+bool WriteEncoded(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap, const wxString& fileName, wxString& problem) {
+    FIMEMORY* memory = FreeImage_OpenMemory(nullptr, 0);
+    if (!memory) {
+        problem = _("no memory to encode the picture");
+        return false;
+    }
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    bool written = false;
+    if (FreeImage_SaveToMemory(format, bitmap, memory, 0) && FreeImage_AcquireMemory(memory, &data, &size))
+        written = FileReplacement::Write(fileName, data, size, problem);
+    else
+        problem = _("the picture could not be encoded");
+    FreeImage_CloseMemory(memory);
+    return written;
+}
+
+} // namespace
+
+bool UltraLightImageProcessor::SaveFloatImage(orvelle::iface::IRenderImage* source, const wxString& fileName,
+                                              wxString& problem) {
     const FREE_IMAGE_FORMAT format = wxFileName(fileName).GetExt().Lower() == "exr" ? FIF_EXR : FIF_HDR;
     const float* pixels = nullptr;
     if (source && source->GetImage(&TakePixels, this) && enginePixels && PixelCount() > 0) {
@@ -149,12 +179,16 @@ bool UltraLightImageProcessor::SaveFloatImage(orvelle::iface::IRenderImage* sour
         enginePixels = nullptr;
         pixels = PixelCount() > 0 ? ownPixels.get() : nullptr;
     }
-    if (!pixels) return false;
+    if (!pixels) {
+        problem = _("there is no render image to save");
+        return false;
+    }
 
     GetFreeImageModule();
     FIBITMAP* bitmap = FreeImage_AllocateT(FIT_RGBF, width, height, 96);
     if (!bitmap || !FreeImage_GetBits(bitmap)) {
         if (bitmap) FreeImage_Unload(bitmap);
+        problem = _("no memory for the picture");
         return false;
     }
     // FreeImage keeps the bottom row first: the top stored row goes last.
@@ -162,9 +196,9 @@ bool UltraLightImageProcessor::SaveFloatImage(orvelle::iface::IRenderImage* sour
     for (int y = 0; y < height; ++y)
         std::memcpy(FreeImage_GetScanLine(bitmap, height - 1 - y), pixels + static_cast<std::size_t>(y) * width * 3,
                     rowBytes);
-    const BOOL saved = FreeImage_Save(format, bitmap, fileName.fn_str(), 0);
+    const bool saved = WriteEncoded(format, bitmap, fileName, problem);
     FreeImage_Unload(bitmap);
-    return saved == TRUE;
+    return saved;
 }
 
 bool UltraLightImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* output, const ToneMapSettings& settings,

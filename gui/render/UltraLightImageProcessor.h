@@ -37,7 +37,9 @@ public:
     // Converts the engine's current picture, else the buffer's own floats, else
     // the raw copy file. Leaves the output untouched when there is none.
     bool GetImage(orvelle::iface::IRenderImage* source, wxImage& output, const ToneMapSettings& settings);
-    // Writes the unscaled floats as EXR (extension "exr", any case) or HDR.
+    // Writes the unscaled floats as EXR (extension "exr", any case) or HDR, in
+    // place of the file as a whole; the problem says why a save failed.
+    bool SaveFloatImage(orvelle::iface::IRenderImage* source, const wxString& fileName, wxString& problem);
     bool SaveFloatImage(orvelle::iface::IRenderImage* source, const wxString& fileName);
     // Frees the own floats and forgets the engine's; the copy file stays.
     void FreeBuffer();

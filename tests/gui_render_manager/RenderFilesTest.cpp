@@ -1,5 +1,7 @@
 // The files a render writes by itself: names, formats, frames and timed saves.
 
+#include "FullDisk.h"
+#include "KillLoop.h"
 #include "ManagerFixture.h"
 #include "RenderImageFiles.h"
 
@@ -8,7 +10,10 @@
 // After the toolkit: FreeImage defines _WINDOWS_ off Windows.
 #include <FreeImage.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +38,10 @@ protected:
         ASSERT_TRUE(manager.Start(0));
         FinishFrame();
         ASSERT_EQ(manager.GetState(), RenderManager::Idle);
+    }
+    std::string Bytes(const std::string& name) const {
+        std::ifstream in(folder / name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
@@ -172,10 +181,86 @@ TEST_F(FilesTest, FailedSaveIsReportedAsFailed) {
         RenderOnce();
         EXPECT_FALSE(wxFileExists(In(target)));
         for (const auto& status : Statuses()) EXPECT_EQ(status.find("Saved to:"), std::string::npos) << status;
-        EXPECT_EQ(Statuses().at(Statuses().size() - 2), "status Save failed:" + In(target).ToStdString());
+        // The end of the render does not cover the failure up.
+        EXPECT_EQ(Statuses().back().rfind("status Save failed:" + In(target).ToStdString() + " (", 0), 0u)
+            << Statuses().back();
         bool reported = false;
         for (const auto& line : LogLines()) reported |= line.Contains(In(target));
         EXPECT_TRUE(reported);
+    }
+}
+
+// The automatic save at the end of a render, on a full disk, in every format:
+// the earlier picture stays byte for byte, nothing of the new one is left,
+// and the status line the render ends with names the file and the reason.
+TEST_F(FilesTest, AFullDiskAtTheEndKeepsTheEarlierPictureAndTheStatusSaysWhy) {
+    render.SetPicture(64, 48);
+    const wxString reason = wxSysErrorMsgStr(EFBIG);
+    for (const char* name : {"render.png", "render.jpg", "render.bmp", "render.tif", "render.hdr", "render.exr"}) {
+        SCOPED_TRACE(name);
+        UseSaveMethod(1, In(name));
+        RenderOnce();
+        const std::string earlier = Bytes(name);
+        ASSERT_FALSE(earlier.empty());
+        const std::vector<std::string> before = Files();
+        events.clear();
+        LogLines().clear();
+        {
+            test_support::FullDisk full(32);
+            RenderOnce();
+        }
+        EXPECT_EQ(Bytes(name), earlier);
+        EXPECT_EQ(Files(), before) << "no partial file is left";
+        EXPECT_EQ(Statuses().back(), "status Save failed:" + In(name).ToStdString() + " (" + reason + ")");
+        bool logged = false;
+        for (const auto& line : LogLines())
+            logged |= line.Contains("The render image could not be saved to " + In(name) + " (" + reason + ").");
+        EXPECT_TRUE(logged);
+    }
+}
+
+// kill -9 at random moments of every kind of picture save: the picture on
+// disk is the earlier or the new one every time, and nothing else is left
+// once the next save of that file has run.
+TEST_F(FilesTest, KilledPictureSavesKeepAWholePicture) {
+    wxImage pictures[2] = {wxImage(160, 120), wxImage(160, 120)};
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 160; ++x) {
+            pictures[0].SetRGB(x, y, x % 256, y % 256, (x * y) % 256);
+            pictures[1].SetRGB(x, y, (x * y) % 256, x % 256, y % 256);
+        }
+    for (const char* name : {"kill.png", "kill.jpg", "kill.bmp", "kill.tif", "kill.hdr", "kill.exr"}) {
+        SCOPED_TRACE(name);
+        const wxString file = In(name);
+        const bool floats = IsFloatImageFile(file);
+        auto save = [&](int n) {
+            if (!floats) return manager.SaveImage(file, pictures[n % 2], wxString(), false);
+            render.SetPicture(160 + n % 2, 120);
+            return manager.SaveHdrImage(file);
+        };
+        std::string contents[2];
+        for (int n : {1, 0}) {
+            ASSERT_TRUE(save(n));
+            contents[n] = Bytes(name);
+        }
+        ASSERT_NE(contents[0], contents[1]);
+        const test_support::KillTally tally = test_support::KillLoop(
+            20, 37, [&](int n) { save(n); },
+            [&](int round) {
+                const std::string now = Bytes(name);
+                const bool whole = now == contents[0] || now == contents[1];
+                EXPECT_TRUE(whole) << "round " << round;
+                // A user's folder is no folder of ours to sweep at start: the
+                // next save of the file takes what a killed one left.
+                EXPECT_TRUE(save(round));
+                EXPECT_EQ(Files(), std::vector<std::string>{name}) << "round " << round;
+                return whole;
+            });
+        EXPECT_EQ(tally.kills, 20);
+        EXPECT_EQ(tally.failed, 0);
+        std::cout << name << ": " << tally.kills << " kills (" << tally.midWrite
+                  << " during a write), picture whole every time\n";
+        fs::remove(folder / name);
     }
 }
 

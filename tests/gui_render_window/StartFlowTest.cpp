@@ -5,15 +5,18 @@
 #include "WindowFixture.h"
 
 #include "DisplayImage.h"
+#include "FullDisk.h"
 #include "PathsManager.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
 #include "TestWait.h"
 
+#include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
@@ -277,6 +280,49 @@ TEST_F(StartFlowTest, TheImageIsSavedTheWayItsExtensionSays) {
     dialogs.Button(wxID_CANCEL);
     Send(window->GetSaveButton());
     EXPECT_EQ(dialogs.asked.size(), 1u);
+}
+
+// The user's own save on a full disk, in every format: the earlier picture
+// stays byte for byte, nothing of the new one is left beside it, and both a
+// box and the status line name the file and the reason.
+TEST_F(StartFlowTest, AFullDiskKeepsTheEarlierPictureAndTheBoxAndTheStatusLineSayWhy) {
+    render.SetPicture(40, 30, 0.25f);
+    wxCommandEvent refresh(wxEVT_MENU);
+    window->OnRefreshImage(refresh);
+    const wxString reason = wxSysErrorMsgStr(EFBIG);
+    auto bytes = [&](const wxString& name) {
+        wxFFile file(In(name), "rb");
+        wxString text;
+        file.ReadAll(&text, wxConvISO8859_1);
+        return text;
+    };
+    auto listing = [&] {
+        wxArrayString files;
+        wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        files.Sort();
+        return files;
+    };
+    for (const char* name : {"view.png", "view.jpg", "view.bmp", "view.tif", "view.hdr", "view.exr"}) {
+        SCOPED_TRACE(name);
+        dialogs.File(In(name));
+        Send(window->GetSaveButton());
+        const wxString earlier = bytes(name);
+        ASSERT_FALSE(earlier.empty());
+        const wxArrayString before = listing();
+        dialogs.asked.clear();
+        dialogs.File(In(name));
+        dialogs.Button(wxID_OK);
+        {
+            test_support::FullDisk full(32);
+            Send(window->GetSaveButton());
+        }
+        EXPECT_EQ(bytes(name), earlier);
+        EXPECT_EQ(listing(), before) << "no partial file is left";
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_EQ(dialogs.asked.back().title, "Save Failed...");
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(In(name) + "\n" + reason)) << dialogs.asked.back().message;
+        EXPECT_EQ(Status(1), "Save failed:" + In(name) + " (" + reason + ")");
+    }
 }
 
 TEST_F(StartFlowTest, TheHostViewIsSavedByTheExtension) {
