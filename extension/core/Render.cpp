@@ -22,6 +22,7 @@
 #include "RenderImageRegistry.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 
@@ -344,13 +345,14 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
             ResourceCollection::Instance()->CopyTextures(path, helper.get());
         }
         const std::string message = "Save " + ToNarrow(path);
+        errno = 0;
         if (thea::EngineUnchecked().ParseMessage(message.c_str())) return true;
-        ReportExportFailure(path);
+        ReportExportFailure(path, errno);
         return false;
     });
 }
 
-void Render::ReportExportFailure(const std::wstring& path) {
+void Render::ReportExportFailure(const std::wstring& path, int engineError) {
     const std::filesystem::path file(ToNarrow(path.c_str()));
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
@@ -361,7 +363,8 @@ void Render::ReportExportFailure(const std::wstring& path) {
     else if (::access(folder.c_str(), W_OK) != 0)
         reason = L"The folder \"" + ToWide(folder.string()) + L"\" is not writable.";
     else
-        reason = L"The scene could not be written to \"" + path + L"\".";
+        reason = L"The scene could not be written to \"" + path + L"\"" +
+                 (engineError ? L" (" + ToWide(std::strerror(engineError)) + L")." : L".");
     Report((L"Export scene failed.  " + reason).c_str(), kError);
 }
 

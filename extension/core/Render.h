@@ -108,8 +108,9 @@ private:
     // The preview and the final render share the engine: the final render wins.
     void StopPreview();
     bool AskQuestion(const wchar_t* text);
-    // Says what kept the engine from saving the scene file.
-    void ReportExportFailure(const std::wstring& path);
+    // Says what kept the engine from saving the scene file; engineError is
+    // the engine's errno (0 when it gave none).
+    void ReportExportFailure(const std::wstring& path, int engineError);
     bool ModelIsValid();
 
     std::atomic<bool> done_{false};

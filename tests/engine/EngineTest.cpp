@@ -1,14 +1,21 @@
 // Drives the engine library through its exported functions only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "FullDisk.h"
 #include "KerkytheaEchoTest.h"
+#include "KillLoop.h"
 #include "TemporaryFolder.h"
 #include "TestWait.h"
 
@@ -34,6 +41,16 @@ protected:
     void TearDown() override { KSDKTest_Reset(); }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
     void Write(const char* name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+    std::string Read(const char* name) const {
+        std::ifstream in(Path(name), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     // A model with a two-triangle quad.
     int Quad(const char* name) {
@@ -387,6 +404,65 @@ TEST_F(Engine, BrokenSceneFilesAreRefusedAndTheSceneKept) {
     }
     EXPECT_EQ(KSDK_FindModel("Keep"), 0);
     EXPECT_FALSE(KSDK_ParseMessage(("Save " + Path("no/such/folder/x.xml")).c_str())) << "failed save reports failure";
+}
+
+// A scene saved over an earlier one on a full disk: the earlier file stays
+// byte for byte, nothing of the new one is left beside it, the answer is
+// false with the reason in errno, and the engine's log names the file.
+TEST_F(Engine, ASceneSaveTheDiskRefusesKeepsTheEarlierSceneAndSaysWhy) {
+    for (int i = 0; i < 40; ++i) Quad(("Quad " + std::to_string(i)).c_str());
+    for (const char* name : {"scene.xml", "scene.kzx"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(KSDK_ParseMessage(("Save " + Path(name)).c_str()));
+        const std::string earlier = Read(name);
+        const std::vector<std::string> before = Listing();
+        Quad((std::string("More for ") + name).c_str());
+        bool saved = true;
+        int error = 0;
+        {
+            test_support::FullDisk full(64);
+            errno = 0;
+            saved = KSDK_ParseMessage(("Save " + Path(name)).c_str());
+            error = errno;
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(error, EFBIG);
+        EXPECT_EQ(Read(name), earlier);
+        EXPECT_EQ(Listing(), before) << "no partial file is left";
+        EXPECT_NE(Take(KSDKTest_GetEngineLog()).find("\"" + Path(name) + "\" is not saved: " + std::strerror(EFBIG)),
+                  std::string::npos);
+    }
+}
+
+// kill -9 at random moments of scene saves: the file is the earlier or the
+// new scene every time, and the next save of the file leaves nothing else.
+TEST_F(Engine, AKilledSceneSaveLeavesAWholeScene) {
+    for (int i = 0; i < 200; ++i) Quad(("Quad " + std::to_string(i)).c_str());
+    const std::string file = Path("killed.xml");
+    auto save = [&](int n) {
+        KSDK_SetDoubleParameter("./Scenes/Test/Default Global Settings/Location/Latitude", n % 2 ? 40.75 : 10.5);
+        return KSDK_ParseMessage(("Save " + file).c_str());
+    };
+    std::string contents[2];
+    for (int n : {1, 0}) {
+        ASSERT_TRUE(save(n));
+        contents[n] = Read("killed.xml");
+    }
+    ASSERT_NE(contents[0], contents[1]);
+    const test_support::KillTally tally = test_support::KillLoop(
+        20, 37, [&](int n) { save(n); },
+        [&](int round) {
+            const std::string now = Read("killed.xml");
+            const bool whole = now == contents[0] || now == contents[1];
+            EXPECT_TRUE(whole) << "round " << round;
+            EXPECT_TRUE(save(round));
+            EXPECT_EQ(Listing(), std::vector<std::string>{"killed.xml"}) << "round " << round;
+            return whole;
+        });
+    EXPECT_EQ(tally.kills, 20);
+    EXPECT_EQ(tally.failed, 0);
+    std::cout << "scene export: " << tally.kills << " kills (" << tally.midWrite
+              << " during a write), scene whole every time\n";
 }
 
 TEST_F(Engine, ShippedPresetsAndPreviewScenesOpen) {

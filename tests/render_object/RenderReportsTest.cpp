@@ -3,9 +3,11 @@
 // lent it for a render that has ended.
 #include "RenderFixture.h"
 
+#include "FullDisk.h"
 #include "NullUIHelper.h"
 #include "RenderOperation.h"
 
+#include <fstream>
 #include <sstream>
 
 using namespace render_test;
@@ -101,7 +103,7 @@ TEST_F(RenderObjectTest, AFailedSceneExportSaysWhatFailed) {
          L"Export scene failed.  The folder \"" + (folder / "missing").wstring() + L"\" does not exist."},
         {"a target the engine cannot write", folder / "a folder named like the scene.xml",
          L"Export scene failed.  The scene could not be written to \"" +
-             (folder / "a folder named like the scene.xml").wstring() + L"\"."},
+             (folder / "a folder named like the scene.xml").wstring() + L"\" (Is a directory)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,6 +111,36 @@ TEST_F(RenderObjectTest, AFailedSceneExportSaysWhatFailed) {
         EXPECT_FALSE(render_->ExportScene(c.target.wstring().c_str(), 0, 1));
         EXPECT_TRUE(HasMessage(c.error, 3));
     }
+    std::filesystem::remove_all(folder);
+}
+
+// An export over an earlier one on a full disk: the earlier scene stays byte
+// for byte, nothing of the new one is left, and the message names the file
+// and the reason.
+TEST_F(RenderObjectTest, AnExportTheDiskRefusesKeepsTheEarlierSceneAndSaysWhy) {
+    const std::filesystem::path folder = TempPath("full disk export");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path scene = folder / "scene.xml";
+    ASSERT_TRUE(render_->ExportScene(scene.wstring().c_str(), 0, 1));
+    auto bytes = [&] {
+        std::ifstream in(scene, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string earlier = bytes();
+    messages.clear();
+    bool exported = true;
+    {
+        test_support::FullDisk full(64);
+        exported = render_->ExportScene(scene.wstring().c_str(), 0, 1);
+    }
+    EXPECT_FALSE(exported);
+    EXPECT_TRUE(HasMessage(L"Export scene failed.  The scene could not be written to \"" + scene.wstring() +
+                               L"\" (File too large).",
+                           3));
+    EXPECT_EQ(bytes(), earlier);
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.exists() ? 1 : 0;
+    EXPECT_EQ(entries, 1) << "no partial file is left";
     std::filesystem::remove_all(folder);
 }
 

@@ -9,7 +9,8 @@
  *  - Commands go through KSDK_ParseMessage as path + "/" + command, arguments
  *    after one blank ("<identifier>/Set Omni Light"). Scene commands have no
  *    path: "Save <file>" writes the current scene (".xml" as text, ".kzx"
- *    zipped).
+ *    zipped) in place of the file as a whole; when it answers false the
+ *    earlier file is as it was and errno holds the reason.
  *  - Scene objects are counted by int index; adding and finding answer -1 on
  *    failure. Setters and messages answer true on success.
  *  - Every char* the engine returns belongs to the caller, who releases it

@@ -1,13 +1,16 @@
 #include "SceneFile.h"
 
 #include "EngineLog.h"
+#include "ReplacedFile.h"
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -144,12 +147,27 @@ bool SceneFile::ReadDocument(const std::string& path, std::string& text) {
     return static_cast<bool>(in.read(text.data(), size));
 }
 
+// The earlier file stays whole until the new one is complete on disk. A
+// failure is logged with its reason and left in errno for the caller.
 bool SceneFile::WriteDocument(const std::string& path, const std::string& text) {
-    if (EndsWith(path, ".kzx")) return WriteZip(path, text);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    return static_cast<bool>(out);
+    ReplacedFile file(path);
+    int error = file.Error();
+    if (file.Ok()) {
+        bool written = false;
+        if (EndsWith(path, ".kzx")) {
+            // The zip writer answers only yes or no; a failing disk shows in errno.
+            errno = 0;
+            written = WriteZip(file.WritePath(), text);
+            if (!written) error = errno ? errno : EIO;
+        } else {
+            written = file.Write(text.data(), text.size());
+        }
+        if (written && file.Commit()) return true;
+        if (!error) error = file.Error();
+    }
+    EngineLog::Instance().Write("\"" + path + "\" is not saved: " + std::strerror(error));
+    errno = error;
+    return false;
 }
 
 std::unique_ptr<XmlElement> SceneFile::ObjectToXml(const Node& node) {

@@ -27,6 +27,8 @@ public:
 
     // Whole-file text, unzipping ".kzx" (first ".xml" entry, names reduced to base names).
     static bool ReadDocument(const std::string& path, std::string& text);
+    // Replaces the file as a whole (the earlier file stays whole on failure);
+    // a failure is logged with its reason and left in errno.
     static bool WriteDocument(const std::string& path, const std::string& text);
 };
 
