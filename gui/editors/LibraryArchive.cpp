@@ -1,5 +1,6 @@
 #include "LibraryArchive.h"
 
+#include "FileReplacement.h"
 #include "ZipArchive.h"
 
 #include <wx/filename.h>
@@ -12,8 +13,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <set>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -27,34 +31,46 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd; }
     bool ok() const { return fd >= 0; }
+    bool Close() {
+        const int closing = fd;
+        fd = -1;
+        return closing < 0 || ::close(closing) == 0;
+    }
 
 private:
     int fd;
 };
 
-// The unpacked files wait here until the whole archive has been read; whatever
-// is left of them goes with the folder.
+// The library as it will be: unpacked here, beside the installed one, and
+// moved into its place in one step once the whole archive read cleanly.
+// Whatever the folder holds when the object goes (a failed unpack, or the
+// library it replaced) goes with it; a killed install leaves it to the next
+// start (FileReplacement::RemoveLeftovers).
 class StagingFolder {
 public:
-    explicit StagingFolder(const std::string& parent) : path(parent + "/.installing-XXXXXX") {
+    explicit StagingFolder(const std::string& parent) : path(FileReplacement::StagingTemplate(parent)) {
         if (!::mkdtemp(path.data())) {
             path.clear();
             return;
         }
         descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        // A library folder gets the permissions any new folder of the user would.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (descriptor >= 0) ::fchmod(descriptor, 0777 & ~mask);
     }
     ~StagingFolder() {
-        if (path.empty()) return;
-        for (const std::string& name : files) ::unlinkat(descriptor, name.c_str(), 0);
         if (descriptor >= 0) ::close(descriptor);
-        ::rmdir(path.c_str());
+        if (path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored); // links inside are removed, never followed
     }
     StagingFolder(const StagingFolder&) = delete;
     StagingFolder& operator=(const StagingFolder&) = delete;
 
     bool ok() const { return descriptor >= 0; }
     int fd() const { return descriptor; }
-    std::set<std::string> files;
+    const std::string& Path() const { return path; }
 
 private:
     std::string path;
@@ -65,6 +81,7 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = ENOSPC;
         if (written <= 0) return false;
         data += written;
         size -= static_cast<std::size_t>(written);
@@ -82,13 +99,20 @@ bool MakeFolder(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-bool Refuse(const wxString& zipPath, const wxString& why) {
-    wxLogMessage("The library %s was not installed: %s.", zipPath, why);
+// One install's archive and, once it failed, why.
+struct Attempt {
+    wxString zipPath;
+    wxString why;
+};
+
+bool Refuse(Attempt& attempt, const wxString& why) {
+    attempt.why = why;
+    wxLogMessage("The library %s was not installed: %s.", attempt.zipPath, why);
     return false;
 }
 
-wxString Failed(const wxString& zipPath, const wxString& why) {
-    Refuse(zipPath, why);
+wxString Failed(Attempt& attempt, const wxString& why) {
+    Refuse(attempt, why);
     return {};
 }
 
@@ -98,37 +122,73 @@ bool IsUnpacked(const ZipArchive::Entry& entry) {
 
 // The sizes the directory claims, all of them, before anything is written: the
 // reads never go past them, so the archive cannot fill the disk.
-bool CheckSizes(ZipArchive& archive, const std::string& disk_folder, const wxString& zipPath,
+bool CheckSizes(ZipArchive& archive, const std::string& disk_folder, Attempt& attempt,
                 const LibraryArchiveLimits& limits) {
     std::uint64_t total = 0;
     ZipArchive::Entry entry;
     for (bool more = archive.First(entry); more; more = archive.Next(entry)) {
         if (!IsUnpacked(entry)) continue;
         if (entry.size > limits.entryBytes || entry.size > limits.totalBytes - total)
-            return Refuse(zipPath, "it unpacks to more than the size allowed");
+            return Refuse(attempt, "it unpacks to more than the size allowed");
         total += entry.size;
     }
-    if (archive.Damaged()) return Refuse(zipPath, "its directory is damaged");
+    if (archive.Damaged()) return Refuse(attempt, "its directory is damaged");
     struct statvfs disk {};
     if (::statvfs(disk_folder.c_str(), &disk) == 0 && total > std::uint64_t{disk.f_bavail} * disk.f_frsize)
-        return Refuse(zipPath, "the disk has no room for it");
+        return Refuse(attempt, "the disk has no room for it");
     return true;
 }
 
-bool Unpack(ZipArchive& archive, StagingFolder& staging, const wxString& zipPath, const LibraryArchiveLimits& limits) {
+bool Unpack(ZipArchive& archive, StagingFolder& staging, Attempt& attempt, const LibraryArchiveLimits& limits) {
     ZipArchive::Entry entry;
     for (bool more = archive.First(entry); more; more = archive.Next(entry)) {
         if (!IsUnpacked(entry)) continue;
         const std::string name(ZipArchive::BaseName(entry.name));
         Descriptor out(
             ::openat(staging.fd(), name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!out.ok()) return Refuse(zipPath, "a file could not be written");
-        staging.files.insert(name);
-        const bool copied = archive.Read(
-            limits.entryBytes, [&](const char* data, std::size_t size) { return WriteAll(out.get(), data, size); });
-        if (!copied) return Refuse(zipPath, wxString("the entry ") + wxString::FromUTF8(entry.name) + " is damaged");
+        if (!out.ok()) return Refuse(attempt, "a file could not be written (" + wxSysErrorMsgStr(errno) + ")");
+        int error = 0;
+        const bool copied = archive.Read(limits.entryBytes, [&](const char* data, std::size_t size) {
+            if (WriteAll(out.get(), data, size)) return true;
+            error = errno;
+            return false;
+        });
+        if (!copied && error)
+            return Refuse(attempt, wxString::FromUTF8(name) + " could not be written (" + wxSysErrorMsgStr(error) + ")");
+        if (!copied) return Refuse(attempt, wxString("the entry ") + wxString::FromUTF8(entry.name) + " is damaged");
+        // A file that cannot be closed was not written whole.
+        if (!out.Close()) return Refuse(attempt, wxString::FromUTF8(name) + " could not be written (" +
+                                                     wxSysErrorMsgStr(errno) + ")");
     }
-    if (archive.Damaged()) return Refuse(zipPath, "its directory is damaged");
+    if (archive.Damaged()) return Refuse(attempt, "its directory is damaged");
+    return true;
+}
+
+// The unpacked library takes the installed one's place in one step; the one
+// it replaced is left in the staging folder, to go with it. A file system that
+// cannot swap two folders parks the installed one for the moment between two
+// renames (a kill then is settled at the next start). A link or file of the
+// library's name is never written through: it is refused.
+bool TakePlaceOf(StagingFolder& staging, const std::string& library) {
+    struct stat existing {};
+    if (::lstat(library.c_str(), &existing) != 0)
+        return errno == ENOENT && ::rename(staging.Path().c_str(), library.c_str()) == 0;
+    if (!S_ISDIR(existing.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    if (::renameat2(AT_FDCWD, staging.Path().c_str(), AT_FDCWD, library.c_str(), RENAME_EXCHANGE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+    const std::string parked = FileReplacement::ParkedName(library);
+    if (::rename(library.c_str(), parked.c_str()) != 0) return false;
+    if (::rename(staging.Path().c_str(), library.c_str()) != 0) {
+        const int error = errno;
+        ::rename(parked.c_str(), library.c_str());
+        errno = error;
+        return false;
+    }
+    // The replaced library goes with the staging folder (failing that, at the next start).
+    ::rename(parked.c_str(), staging.Path().c_str());
     return true;
 }
 
@@ -138,31 +198,38 @@ wxString LibraryNameOfArchive(const wxString& zipPath) {
     return wxFileName(zipPath).GetFullName().BeforeFirst('.');
 }
 
-wxString ExtractLibraryArchive(const wxString& zipPath, const wxString& targetFolder,
-                               const LibraryArchiveLimits& limits) {
-    const wxString name = LibraryNameOfArchive(zipPath);
-    if (name.empty()) return Failed(zipPath, "its file name gives no library name");
-    ZipArchive archive(zipPath);
-    if (!archive.IsOpen()) return Failed(zipPath, "it is not a readable zip archive");
-    if (archive.GetEntryCount() > limits.entries) return Failed(zipPath, "it holds too many files");
+namespace {
+
+wxString Install(Attempt& attempt, const wxString& targetFolder, const LibraryArchiveLimits& limits) {
+    const wxString name = LibraryNameOfArchive(attempt.zipPath);
+    if (name.empty()) return Failed(attempt, "its file name gives no library name");
+    ZipArchive archive(attempt.zipPath);
+    if (!archive.IsOpen()) return Failed(attempt, "it is not a readable zip archive");
+    if (archive.GetEntryCount() > limits.entries) return Failed(attempt, "it holds too many files");
 
     const std::string target(targetFolder.fn_str());
     // The disk is asked about where the target folder will be.
     const wxString existing = wxFileName::DirExists(targetFolder) ? targetFolder : wxFileName(targetFolder).GetPath();
-    if (!CheckSizes(archive, std::string(existing.fn_str()), zipPath, limits)) return {};
-    if (!MakeFolder(target)) return Failed(zipPath, "the folder " + targetFolder + " cannot be made");
+    if (!CheckSizes(archive, std::string(existing.fn_str()), attempt, limits)) return {};
+    if (!MakeFolder(target)) return Failed(attempt, "the folder " + targetFolder + " cannot be made");
     StagingFolder staging(target);
-    if (!staging.ok()) return Failed(zipPath, "no folder to unpack into");
-    if (!Unpack(archive, staging, zipPath, limits)) return {};
+    if (!staging.ok()) return Failed(attempt, "no folder to unpack into (" + wxSysErrorMsgStr(errno) + ")");
+    if (!Unpack(archive, staging, attempt, limits)) return {};
 
     const wxString folder = wxFileName(targetFolder, name).GetFullPath();
-    const std::string library(folder.fn_str());
-    if (!MakeFolder(library)) return Failed(zipPath, "the folder " + folder + " cannot be made");
-    Descriptor libraryFd(::open(library.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!libraryFd.ok()) return Failed(zipPath, folder + " is not a folder");
-    // A rename replaces a link of that name rather than writing through it.
-    for (auto file = staging.files.begin(); file != staging.files.end(); file = staging.files.erase(file))
-        if (::renameat(staging.fd(), file->c_str(), libraryFd.get(), file->c_str()) != 0)
-            return Failed(zipPath, "a file could not be moved into " + folder);
+    if (!TakePlaceOf(staging, std::string(folder.fn_str()))) {
+        const wxString reason = wxSysErrorMsgStr(errno);
+        return Failed(attempt, folder + " could not be replaced (" + reason + ")");
+    }
+    return folder;
+}
+
+} // namespace
+
+wxString ExtractLibraryArchive(const wxString& zipPath, const wxString& targetFolder,
+                               const LibraryArchiveLimits& limits, wxString* problem) {
+    Attempt attempt{zipPath, {}};
+    const wxString folder = Install(attempt, targetFolder, limits);
+    if (problem) *problem = attempt.why;
     return folder;
 }

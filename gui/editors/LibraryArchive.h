@@ -8,7 +8,7 @@
 // again while the data is read, and nothing is written through a link. The
 // files are unpacked into a hidden folder beside the library first and moved
 // into the library's folder only when the whole archive read cleanly, so a
-// damaged archive leaves an installed library as it was.
+// damaged archive, a full disk or a kill leaves an installed library as it was.
 
 #include <wx/string.h>
 
@@ -21,10 +21,11 @@ struct LibraryArchiveLimits {
 };
 
 // The library folder made, or empty when the archive could not be installed
-// (the log says why). A later file of the same name replaces an earlier one;
-// installing again replaces the library's files.
+// (the log and the problem, when asked for, say why). A later file of the same
+// name replaces an earlier one; installing again replaces the whole library
+// in one step, so that it is never half old and half new.
 wxString ExtractLibraryArchive(const wxString& zipPath, const wxString& targetFolder,
-                               const LibraryArchiveLimits& limits = {});
+                               const LibraryArchiveLimits& limits = {}, wxString* problem = nullptr);
 
 // The folder an archive installs into: its file name up to the first dot.
 wxString LibraryNameOfArchive(const wxString& zipPath);

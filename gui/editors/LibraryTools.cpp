@@ -29,11 +29,13 @@ bool InstallLibraryFile(wxWindow* parent, const wxString& zipPath, orvelle::ifac
     // Installed libraries must outlive the session: the temporary folder is
     // emptied at every start.
     const wxString target = paths ? paths->GetLibraryInstallDir() : wxString();
-    const wxString folder = target.empty() ? wxString() : ExtractLibraryArchive(zipPath, target);
+    wxString problem = _("there is no per-user data folder to install into");
+    const wxString folder = target.empty() ? wxString() : ExtractLibraryArchive(zipPath, target, {}, &problem);
     orvelle::iface::ILibrary* library = context ? context->GetLibrary() : nullptr;
     if (folder.empty() || !library) {
-        ovMessageDialog failed(parent, wxID_ANY, _("Install Failed..."),
-                               _("An error occurred attempting to install the specified library."), wxOK);
+        wxString text = _("An error occurred attempting to install the specified library.");
+        if (folder.empty()) text << "\n" << zipPath << "\n" << problem;
+        ovMessageDialog failed(parent, wxID_ANY, _("Install Failed..."), text, wxOK);
         failed.ShowModal();
         return false;
     }

@@ -1,5 +1,8 @@
 // Installing material libraries from zip archives: what lands in the library's
 // folder, and that hostile archives change nothing outside it.
+#include "FileReplacement.h"
+#include "FullDisk.h"
+#include "KillLoop.h"
 #include "LibraryArchive.h"
 #include "TemporaryFolder.h"
 #include "TestSupport.h"
@@ -8,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <optional>
 
@@ -59,6 +64,8 @@ wxString Install(const fs::path& archive, const fs::path& target) {
     return ExtractLibraryArchive(wxString(archive.string()), wxString(target.string()));
 }
 
+std::string Pattern(std::size_t size);
+
 class LibraryArchiveTest : public testing::Test {
 protected:
     test_support::TemporaryFolder root{"ov_library_archive"};
@@ -84,14 +91,72 @@ TEST_F(LibraryArchiveTest, InstallingAgainReplacesTheFilesAndADamagedArchiveLeav
     ASSERT_FALSE(Install(archive, target).empty());
     Write(archive, {File("Stones.xml", "second")});
     ASSERT_FALSE(Install(archive, target).empty());
-    EXPECT_EQ(FilesIn(target / "Stones"),
-              (std::map<std::string, std::string>{{"Stones.xml", "second"}, {"Stones.names", "Slate\n"}}));
+    EXPECT_EQ(FilesIn(target / "Stones"), (std::map<std::string, std::string>{{"Stones.xml", "second"}}))
+        << "the library is replaced as a whole: nothing of the earlier one stays";
 
     Write(archive, {Stored("Stones.xml", std::string(64, 'A')), File("Stones.names", "Marble\n")});
     Damage(archive, std::string(64, 'A'), 'B');
     EXPECT_TRUE(Install(archive, target).empty());
-    EXPECT_EQ(FilesIn(target / "Stones"),
-              (std::map<std::string, std::string>{{"Stones.xml", "second"}, {"Stones.names", "Slate\n"}}));
+    EXPECT_EQ(FilesIn(target / "Stones"), (std::map<std::string, std::string>{{"Stones.xml", "second"}}));
+    EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Stones", "folder"}})) << "no staging folder left";
+}
+
+// An install over an earlier library on a full disk: the earlier library
+// stays file for file, nothing of the new one is left, and the reason names
+// the file that could not be written and why.
+TEST_F(LibraryArchiveTest, AnInstallTheDiskRefusesKeepsTheEarlierLibraryAndSaysWhy) {
+    const fs::path archive = root / "Woods.zip";
+    Write(archive, {File("Woods.xml", "first"), File("Woods.names", "Oak\n")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    const auto before = Snapshot(target);
+    Write(archive, {File("Woods.xml", "second"), File("Woods.desc", Pattern(8192))});
+    wxString problem;
+    wxString folder;
+    {
+        wxLogNull quiet;
+        test_support::FullDisk full(1024);
+        folder = ExtractLibraryArchive(wxString(archive.string()), wxString(target.string()), {}, &problem);
+    }
+    EXPECT_TRUE(folder.empty());
+    EXPECT_EQ(problem, "Woods.desc could not be written (" + wxSysErrorMsgStr(EFBIG) + ")");
+    EXPECT_EQ(Snapshot(target), before);
+}
+
+// kill -9 at random moments of an install over an earlier library: the
+// library is wholly the earlier or wholly the new one every time, and the
+// next start leaves nothing else in the folder.
+TEST_F(LibraryArchiveTest, AKilledInstallLeavesAWholeLibrary) {
+    const fs::path archives[2] = {root / "a" / "Lib.zip", root / "b" / "Lib.zip"};
+    std::vector<Entry> entries[2];
+    for (int i = 0; i < 40; ++i) {
+        entries[0].push_back(File("even" + std::to_string(i) + ".png", Pattern(4096 + i)));
+        entries[1].push_back(File("odd" + std::to_string(i) + ".png", Pattern(4000 + i)));
+    }
+    for (int n : {0, 1}) {
+        fs::create_directories(archives[n].parent_path());
+        Write(archives[n], entries[n]);
+    }
+    auto install = [&](int n) {
+        wxLogNull quiet;
+        return !ExtractLibraryArchive(wxString(archives[n % 2].string()), wxString(target.string())).empty();
+    };
+    std::map<std::string, std::string> contents[2];
+    for (int n : {1, 0}) {
+        ASSERT_TRUE(install(n));
+        contents[n] = FilesIn(target / "Lib");
+    }
+    const test_support::KillTally tally = test_support::KillLoop(20, 37, install, [&](int round) {
+        FileReplacement::RemoveLeftovers(wxString(target.string()));
+        const auto now = FilesIn(target / "Lib");
+        const bool whole = now == contents[0] || now == contents[1];
+        EXPECT_TRUE(whole) << "round " << round << ": " << now.size() << " files";
+        EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Lib", "folder"}})) << "round " << round;
+        return whole;
+    });
+    EXPECT_EQ(tally.kills, 20);
+    EXPECT_EQ(tally.failed, 0);
+    std::cout << "library install: " << tally.kills << " kills (" << tally.midWrite
+              << " during an install), library whole every time\n";
 }
 
 // One hostile archive: how it is made, whether it installs, and the library
