@@ -134,4 +134,80 @@ class ModelFileTest < HostTest
     assert_raises(Sketchup::ModelFile::Error) { model.save(File.join(@tmp, "no", "such", "dir.json")) }
     assert_equal old, File.binread(path)
   end
+
+  # Every file write of the process past the bound fails (EFBIG), as on a full
+  # disk; no root is needed.
+  def with_full_disk(bytes = 64)
+    hard = Process.getrlimit(Process::RLIMIT_FSIZE)
+    previous = Signal.trap("XFSZ", "IGNORE")
+    Process.setrlimit(Process::RLIMIT_FSIZE, bytes, hard[1])
+    yield
+  ensure
+    Process.setrlimit(Process::RLIMIT_FSIZE, *hard)
+    Signal.trap("XFSZ", previous || "DEFAULT")
+  end
+
+  # The user's save on a full disk: the earlier file stays byte for byte,
+  # nothing of the new one is left, and a box and the status bar name the
+  # file and the reason.
+  def test_a_save_the_disk_refuses_keeps_the_earlier_file_and_says_why
+    build_model
+    path = File.join(@tmp, "full.json")
+    Host.save_model(path)
+    earlier = File.binread(path)
+    before = Dir.children(@tmp).sort
+    model.set_attribute("More", "text", "x" * 4000)
+    saved = with_full_disk { Host.save_model(path) }
+    assert_equal false, saved
+    assert_equal earlier, File.binread(path)
+    assert_equal before, Dir.children(@tmp).sort, "no partial file is left"
+    told = "cannot save the model to #{path}: File too large"
+    assert_equal told, Host.messageboxes.last[:text]
+    assert_equal told, Host.status_text
+  end
+
+  # kill -9 at random moments of saves: the file is the earlier or the new
+  # model every time, and opening it (the next start) leaves nothing else.
+  def test_a_killed_save_leaves_a_whole_model_and_the_next_start_no_leftover
+    build_model
+    path = File.join(@tmp, "killed.json")
+    contents = [0, 1].map do |n|
+      model.set_attribute("Kill", "round", n)
+      model.set_attribute("Bulk", "text", n.to_s * (2 << 20))
+      Host.save_model(path)
+      File.binread(path)
+    end
+    started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+    model.save(path)
+    one_save = Process.clock_gettime(Process::CLOCK_MONOTONIC) - started
+    rng = Random.new(37)
+    kills = 0
+    20.times do |round|
+      ready, saved_once = IO.pipe
+      pid = fork do
+        ready.close
+        n = 0
+        loop do
+          n += 1
+          model.set_attribute("Kill", "round", n % 2)
+          model.set_attribute("Bulk", "text", (n % 2).to_s * (2 << 20))
+          model.save(path)
+          saved_once.write("x") if n == 1
+        end
+      end
+      saved_once.close
+      ready.read(1) # the child is past its first save: the kill falls among the next ones
+      ready.close
+      sleep(rng.rand * 2 * one_save)
+      Process.kill(:KILL, pid)
+      _, status = Process.wait2(pid)
+      assert_equal 9, status.termsig, "round #{round}"
+      kills += 1
+      now = File.binread(path)
+      assert_includes contents, now, "round #{round}: the file is one whole model"
+      Host.open_model(path)
+      assert_equal ["killed.json"], Dir.children(@tmp).grep(/killed/), "round #{round}: no leftover"
+    end
+    puts "\nhost model save: #{kills} kills, model whole every time"
+  end
 end

@@ -27,7 +27,15 @@ module Host
     def tool = model.tools.active_tool
     def new_model = Sketchup.file_new
     def open_model(path) = Sketchup.open_file(path) && model
-    def save_model(path) = model.save(path)
+    # The user's File > Save: a save that fails is told in a box and on the
+    # status bar, naming the file and the reason, and answers false.
+    def save_model(path)
+      model.save(path)
+    rescue Sketchup::ModelFile::Error => e
+      Sketchup.set_status_text(e.message)
+      UI.messagebox(e.message)
+      false
+    end
 
     def choose_menu(*texts)
       item = UI.menu(texts.first).find(*texts.drop(1)) or raise NotFound, "no menu entry #{texts.join(' > ')}"

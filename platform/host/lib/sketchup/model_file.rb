@@ -13,18 +13,56 @@ module Sketchup
     MAGIC = "orvelle-host-model"
     VERSION = 1
 
+    # Every byte is written and flushed to the disk before the rename, so a
+    # full disk fails the save instead of replacing the file with a short one.
     def self.save(model, path)
       text = JSON.generate(Writer.new(model).document, allow_nan: true)
+      remove_leftovers(path)
       tmp = "#{path}.#{Process.pid}.tmp"
-      File.binwrite(tmp, text)
+      File.open(tmp, "wb") do |f|
+        f.write(text)
+        f.flush
+        f.fsync
+      end
       File.rename(tmp, path)
       true
-    rescue SystemCallError, JSON::GeneratorError => e
+    rescue SystemCallError, IOError, JSON::GeneratorError => e
       File.delete(tmp) if tmp && File.exist?(tmp)
-      raise Error, "cannot save the model to #{path}: #{e.message}"
+      raise Error, "cannot save the model to #{path}: #{reason(e)}"
+    end
+
+    # The temporary files that saves of this file left when their process was
+    # killed; a save still running in another process keeps its own.
+    def self.remove_leftovers(path)
+      folder = File.dirname(path)
+      name = File.basename(path)
+      Dir.children(folder).each do |entry|
+        pid = entry.delete_prefix("#{name}.").delete_suffix(".tmp")
+        next unless entry == "#{name}.#{pid}.tmp" && pid.match?(/\A[0-9]+\z/) && !running?(Integer(pid, 10))
+        tmp = File.join(folder, entry)
+        File.delete(tmp) if File.file?(tmp) && !File.symlink?(tmp)
+      end
+    rescue SystemCallError
+      nil
+    end
+
+    def self.running?(pid)
+      Process.kill(0, pid)
+      true
+    rescue Errno::ESRCH
+      false
+    rescue Errno::EPERM
+      true
+    end
+
+    # The system's words without Ruby's note of where it happened.
+    def self.reason(error)
+      return error.message unless error.is_a?(SystemCallError)
+      SystemCallError.new(nil, error.errno).message.sub(/\Aunknown error - /, "")
     end
 
     def self.load(path)
+      remove_leftovers(path)
       doc = JSON.parse(File.binread(path), allow_nan: true)
       raise Error, "#{path} is not a model file" unless doc.is_a?(Hash) && doc["format"] == MAGIC
       unless doc["version"].is_a?(Integer) && doc["version"] <= VERSION
