@@ -4,6 +4,7 @@
 #include "SketchyWindow.h"
 #include "UIHelper.h"
 #include "ovController.h"
+#include "ovMessageDialog.h"
 
 #include "TestSupport.h"
 #include "WriteCounter.h"
@@ -56,17 +57,28 @@ TEST(GuiLibraryEntry, AttachFindsTheHostAndDetachSavesOnce) {
     EXPECT_EQ(wxTheApp->GetVendorName(), "Orvelle Render LLC");
 
     {
-        SCOPED_TRACE("a user data folder that cannot be made is told in the log, never in a box");
+        SCOPED_TRACE("a user data folder that cannot be made is told once, on screen, never in a modal box");
         WriteBytes(home.Home() / ".local" / "share", "a file where a folder belongs");
         DialogAnswerer answerer;
         LogRecorder log;
         UIHelper helper;
         wchar_t buffer[16] = L"untouched";
         helper.Initialise(L"/plugins", buffer, 16);
-        EXPECT_EQ(answerer.shown, 0) << "a box would stop the host's start-up";
-        EXPECT_TRUE(log.Contains("Unable to create directory at:"));
+        EXPECT_EQ(answerer.shown, 0) << "a modal box would stop the host's start-up";
+        EXPECT_FALSE(log.Contains("Unable to create directory at:")) << "one message, not two";
         EXPECT_TRUE(log.Contains("No per-user data folder"));
         EXPECT_STREQ(buffer, L"") << "no temporary folder, never a stale one";
+        ovMessageDialog* told = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* box = dynamic_cast<ovMessageDialog*>(window); box && box->IsShown()) told = box;
+        ASSERT_NE(told, nullptr) << "the message is on screen";
+        const wxWindow* text = told->FindWindowByName("staticText", told);
+        ASSERT_NE(text, nullptr);
+        EXPECT_TRUE(text->GetLabel().Contains("No per-user data folder: " + (home.Home() / ".local" / "share").string() +
+                                              "/Orvelle cannot be made"))
+            << text->GetLabel();
+        told->Destroy();
+        RunIdle();
         fs::remove(home.Home() / ".local" / "share");
     }
 
