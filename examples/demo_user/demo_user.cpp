@@ -1,7 +1,7 @@
 // The demo's user at the add-on's windows: finds a window by its title, moves
 // the pointer onto a button found by its tool tip and clicks it, reads the
 // status line and the labels, types a file name into the next file dialog, and
-// keeps a picture of a window. It works on the same toolkit the add-on's GUI
+// keeps a picture of a window; it may answer every message box with OK. It works on the same toolkit the add-on's GUI
 // library runs in this process, through the toolkit's own event and dialog
 // mechanisms; it knows nothing of the add-on's classes. A Ruby extension, so its
 // calls keep the interpreter's lock: the handlers a click runs call back into
@@ -109,6 +109,26 @@ private:
 
 FileDialogTyping* typing = nullptr;
 
+// Presses OK in every other dialog as it comes (the add-on's boxes and the
+// toolkit's), noting its title and text.
+class MessageBoxAnswering : public wxModalDialogHook {
+public:
+    MessageBoxAnswering() { Register(); }
+    std::deque<std::pair<wxString, wxString>> seen;
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (dynamic_cast<wxFileDialog*>(dialog)) return wxID_NONE;
+        wxString text;
+        if (const wxWindow* label = dialog->FindWindowByName("staticText", dialog)) text = label->GetLabel();
+        seen.emplace_back(dialog->GetTitle(), text);
+        return wxID_OK;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+MessageBoxAnswering* answering = nullptr;
+
 VALUE WindowShown(VALUE, VALUE title) {
     return FindShownWindow(Text(title)) ? Qtrue : Qfalse;
 }
@@ -208,6 +228,20 @@ VALUE FileNamesWaiting(VALUE) {
 
 } // namespace
 
+VALUE AnswerMessageBoxes(VALUE) {
+    if (!answering) answering = new MessageBoxAnswering;
+    return Qtrue;
+}
+
+// [title, text] of each box answered so far.
+VALUE MessageBoxes(VALUE) {
+    VALUE boxes = rb_ary_new();
+    if (answering)
+        for (const auto& [title, text] : answering->seen)
+            rb_ary_push(boxes, rb_ary_new_from_args(2, RubyText(title), RubyText(text)));
+    return boxes;
+}
+
 extern "C" __attribute__((visibility("default"))) void Init_demo_user() {
     VALUE user = rb_define_module("DemoUser");
     rb_define_module_function(user, "window_shown?", RUBY_METHOD_FUNC(WindowShown), 1);
@@ -218,4 +252,6 @@ extern "C" __attribute__((visibility("default"))) void Init_demo_user() {
     rb_define_module_function(user, "picture", RUBY_METHOD_FUNC(Picture), 2);
     rb_define_module_function(user, "type_into_next_file_dialog", RUBY_METHOD_FUNC(TypeIntoNextFileDialog), 1);
     rb_define_module_function(user, "file_names_waiting", RUBY_METHOD_FUNC(FileNamesWaiting), 0);
+    rb_define_module_function(user, "answer_message_boxes", RUBY_METHOD_FUNC(AnswerMessageBoxes), 0);
+    rb_define_module_function(user, "message_boxes", RUBY_METHOD_FUNC(MessageBoxes), 0);
 }

@@ -381,7 +381,8 @@ TEST_F(LibraryRoomTest, AnArchiveThatCannotBeInstalledSaysSoAndChangesNoPage) {
     EXPECT_FALSE(InstallLibraryFile(frame_, wxString(broken.string()), context_.get(), tab_));
     ASSERT_EQ(answers_.asked.size(), 1u);
     EXPECT_EQ(answers_.asked[0].caption, "Install Failed...");
-    EXPECT_EQ(answers_.asked[0].message, "An error occurred attempting to install the specified library.");
+    EXPECT_EQ(answers_.asked[0].message, "An error occurred attempting to install the specified library.\n" +
+                                             wxString(broken.string()) + "\nit is not a readable zip archive");
     EXPECT_EQ(tab_->GetNotebook()->GetPageCount(), pages);
     EXPECT_FALSE(fs::exists(InstallFolder() / "Broken"));
 }

@@ -122,9 +122,13 @@ when "use"
   switch_models(out, File.dirname(ENV.fetch("XDG_DATA_HOME")))
   quit(out)
 when "quit"
-  # Whatever the stores' saves answer, the host ends cleanly.
+  # Whatever the stores' saves answer, the host ends cleanly; the user answers
+  # the boxes that say so.
+  require ENV.fetch("STARTUP_DEMO_USER")
+  DemoUser.answer_message_boxes
   Host.quit
   Host.pump(0.2)
+  out["gui_boxes"] = DemoUser.message_boxes
 when "term"
   # The module is loaded; term is called as a wrong loader would call it.
   folder = Sketchup.find_support_file("Plugins/Orvelle")

@@ -107,14 +107,19 @@ class StartupTest < Minitest::Test
 
   # Without the host's main window the GUI library's clean-up at unload is all
   # that closes it; saves that fail there are told on the error output.
-  def test_failed_saves_at_quit_are_told_and_the_host_ends_cleanly
+  def test_failed_saves_at_quit_are_told_on_screen_and_the_host_ends_cleanly
     stores = File.join(@tmp, "home", "data", "Orvelle")
     %w[options.xml layouts.dat].each { |name| FileUtils.mkdir_p(File.join(stores, name)) }
-    result = run_scenario("quit", support_folder, "ORVELLE_BUILD_DIR" => nil, "ORVELLE_HOST_NATIVE_DIR" => nil)
+    demo_user = File.join(ENV.fetch("ORVELLE_BUILD_DIR"), "Demo", "demo_user.so")
+    result = run_scenario("quit", support_folder, "ORVELLE_BUILD_DIR" => nil, "ORVELLE_HOST_NATIVE_DIR" => nil,
+                                                  "STARTUP_DEMO_USER" => demo_user)
     assert_equal true, result["loader_result"]
-    assert_includes @stderr, "The options could not be saved."
-    assert_includes @stderr, "The window layouts could not be saved."
-    assert_includes @stderr, "Unable to write #{File.join(stores, 'options.xml')}"
+    told = ["The options could not be saved to #{File.join(stores, 'options.xml')} (Is a directory).",
+            "The window layouts could not be saved to #{File.join(stores, 'layouts.dat')} (Is a directory)."]
+    assert_equal 1, result["gui_boxes"].size, "one box on screen: #{result['gui_boxes'].inspect}"
+    title, text = result["gui_boxes"].first
+    assert_equal "Settings not saved...", title
+    told.each { |line| assert_includes text, line }
   end
 
   def test_a_wrong_handshake_or_folder_starts_nothing_and_answers_true
