@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLabelWidth = 50;
@@ -57,9 +59,10 @@ Int32Spinner* SizeField(wxWindow* parent, const wxString& tip) {
     return field;
 }
 
-wxSizer* Row(wxWindow* parent, const wxString& label, wxWindow* field) {
+// The labels share one width, at least the wider of them in the user's language.
+wxSizer* Row(wxWindow* parent, const wxString& label, int labelWidth, wxWindow* field) {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxSize(kLabelWidth, -1), 0, "staticText"), 0,
+    row->Add(new wxStaticText(parent, wxID_ANY, label, wxDefaultPosition, wxSize(labelWidth, -1), 0, "staticText"), 0,
              wxALL | wxALIGN_CENTER_VERTICAL, 3);
     row->Add(field, 0, wxALL | wxALIGN_CENTER_VERTICAL, 3);
     return row;
@@ -84,8 +87,10 @@ renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, 
     width = SizeField(this, _("The width of the rendered image in pixels"));
     height = SizeField(this, _("The height of the rendered image in pixels"));
     auto* fields = new wxBoxSizer(wxVERTICAL);
-    fields->Add(Row(this, _("Width:"), width), 0, wxEXPAND, 0);
-    fields->Add(Row(this, _("Height:"), height), 0, wxEXPAND, 0);
+    const int labelWidth =
+        std::max({kLabelWidth, GetTextExtent(_("Width:")).x, GetTextExtent(_("Height:")).x});
+    fields->Add(Row(this, _("Width:"), labelWidth, width), 0, wxEXPAND, 0);
+    fields->Add(Row(this, _("Height:"), labelWidth, height), 0, wxEXPAND, 0);
     lockButton = new wxBitmapButton(this, wxID_ANY, lockedPicture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
                                     wxDefaultValidator, "button");
     lockButton->SetToolTip(_("Lock / Unlock the image aspect ratio"));

@@ -1,0 +1,221 @@
+// The interface in French: the render window with each of its pages and both
+// editors, opened on the sample room at the sizes they first open at, show
+// none of the English texts that the French catalogue translates. A picture of
+// each in French.
+#include "EmbeddedRuby.h"
+#include "ToolkitEnvironment.h"
+
+#include "Context.h"
+#include "ControllerWindows.h"
+#include "EngineTestSupport.h"
+#include "ExpandedComboBox.h"
+#include "ISceneIterator.h"
+#include "ITemplateMaterial.h"
+#include "LayoutManager.h"
+#include "LightBase.h"
+#include "LightOnyx.h"
+#include "MaterialOnyx.h"
+#include "MaterialTemplateManager.h"
+#include "OptionsManager.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "PathsManager.h"
+#include "RenderOnyx.h"
+#include "Screens.h"
+#include "TemporaryFolder.h"
+#include "UIHelper.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxTitleBar.h"
+
+#include <gtest/gtest.h>
+#include <wx/aui/auibook.h>
+#include <wx/combo.h>
+#include <wx/statusbr.h>
+#include <wx/tokenzr.h>
+#include <wx/toplevel.h>
+#include <wx/treectrl.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+using testing_ruby::Eval;
+
+namespace {
+
+const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
+
+// A quoted string of the catalogue's source, its escapes undone.
+std::string Unquoted(const std::string& line) {
+    const size_t open = line.find('"'), close = line.rfind('"');
+    std::string text;
+    for (size_t i = open + 1; i < close; ++i) {
+        if (line[i] == '\\' && i + 1 < close) {
+            ++i;
+            text += line[i] == 'n' ? '\n' : line[i] == 't' ? '\t' : line[i];
+        } else {
+            text += line[i];
+        }
+    }
+    return text;
+}
+
+// The catalogue's source list: each English text with its French.
+std::map<wxString, wxString> CatalogueEntries() {
+    std::ifstream source(ORVELLE_SOURCE_DIR "/resources/Languages/fr/orvelle.po");
+    std::map<wxString, wxString> entries;
+    std::string line, id, text, *current = nullptr;
+    const auto flush = [&] {
+        if (!id.empty()) entries[wxString::FromUTF8(id)] = wxString::FromUTF8(text);
+        id.clear();
+        text.clear();
+    };
+    while (std::getline(source, line)) {
+        if (line.rfind("msgid ", 0) == 0) {
+            flush();
+            id = Unquoted(line);
+            current = &id;
+        } else if (line.rfind("msgstr ", 0) == 0) {
+            text = Unquoted(line);
+            current = &text;
+        } else if (!line.empty() && line[0] == '"' && current) {
+            *current += Unquoted(line);
+        }
+    }
+    flush();
+    return entries;
+}
+
+// Every text a window shows or tells: labels, titles, tips, help texts, page
+// names, choices' entries, status fields, the preset tree's root; its
+// children's too, pop-ups included.
+void CollectTexts(wxWindow* window, std::vector<wxString>& texts) {
+    texts.push_back(window->GetLabel());
+    texts.push_back(window->GetToolTipText());
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(window)) texts.push_back(top->GetTitle());
+    if (auto* button = dynamic_cast<ovOnyxButton*>(window)) texts.push_back(button->GetHelpText());
+    if (auto* bar = dynamic_cast<ovOnyxTitleBar*>(window)) texts.push_back(bar->GetTitle());
+    if (auto* book = dynamic_cast<wxAuiNotebook*>(window))
+        for (size_t i = 0; i < book->GetPageCount(); ++i) texts.push_back(book->GetPageText(i));
+    if (auto* status = dynamic_cast<wxStatusBar*>(window))
+        for (int i = 0; i < status->GetFieldsCount(); ++i) texts.push_back(status->GetStatusText(i));
+    if (auto* choice = dynamic_cast<ExpandedComboBox*>(window))
+        for (int i = 0; i < choice->GetCount(); ++i) texts.push_back(choice->GetPopup()->GetString(i));
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(window); tree && tree->GetRootItem().IsOk())
+        texts.push_back(tree->GetItemText(tree->GetRootItem()));
+    for (wxWindow* child : window->GetChildren()) CollectTexts(child, texts);
+}
+
+class FrenchWindowsTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(engine_test::StartEngine());
+        Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
+             "/examples/sample_room.rb'; SampleRoom.build; "
+             "lamp = $m.definitions.add('Reading Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+             "lamp.set_attribute('KT_Light', 'name', 'Reading Lamp'); "
+             "lamp.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]); "
+             "$m.entities.add_instance(lamp, Geom::Transformation.new([250, 180, 60]))");
+        folder = new test_support::TemporaryFolder("ov_french_windows");
+        const wxString data = wxString(folder->Path().string()) + "/";
+        PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
+        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
+        MaterialTemplateManager::Forget();
+        app = orvelle::ruby::AppOfValue(Eval("$french_owner ||= OrvelleLib.new"));
+        ASSERT_NE(app, nullptr);
+        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 5, app);
+        context->AddReference();
+        // French chosen in the options, as the library sets it up at its start;
+        // the helper holds the language while it lives.
+        helper = new UIHelper;
+        ASSERT_TRUE(helper->SetLanguage(1, ORVELLE_PLUGIN_DIR));
+        english = CatalogueEntries();
+    }
+    static void TearDownTestSuite() {
+        SettleWindows();
+        if (context) context->ReleaseReference();
+        helper.Release();
+        delete folder;
+    }
+
+    // Each English text of the catalogue (one that French changes) the window shows.
+    static void ExpectNoEnglish(wxWindow* window, const char* what) {
+        std::vector<wxString> texts;
+        CollectTexts(window, texts);
+        for (const wxString& text : texts) {
+            wxStringTokenizer lines(text, "\n");
+            while (lines.HasMoreTokens()) {
+                const wxString line = lines.GetNextToken();
+                const auto found = english.find(line);
+                if (found != english.end() && found->second != found->first)
+                    ADD_FAILURE() << what << " shows the English \"" << line << "\"";
+            }
+        }
+        int translated = 0;
+        for (const wxString& text : texts)
+            for (const auto& [source, translation] : english)
+                if (!translation.empty() && source != translation && text.Contains(translation)) ++translated;
+        EXPECT_GT(translated, 10) << what << " shows the catalogue's French";
+    }
+
+    static inline test_support::TemporaryFolder* folder = nullptr;
+    static inline orvelle::OrvelleApp* app = nullptr;
+    static inline orvelle::Context* context = nullptr;
+    static inline reference_pointer<UIHelper> helper;
+    static inline std::map<wxString, wxString> english;
+};
+
+} // namespace
+
+TEST_F(FrenchWindowsTest, TheRenderWindowAndEachOfItsPages) {
+    // A first start: the layout store holds no place for the window yet.
+    const WindowRectangle fresh("Render");
+    WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
+    stored->width = fresh.width;
+    stored->height = fresh.height;
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    window->Show();
+    window->SetRender(context->GetRender(), context);
+    for (size_t page = window->GetNotebook()->GetPageCount(); page-- > 0;) {
+        window->GetNotebook()->SetSelection(page);
+        SettleWindows();
+        ExpectNoEnglish(window, "the render window");
+    }
+    SaveScreen(window, "render_window_fr");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+}
+
+TEST_F(FrenchWindowsTest, TheMaterialEditorOnARoomMaterial) {
+    auto* editor = new MaterialOnyx(nullptr, wxPoint(40, 40), wxSize(400, 675));
+    editor->Show();
+    const reference_pointer<orvelle::iface::ITemplateMaterial> walnut(
+        context->GetSceneIterator()->FindMaterial(L"Walnut"));
+    ASSERT_TRUE(walnut);
+    SetEditorMaterial(editor, walnut.get(), context);
+    ExpectNoEnglish(editor, "the material editor's Edit page");
+    SaveScreen(editor, "material_editor_fr");
+    editor->GetNotebook()->SetSelection(MaterialBase::kLibraryPage);
+    ExpectNoEnglish(editor, "the material editor's Library page");
+    editor->SetMaterial(nullptr, nullptr);
+    ExpectNoEnglish(editor, "the material editor holding nothing");
+    editor->Destroy();
+}
+
+TEST_F(FrenchWindowsTest, TheLightEditorOnALampOfTheRoom) {
+    orvelle::iface::ISceneIterator* scene = context->GetSceneIterator();
+    ASSERT_TRUE(scene->CollectLights());
+    ASSERT_GT(scene->GetLightCount(), 0);
+    auto* editor = new LightOnyx(nullptr, wxPoint(60, 60), LightBase::GetDefaultSize());
+    editor->Show();
+    editor->SetLight(scene->GetLight(0), context);
+    for (size_t page = editor->GetNotebook()->GetPageCount(); page-- > 0;) {
+        editor->GetNotebook()->SetSelection(page);
+        SettleWindows();
+        ExpectNoEnglish(editor, "the light editor");
+    }
+    SaveScreen(editor, "light_editor_fr");
+    editor->SetLight(nullptr, nullptr);
+    editor->Destroy();
+}
