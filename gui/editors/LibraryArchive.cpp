@@ -154,11 +154,13 @@ bool Unpack(ZipArchive& archive, StagingFolder& staging, Attempt& attempt, const
             return false;
         });
         if (!copied && error)
-            return Refuse(attempt, wxString::FromUTF8(name) + " could not be written (" + wxSysErrorMsgStr(error) + ")");
+            return Refuse(attempt,
+                          wxString::FromUTF8(name) + " could not be written (" + wxSysErrorMsgStr(error) + ")");
         if (!copied) return Refuse(attempt, wxString("the entry ") + wxString::FromUTF8(entry.name) + " is damaged");
         // A file that cannot be closed was not written whole.
-        if (!out.Close()) return Refuse(attempt, wxString::FromUTF8(name) + " could not be written (" +
-                                                     wxSysErrorMsgStr(errno) + ")");
+        if (!out.Close())
+            return Refuse(attempt,
+                          wxString::FromUTF8(name) + " could not be written (" + wxSysErrorMsgStr(errno) + ")");
     }
     if (archive.Damaged()) return Refuse(attempt, "its directory is damaged");
     return true;

@@ -111,7 +111,8 @@ public:
     Temporary(const std::string& folder, const std::string& name)
         : named(Join(folder, TemporaryEntry(name, ::getpid()))) {
         // The unnamed file is given a name through its descriptor's entry in /proc.
-        if (::access("/proc/self/fd", X_OK) == 0) file.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (::access("/proc/self/fd", X_OK) == 0)
+            file.Reset(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
         if (file.ok()) return;
         unnamed = false;
         // A file of that name is left over from a process that had this id before.

@@ -34,8 +34,8 @@ std::string ParkedName(const std::string& library);
 // Removes, inside the folder only, what writes of ours left when their process
 // was killed: temporary files, staging folders (a library parked by an install
 // goes back to its place when nothing took it), and the temporary files that
-// an earlier version left beside the given store names (the name followed by
-// six letters or digits). Nothing of a process still running is touched.
+// an earlier version left beside the stores (the given names followed by six
+// letters or digits). Nothing of a process still running is touched.
 void RemoveLeftovers(const wxString& folder, const wxArrayString& storeNames = {});
 
 } // namespace FileReplacement

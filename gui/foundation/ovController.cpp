@@ -100,9 +100,9 @@ void ovController::SaveStoresTellingUser() {
     storesSaved = true;
     if (failed.empty()) return;
     wxLogError("%s", failed);
-    ovMessageDialog box(nullptr, wxID_ANY, _("Settings not saved..."),
-                        failed + "\n" + _("The files on disk are left as they were; the changes of this session are lost."),
-                        wxOK);
+    ovMessageDialog box(
+        nullptr, wxID_ANY, _("Settings not saved..."),
+        failed + "\n" + _("The files on disk are left as they were; the changes of this session are lost."), wxOK);
     box.ShowModal();
 }
 

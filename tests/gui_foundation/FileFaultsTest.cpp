@@ -241,9 +241,18 @@ TEST(FullDisk, FailedSavesSaySoAndKeepTheOldFiles) {
         std::function<bool(wxString*)> save;
     };
     const std::vector<Store> stores = {
-        {"options.xml", [&](wxString* problem) { return options.Save(data / "options.xml", problem); }},
-        {"layouts.dat", [&](wxString* problem) { return layouts.Save(data / "layouts.dat", problem); }},
-        {"new-options.xml", [&](wxString* problem) { return options.Save(data / "new-options.xml", problem); }},
+        {"options.xml",
+         [&](wxString* problem) {
+             return options.Save(data / "options.xml", problem);
+         }},
+        {"layouts.dat",
+         [&](wxString* problem) {
+             return layouts.Save(data / "layouts.dat", problem);
+         }},
+        {"new-options.xml",
+         [&](wxString* problem) {
+             return options.Save(data / "new-options.xml", problem);
+         }},
     };
     const wxString reason = wxSysErrorMsgStr(EFBIG);
     for (const Store& store : stores) {
@@ -275,8 +284,7 @@ TEST_F(StartUp, AConversionTheDiskRefusesKeepsTheTextOptionsAndSaysWhy) {
     }
     EXPECT_EQ(ReadBytes(User("options.txt")), "UserThreads=6\n" + std::string(2000, '#') + "\n");
     EXPECT_FALSE(fs::exists(User("options.xml")));
-    EXPECT_TRUE(log.Contains(User("options.xml").string() + " could not be written (" +
-                             wxSysErrorMsgStr(EFBIG) + ")"));
+    EXPECT_TRUE(log.Contains(User("options.xml").string() + " could not be written (" + wxSysErrorMsgStr(EFBIG) + ")"));
     EXPECT_EQ(OptionsManager::Get().UserThreads, 6) << "the converted options are used for the session";
 }
 
@@ -292,14 +300,22 @@ TEST_F(StartUp, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     }();
     const std::string dead = std::to_string(gone);
     const std::string live = std::to_string(getppid());
-    const std::vector<std::string> removed = {
-        ".options.xml." + dead + ".orvelle-tmp", ".layouts.dat." + dead + ".orvelle-tmp", "options.xmlAb12Cd",
-        "layouts.datZZ9z0a", "Materials/.installing-" + dead + "-Qw3rTy/Wood.xml", "Materials/.installing-Xy12ab/a",
-        "Materials/.replaced-" + dead + "-Metal/Old.xml"};
-    const std::vector<std::string> kept = {
-        ".options.xml." + live + ".orvelle-tmp", "options.xml.bak", "options.xmlAb12Cd.keep", ".notes." + dead,
-        "Materials/.installing-" + live + "-Abc123/x", "Materials/Stone/Stone.xml", "Materials/Wood/Wood.xml",
-        "temp-not-ours/.a." + dead + ".orvelle-tmp"};
+    const std::vector<std::string> removed = {".options.xml." + dead + ".orvelle-tmp",
+                                              ".layouts.dat." + dead + ".orvelle-tmp",
+                                              "optionsAb12Cd",
+                                              "layoutsZZ9z0a",
+                                              "Materials/.installing-" + dead + "-Qw3rTy/Wood.xml",
+                                              "Materials/.installing-Xy12ab/a",
+                                              "Materials/.replaced-" + dead + "-Metal/Old.xml"};
+    const std::vector<std::string> kept = {".options.xml." + live + ".orvelle-tmp",
+                                           "options.xml.bak",
+                                           "optionsAb12Cd.keep",
+                                           "options.xmlAb12Cd",
+                                           ".notes." + dead,
+                                           "Materials/.installing-" + live + "-Abc123/x",
+                                           "Materials/Stone/Stone.xml",
+                                           "Materials/Wood/Wood.xml",
+                                           "temp-not-ours/.a." + dead + ".orvelle-tmp"};
     for (const std::string& name : removed) WriteBytes(User(name), "left");
     for (const std::string& name : kept) WriteBytes(User(name), "kept");
     WriteBytes(User("Materials/.replaced-" + dead + "-Stone/Stone.xml"), "replaced");

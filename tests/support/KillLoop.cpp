@@ -59,8 +59,8 @@ KillTally KillLoop(int kills, unsigned seed, const std::function<void(int)>& wri
     }
     const auto start = std::chrono::steady_clock::now();
     write(0);
-    const auto oneWrite = std::max<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start,
-                                                             std::chrono::microseconds(50));
+    const auto oneWrite =
+        std::max<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start, std::chrono::microseconds(50));
     std::mt19937 random(seed);
     // Up to two writes after the first one ended: the moment falls anywhere in a write.
     std::uniform_int_distribution<long long> moment(0, 2 * oneWrite.count());
