@@ -89,8 +89,10 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// Windows drops trailing dots and blanks from a file name, so a name made
+// of nothing else ("...", " ") designates the folder itself, as "." does.
 bool IsUsableName(std::string_view name) {
-    return !name.empty() && name != "." && name != "..";
+    return name.find_first_not_of(". ") != std::string_view::npos;
 }
 
 // The target folder is made when missing (one level); the library folder must

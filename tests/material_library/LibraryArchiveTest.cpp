@@ -191,6 +191,11 @@ std::vector<Hostile> HostileArchives() {
              Write(a, {File("..", "x"), File(".", "x"), File("a/..", "x"), File("Lib.xml", "ok")});
          },
          Files{{"Lib.xml", "ok"}}},
+        {"names of only dots and blanks", "Lib.zip",
+         [](auto& a, auto&) {
+             Write(a, {File("...", "x"), File(" ", "x"), File(". .", "x"), File("a/ . ", "x"), File("Lib.xml", "ok")});
+         },
+         Files{{"Lib.xml", "ok"}}},
         {"link entry", "Lib.zip",
          [](auto& a, auto& r) {
              Write(a, {Link("Lib.names", (r / "outside" / "victim.txt").string()), File("Lib.xml", "ok")});
