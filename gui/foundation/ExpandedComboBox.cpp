@@ -5,7 +5,7 @@
 #include <wx/sizer.h>
 
 wxBEGIN_EVENT_TABLE(ListBoxComboPopup, wxListBox) EVT_MOTION(ListBoxComboPopup::OnMouseMove)
-    EVT_LEFT_UP(ListBoxComboPopup::OnMouseClick) wxEND_EVENT_TABLE()
+    EVT_LEFT_UP(ListBoxComboPopup::OnMouseClick) EVT_KEY_DOWN(ListBoxComboPopup::OnKeyDown) wxEND_EVENT_TABLE()
 
         bool ListBoxComboPopup::Create(wxWindow* parent) {
     return wxListBox::Create(parent, wxID_ANY, wxPoint(0, 0), wxDefaultSize, 0, nullptr, wxBORDER_DOUBLE,
@@ -15,6 +15,15 @@ wxBEGIN_EVENT_TABLE(ListBoxComboPopup, wxListBox) EVT_MOTION(ListBoxComboPopup::
 void ListBoxComboPopup::OnPopup() {
     if (GetCount() > 0) SetFirstItem(0);
     if (value >= 0 && value < static_cast<int>(GetCount())) wxListBox::SetSelection(value);
+}
+
+// The highlight that hovering moved goes back to the committed entry: a list closed
+// without a choice shows what the box shows.
+void ListBoxComboPopup::OnDismiss() {
+    if (value >= 0 && value < static_cast<int>(GetCount()))
+        wxListBox::SetSelection(value);
+    else
+        DeselectAll();
 }
 
 void ListBoxComboPopup::SetStringValue(const wxString& text) {
@@ -58,11 +67,25 @@ void ListBoxComboPopup::OnMouseMove(wxMouseEvent& event) {
 
 void ListBoxComboPopup::OnMouseClick(wxMouseEvent& event) {
     const wxSize client = GetClientSize();
-    if (!wxRect(0, 0, client.x, client.y).Contains(event.GetPosition())) {
+    const int hit = HitTest(event.GetPosition());
+    if (!wxRect(0, 0, client.x, client.y).Contains(event.GetPosition()) || hit == wxNOT_FOUND) {
         Dismiss();
         return;
     }
-    value = wxListBox::GetSelection();
+    Commit(hit);
+}
+
+void ListBoxComboPopup::OnKeyDown(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || wxListBox::GetSelection() == wxNOT_FOUND) {
+        event.Skip();
+        return;
+    }
+    Commit(wxListBox::GetSelection());
+}
+
+void ListBoxComboPopup::Commit(int index) {
+    value = index;
     Dismiss();
     wxCommandEvent choice(wxEVT_CHOICE, GetId());
     choice.SetEventObject(this);
@@ -101,7 +124,8 @@ void ExpandedComboBox::SetSelection(int index) {
 }
 
 int ExpandedComboBox::GetSelection() const {
-    return popup->wxListBox::GetSelection();
+    const int value = popup->GetValue();
+    return value >= 0 && value < GetCount() ? value : wxNOT_FOUND;
 }
 
 int ExpandedComboBox::GetCount() const {

@@ -1,8 +1,9 @@
 #pragma once
 // The program's drop-down choice: a read-only combo control over a list popup
-// that highlights the entry under the mouse and commits the entry clicked, as
-// wide as its longest entry. A committed choice is announced by the combo box
-// itself with wxEVT_CHOICE, so owners never connect to the inner list.
+// that highlights the entry under the mouse and commits only the entry clicked
+// (or highlighted when Enter is pressed), as wide as its longest entry. A
+// committed choice is announced by the combo box itself with wxEVT_CHOICE, so
+// owners never connect to the inner list.
 
 #include "ovPanel.h"
 
@@ -17,7 +18,7 @@ public:
     bool Create(wxWindow* parent) override;
     wxWindow* GetControl() override { return this; }
     void OnPopup() override;
-    void OnDismiss() override {}
+    void OnDismiss() override;
     // Case-insensitive; the first entry of that text becomes the value. An
     // unknown text changes nothing.
     void SetStringValue(const wxString& text) override;
@@ -34,8 +35,12 @@ public:
 
     void OnMouseMove(wxMouseEvent& event);
     void OnMouseClick(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
 
 private:
+    // Commits the entry, closes the list and announces the choice.
+    void Commit(int index);
+
     int value = -1;
 
     wxDECLARE_EVENT_TABLE();
@@ -52,7 +57,7 @@ public:
     void Clear();
     // Shows the entry's text without announcing it.
     void SetSelection(int index);
-    // The entry last highlighted or committed in the list, or wxNOT_FOUND.
+    // The committed entry, or wxNOT_FOUND.
     int GetSelection() const;
     int GetCount() const;
     wxString GetStringValue() const;

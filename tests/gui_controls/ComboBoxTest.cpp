@@ -5,6 +5,8 @@
 #include "Screens.h"
 #include "ControlsEnvironment.h"
 
+#include <functional>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -130,4 +132,47 @@ TEST_F(ComboTest, HoverHighlightsAndAClickInsideCommitsOnce) {
     PumpEvents();
     EXPECT_EQ(Shown(), "Flat");
     SaveScreen(frame, "combo_box");
+}
+
+// Hovering only highlights: a list closed without a choice leaves the box as it was, and
+// Enter commits the entry highlighted.
+TEST_F(ComboTest, OnlyAClickOrEnterChoosesTheHoveredEntry) {
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+        int chosen;
+        wxString shown;
+        int choices;
+    } cases[] = {
+        {"closed without a click", [this] { box->GetComboCtrl()->Dismiss(); }, 0, "Shiny", 0},
+        {"Enter",
+         [this] {
+             wxKeyEvent enter(wxEVT_KEY_DOWN);
+             enter.m_keyCode = WXK_RETURN;
+             enter.SetEventObject(box->GetPopup());
+             box->GetPopup()->GetEventHandler()->ProcessEvent(enter);
+         },
+         2, "Flat", 1},
+    };
+    frame->Show();
+    ListBoxComboPopup* popup = box->GetPopup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->SetSelection(0);
+        choices = 0;
+        box->GetComboCtrl()->Popup();
+        PumpEvents();
+        popup->OnPopup();
+        wxPoint onFlat(-1, -1);
+        for (int y = 0; y < popup->GetClientSize().y && onFlat.y < 0; ++y)
+            if (popup->HitTest(wxPoint(5, y)) == 2) onFlat = wxPoint(5, y + 1);
+        ASSERT_GE(onFlat.y, 0) << "the list shows no row for entry 2";
+        Mouse(wxEVT_MOTION, onFlat);
+        c.close();
+        PumpEvents();
+        EXPECT_EQ(box->GetSelection(), c.chosen);
+        EXPECT_EQ(popup->wxListBox::GetSelection(), c.chosen) << "the list highlights what the box shows";
+        EXPECT_EQ(Shown(), c.shown);
+        EXPECT_EQ(choices, c.choices);
+    }
 }
