@@ -17,6 +17,9 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <filesystem>
+#include <set>
+
 namespace {
 
 constexpr int kPresetLength = 1024;
@@ -50,15 +53,27 @@ wxArrayString Entries(const wxString& folder, const wxString& pattern, int kind)
     return names;
 }
 
-} // namespace
+// Preset folders nest a few levels; a tree deeper than this is not one of them.
+constexpr int kDeepestPresetFolder = 32;
 
-wxTreeItemId AddPresetFolder(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& folder,
-                             const wxString& selected) {
+// The folders of one tree already listed, as the file system knows them, so that a
+// link back to one of them is not followed again (and again).
+using VisitedFolders = std::set<std::filesystem::path>;
+
+bool FirstVisit(VisitedFolders& visited, const wxString& folder) {
+    std::error_code error;
+    const std::filesystem::path real = std::filesystem::canonical(folder.ToStdString(wxConvFile), error);
+    return !error && visited.insert(real).second;
+}
+
+wxTreeItemId AddFolderOnce(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& folder,
+                           const wxString& selected, VisitedFolders& visited, int depth) {
     wxTreeItemId found;
     for (const wxString& name : Entries(folder, wxEmptyString, wxDIR_DIRS)) {
         const wxString path = Normalised(folder + wxFILE_SEP_PATH + name);
+        if (depth >= kDeepestPresetFolder || !FirstVisit(visited, path)) continue;
         const wxTreeItemId item = tree->AppendItem(parent, name, -1, -1, new RenderSceneEntry);
-        const wxTreeItemId inside = AddPresetFolder(tree, item, path, selected);
+        const wxTreeItemId inside = AddFolderOnce(tree, item, path, selected, visited, depth + 1);
         if (inside.IsOk()) found = inside;
     }
     for (const wxString& name : Entries(folder, "*.xml", wxDIR_FILES)) {
@@ -68,6 +83,15 @@ wxTreeItemId AddPresetFolder(wxTreeCtrl* tree, const wxTreeItemId& parent, const
         if (path == selected) found = item;
     }
     return found;
+}
+
+} // namespace
+
+wxTreeItemId AddPresetFolder(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& folder,
+                             const wxString& selected) {
+    VisitedFolders visited;
+    FirstVisit(visited, folder);
+    return AddFolderOnce(tree, parent, folder, selected, visited, 0);
 }
 
 renderPresetPanel::renderPresetPanel(wxWindow* parent, wxWindowID id)

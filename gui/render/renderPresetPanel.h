@@ -34,7 +34,10 @@ private:
 // Adds the folder's sub-folders (each with its own content) and then its
 // "*.xml" presets below the parent, hidden ones left out, in the order the
 // file system gives them. Answers the item whose file is the selected path,
-// or an invalid id. A folder that is missing or cannot be read adds nothing.
+// or an invalid id. A folder that is missing or cannot be read adds nothing;
+// a folder already listed (through a link) and folders nested deeper than
+// presets are are left out, so that links back up the tree cannot make it
+// endless.
 wxTreeItemId AddPresetFolder(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& folder,
                              const wxString& selected);
 

@@ -165,6 +165,37 @@ TEST_F(PresetPageTest, FoldersThatCannotBeListedAreEmpty) {
     fs::permissions(locked, fs::perms::owner_all);
 }
 
+// Links back up the tree: each folder is listed once, whatever the links (two of them
+// made the listing grow without end).
+TEST_F(PresetPageTest, LinksBackToAListedFolderAreLeftOut) {
+    fs::create_directory_symlink(extra, extra / "again");
+    fs::create_directories(extra / "Sub");
+    fs::create_directory_symlink(extra, extra / "Sub" / "up");
+    MakeFile(extra / "Sub" / "Inner.xml");
+    Bind();
+    const wxTreeItemId mine = Child(Tree()->GetRootItem(), extra.string());
+    EXPECT_EQ(Sorted(Children(mine)), Sorted({"Sub", "Studio"}));
+    EXPECT_EQ(Children(Child(mine, "Sub")), std::vector<std::string>{"Inner"});
+}
+
+TEST_F(PresetPageTest, FoldersNestedDeeperThanPresetsAreLeftOut) {
+    fs::path deep = extra;
+    for (int level = 0; level < 40; ++level) deep /= "d";
+    MakeFile(deep / "Deep.xml");
+    Bind();
+    int levels = 0;
+    for (wxTreeItemId item = Child(Tree()->GetRootItem(), extra.string()); item.IsOk(); ++levels) {
+        wxTreeItemIdValue cookie;
+        wxTreeItemId next;
+        for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
+             child = Tree()->GetNextChild(item, cookie))
+            if (Tree()->GetItemText(child) == "d") next = child;
+        item = next;
+    }
+    EXPECT_GT(levels, 8) << "ordinary nesting is listed";
+    EXPECT_LE(levels, 33) << "the folder and at most 32 levels below it";
+}
+
 TEST_F(PresetPageTest, TheSaveMethodIsTheUsersOptionAndTheSizePanelIsBound) {
     OptionsManager::Get().SaveMethod = 3;
     Bind();
