@@ -36,9 +36,13 @@ void XMLCALL OnEnd(void* user, const XML_Char*) {
 }
 
 // Markup is ASCII in every encoding the toolkit reads, so for counting depth
-// any encoding expat does not know may be read byte by byte.
+// any encoding expat does not know may be read byte by byte. A byte past ASCII
+// counts as a letter, whatever it stands for there: it may then stand in a
+// name as well as in text, so that no name the toolkit reads stops the count
+// before the toolkit has built its tree.
 int XMLCALL AnyEncoding(void*, const XML_Char*, XML_Encoding* info) {
-    for (int byte = 0; byte < 256; ++byte) info->map[byte] = byte;
+    constexpr int kLetter = 0xC0; // a letter names may start with
+    for (int byte = 0; byte < 256; ++byte) info->map[byte] = byte < 0x80 ? byte : kLetter;
     info->data = nullptr;
     info->convert = nullptr;
     info->release = nullptr;

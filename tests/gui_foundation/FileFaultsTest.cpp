@@ -105,6 +105,36 @@ TEST(DeepXml, DepthIsCountedInEveryEncodingTheToolkitReads) {
     EXPECT_EQ(document.GetRoot(), nullptr);
 }
 
+// Names past ASCII in an encoding expat does not know (windows-1251 letters at bytes
+// 0x80-0x9F are no name characters in Latin-1): the toolkit reads them, so the count must too.
+TEST(DeepXml, DepthIsCountedWhateverTheNamesAreMadeOf) {
+    auto nested = [](const std::string& encoding, const std::string& name, int depth) {
+        std::string text = "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+        for (int level = 0; level < depth; ++level) text += "<" + name + ">";
+        for (int level = 0; level < depth; ++level) text += "</" + name + ">";
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string encoding, element;
+    } cases[] = {
+        {"windows-1251, letters at 0x80-0x9F", "windows-1251", "\x80\x8A\x9F"},
+        {"windows-1251, common letters", "windows-1251", "\xC0\xE1\xFF"},
+        {"KOI8-R", "KOI8-R", "\xC1\xA3"},
+        {"windows-1252", "windows-1252", "\x8A\x9C"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxXmlDocument document;
+        EXPECT_TRUE(XmlFiles::LoadBytes(document, nested(c.encoding, c.element, 256), "at the bound"))
+            << "the toolkit reads such names";
+        EXPECT_FALSE(XmlFiles::WithinDepth(nested(c.encoding, c.element, 257)));
+        LogRecorder log;
+        EXPECT_FALSE(XmlFiles::LoadBytes(document, nested(c.encoding, c.element, 200000), "deep.xml"));
+        EXPECT_TRUE(log.Contains("deeper than 256 levels"));
+    }
+}
+
 // Found by fuzzing the old text options: a folder holding a control
 // character made the converted options.xml unreadable.
 TEST(UnwritableText, OptionsXmlCannotHoldAreLeftOutSoTheFileReadsBack) {
