@@ -1,8 +1,11 @@
 #pragma once
 // A photometric profile read from an IES LM-63 text file: the luminous
 // intensity of a luminaire tabled by direction. Immutable once read; counted,
-// so the light that loaded it holds it and releases it.
+// so the light that loaded it holds it and releases it. The reading rules and
+// the lookup are the engine's own (IesTable.h), so the web the light editor
+// draws is the light a render casts.
 
+#include "IesTable.h"
 #include "reference_data.h"
 
 #include <istream>
@@ -10,13 +13,10 @@
 
 class IES : public reference_data {
 public:
-    // How the horizontal angle of a lookup is folded onto the table.
-    enum Symmetry {
-        kFullFromZero = 0, // |h|
-        kQuadrant = 1,     // folded into 0..90
-        kRotational = 2,   // one horizontal angle: h is ignored
-        kFullCircle = 3,   // h + 180
-    };
+    static constexpr int kFullFromZero = photometry::IesTable::kFullFromZero;
+    static constexpr int kQuadrant = photometry::IesTable::kQuadrant;
+    static constexpr int kRotational = photometry::IesTable::kRotational;
+    static constexpr int kFullCircle = photometry::IesTable::kFullCircle;
 
     // The profile of the file (count 0), or null when the file cannot be
     // opened or is not a profile this reader can look up safely.
@@ -24,26 +24,20 @@ public:
     // The same reader over text already open.
     static IES* Read(std::istream& in);
 
-    // Interpolated candela value; both angles in degrees. Directions beyond
-    // the table extrapolate from its last two entries.
-    float GetIntensity(float vertical, float horizontal) const;
-    float GetAverageIntensity() const { return average_; }
+    // Interpolated candela value as written; both angles in degrees. Directions
+    // beyond the table extrapolate from its last two entries.
+    float GetIntensity(float vertical, float horizontal) const { return table_.Intensity(vertical, horizontal); }
+    float GetAverageIntensity() const { return table_.Average(); }
 
-    int GetSymmetry() const { return symmetry_; }
+    int GetSymmetry() const { return table_.SymmetryType(); }
     // Horizontal angles shifted so that the first is 0.
-    const std::vector<float>& HorizontalAngles() const { return horizontal_; }
-    const std::vector<float>& VerticalAngles() const { return vertical_; }
+    const std::vector<float>& HorizontalAngles() const { return table_.Horizontal(); }
+    const std::vector<float>& VerticalAngles() const { return table_.Vertical(); }
     // One row per horizontal angle, one value per vertical angle.
-    const std::vector<std::vector<float>>& Candela() const { return candela_; }
+    const std::vector<std::vector<float>>& Candela() const { return table_.Candela(); }
 
 private:
-    IES() = default;
+    explicit IES(photometry::IesTable table) : table_(std::move(table)) {}
 
-    std::vector<float> horizontal_;
-    std::vector<float> vertical_;
-    std::vector<std::vector<float>> candela_;
-    int horizontalCount_ = 0;
-    int verticalCount_ = 0;
-    int symmetry_ = kRotational;
-    float average_ = 0;
+    photometry::IesTable table_;
 };

@@ -3,6 +3,7 @@
 // both load; and no angle, however odd, makes the engine read outside its table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -71,6 +72,32 @@ TEST(IesRules, TheEngineAndTheAddOnLoadTheSameFiles) {
             for (float v : {20.0f, 45.0f, 60.0f, 90.0f})
                 EXPECT_FLOAT_EQ(engine->Intensity(v, 0), addOn->GetIntensity(v, 0) * multiplier) << v;
         }
+    }
+}
+
+// The web the light editor draws and the light a render shines: at every direction the
+// editor draws and more, the engine's candela are the editor's times the file's candela
+// multiplier, and no light where the editor's extrapolation falls below zero.
+TEST(IesRules, TheEditorsCandelaAndTheEnginesAgreeInEveryDirection) {
+    const struct {
+        const char* fixture;
+        float multiplier; // as the file gives it
+    } files[] = {{"quadrant.ies", 1},     {"full_circle.ies", 1}, {"half.ies", 1},         {"rotational.ies", 1},
+                 {"shifted.ies", 1},      {"tilt_include.ies", 1}, {"lamp_oddities.ies", 2.5f}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.fixture);
+        const std::string path = std::string(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/") + file.fixture;
+        const auto engine = kt::IesProfile::Load(path);
+        const std::wstring wide(path.begin(), path.end());
+        const reference_pointer<IES> editor(IES::Load(wide.c_str()));
+        ASSERT_TRUE(engine);
+        ASSERT_TRUE(editor);
+        for (float h : {-180.0f, -135.0f, -90.0f, -45.0f, -30.0f, 0.0f, 30.0f, 45.0f, 90.0f, 135.0f, 170.0f})
+            for (float v : {0.0f, 10.0f, 30.0f, 45.0f, 60.0f, 90.0f, 120.0f, 150.0f, 180.0f}) {
+                const float expected = std::max(0.0f, editor->GetIntensity(v, h) * file.multiplier);
+                EXPECT_NEAR(engine->Intensity(v, h), expected, 1e-4f * std::max(1.0f, expected))
+                    << "vertical " << v << ", horizontal " << h;
+            }
     }
 }
 

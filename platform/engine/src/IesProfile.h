@@ -1,11 +1,12 @@
 // The light distribution of an IES LM-63 photometric file, as the engine's
-// IES lights shine it: the file's candela values (times its candela
-// multiplier) by direction.
+// IES lights shine it: the table's lookup (the one the add-on's light editor
+// draws with) times the file's candela multiplier, never below zero.
 #pragma once
 #include <istream>
 #include <memory>
 #include <string>
-#include <vector>
+
+#include "IesTable.h"
 
 namespace kt {
 
@@ -17,14 +18,14 @@ public:
     static std::unique_ptr<IesProfile> Read(std::istream& in);
 
     // vertical: degrees from the light's axis; horizontal: degrees about it.
+    // Angles outside a direction's range (or no number) are taken as the
+    // direction they name, so no angle reads outside the table.
     float Intensity(float vertical, float horizontal) const;
 
 private:
-    IesProfile() = default;
-    static float Interpolate(const std::vector<float>& angles, float a, int& index);
+    explicit IesProfile(photometry::IesTable table) : table_(std::move(table)) {}
 
-    std::vector<float> vertical_, horizontal_;
-    std::vector<float> candela_; // one row of vertical values per horizontal angle
+    photometry::IesTable table_;
 };
 
 } // namespace kt
