@@ -17,6 +17,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -24,6 +25,9 @@ constexpr int kLabelWidth = 50;
 constexpr int kHeaderWidth = 280;
 constexpr int kFieldWidth = 70;
 constexpr int kBlankPicture = 16;
+// The sizes a render may have, in pixels a side; the render object bounds stored sizes alike.
+constexpr int kSmallestSide = 1;
+constexpr int kLargestSide = 100000;
 
 wxBitmap LoadPicture(const wxString& name) {
     const PathsManager* paths = PathsManager::Get();
@@ -45,14 +49,17 @@ double RatioOf(int w, int h) {
     return h > 0 ? static_cast<double>(w) / h : 0.0;
 }
 
-int Rounded(double value) {
-    return static_cast<int>(value + 0.5);
+// The side the locked proportions give, within the sizes a side may have: a
+// ratio far from square would otherwise give a side no int holds.
+int ProportionalSide(double value) {
+    return static_cast<int>(std::clamp(std::round(value), double{kSmallestSide}, double{kLargestSide}));
 }
 
 // Pixel counts need few digits; a narrow field keeps both buttons beside the
 // fields on a page of the render window's side panel.
 Int32Spinner* SizeField(wxWindow* parent, const wxString& tip) {
     auto* field = new Int32Spinner(parent, wxID_ANY);
+    field->SetRange(kSmallestSide, kLargestSide);
     field->GetTextField()->SetMinSize(wxSize(kFieldWidth, -1));
     field->SetMinSize(field->GetSizer()->GetMinSize());
     field->SetToolTip(tip);
@@ -218,7 +225,7 @@ void renderSizesSimplePanel::OnWidth(wxCommandEvent&) {
     if (!camera) return;
     camera->SetRenderWidth(width->GetValue());
     if (locked && aspectRatio > 0) {
-        const int h = Rounded(width->GetValue() / aspectRatio);
+        const int h = ProportionalSide(width->GetValue() / aspectRatio);
         camera->SetRenderHeight(h);
         ShowValue(height, h);
     }
@@ -231,7 +238,7 @@ void renderSizesSimplePanel::OnHeight(wxCommandEvent&) {
     if (!camera) return;
     camera->SetRenderHeight(height->GetValue());
     if (locked && aspectRatio > 0) {
-        const int w = Rounded(height->GetValue() * aspectRatio);
+        const int w = ProportionalSide(height->GetValue() * aspectRatio);
         camera->SetRenderWidth(w);
         ShowValue(width, w);
     }

@@ -137,6 +137,33 @@ TEST_F(SizePageTest, AZeroSideSwitchesTheProportionalUpdateOff) {
     EXPECT_EQ(Taken(), Log{"SetRenderWidth 300"});
 }
 
+// Proportions far from square: the side they give stays within the sizes a side may have.
+TEST_F(SizePageTest, TheLockedSideStaysWithinTheSizesASideMayHave) {
+    const struct {
+        int width;
+        int height;
+        const char* typed;
+        bool typedWidth;
+        Log expected;
+        int other; // the other field afterwards
+    } cases[] = {
+        {1, 100000, "100000", true, {"SetRenderWidth 100000", "SetRenderHeight 100000"}, 100000},
+        {100000, 1, "100000", false, {"SetRenderHeight 100000", "SetRenderWidth 100000"}, 100000},
+        {100000, 1, "1", true, {"SetRenderWidth 1", "SetRenderHeight 1"}, 1},
+        {1, 100000, "1", false, {"SetRenderHeight 1", "SetRenderWidth 1"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", typed " + c.typed);
+        model.values.width = c.width;
+        model.values.height = c.height;
+        Bind();
+        ASSERT_TRUE(page->IsLocked());
+        Type(c.typedWidth ? page->GetWidth() : page->GetHeight(), c.typed);
+        EXPECT_EQ(Taken(), c.expected);
+        EXPECT_EQ((c.typedWidth ? page->GetHeight() : page->GetWidth())->GetValue(), c.other);
+    }
+}
+
 TEST_F(SizePageTest, UnboundItWritesNothingAndHoldsNoCamera) {
     Click(page->GetFullViewButton());
     Click(page->GetLockButton());
