@@ -57,7 +57,7 @@ inline void Click(wxButton* button) {
 
 // An entry chosen in the drop-down, as the box announces it to its owner.
 inline void Choose(ExpandedComboBox* box, int index) {
-    box->GetPopup()->wxListBox::SetSelection(index);
+    box->GetPopup()->SetSelection(index); // committed, as a click commits it
     wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
     Send(box, choice);
 }

@@ -61,7 +61,7 @@ TEST(OptionsLanguageTest, FrenchChosenInTheWindowTranslatesItAfterARestart) {
     window->Show();
     window->GetBook()->SetSelection(3);
     ExpandedComboBox* languages = window->GetTranslationPage()->languageChoice;
-    languages->GetPopup()->wxListBox::SetSelection(1);
+    languages->GetPopup()->SetSelection(1); // committed, as a click commits it
     wxCommandEvent choice(wxEVT_CHOICE, languages->GetId());
     choice.SetEventObject(languages);
     languages->GetEventHandler()->ProcessEvent(choice);

@@ -70,7 +70,7 @@ protected:
     // An entry chosen in the drop-down, as the box announces it to its owner
     // (the click itself is the combo box test's).
     static void Choose(ExpandedComboBox* box, int index) {
-        box->GetPopup()->wxListBox::SetSelection(index);
+        box->GetPopup()->SetSelection(index); // committed, as a click commits it
         wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
         Send(box, choice);
     }

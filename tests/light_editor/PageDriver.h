@@ -36,7 +36,7 @@ inline void Pick(wxColourPickerCtrl* picker, const wxColour& colour) {
 }
 
 inline void Choose(ExpandedComboBox* box, int index) {
-    box->GetPopup()->wxListBox::SetSelection(index);
+    box->GetPopup()->SetSelection(index); // committed, as a click commits it
     wxCommandEvent event(wxEVT_CHOICE, box->GetId());
     Send(box, event);
 }

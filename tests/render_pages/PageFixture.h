@@ -38,7 +38,7 @@ protected:
 
     // An entry chosen in a drop-down, as the box announces it to its owner.
     static void Choose(ExpandedComboBox* box, int index) {
-        box->GetPopup()->wxListBox::SetSelection(index);
+        box->GetPopup()->SetSelection(index); // committed, as a click commits it
         wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
         choice.SetEventObject(box);
         box->GetEventHandler()->ProcessEvent(choice);

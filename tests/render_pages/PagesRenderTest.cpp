@@ -109,7 +109,7 @@ protected:
         camera->SetRenderHeight(height);
     }
     static void Choose(ExpandedComboBox* box, int index) {
-        box->GetPopup()->wxListBox::SetSelection(index);
+        box->GetPopup()->SetSelection(index); // committed, as a click commits it
         wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
         choice.SetEventObject(box);
         box->GetEventHandler()->ProcessEvent(choice);
