@@ -51,6 +51,11 @@ public:
     virtual IFrameManager* GetFrameManager() = 0;   // borrowed
     virtual IPreviewRender* GetPreviewRender() = 0; // borrowed
     virtual ISceneIterator* GetSceneIterator() = 0; // borrowed
+    // After the engine reported a render's end: true when the render had errors (parts
+    // of the scene the engine did not accept, an error that ended it, files it could not
+    // read). The buffer gets, once, what went wrong at the end and was not told yet;
+    // empty when nothing more is to be told.
+    virtual bool GetEndReport(wchar_t* buffer, int length) = 0;
 };
 
 } // namespace orvelle::iface

@@ -105,6 +105,11 @@ bool Dictionary::SetWString(const std::string& name, const std::string& key, con
     return Write(name, key, stored.Value());
 }
 
+bool Dictionary::Has(const std::string& name, const std::string& key) const {
+    SmartRubyPointer stored(Values());
+    return Read(name, key, stored) && !NIL_P(stored.Value());
+}
+
 bool Dictionary::DeleteKey(const std::string& name, const std::string& key) const {
     if (!EntityIsValid()) return false;
     SmartRubyPointer dictionaries(Values(), entity_->Call(dictionary_->id_attribute_dictionaries));

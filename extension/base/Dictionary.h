@@ -33,6 +33,8 @@ public:
     bool GetWString(const std::string& name, const std::string& key, std::wstring& value) const;
     bool SetWString(const std::string& name, const std::string& key, const std::wstring& value) const;
     bool DeleteKey(const std::string& name, const std::string& key) const;
+    // Whether a value (of any kind, nil aside) is stored under the key.
+    bool Has(const std::string& name, const std::string& key) const;
 
 private:
     bool EntityIsValid() const;

@@ -2,9 +2,10 @@
 // The engine calls that failed during one operation of the add-on (a scene build, an
 // export, a render start, a preview step). While a collection is open on a thread,
 // every engine call made there whose answer means failure is noted in it as the call
-// with its arguments, e.g. `KSDK_AddModel("Oak Floor")`. Collections nest: an inner one
-// hands what it noted to the outer one when it closes, so what was reported once is not
-// reported again. Outside any collection nothing is noted.
+// with its arguments, e.g. `KSDK_AddModel("Oak Floor")`, together with what the call
+// was about in the user's words (the innermost open `EngineSubject`). Collections
+// nest: an inner one hands what it noted to the outer one when it closes, so what was
+// reported once is not reported again. Outside any collection nothing is noted.
 
 #include <functional>
 #include <string>
@@ -24,17 +25,40 @@ public:
 
     bool Any() const { return !calls_.empty(); }
     bool AnyUnreported() const;
-    // Sends one message for each failure not reported yet (the first few, then how many
-    // more), and marks them reported.
-    void Report(const std::function<void(const std::wstring&)>& send);
+    // The failures not reported yet, marked reported, as one sentence naming what they
+    // were about ("the material "Oak Floor", the light "Lamp""); empty when there were
+    // none. The calls themselves go to `log` (the first few, then how many more), so
+    // that a refused call can still be traced.
+    std::wstring Report(const std::function<void(const std::wstring&)>& log);
 
 private:
     struct Call {
         std::string text;
+        std::wstring subject;
         bool reported = false;
     };
     std::vector<Call> calls_;
     EngineFailures* outer_;
 };
+
+// What the engine calls made on this thread while it is open are about, in the user's
+// words: "the light \"Lamp\"". Subjects nest; the innermost one names a failed call.
+class EngineSubject {
+public:
+    explicit EngineSubject(std::wstring words);
+    ~EngineSubject();
+    EngineSubject(const EngineSubject&) = delete;
+    EngineSubject& operator=(const EngineSubject&) = delete;
+
+    // The innermost open subject's words; empty when none is open.
+    static const std::wstring& Current();
+
+private:
+    std::wstring words_;
+    EngineSubject* outer_;
+};
+
+// `kind "name"`, the way a subject names one thing of the model.
+std::wstring Named(const wchar_t* kind, const std::wstring& name);
 
 } // namespace orvelle::thea

@@ -3,6 +3,8 @@
 #include "GuiEntry.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 ModelSettings::ModelSettings(VALUE entity, const std::string& dictionaryName, orvelle::iface::IMarkList* owner)
     : Dictionary(entity, dictionaryName, owner) {}
@@ -10,7 +12,7 @@ ModelSettings::ModelSettings(VALUE entity, const std::string& dictionaryName, or
 float ModelSettings::Float(const char* key, float fallback) const {
     return orvelle::FromGui(fallback, [&] {
         float value = fallback;
-        GetFloat(Name(), key, value);
+        if (!GetFloat(Name(), key, value)) NoteUnreadable(key);
         return value;
     });
 }
@@ -18,7 +20,7 @@ float ModelSettings::Float(const char* key, float fallback) const {
 int ModelSettings::Int(const char* key, int fallback) const {
     return orvelle::FromGui(fallback, [&] {
         int value = fallback;
-        GetInt(Name(), key, value);
+        if (!GetInt(Name(), key, value)) NoteUnreadable(key);
         return value;
     });
 }
@@ -26,7 +28,7 @@ int ModelSettings::Int(const char* key, int fallback) const {
 bool ModelSettings::Bool(const char* key, bool fallback) const {
     return orvelle::FromGui(fallback, [&] {
         bool value = fallback;
-        GetBool(Name(), key, value);
+        if (!GetBool(Name(), key, value)) NoteUnreadable(key);
         return value;
     });
 }
@@ -34,9 +36,19 @@ bool ModelSettings::Bool(const char* key, bool fallback) const {
 std::wstring ModelSettings::WString(const char* key, const std::wstring& fallback) const {
     return orvelle::FromGui(fallback, [&] {
         std::wstring value = fallback;
-        GetWString(Name(), key, value);
+        if (!GetWString(Name(), key, value)) NoteUnreadable(key);
         return value;
     });
+}
+
+void ModelSettings::NoteUnreadable(const char* key) const {
+    if (!Has(Name(), key)) return;
+    // Settings are read at every redraw: each one is told once in a session.
+    static std::set<std::string> told;
+    const std::string what = Name() + "/" + key;
+    if (!told.insert(what).second) return;
+    orvelle::ReportLogLine(
+        ("The stored setting " + what + " is not a value it can take; its default is used instead.").c_str());
 }
 
 void ModelSettings::ChangeFloat(const char* key, float fallback, float value) {

@@ -3,7 +3,9 @@
 // read and each change is a guarded GUI entry (FromGui): a host error answers the
 // setting's default or changes nothing. A change writes only a value that differs from
 // what the key reads now (its default while absent), so an unchanged setting adds no
-// step to the host's undo history; a number that is not finite is never stored.
+// step to the host's undo history; a number that is not finite is never stored. A
+// stored value the setting cannot take (another kind, NaN, an infinity) reads as the
+// default, and the log names the setting, once in a session.
 // Reads and writes of other shapes go through the dictionary's own typed access.
 
 #include "Dictionary.h"
@@ -19,4 +21,8 @@ public:
     void ChangeFloat(const char* key, float fallback, float value);
     void ChangeInt(const char* key, int fallback, int value);
     void ChangeBool(const char* key, bool fallback, bool value);
+
+private:
+    // After a read that kept the default: a value stored all the same is told.
+    void NoteUnreadable(const char* key) const;
 };

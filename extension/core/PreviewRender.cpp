@@ -33,7 +33,9 @@ bool EngineLoaded() {
 
 // Tells the render log each engine call refused; true when there was none.
 bool Told(EngineFailures& failures, Render& owner) {
-    failures.Report([&](const std::wstring& text) { owner.Report(text.c_str(), iface::message_kind::kError); });
+    const std::wstring text =
+        failures.Report([&](const std::wstring& call) { owner.Report(call.c_str(), iface::message_kind::kLog); });
+    if (!text.empty()) owner.Report(text.c_str(), iface::message_kind::kError);
     return !failures.Any();
 }
 

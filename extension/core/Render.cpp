@@ -34,6 +34,7 @@ namespace {
 constexpr const char* kDictionary = "KT_Render";
 constexpr int kWaitSteps = 51;
 using iface::message_kind::kError;
+using iface::message_kind::kLog;
 using iface::message_kind::kStatus;
 constexpr int kPresetLength = 1024;
 
@@ -50,19 +51,18 @@ bool IsThreaded(const std::string& rayTracer) {
     return rayTracer.compare(0, 8, "Threaded") == 0;
 }
 
-// Sets one string parameter of the active ray tracer, of every part of a threaded one.
-void SetRayTracerText(const std::string& parameter, const std::string& value) {
+// Sets one string parameter of the active ray tracer, of every part of a threaded one;
+// false when the engine names no active ray tracer.
+bool SetRayTracerText(const std::string& parameter, const std::string& value) {
     const std::string active = ActiveRayTracer();
-    if (active.empty()) return;
+    if (active.empty()) return false;
     const thea::EngineTable& engine = thea::Engine();
-    if (!IsThreaded(active)) {
-        engine.SetStringParameter(("./Ray Tracers/" + active + "/" + parameter).c_str(), value.c_str());
-        return;
-    }
+    if (!IsThreaded(active))
+        return engine.SetStringParameter(("./Ray Tracers/" + active + "/" + parameter).c_str(), value.c_str());
     // The parts are counted by setting until the engine has no next one.
     for (int part = 0;; ++part) {
         const std::string path = "./Ray Tracers/#" + std::to_string(part) + "/" + parameter;
-        if (!thea::EngineUnchecked().SetStringParameter(path.c_str(), value.c_str())) return;
+        if (!thea::EngineUnchecked().SetStringParameter(path.c_str(), value.c_str())) return part > 0;
     }
 }
 
@@ -77,6 +77,27 @@ void LimitSuperSampling(int width, int height) {
         Render::SetSuperSampling(2, 2);
 }
 
+// A stored preset no file could be named by: longer than the windows' buffers hold, or
+// with control characters.
+bool UsablePreset(const std::wstring& preset) {
+    return preset.size() < static_cast<std::size_t>(kPresetLength) &&
+           std::none_of(preset.begin(), preset.end(), [](wchar_t c) { return c < L' ' || c == 0x7F; });
+}
+
+// A relative preset lies in the plug-in folder.
+std::string PresetPath(const std::wstring& preset) {
+    const std::filesystem::path file(ToNarrow(preset));
+    if (file.is_absolute() || thea::EngineFolder().empty()) return file.string();
+    return (std::filesystem::path(thea::EngineFolder()) / file).string();
+}
+
+bool SamePresetFile(const std::wstring& a, const std::wstring& b) {
+    std::error_code errorA, errorB;
+    const std::filesystem::path fileA = std::filesystem::weakly_canonical(PresetPath(a), errorA);
+    const std::filesystem::path fileB = std::filesystem::weakly_canonical(PresetPath(b), errorB);
+    return !errorA && !errorB && fileA == fileB;
+}
+
 int LeadingNumber(const std::string& text) {
     int value = 0;
     for (char c : text) {
@@ -84,6 +105,47 @@ int LeadingNumber(const std::string& text) {
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+// The engine's closing status names what went wrong: "Render ended: <why>" for an
+// error that ended the render, and `(could not read: "<file>", ...)` for texture and
+// IES files it could not read.
+constexpr std::size_t kEndStatusLength = 8192;
+
+std::vector<std::string> UnreadableFiles(const std::string& status) {
+    constexpr std::string_view kMarker = "(could not read: ";
+    std::vector<std::string> files;
+    std::size_t at = status.find(kMarker);
+    if (at == std::string::npos) return files;
+    at += kMarker.size();
+    while (at < status.size() && status[at] == '"') {
+        // A name ends at the quote that closes the list or comes before the next name.
+        std::size_t end = at + 1;
+        for (;; ++end) {
+            end = status.find('"', end);
+            if (end == std::string::npos) return files;
+            if (status.compare(end, 2, "\")") == 0 || status.compare(end, 4, "\", \"") == 0) break;
+        }
+        // A texture left out before the render (told then) reaches the engine without a name.
+        if (end > at + 1) files.push_back(status.substr(at + 1, end - at - 1));
+        at = end + 1;
+        if (status.compare(at, 2, ", ") != 0) break;
+        at += 2;
+    }
+    return files;
+}
+
+std::wstring EndProblems(const std::string& status) {
+    constexpr std::string_view kEnded = "Render ended: ";
+    std::wstring text;
+    if (status.starts_with(kEnded)) {
+        const std::string why = status.substr(kEnded.size(), status.find(" (", kEnded.size()) - kEnded.size());
+        text = L"The render ended with an error: " + ToWide(why) + L".";
+    }
+    for (const std::string& file : UnreadableFiles(status))
+        text += (text.empty() ? L"" : L"\n") + (L"The file \"" + ToWide(file) + L"\" could not be read: what uses it "
+                                                L"is missing from the picture.");
+    return text;
 }
 
 // A context exists also when the engine did not load (start-up reports that): the
@@ -113,8 +175,29 @@ Render::~Render() {
     preview_.Release();
 }
 
+// Gathers the errors of one GUI operation and tells them as one message at its end.
+class Render::OneMessage {
+public:
+    explicit OneMessage(Render& render) : render_(render), outer_(render.gathered_) {
+        if (!outer_) render_.gathered_ = &errors_;
+    }
+    ~OneMessage() {
+        if (outer_) return;
+        render_.TellGatheredErrors();
+        render_.gathered_ = nullptr;
+    }
+    OneMessage(const OneMessage&) = delete;
+    OneMessage& operator=(const OneMessage&) = delete;
+
+private:
+    Render& render_;
+    std::vector<std::wstring>* outer_;
+    std::vector<std::wstring> errors_;
+};
+
 bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
     return FromGui(false, [&] {
+        const OneMessage oneMessage(*this);
         if (!ModelIsValid()) {
             Report(L"Starting render failed.  Scene has been closed.", kError);
             return false;
@@ -123,16 +206,24 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
         listener_ = listener;
         renderKind_ = iface::render_kind::kFinal;
         done_ = false;
+        startHadErrors_ = false;
+        {
+            std::lock_guard lock(endMutex_);
+            endProblems_.clear();
+            endHadErrors_ = false;
+        }
         thea::EngineFailures failures;
         const bool started = BuildAndStart(mode, threads);
-        // The engine refused the start itself: there is nothing to wait for.
-        if (!started && failures.AnyUnreported()) {
-            ReportFailures(failures);
+        ReportFailures(failures);
+        startHadErrors_ = gathered_ && !gathered_->empty();
+        if (!started) {
+            // The engine refused the start itself: there is nothing to wait for.
             listener_ = nullptr;
             return false;
         }
-        ReportFailures(failures);
-        if (WaitForEngine()) return started;
+        // The question below comes after what went wrong so far, never on top of it.
+        TellGatheredErrors();
+        if (WaitForEngine()) return true;
         listener_ = nullptr;
         thea::Engine().StopRendering();
         return false;
@@ -160,11 +251,37 @@ bool Render::BuildAndStart(int mode, int threads) {
         return false;
     thea::Engine().SetRenderPriority(-2);
     ruby::LogToRubyConsole("Render Start");
-    return thea::Engine().StartRendering(&Render::OnEngineFinished, static_cast<iface::IRenderImage*>(this), 1);
+    // Told below in the user's words.
+    if (thea::EngineUnchecked().StartRendering(&Render::OnEngineFinished, static_cast<iface::IRenderImage*>(this), 1))
+        return true;
+    ReportRefusedStart();
+    return false;
+}
+
+void Render::ReportRefusedStart() {
+    constexpr std::string_view kNotStarted = "Render not started: ";
+    char status[512] = {};
+    thea::Engine().GetProgress(status, sizeof status);
+    const std::string_view text(status);
+    if (text.starts_with(kNotStarted))
+        Report((L"The render could not start: " + ToWide(std::string(text.substr(kNotStarted.size()))) + L".").c_str(),
+               kError);
+    else
+        Report(L"The engine refused to start the render.", kError);
 }
 
 void Render::ReportFailures(thea::EngineFailures& failures) {
-    failures.Report([&](const std::wstring& text) { Report(text.c_str(), kError); });
+    const std::wstring text = failures.Report([&](const std::wstring& call) { Report(call.c_str(), kLog); });
+    if (!text.empty()) Report(text.c_str(), kError);
+}
+
+void Render::TellGatheredErrors() {
+    if (!gathered_ || gathered_->empty()) return;
+    std::wstring text;
+    for (const std::wstring& line : *gathered_) text += (text.empty() ? L"" : L"\n") + line;
+    gathered_->clear();
+    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
+    if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text.c_str(), kError);
 }
 
 bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception, bool& built) {
@@ -190,6 +307,7 @@ void Render::OnEngineFinished(void* value) {
     FinalRenders().WhenAlive(value, [](iface::IRenderImage* image) {
         if (!image->IsMainRender()) return;
         auto* render = static_cast<Render*>(image);
+        render->NoteEndProblems();
         // The done flag first: the start may still wait, holding the listener's mutex.
         render->done_ = true;
         iface::IRenderProcess* listener = render->listener_.load();
@@ -199,6 +317,24 @@ void Render::OnEngineFinished(void* value) {
         // The render has ended, and with it the loan; a start since then lent another.
         render->listener_.compare_exchange_strong(listener, nullptr);
     });
+}
+
+void Render::NoteEndProblems() {
+    char status[kEndStatusLength] = {};
+    thea::Engine().GetProgress(status, sizeof status);
+    std::wstring problems = EndProblems(status);
+    std::lock_guard lock(endMutex_);
+    endHadErrors_ = startHadErrors_ || !problems.empty();
+    endProblems_ = std::move(problems);
+}
+
+bool Render::GetEndReport(wchar_t* buffer, int length) {
+    std::lock_guard lock(endMutex_);
+    if (buffer && length > 0) {
+        CopyToWideBuffer(endProblems_, buffer, length);
+        endProblems_.clear();
+    }
+    return endHadErrors_;
 }
 
 bool Render::Stop() {
@@ -275,31 +411,42 @@ void Render::GetProgressText(wchar_t* buffer, int length) {
     CopyToWideBuffer(ToWide(text), buffer, length);
 }
 
+std::wstring Render::StoredPreset() {
+    std::wstring preset = ToWide(kDefaultPreset);
+    settings_->GetWString(kDictionary, "preset", preset);
+    return preset;
+}
+
+std::wstring Render::UsedPreset() {
+    std::wstring preset = StoredPreset();
+    if (UsablePreset(preset)) return preset;
+    if (!presetRefusalTold_) {
+        presetRefusalTold_ = true;
+        Report(L"The render preset stored in this model is not a file name that can be used: the default preset is "
+               L"used, and the model keeps what it stores.",
+               kLog);
+    }
+    return ToWide(kDefaultPreset);
+}
+
 void Render::GetPreset(wchar_t* buffer, int length) {
-    FromGui([&] {
-        std::wstring preset = ToWide(kDefaultPreset);
-        settings_->GetWString(kDictionary, "preset", preset);
-        CopyToWideBuffer(preset, buffer, length);
-    });
+    FromGui([&] { CopyToWideBuffer(UsedPreset(), buffer, length); });
 }
 
 void Render::SetPreset(const wchar_t* path) {
     if (!path) return;
     FromGui([&] {
-        wchar_t current[kPresetLength] = {};
-        GetPreset(current, kPresetLength);
-        if (std::wcscmp(current, path) == 0) return;
+        // The windows store back the preset they were given, resolved: for a stored value
+        // that could not be used that is the default, which must not replace it.
+        if (!UsablePreset(StoredPreset()) && SamePresetFile(path, ToWide(kDefaultPreset))) return;
+        if (UsedPreset() == path) return;
         settings_->SetWString(kDictionary, "preset", path);
         rebuild_ = true;
     });
 }
 
 std::string Render::PresetFile() {
-    wchar_t preset[kPresetLength] = {};
-    GetPreset(preset, kPresetLength);
-    const std::filesystem::path file(ToNarrow(preset));
-    if (file.is_absolute() || thea::EngineFolder().empty()) return file.string();
-    return (std::filesystem::path(thea::EngineFolder()) / file).string();
+    return PresetPath(UsedPreset());
 }
 
 int Render::GetExport() {
@@ -324,6 +471,7 @@ void Render::SetAnimationType(int type) {
 bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
     if (!path) return false;
     return FromGui(false, [&] {
+        const OneMessage oneMessage(*this);
         if (IsActive() || !EngineLoaded()) return false;
         if (!ModelIsValid()) {
             Report(L"Export scene failed.  Scene has been closed.", kError);
@@ -417,6 +565,7 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
         target->GetRenderKind() != iface::render_kind::kFinal)
         return false;
     return FromGui(false, [&] {
+        const OneMessage oneMessage(*this);
         thea::EngineFailures failures;
         const reference_pointer<iface::ICamera> camera(CreateCamera());
         thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
@@ -450,6 +599,7 @@ void Render::PreviewStarted() {
 }
 
 bool Render::ApplyRenderSettings(int threads) {
+    const thea::EngineSubject subject(L"the render settings");
     const thea::EngineTable& engine = thea::Engine();
     const std::string preset = PresetFile();
     // Told below in the user's words.
@@ -464,12 +614,17 @@ bool Render::ApplyRenderSettings(int threads) {
     ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Compute Volume Transfer", true);
     // Without the GUI's temporary folder the engine would write into the working folder.
     const std::wstring folder = ResourceCollection::Instance()->GetTempFolder();
-    if (!folder.empty())
-        SetImageFilename((std::filesystem::path(ToNarrow(folder)) / "tmp_inprogress_image.png").string());
+    if (!folder.empty() &&
+        !SetImageFilename((std::filesystem::path(ToNarrow(folder)) / "tmp_inprogress_image.png").string())) {
+        Report(L"The engine did not name its ray tracer, so the picture in progress could not be given its file.",
+               kError);
+        ok = false;
+    }
     return ok;
 }
 
 bool Render::SetupCameras(iface::ICamera* camera) {
+    const thea::EngineSubject subject(L"the cameras");
     auto* view = dynamic_cast<Camera*>(camera);
     if (!view) return false;
     int width = 0, height = 0;
@@ -486,11 +641,16 @@ bool Render::SetupCameras(iface::ICamera* camera) {
 }
 
 void Render::Report(const wchar_t* text, int kind) {
+    if (kind == kError && gathered_) {
+        if (std::find(gathered_->begin(), gathered_->end(), text) == gathered_->end()) gathered_->push_back(text);
+        return;
+    }
     const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
     if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text, kind);
 }
 
 bool Render::AskQuestion(const wchar_t* text) {
+    TellGatheredErrors();
     const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
     return gui && gui->SendRenderQuestion && gui->SendRenderQuestion(text);
 }
@@ -545,8 +705,8 @@ void Render::SetSuperSampling(int x, int y) {
     SetRayTracerText("Super Sampling", std::to_string(x) + "x" + std::to_string(y));
 }
 
-void Render::SetImageFilename(const std::string& utf8Path) {
-    SetRayTracerText("Image Filename", utf8Path);
+bool Render::SetImageFilename(const std::string& utf8Path) {
+    return SetRayTracerText("Image Filename", utf8Path);
 }
 
 } // namespace orvelle

@@ -13,7 +13,9 @@
 #include "PreviewRender.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace orvelle {
 class Context;
@@ -61,6 +63,8 @@ public:
     iface::IPreviewRender* GetPreviewRender() override;
     iface::ISceneIterator* GetSceneIterator() override;
 
+    bool GetEndReport(wchar_t* buffer, int length) override;
+
     bool GetImage(FillCallback callback, iface::RenderData* target) override;
     bool IsMainRender() override { return true; }
 
@@ -82,13 +86,19 @@ public:
     static void GetSuperSampling(int& x, int& y);
     // Set on the active ray tracer, on every part of a threaded one.
     static void SetSuperSampling(int x, int y);
-    static void SetImageFilename(const std::string& utf8Path);
+    // False when the engine names no active ray tracer to set them on.
+    static bool SetImageFilename(const std::string& utf8Path);
 
     // The engine's render settings file of the "preset" key: a relative name lies in
     // the plug-in folder.
     std::string PresetFile();
+    // The preset a render uses: the stored one, or the default for a stored value no
+    // file could be named by (said once in the log; the model keeps its value).
+    std::wstring UsedPreset();
 
-    // A message to the GUI's render log: kind 1 status, 3 error.
+    // A message to the GUI's render log: kind 1 status, 3 error. While an operation of the
+    // GUI runs (a start, an export), its errors are gathered and told as one message when
+    // it ends.
     void Report(const wchar_t* text, int kind);
 
     // Whether the next build starts a new engine scene.
@@ -97,7 +107,16 @@ public:
     void PreviewStarted();
 
 private:
+    class OneMessage;
+
     bool BuildAndStart(int mode, int threads);
+    // Engine's thread, before the listener hears of the end: what the engine's closing
+    // status says went wrong.
+    void NoteEndProblems();
+    // The engine refused the start: says why in the user's words.
+    void ReportRefusedStart();
+    // The errors gathered so far, as one message.
+    void TellGatheredErrors();
     // Builds the engine scene by an operation; false when the build threw (reported).
     // `built` tells whether it built without errors.
     bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception, bool& built);
@@ -112,8 +131,18 @@ private:
     // the engine's errno (0 when it gave none).
     void ReportExportFailure(const std::wstring& path, int engineError);
     bool ModelIsValid();
+    std::wstring StoredPreset();
 
     std::atomic<bool> done_{false};
+    // The errors of the GUI operation under way, told at its end; null outside one.
+    std::vector<std::wstring>* gathered_ = nullptr;
+    // The current render's start told errors: its end is not a clean one.
+    std::atomic<bool> startHadErrors_{false};
+    // What went wrong at the engine's end of the render, not told yet (engine's thread
+    // writes, the GUI's reads).
+    std::mutex endMutex_;
+    std::wstring endProblems_;
+    bool endHadErrors_ = false;
     // Lent by the GUI from the start until the render ends (the engine's callback, the
     // answer No to the time-out, or the lock after the frame): never held longer, since
     // the GUI may be gone by then.
@@ -124,6 +153,7 @@ private:
     bool rebuild_ = true;
     int renderKind_ = -1;
     bool cachesLocked_ = false;
+    bool presetRefusalTold_ = false;
     reference_pointer<iface::IFrameManager> frames_;
 };
 

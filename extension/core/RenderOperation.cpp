@@ -21,6 +21,7 @@ namespace {
 using iface::export_method::kFlat;
 using iface::export_method::kInstanced;
 using iface::message_kind::kError;
+using iface::message_kind::kLog;
 using iface::message_kind::kStatus;
 using iface::update_method::kAll;
 using iface::update_method::kCameraAndLights;
@@ -80,7 +81,8 @@ bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
     // A step that goes on past a refused call would leave the scene short of it unsaid.
     if (failures.Any()) {
         built = false;
-        failures.Report([&](const std::wstring& text) { render.Report(text.c_str(), kError); });
+        const std::wstring text = failures.Report([&](const std::wstring& call) { render.Report(call.c_str(), kLog); });
+        if (!text.empty()) render.Report(text.c_str(), kError);
     }
     if (built) {
         std::wostringstream text;
@@ -117,6 +119,7 @@ bool LegacyRenderOperation::ExportModelLights(Render& render) {
 }
 
 bool LegacyRenderOperation::ExportEnvironment(iface::ISketchupContext* context) {
+    const thea::EngineSubject subject(L"the environment and the sun");
     const reference_pointer<iface::IEnvironment> environment(context->CreateEnvironment());
     auto* settings = dynamic_cast<Environment*>(environment.get());
     if (settings && settings->Export()) return true;

@@ -9,11 +9,17 @@
 #include "Win32Strings.h"
 #include "rubyCameraView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
 namespace orvelle {
 namespace {
+
+// Pixels a side of the render: the bounds of the render window's size page.
+constexpr int kSmallestSide = 1;
+constexpr int kLargestSide = 100000;
+constexpr int kDefaultSide = 500;
 
 const char* const kDictionary = "KT_Cam";
 constexpr int kParallel = 3;
@@ -103,21 +109,28 @@ void Camera::SetFixedAspect(bool fixed) {
 }
 
 int Camera::GetRenderWidth() {
-    return settings_->Int("render_width", 500);
+    return StoredSize("render_width");
 }
 void Camera::SetRenderWidth(int width) {
     SetRenderSize("render_width", width);
 }
 int Camera::GetRenderHeight() {
-    return settings_->Int("render_height", 500);
+    return StoredSize("render_height");
+}
+
+// What a model stores may be any number; the engine and the size page get a side
+// the page could have set.
+int Camera::StoredSize(const char* key) {
+    return std::clamp(settings_->Int(key, kDefaultSide), kSmallestSide, kLargestSide);
 }
 void Camera::SetRenderHeight(int height) {
     SetRenderSize("render_height", height);
 }
 
 void Camera::SetRenderSize(const char* key, int size) {
+    size = std::clamp(size, kSmallestSide, kLargestSide);
     FromGui([&] {
-        if (settings_->Int(key, 500) == size) return;
+        if (settings_->Int(key, kDefaultSide) == size) return;
         settings_->SetInt(kDictionary, key, size);
         RedrawWhenFree();
     });

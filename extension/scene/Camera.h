@@ -47,6 +47,7 @@ private:
     // The stored value, or `fallback` when none is stored or the host failed.
     // Writes a changed render width or height and redraws a view that follows it.
     void SetRenderSize(const char* key, int size);
+    int StoredSize(const char* key);
     int ViewportSize(ID dimension) const;
     void WriteFocalLength(float millimetres);
     // The host's current camera, held in `out`.

@@ -1,6 +1,8 @@
 #include "theaDefModel.h"
 
+#include "EngineFailures.h"
 #include "EngineLibrary.h"
+#include "StringUtils.h"
 #include "GuiEntry.h"
 
 #include <unordered_map>
@@ -95,6 +97,7 @@ void theaDefModel::AddSpotLight(theaLight* light, const Frame& frame) {
 }
 
 std::string theaDefModel::MakePrototype(iface::ITemplateMaterial* material) {
+    const EngineSubject subject(Named(L"the component", ToWide(name)));
     const EngineTable& engine = Engine();
     engine.SetActiveContainer(1, nullptr);
     const std::string container = UniqueModelName(name.empty() ? "Group" : name);
@@ -129,6 +132,7 @@ bool theaDefModel::ExportInstances(iface::ITemplateMaterial* defaultMaterial, co
     CollectInstances(IdentityFrame, defaultMaterial, definitions, prototypes);
     const EngineTable& engine = Engine();
     for (const PrototypeRecord& record : prototypes.Records()) {
+        const EngineSubject subject(Named(L"the placements of", ToWide(record.name)));
         const int holder = engine.AddModel(UniqueModelName(record.name + "_inst").c_str());
         engine.LinkModelPrototype(holder, record.name.c_str());
         for (const Frame& frame : record.frames) engine.AddModelInstance(holder, frame.data());

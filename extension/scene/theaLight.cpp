@@ -1,5 +1,6 @@
 #include "theaLight.h"
 
+#include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
 #include "GuiEntry.h"
@@ -53,6 +54,7 @@ void ReferToProfileCopy(int light, const std::wstring& profile) {
 
 struct theaLight::Common {
     std::string name;
+    std::wstring userName;
     float red = 1, green = 1, blue = 1;
     int attenuation = 2;
     float multiplier = 1;
@@ -82,7 +84,8 @@ std::string theaLight::MakeEngineName(std::string name) {
 
 theaLight::Common theaLight::ReadCommon() {
     Common common;
-    common.name = MakeEngineName(ToNarrow(CopyText([this](wchar_t* b, int n) { GetName(b, n); })));
+    common.userName = CopyText([this](wchar_t* b, int n) { GetName(b, n); });
+    common.name = MakeEngineName(ToNarrow(common.userName));
     GetColor(&common.red, &common.green, &common.blue);
     common.radius = GetRadiusInMetres();
     common.focus = GetFocusDist();
@@ -104,6 +107,7 @@ bool theaLight::ExportPointLight(float x, float y, float z) {
 
 bool theaLight::SendPointLight(float x, float y, float z) {
     const Common c = ReadCommon();
+    const EngineSubject subject(Named(L"the light", c.userName));
     const int light = WriteOmniLight(c.name, x, y, z, c.red, c.green, c.blue, c.attenuation, c.multiplier, c.shadow,
                                      c.softShadow, false, true, true, c.focus, c.radius, 0, 0, 0);
     SwitchOffWhenDisabled(light);
@@ -116,6 +120,7 @@ bool theaLight::ExportSpotLight(const float frame[12]) {
 
 bool theaLight::SendSpotLight(const float frame[12]) {
     const Common c = ReadCommon();
+    const EngineSubject subject(Named(L"the light", c.userName));
     int light = -1;
     if (profile_) {
         light = WriteIesLight(c.name, frame, ToNarrow(profilePath_), c.red, c.green, c.blue, c.attenuation,
@@ -140,6 +145,7 @@ bool theaLight::ExportProjectorLight(const float frame[12]) {
 
 bool theaLight::SendProjectorLight(const float frame[12]) {
     const Common c = ReadCommon();
+    const EngineSubject subject(Named(L"the light", c.userName));
     float turned[12];
     HalfTurnAboutThirdAxis(frame, turned);
     float width = 1, height = 1;

@@ -1,5 +1,6 @@
 #include "theaModel.h"
 
+#include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "IApply.h"
 #include "MaterialNumbering.h"
@@ -85,6 +86,7 @@ void theaModel::WriteBucket(iface::ITemplateMaterial* material, data::dataModelM
                             bool handOver) {
     auto* mesh = dynamic_cast<theaModelMat*>(bucket);
     if (!mesh || !material) return;
+    const EngineSubject subject(Named(L"the material", ToWide(MaterialName(material))));
     float width = 1, height = 1;
     if (auto* engineSide = dynamic_cast<theaMaterial*>(material)) engineSide->GetTextureSize(&width, &height);
     const bool mirrored = placement && IsMirroredFrame(*placement);
@@ -123,6 +125,7 @@ bool theaModel::WriteImagesPlaced(const Frame& placement) {
 }
 
 void theaModel::UploadImage(const Frame& frame, const data::dataModelImage& image) {
+    const EngineSubject subject(Named(L"the image", image.FileName()));
     const EngineTable& engine = Engine();
     const int index = engine.AddModel(UniqueModelName("image").c_str());
     if (index < 0) return;

@@ -33,6 +33,7 @@ namespace {
 constexpr int kPollMilliseconds = 500;
 constexpr int kProgressTextLength = 512;
 constexpr int kFileNameLength = 1024;
+constexpr int kEndReportLength = 8192;
 // How long a manager that lets go of its render waits for the engine's last call.
 constexpr auto kEngineReportWait = std::chrono::seconds(2);
 
@@ -151,6 +152,7 @@ bool RenderManager::Start(int mode) {
     }
     renderStart = clock();
     renderEnd = wxInvalidDateTime;
+    hadErrors = false;
     lastTimedSave = wxTimeSpan();
     refreshCounter = refreshInterval - 1;
     renderMode = mode;
@@ -180,13 +182,19 @@ bool RenderManager::StartRender(int mode) {
     engineReported = false;
     ChangeState(Processing);
     SetStatusText(_("Processing..."));
-    bool started = false;
+    // The start may ask the user (a modal loop) while the host opens another model or
+    // quits, which rebinds or lets go of this manager on this very thread: no lock is
+    // held across it, and what happened meanwhile (an end the engine reported, a render
+    // abandoned) is not overwritten.
+    orvelle::iface::IRender* const startedOn = render;
+    bool started = startedOn && startedOn->Start(mode, this, OptionsManager::Get().GetThreadCount());
     {
-        // Announcements wait until the lock is gone: a handler may call back.
         std::lock_guard lock(mutex);
-        started = render && render->Start(mode, this, OptionsManager::Get().GetThreadCount());
-        state = started ? Rendering : Idle;
+        if (render != startedOn || state == Idle) return false;
+        if (state == Processing) state = started ? Rendering : Idle;
+        else started = true;
     }
+    // Announcements wait until the lock is gone: a handler may call back.
     NotifyStateChanged();
     SetStatusText(started ? _("Render starting...") : _("Render failed to start..."));
     if (started) pollTimer.StartOnce(kPollMilliseconds);
@@ -333,7 +341,12 @@ wxTimeSpan RenderManager::Elapsed() {
 
 wxString RenderManager::GetProgressText() {
     if (!render) return wxString();
-    if (state != Rendering) return _("Complete!  [Elapsed: ") + Elapsed().Format("%Hh %Mm %Ss") + "]";
+    if (state != Rendering) {
+        // Between the engine's end and its frame, the render object already knows.
+        const bool errors = hadErrors || (state == Finished && render->GetEndReport(nullptr, 0));
+        return (errors ? _("Render had errors  [Elapsed: ") : _("Complete!  [Elapsed: ")) +
+               Elapsed().Format("%Hh %Mm %Ss") + "]";
+    }
     wchar_t buffer[kProgressTextLength] = {};
     render->GetProgressText(buffer, kProgressTextLength);
     buffer[kProgressTextLength - 1] = L'\0';
@@ -352,6 +365,7 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
         OnRenderStopped();
         return;
     }
+    const bool endProblems = TellEndReport();
     render->LockIrradianceCache();
     // The raw copy holds the render's last picture: a copy of an earlier one still being written must not keep
     // this capture from rewriting it.
@@ -361,7 +375,7 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     SaveFinishedImage(image, converted);
     if (stopRequested) {
         OnRenderStopped();
-    } else if (!AdvanceFrame()) {
+    } else if (endProblems || !AdvanceFrame()) {
         OnRenderComplete();
     } else {
         wxSafeYield();
@@ -390,6 +404,15 @@ void RenderManager::EndAnimation() {
     if (frames) frames->EndAnimation();
 }
 
+bool RenderManager::TellEndReport() {
+    wchar_t problems[kEndReportLength] = {};
+    hadErrors = render->GetEndReport(problems, kEndReportLength) || hadErrors;
+    problems[kEndReportLength - 1] = L'\0';
+    if (problems[0] == L'\0') return false;
+    wxLogError("%s", wxString(problems));
+    return true;
+}
+
 void RenderManager::EndRender(bool completed) {
     EndAnimation();
     renderEnd = clock();
@@ -399,7 +422,10 @@ void RenderManager::EndRender(bool completed) {
     NotifyRenderEnded();
     renderOperation.reset();
     const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");
-    wxLogMessage("%s%s]", completed ? _("Render Complete  [Elapsed: ") : _("Render Stopped  [Elapsed: "), elapsed);
+    if (hadErrors)
+        wxLogMessage("%s%s]", _("Render had errors  [Elapsed: "), elapsed);
+    else
+        wxLogMessage("%s%s]", completed ? _("Render Complete  [Elapsed: ") : _("Render Stopped  [Elapsed: "), elapsed);
     if (completed) wxBell();
 }
 

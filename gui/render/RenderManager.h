@@ -98,6 +98,9 @@ private:
     void SaveFrame(orvelle::iface::IFrameManager& frames, const wxImage& image);
     void EndRender(bool completed);
     wxString DescribeSaveFailure(const wxString& file) const;
+    // Asks the render object how the render ended and tells what went wrong at its end;
+    // true when something did, which ends an animation too.
+    bool TellEndReport();
     void EndAnimation();
     // The render object forgets this listener, so that the engine's end never
     // reaches a manager that is gone or bound to another model.
@@ -123,10 +126,12 @@ private:
     wxDateTime renderStart;
     wxDateTime renderEnd;
     wxTimeSpan lastTimedSave;
-    // Held across the render object's start, so that an end reported by the
-    // engine meanwhile is applied after the start, never overwritten by it.
+    // Guards the state and the render object against the engine's thread; never held
+    // across a call that may run a modal loop.
     std::mutex mutex;
     bool imageValid = false;
+    // The current or last render had errors: its end is never told as complete.
+    bool hadErrors = false;
     // Set once the engine's thread has made its last call on this listener
     // for the current render.
     std::atomic<bool> engineReported{false};

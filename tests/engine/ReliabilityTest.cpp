@@ -182,7 +182,11 @@ TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
         setrlimit(RLIMIT_AS, &r);
         const bool started = KSDK_SetActiveNthCamera(0, "16384x16384") && KSDK_StartRendering(nullptr, nullptr, 1);
         const bool logged = Take(KSDKTest_GetEngineLog()).find("KSDK_StartRendering failed") != std::string::npos;
-        _exit(!started && !KSDK_IsRendering() && logged ? 0 : 1);
+        // The status says why in words the add-on can pass on.
+        const bool told = render_scene::ProgressText() ==
+                          "Render not started: the picture of 16384 x 16384 pixels is too large for the memory "
+                          "available";
+        _exit(!started && !KSDK_IsRendering() && logged && told ? 0 : 1);
     }
     // A child that hangs (on a lock some thread held at the fork) fails the test rather than the whole run.
     int status = 0;

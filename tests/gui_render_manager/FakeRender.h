@@ -229,6 +229,16 @@ public:
     orvelle::iface::IFrameManager* GetFrameManager() override { return &frameManager; }
     orvelle::iface::IPreviewRender* GetPreviewRender() override { return nullptr; }
     orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
+    // As the render object does: the problems are handed over once, the flag stays.
+    bool GetEndReport(wchar_t* buffer, int length) override {
+        if (buffer && length > 0) {
+            const std::wstring text = endProblems.substr(0, static_cast<std::size_t>(length - 1));
+            std::copy(text.begin(), text.end(), buffer);
+            buffer[text.size()] = L'\0';
+            endProblems.clear();
+        }
+        return endHadErrors;
+    }
 
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
         ++fills;
@@ -255,6 +265,8 @@ public:
     orvelle::iface::IRenderProcess* listener = nullptr;
     std::function<void()> onStart;
     bool startResult = true;
+    bool endHadErrors = false;
+    std::wstring endProblems;
     bool pauseResult = true;
     bool resumeResult = true;
     bool delivers = true;

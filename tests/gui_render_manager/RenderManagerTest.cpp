@@ -3,6 +3,7 @@
 
 #include "ManagerFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -432,3 +433,68 @@ TEST_F(ManagerTest, ImageIsCapturedWhileRenderingAndKeptAfterwards) {
 }
 
 } // namespace
+
+// ---- How a render ended ----
+
+TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
+    struct Case {
+        const char* name;
+        bool hadErrors;
+        std::wstring problems;
+        int frames; // 0: no animation
+        std::string status;
+        int starts; // frames started before the render ended
+    } cases[] = {
+        {"nothing went wrong", false, L"", 0, "Complete!  [Elapsed: ", 1},
+        {"errors told at its start", true, L"", 0, "Render had errors  [Elapsed: ", 1},
+        {"an error that ended it", true, L"The render ended with an error: thread start.", 0,
+         "Render had errors  [Elapsed: ", 1},
+        {"a frame whose texture could not be read", true, L"The file \"/tmp/a.png\" could not be read.", 3,
+         "Render had errors  [Elapsed: ", 1},
+        {"an animation whose starts told errors", true, L"", 3, "Render had errors  [Elapsed: ", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogLines().clear();
+        render.log.calls.clear();
+        render.frameManager.content = c.frames > 0 ? 1 : 0;
+        render.frameManager.frames = c.frames;
+        ASSERT_TRUE(manager.Start(0));
+        for (int frame = 0; frame < std::max(1, c.frames) && manager.GetState() != RenderManager::Idle; ++frame) {
+            render.endHadErrors = c.hadErrors;
+            render.endProblems = c.problems;
+            FinishFrame();
+        }
+        EXPECT_EQ(manager.GetState(), RenderManager::Idle);
+        EXPECT_EQ(manager.GetStatusText().ToStdString().rfind(c.status, 0), 0u) << manager.GetStatusText();
+        EXPECT_EQ(render.log.Count("start 0 " + std::to_string(OptionsManager::Get().GetThreadCount())), c.starts);
+        EXPECT_EQ(Logged("Render Complete"), !c.hadErrors);
+        EXPECT_EQ(Logged("Render had errors"), c.hadErrors);
+        const auto told = std::count_if(LogLines().begin(), LogLines().end(), [&](const wxString& line) {
+            return !c.problems.empty() && line.EndsWith(c.problems);
+        });
+        EXPECT_EQ(told, c.problems.empty() ? 0 : 1) << "what went wrong at the end is told once";
+    }
+}
+
+// The render object's start may ask the user, and while its modal loop runs the host may
+// open another model or quit: the manager is rebound or let go on that same thread.
+TEST_F(ManagerTest, TheHostLettingGoDuringTheStartNeitherHangsNorRevivesTheRender) {
+    FakeRender other;
+    struct Case {
+        const char* name;
+        orvelle::iface::IRender* next;
+    } cases[] = {{"another model opened", &other}, {"the host quits", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.SetRenderObject(&render, &context);
+        render.onStart = [&] { manager.SetRenderObject(c.next, &context); };
+        EXPECT_FALSE(manager.Start(0));
+        EXPECT_EQ(manager.GetState(), RenderManager::Idle);
+        EXPECT_FALSE(manager.IsPolling());
+        EXPECT_FALSE(other.log.Called("start 0 " + std::to_string(OptionsManager::Get().GetThreadCount())));
+        PumpEvents();
+    }
+    render.onStart = nullptr;
+    manager.SetRenderObject(&render, &context);
+}

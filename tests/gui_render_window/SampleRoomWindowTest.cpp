@@ -37,6 +37,7 @@
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -286,6 +287,49 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderAskFirstAndKeepTheAutomaticS
     EXPECT_EQ(ControllerRenderWindow(), nullptr) << "quitting closed the GUI";
     OptionsManager::Get().SaveMethod = 0;
     Eval("$orvelle_render = nil");
+}
+
+// The lines the toolkit's log receives while it lives.
+class RecordedLog : public wxLog {
+public:
+    RecordedLog() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~RecordedLog() override { wxLog::SetActiveTarget(previous_); }
+    bool Has(const wxString& start) const {
+        return std::any_of(lines.begin(), lines.end(), [&](const wxString& line) { return line.Contains(start); });
+    }
+    std::vector<wxString> lines;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
+
+private:
+    wxLog* previous_;
+};
+
+// The engine could not start a worker thread: the render ends with that error on
+// screen, never as complete.
+TEST_F(SampleRoomWindow, ARenderTheEngineEndedWithAnErrorNeverSaysComplete) {
+    RenderSize(kWidth, kHeight);
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    window->SetSize(wxRect(20, 20, 900, 600));
+    window->Show();
+    window->SetRender(render, context.get());
+    RecordedLog log;
+    engine_test::FailThreadStart(2); // the render's own thread starts, its first worker does not
+    window->GetStartButton()->Click();
+    const bool ended = test_support::WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn);
+    engine_test::FailThreadStart(0);
+    ASSERT_TRUE(ended) << "the render ends";
+    const wxString status = window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(status.StartsWith("Render had errors  [Elapsed: ")) << status;
+    EXPECT_TRUE(log.Has("The render ended with an error: ")) << "the error itself is told";
+    EXPECT_FALSE(log.Has("Render Complete"));
+    SaveScreen(window, "render_window_engine_error");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
 }
 
 // The window goes while the engine still renders: the render is stopped and

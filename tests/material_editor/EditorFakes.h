@@ -109,6 +109,10 @@ public:
     orvelle::iface::IFrameManager* GetFrameManager() override { return nullptr; }
     orvelle::iface::IPreviewRender* GetPreviewRender() override { return preview; }
     orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
+    bool GetEndReport(wchar_t* buffer, int length) override {
+        if (buffer && length > 0) buffer[0] = L'\0';
+        return false;
+    }
     bool GetImage(FillCallback, orvelle::iface::RenderData*) override { return false; }
     bool IsMainRender() override { return true; }
 

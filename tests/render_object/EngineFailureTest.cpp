@@ -64,21 +64,26 @@ protected:
 // some calls cannot fail: such a call is not counted as refused, but the result and the
 // messages must still agree.
 const std::set<std::string> kAnswers = {
-    "KSDK_FindCamera",  "KSDK_FindLight",          "KSDK_FindModel",       "KSDK_Free",
-    "KSDK_IsRendering", "KSDK_GetStringParameter", "KSDK_GetRealParameter"};
+    "KSDK_FindCamera",  "KSDK_FindLight",          "KSDK_FindModel",         "KSDK_Free",
+    "KSDK_IsRendering", "KSDK_GetStringParameter", "KSDK_GetRealParameter",
+    // The closing status read at the end: without it the end has nothing to tell.
+    "KSDK_GetProgress"};
 // Resets of what need not be there and counts by probing answer so as a matter of course.
 const std::vector<std::string> kAnswerCalls = {"Mapping/Reset\")", "/Ray Tracers/#"};
 // Calls whose failure the add-on tells in its own words rather than by the call.
 const std::map<std::string, std::wstring> kOwnWords = {
     {"KSDK_OpenRenderSettings", L"The render preset \""},
     {"KSDK_ParseMessage", L"Export scene failed.  The scene could not be written"},
+    {"KSDK_StartRendering", L"The engine refused to start the render."},
 };
 
-bool Names(const std::vector<Message>& errors, const std::string& kind) {
+// An error tells the user what was left out; the refused call itself is named in the log.
+bool Names(const std::vector<Message>& told, const std::string& kind) {
     const std::wstring call = Wide(kind) + L"(";
     const auto own = kOwnWords.find(kind);
-    return std::any_of(errors.begin(), errors.end(), [&](const Message& m) {
-        return m.text.find(call) != std::wstring::npos || (own != kOwnWords.end() && m.text.starts_with(own->second));
+    return std::any_of(told.begin(), told.end(), [&](const Message& m) {
+        return (m.kind == 2 && m.text.find(call) != std::wstring::npos) ||
+               (m.kind == 3 && own != kOwnWords.end() && m.text.starts_with(own->second));
     });
 }
 
@@ -89,18 +94,20 @@ TEST_F(EngineFailureTest, EveryRefusedCallReachesTheResultAndIsNamed) {
         std::function<bool()> run;
         // A call this scenario makes whose refusal is an answer.
         std::string answerCall;
+        // The operations it runs: each tells its errors in one message.
+        std::size_t operations;
     } scenarios[] = {
-        {"flat export", [&] { return Export(0); }, ""},
-        {"instanced export", [&] { return Export(1); }, ""},
+        {"flat export", [&] { return Export(0); }, "", 1},
+        {"instanced export", [&] { return Export(1); }, "", 1},
         // The build's errors are told, and the render starts all the same.
         {"render",
          [&] {
              return RenderPicture() &&
                     std::none_of(messages.begin(), messages.end(), [](const Message& m) { return m.kind == 3; });
          },
-         ""},
+         "", 2},
         // The preview scenes have no tone-mapping filter to turn off.
-        {"preview", [&] { return Preview(); }, "Simple Tone Mapping/Enabled"},
+        {"preview", [&] { return Preview(); }, "Simple Tone Mapping/Enabled", 3},
     };
     int refused = 0;
     for (const Scenario& s : scenarios) {
@@ -145,7 +152,9 @@ TEST_F(EngineFailureTest, EveryRefusedCallReachesTheResultAndIsNamed) {
                 } else {
                     ++refused;
                     EXPECT_FALSE(claimed);
-                    EXPECT_TRUE(Names(errors, kind)) << "no message names the refused call";
+                    EXPECT_FALSE(errors.empty());
+                    EXPECT_LE(errors.size(), s.operations) << "one message for each operation";
+                    EXPECT_TRUE(Names(messages, kind)) << "nothing names the refused call";
                     EXPECT_FALSE(std::filesystem::exists(target)) << "a scene short of it was saved";
                 }
                 engine_test::StartLog();

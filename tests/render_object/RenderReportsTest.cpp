@@ -58,9 +58,10 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
             EXPECT_TRUE(errors.empty());
             EXPECT_TRUE(HasMessageStarting(L"Geometry Processing Time: ", 1));
         } else {
-            ASSERT_FALSE(errors.empty());
-            EXPECT_EQ(errors.front(), c.error) << "the step says what failed first";
-            EXPECT_EQ(errors.back(), L"Export scene failed.  The scene had errors, so it was not saved.");
+            ASSERT_EQ(errors.size(), 1u) << "one message for the export";
+            const std::wstring& text = errors.front();
+            EXPECT_TRUE(text.starts_with(c.error + L"\n")) << "the step says what failed first";
+            EXPECT_TRUE(text.ends_with(L"\nExport scene failed.  The scene had errors, so it was not saved."));
             EXPECT_TRUE(HasMessage(L"Processing had errors", 1));
         }
     }

@@ -61,6 +61,10 @@ void FailCall(const std::string& function, int nth) {
     Control<decltype(&KSDKTest_FailCall)>("KSDKTest_FailCall")(function.c_str(), nth);
 }
 
+void FailThreadStart(int nth) {
+    Control<decltype(&KSDKTest_FailThreadStart)>("KSDKTest_FailThreadStart")(nth);
+}
+
 void SetNullIdentifiers(bool on) {
     Control<decltype(&KSDKTest_SetNullIdentifiers)>("KSDKTest_SetNullIdentifiers")(on);
 }

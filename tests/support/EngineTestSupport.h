@@ -20,5 +20,7 @@ std::vector<std::string> LoggedCalls();
 // The nth call (1-based, counted from now) of `function` fails.
 void FailCall(const std::string& function, int nth);
 void SetNullIdentifiers(bool on);
+// The nth thread the engine starts from now fails to start; 0 turns this off.
+void FailThreadStart(int nth);
 
 } // namespace engine_test

@@ -160,9 +160,14 @@ std::shared_ptr<const BitmapImage> BitmapCache::Get(const std::string& path) {
     auto found = images_.find(path);
     if (found != images_.end()) return found->second;
     auto image = path.empty() ? nullptr : BitmapImage::Load(path);
-    if (!image) ++failures_;
+    if (!image) failures_.push_back(path);
     images_.emplace(path, image);
     return image;
+}
+
+std::vector<std::string> BitmapCache::Failures() const {
+    std::lock_guard lock(mutex_);
+    return failures_;
 }
 
 } // namespace kt

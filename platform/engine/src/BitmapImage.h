@@ -39,12 +39,12 @@ class BitmapCache {
 public:
     std::shared_ptr<const BitmapImage> Get(const std::string& path);
     // Files named but unreadable, for the render's closing message.
-    int Failures() const { return failures_; }
+    std::vector<std::string> Failures() const;
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<const BitmapImage>> images_;
-    int failures_ = 0;
+    std::vector<std::string> failures_;
 };
 
 } // namespace kt

@@ -114,8 +114,9 @@ bool LightSet::AddLight(const Node& node, const Vec3& sunDirection, TextureSourc
     light.width = static_cast<float>(Real(*emittance, "Width", 1));
     light.height = static_cast<float>(Real(*emittance, "Height", 1));
     if (light.kind == Kind::Ies) {
-        light.profile = IesProfile::Load(Text(*emittance, "Filename"));
-        if (!light.profile) ++unreadableProfiles_; // shines evenly rather than not at all
+        const std::string file = Text(*emittance, "Filename");
+        light.profile = IesProfile::Load(file);
+        if (!light.profile) unreadableProfiles_.push_back(file); // shines evenly rather than not at all
     }
     lights_.push_back(std::move(light));
     return true;

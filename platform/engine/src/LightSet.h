@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "IesProfile.h"
@@ -20,7 +21,7 @@ public:
     static std::unique_ptr<LightSet> Make(Scene& scene, const RenderGeometry& geometry, TextureSources& sources);
 
     bool Empty() const { return lights_.empty() && emitterArea_ <= 0; }
-    int UnreadableProfiles() const { return unreadableProfiles_; }
+    const std::vector<std::string>& UnreadableProfiles() const { return unreadableProfiles_; }
     // Light reflected towards toEye from every light, one sample of soft shadows and emitters.
     Vec3 Direct(const SurfaceHit& hit, Vec3 toEye, Random& random, std::uint64_t& rays) const;
 
@@ -47,7 +48,7 @@ private:
     std::vector<Light> lights_;
     std::vector<float> emitterCdf_; // running area of the emitter triangles
     float emitterArea_ = 0;
-    int unreadableProfiles_ = 0;
+    std::vector<std::string> unreadableProfiles_;
 };
 
 // Where a shadow or continued ray starts: just off the surface, on the side it leaves by.

@@ -75,8 +75,11 @@ std::unique_ptr<RenderJob> RenderJob::Make(Scene& scene, int threads, std::share
     return job;
 }
 
-int RenderJob::UnreadableFiles() const {
-    return sources_.bitmaps.Failures() + lights_->UnreadableProfiles();
+std::vector<std::string> RenderJob::UnreadableFiles() const {
+    std::vector<std::string> files = sources_.bitmaps.Failures();
+    const std::vector<std::string>& profiles = lights_->UnreadableProfiles();
+    files.insert(files.end(), profiles.begin(), profiles.end());
+    return files;
 }
 
 std::string RenderJob::PluginProblems() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "BitmapImage.h"
 #include "LightSet.h"
@@ -43,7 +44,7 @@ public:
     const RenderSettings& Settings() const { return settings_; }
     const std::string& Problem() const { return problem_; }
     // Texture and profile files that could not be read, counted for the closing message.
-    int UnreadableFiles() const;
+    std::vector<std::string> UnreadableFiles() const;
     // What went wrong with plug-in textures, for the closing message: empty when nothing did.
     std::string PluginProblems() const;
     void Prepare() { geometry_->Commit(); }

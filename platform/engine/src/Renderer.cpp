@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <new>
 #include <system_error>
 #include <utility>
 
@@ -47,6 +48,24 @@ std::thread StartThread(F&& work) {
     return std::thread(std::forward<F>(work));
 }
 
+// The image, the pass being traced and the snapshot handed out: three float RGB
+// pictures of the render size, all in memory at once.
+bool FitsInMemory(int width, int height) {
+    const double bytes = 3.0 * width * height * 3 * sizeof(float);
+    double room = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE));
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit{};
+        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            room = std::min(room, static_cast<double>(limit.rlim_cur));
+    }
+    return bytes < room;
+}
+
+std::string TooLarge(int width, int height) {
+    return Format("Render not started: the picture of %d x %d pixels is too large for the memory available", width,
+                  height);
+}
+
 } // namespace
 
 Renderer::~Renderer() {
@@ -74,7 +93,12 @@ bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallbac
     // waiting for the engine lock that our caller holds: it is joined later.
     if (thread_.joinable()) retired_.push_back(std::move(thread_));
     const RenderSettings& s = job->Settings();
-    {
+    // Told as the render's status, and thrown for the engine's log, as a failed thread start is.
+    if (!FitsInMemory(s.ImageWidth(), s.ImageHeight())) {
+        Finish(TooLarge(s.ImageWidth(), s.ImageHeight()), 0);
+        throw std::bad_alloc();
+    }
+    try {
         std::lock_guard lock(mutex_);
         width_ = s.ImageWidth();
         height_ = s.ImageHeight();
@@ -95,8 +119,17 @@ bool Renderer::Start(Scene& scene, int threads, int priority, KSDK_RenderCallbac
         // one's progress until its first pass starts.
         nextTile_ = 0;
         tilesDone_ = 0;
+        next_.assign(image_.size(), 0.0f);
+    } catch (const std::bad_alloc&) {
+        {
+            std::lock_guard lock(mutex_);
+            image_ = {};
+            snapshot_ = {};
+        }
+        next_ = {};
+        Finish(TooLarge(s.ImageWidth(), s.ImageHeight()), 0);
+        throw;
     }
-    next_.assign(image_.size(), 0.0f);
     stop_ = paused_ = stopAfterPass_ = false;
     rendering_ = true;
     ++renderThreads_;
@@ -180,8 +213,12 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
         std::snprintf(took, sizeof took, " in %.2f s", Since(start));
         std::string status = pass >= s.maxPasses ? Format("Render finished: %d passes", pass, 0) + took
                                                  : Format("Render stopped after pass %d of %d", pass, s.maxPasses);
-        if (int unreadable = job.UnreadableFiles())
-            status += Format(" (unreadable texture or IES files: %d)", unreadable, 0);
+        if (const std::vector<std::string> unreadable = job.UnreadableFiles(); !unreadable.empty()) {
+            status += Format(" (unreadable texture or IES files: %d)", static_cast<int>(unreadable.size()), 0);
+            std::string names;
+            for (const std::string& file : unreadable) names += (names.empty() ? "\"" : ", \"") + file + "\"";
+            status += " (could not read: " + names + ")";
+        }
         if (std::string plugins = job.PluginProblems(); !plugins.empty()) status += " (" + plugins + ")";
         Finish(status, pass >= s.maxPasses ? 1.0f : static_cast<float>(pass) / s.maxPasses);
     }

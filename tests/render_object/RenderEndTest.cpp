@@ -1,0 +1,196 @@
+// How a render of the sample room tells its end: an error that ended it, files the engine
+// could not read, parts of the scene it did not accept and a start it refused are told once,
+// in the user's words, and such a render never passes for a clean one.
+#include "RenderFixture.h"
+
+#include "ResourceCollection.h"
+
+#include <functional>
+
+using namespace render_test;
+
+namespace {
+
+std::vector<std::wstring> Errors() {
+    std::vector<std::wstring> errors;
+    for (const Message& m : messages)
+        if (m.kind == orvelle::iface::message_kind::kError) errors.push_back(m.text);
+    return errors;
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// A picture file of the given bytes, for a material's texture.
+std::string PictureFile(const std::string& name, const std::string& bytes) {
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+const std::string kPngSignature = std::string("\x89PNG\r\n\x1A\n", 8);
+
+class RenderEndTest : public RenderObjectTest {
+protected:
+    void SetUp() override {
+        RenderObjectTest::SetUp();
+        // Where the GUI's helper would put the textures the engine reads.
+        orvelle::ResourceCollection::Instance()->SetTempFolder(Wide(TempPath("")));
+        Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; m = SampleRoom.build; "
+             "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+             "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); "
+             "m.entities.add_instance(lamp, Geom::Transformation.new([100, 100, 60]))");
+        render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    }
+    void TearDown() override {
+        engine_test::FailThreadStart(0);
+        RenderObjectTest::TearDown();
+        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+    }
+
+    // Starts, waits for the engine's end to have reached the listener, and takes the
+    // end report as the render manager does.
+    bool RenderToEnd(std::wstring& problems, bool& hadErrors) {
+        const std::size_t told = process_.Calls().size();
+        if (!render_->Start(0, &process_, 2)) return false;
+        EXPECT_TRUE(Eventually([&] { return process_.Calls().size() >= told + 2 && EngineIdle(); }));
+        wchar_t buffer[4096] = {};
+        hadErrors = render_->GetEndReport(buffer, 4096);
+        problems = buffer;
+        render_->LockIrradianceCache();
+        return true;
+    }
+};
+
+TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::vector<std::string> told; // each in the text told at the end, in this order
+        int startErrors;               // messages while the render started
+    } cases[] = {
+        {"nothing wrong", [] {}, {}, 0},
+        {"a light the engine does not accept",
+         [] { engine_test::FailCall("KSDK_AddLight", 1); },
+         {},
+         1},
+        {"a worker thread that cannot start",
+         [] { engine_test::FailThreadStart(2); },
+         {"The render ended with an error: "},
+         0},
+        {"a damaged PNG texture",
+         [] {
+             Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" +
+                  PictureFile("damaged.png", kPngSignature + "not a picture at all") + "'");
+         },
+         {"The file \"", "damaged", "\" could not be read"},
+         0},
+        {"a PNG header claiming a huge picture",
+         [] {
+             // IHDR of 2^30 x 2^30 pixels, 8-bit RGB, and no picture data.
+             const std::string header = kPngSignature + std::string("\0\0\0\x0DIHDR\x40\0\0\0\x40\0\0\0\x08\x02\0\0\0", 21) +
+                                        std::string("\0\0\0\0", 4);
+             Eval("Sketchup.active_model.materials['Fabric'].texture = '" + PictureFile("huge.png", header) + "'");
+         },
+         {"The file \"", "huge", "\" could not be read"},
+         0},
+        {"a damaged JPEG texture",
+         [] {
+             Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" +
+                  PictureFile("broken.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10) + "cut short") + "'");
+         },
+         {"The file \"", "broken", "\" could not be read"},
+         0},
+    };
+    // The damaged textures stay: the cases that leave one come last.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->SetContent(0);
+        messages.clear();
+        c.arrange();
+        std::wstring problems;
+        bool hadErrors = false;
+        ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+        EXPECT_EQ(static_cast<int>(Errors().size()), c.startErrors);
+        EXPECT_EQ(hadErrors, !c.told.empty() || c.startErrors > 0) << "a render that went wrong never ends clean";
+        std::size_t at = 0;
+        for (const std::string& part : c.told) {
+            at = Narrow(problems).find(part, at);
+            EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in: " << Narrow(problems);
+        }
+        if (c.told.empty()) {
+            EXPECT_EQ(problems, L"") << "only what went wrong at the end is told then";
+        }
+        wchar_t again[64] = {};
+        render_->GetEndReport(again, 64);
+        EXPECT_EQ(std::wstring(again), L"") << "what was told is told once";
+        engine_test::FailThreadStart(0);
+    }
+}
+
+// What the engine says kept it from starting is told (a picture too large for the memory
+// left says so: the engine's own test makes that case, which needs a child process).
+TEST_F(RenderEndTest, AStartTheEngineRefusedIsToldInTheUsersWords) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::wstring error;
+    } cases[] = {
+        {"a render thread that cannot start", [] { engine_test::FailThreadStart(1); },
+         L"The render could not start: thread start: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        c.arrange();
+        EXPECT_FALSE(render_->Start(0, &process_, 2));
+        const std::vector<std::wstring> errors = Errors();
+        ASSERT_EQ(errors.size(), 1u) << "one message for the start";
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0u) << Narrow(errors[0]);
+        EXPECT_TRUE(questions.empty()) << "nothing is waited for";
+    }
+}
+
+// Many refusals in one build: one message, naming what the user knows, and no call text.
+TEST_F(RenderEndTest, ABuildWithManyRefusalsIsToldInOneMessageNamingWhatWasLeftOut) {
+    render_->SetExport(0);
+    for (const char* call : {"KSDK_AddLight", "KSDK_SetMeshVertexList", "KSDK_SetActiveNthCamera"})
+        engine_test::FailCall(call, 1);
+    messages.clear();
+    std::wstring problems;
+    bool hadErrors = false;
+    ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+    const std::vector<std::wstring> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string text = Narrow(errors[0]);
+    for (const char* part : {"the light \"", "the material \"", "the cameras", "could not be written"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+    EXPECT_EQ(text.find("KSDK_"), std::string::npos) << "calls are for the log: " << text;
+    EXPECT_TRUE(HasMessageStarting(L"The engine refused KSDK_AddLight(", orvelle::iface::message_kind::kLog));
+    EXPECT_TRUE(hadErrors);
+}
+
+// A refused read of the active ray tracer would leave the picture in progress without its file.
+TEST_F(RenderEndTest, ARayTracerTheEngineDoesNotNameIsTold) {
+    engine_test::StartLog();
+    std::wstring problems;
+    bool hadErrors = false;
+    ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+    int nth = 0;
+    for (const std::string& call : engine_test::LoggedCalls()) {
+        if (call.rfind("KSDK_GetStringParameter(", 0) != 0) continue;
+        ++nth;
+        if (call.find("\"./Ray Tracers/Active\"") != std::string::npos) break;
+    }
+    ASSERT_GT(nth, 0);
+    messages.clear();
+    render_->SetContent(0);
+    engine_test::FailCall("KSDK_GetStringParameter", nth);
+    ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find(L"did not name its ray tracer"), std::wstring::npos) << Narrow(Errors()[0]);
+    EXPECT_TRUE(hadErrors);
+}
+
+} // namespace
