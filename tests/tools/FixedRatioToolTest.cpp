@@ -71,11 +71,20 @@ TEST_F(FixedRatioToolTest, GuidesSplitTheFrameInThirds) {
               Qtrue);
 }
 
+// A viewport without width or height has no frame: only the axis cross is drawn. A stored
+// render size is never below one pixel: a stored 0 reads as the size the render uses.
 TEST_F(FixedRatioToolTest, SizesThatAreNotPositiveDrawOnlyTheAxisCross) {
-    Eval("$m.set_attribute('KT_Cam', 'render_width', 0); Host.view._clear_drawn");
-    EXPECT_EQ(Eval("$tool.draw(Host.view)"), Qfalse);
-    EXPECT_EQ(Eval("Host.view.drawn.map(&:first) == [:draw_lines] * 3"), Qtrue);
-    EXPECT_EQ(Eval("Host.view.drawn.map { |d| d[2].to_a.first(3) } == [[255, 0, 0], [0, 0, 255], [0, 255, 0]]"), Qtrue);
+    for (const char* viewport : {"0, 600", "800, 0"}) {
+        SCOPED_TRACE(viewport);
+        Eval(std::string("Host.view._resize(") + viewport + "); Host.view._clear_drawn");
+        EXPECT_EQ(Eval("$tool.draw(Host.view)"), Qfalse);
+        EXPECT_EQ(Eval("Host.view.drawn.map(&:first) == [:draw_lines] * 3"), Qtrue);
+        EXPECT_EQ(Eval("Host.view.drawn.map { |d| d[2].to_a.first(3) } == [[255, 0, 0], [0, 0, 255], [0, 255, 0]]"),
+                  Qtrue);
+    }
+    Eval("Host.view._resize(800, 600); $m.set_attribute('KT_Cam', 'render_width', 0); Host.view._clear_drawn; "
+         "$tool.draw(Host.view)");
+    EXPECT_EQ(Eval("Host.view.drawn.any? { |d| d[0] == :draw2d }"), Qtrue) << "the frame of a render one pixel wide";
 }
 
 TEST_F(FixedRatioToolTest, OrbitTurnsTheEyeAboutThePickedPoint) {
