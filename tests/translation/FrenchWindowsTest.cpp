@@ -177,8 +177,9 @@ TEST_F(FrenchWindowsTest, TheRenderWindowAndEachOfItsPages) {
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
     window->Show();
     window->SetRender(context->GetRender(), context);
-    for (size_t page = window->GetNotebook()->GetPageCount(); page-- > 0;) {
-        window->GetNotebook()->SetSelection(page);
+    // Backwards, so that the Render page is the one left shown for the picture.
+    for (size_t page = window->GetNotebook()->GetPageCount(); page > 0; --page) {
+        window->GetNotebook()->SetSelection(page - 1);
         SettleWindows();
         ExpectNoEnglish(window, "the render window");
     }
@@ -210,8 +211,8 @@ TEST_F(FrenchWindowsTest, TheLightEditorOnALampOfTheRoom) {
     auto* editor = new LightOnyx(nullptr, wxPoint(60, 60), LightBase::GetDefaultSize());
     editor->Show();
     editor->SetLight(scene->GetLight(0), context);
-    for (size_t page = editor->GetNotebook()->GetPageCount(); page-- > 0;) {
-        editor->GetNotebook()->SetSelection(page);
+    for (size_t page = editor->GetNotebook()->GetPageCount(); page > 0; --page) {
+        editor->GetNotebook()->SetSelection(page - 1);
         SettleWindows();
         ExpectNoEnglish(editor, "the light editor");
     }
