@@ -11,7 +11,6 @@
 // machine's one-minute load average at the end.
 
 #include "Context.h"
-#include "ControllerWindows.h"
 #include "EmbeddedRuby.h"
 #include "EngineTestSupport.h"
 #include "GuiInterop.h"
@@ -82,9 +81,9 @@ bool NewPictureShown(ovMaterialPreview* preview, const void* before) {
 orvelle::OrvelleApp* g_app = nullptr;
 
 // The editor the add-on's requests reach, as the controller hands them on.
-ovFrame* g_editor = nullptr;
+MaterialBase* g_editor = nullptr;
 void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context) {
-    if (g_editor) SetEditorMaterial(g_editor, material, context);
+    if (g_editor) g_editor->SetMaterial(material, context);
 }
 
 void BM_EditToPicture(benchmark::State& state) {

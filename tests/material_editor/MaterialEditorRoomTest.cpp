@@ -6,7 +6,6 @@
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
-#include "ControllerWindows.h"
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
 #include "GuiInterop.h"
@@ -52,9 +51,9 @@ namespace {
 const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
 
 // The editor the add-on's requests reach, as the controller hands them on.
-ovFrame* shownEditor = nullptr;
+MaterialBase* shownEditor = nullptr;
 void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context) {
-    if (shownEditor) SetEditorMaterial(shownEditor, material, context);
+    if (shownEditor) shownEditor->SetMaterial(material, context);
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
@@ -112,8 +111,8 @@ void FindCutOff(wxWindow* window, std::vector<wxString>& found) {
             int width = 0, height = 0;
             pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, &height);
             if (width > area.width)
-                found.push_back(wxString::Format("field \"%s\" needs %d pixels, has %d", field->GetValue(), width,
-                                                 area.width));
+                found.push_back(
+                    wxString::Format("field \"%s\" needs %d pixels, has %d", field->GetValue(), width, area.width));
         }
         if (auto* combo = dynamic_cast<wxComboCtrl*>(child); combo && !combo->GetTextCtrl()) {
             const int width = combo->GetTextExtent(combo->GetValue()).x;
@@ -249,7 +248,8 @@ TEST_F(MaterialEditorRoomTest, AtItsFirstSizeEveryFieldShowsItsWholeValue) {
 
     ExpandedComboBox* scenes = editor->GetPreview()->GetSceneChooser();
     EXPECT_EQ(scenes->GetStringValue(), "Studio - Basic");
-    EXPECT_TRUE(scenes->GetComboCtrl()->GetToolTipText().Contains(ORVELLE_PLUGIN_DIR "/Preview/Studio - Basic/Studio - Basic.xml"))
+    EXPECT_TRUE(scenes->GetComboCtrl()->GetToolTipText().Contains(ORVELLE_PLUGIN_DIR
+                                                                  "/Preview/Studio - Basic/Studio - Basic.xml"))
         << scenes->GetComboCtrl()->GetToolTipText();
 }
 

@@ -6,7 +6,6 @@
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
-#include "ControllerWindows.h"
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
 #include "ISceneIterator.h"
@@ -194,7 +193,7 @@ TEST_F(FrenchWindowsTest, TheMaterialEditorOnARoomMaterial) {
     const reference_pointer<orvelle::iface::ITemplateMaterial> walnut(
         context->GetSceneIterator()->FindMaterial(L"Walnut"));
     ASSERT_TRUE(walnut);
-    SetEditorMaterial(editor, walnut.get(), context);
+    editor->SetMaterial(walnut.get(), context);
     ExpectNoEnglish(editor, "the material editor's Edit page");
     SaveScreen(editor, "material_editor_fr");
     editor->GetNotebook()->SetSelection(MaterialBase::kLibraryPage);

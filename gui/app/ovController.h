@@ -10,8 +10,12 @@
 #include <wx/icon.h>
 #include <wx/timer.h>
 
+class LightBase;
+class MaterialBase;
+class RenderBase;
 class UIHelper;
 class ovFrame;
+class ovOptions;
 
 namespace orvelle::iface {
 class ILight;
@@ -81,13 +85,13 @@ private:
 
     bool storesSaved = false;
     wxTimer* idleTimer = nullptr;
-    ovFrame* renderWindow = nullptr;
-    ovFrame* materialEditor = nullptr;
+    RenderBase* renderWindow = nullptr;
+    MaterialBase* materialEditor = nullptr;
     wxPoint renderWindowPos{200, 200};
     wxPoint materialEditorPos{100, 100};
-    ovFrame* optionsWindow = nullptr;
+    ovOptions* optionsWindow = nullptr;
     wxPoint optionsWindowPos{50, 50};
-    ovFrame* lightEditor = nullptr;
+    LightBase* lightEditor = nullptr;
     wxPoint lightEditorPos{150, 150};
     reference_pointer<UIHelper> uiHelper;
     wxIcon windowIcon;

@@ -1,17 +1,20 @@
 #include "ovController.h"
 
-#include "ControllerWindows.h"
 #include "GuiLibrary.h"
 #include "IconFile.h"
 #include "ISketchupContext.h"
 #include "LayoutManager.h"
+#include "LightOnyx.h"
+#include "MaterialOnyx.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
 #include "RenderNumbers.h"
+#include "RenderOnyx.h"
 #include "UIHelper.h"
 #include "ovEvents.h"
 #include "ovFrame.h"
 #include "ovMessageDialog.h"
+#include "ovOptions.h"
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -39,12 +42,6 @@ wxBEGIN_EVENT_TABLE(ovController, wxFrame) EVT_COMMAND(ovController::kWindowId, 
         return context ? context->GetRender() : nullptr;
     }
 
-    // Asked for a window whose code is not part of the library: said in the log,
-    // and nothing pretends to have opened.
-    void ReportUnavailable(const wxString& message) {
-        wxLogWarning("%s", message);
-    }
-
     // The log window chains itself in front of the previous target, which it
     // keeps and puts back when it goes; nothing is handed back to delete here.
     void MakeLogWindowTheLog() {
@@ -67,7 +64,7 @@ ovController::ovController(wxWindow* parent)
 }
 
 ovController::~ovController() {
-    if (renderWindow) ShutdownRenderWindow(renderWindow);
+    if (renderWindow) renderWindow->Shutdown();
     delete idleTimer;
     idleTimer = nullptr;
     if (!storesSaved) {
@@ -167,16 +164,15 @@ void ovController::ShowNew(ovFrame* window) {
 void ovController::OnOpenRenderDialog(wxCommandEvent& event) {
     auto* context = static_cast<orvelle::iface::ISketchupContext*>(event.GetClientData());
     if (renderWindow) {
-        SetRenderWindowRender(renderWindow, RenderOf(context), context);
+        renderWindow->SetRender(RenderOf(context), context);
         renderWindow->Show(true);
         ActivateWindow(renderWindow);
         renderWindow->Reveal();
         return;
     }
-    renderWindow = CreateRenderWindow(this, renderWindowPos, wxSize(800, 500));
-    if (!renderWindow) return ReportUnavailable(_("The render window is not available."));
+    renderWindow = new RenderOnyx(this, renderWindowPos, wxSize(800, 500));
     renderWindow->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnRenderWindowClose, this);
-    SetRenderWindowRender(renderWindow, RenderOf(context), context);
+    renderWindow->SetRender(RenderOf(context), context);
     ShowNew(renderWindow);
 }
 
@@ -185,30 +181,28 @@ void ovController::OnOpenMaterialDialog(wxCommandEvent& event) {
     auto* material = static_cast<orvelle::iface::ITemplateMaterial*>(request->object);
     if (materialEditor) {
         // A request without a material keeps what a shown editor is editing.
-        if (material || !materialEditor->IsShown()) SetEditorMaterial(materialEditor, material, request->context);
+        if (material || !materialEditor->IsShown()) materialEditor->SetMaterial(material, request->context);
         materialEditor->Show(true);
         ActivateWindow(materialEditor);
         return;
     }
-    materialEditor = CreateMaterialEditor(this, materialEditorPos, wxSize(400, 675));
-    if (!materialEditor) return ReportUnavailable(_("The material editor is not available."));
-    SetEditorMaterial(materialEditor, material, request->context);
+    materialEditor = new MaterialOnyx(this, materialEditorPos, wxSize(400, 675));
+    materialEditor->SetMaterial(material, request->context);
     materialEditor->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnMaterialEditorClose, this);
     ShowNew(materialEditor);
 }
 
 void ovController::OnOpenOptionsDialog(wxCommandEvent&) {
     if (optionsWindow) {
-        RefreshOptionsWindow(optionsWindow);
+        optionsWindow->Refresh();
         optionsWindow->Show(true);
         ActivateWindow(optionsWindow);
         optionsWindow->Reveal();
         return;
     }
-    optionsWindow = CreateOptionsWindow(this, optionsWindowPos, wxSize(650, 350));
-    if (!optionsWindow) return ReportUnavailable(_("The options window is not available."));
+    optionsWindow = new ovOptions(this, optionsWindowPos, wxSize(650, 350));
     optionsWindow->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnOptionsClose, this);
-    RefreshOptionsWindow(optionsWindow);
+    optionsWindow->Refresh();
     ShowNew(optionsWindow);
 }
 
@@ -216,15 +210,14 @@ void ovController::OnOpenLightDialog(wxCommandEvent& event) {
     const auto* request = static_cast<const DialogRequest*>(event.GetClientData());
     auto* light = static_cast<orvelle::iface::ILight*>(request->object);
     if (lightEditor) {
-        SetEditorLight(lightEditor, light, request->context);
+        lightEditor->SetLight(light, request->context);
         lightEditor->Show(true);
         ActivateWindow(lightEditor);
         return;
     }
-    lightEditor = CreateLightEditor(this, lightEditorPos, wxSize(500, 400));
-    if (!lightEditor) return ReportUnavailable(_("The light editor is not available."));
+    lightEditor = new LightOnyx(this, lightEditorPos, wxSize(500, 400));
     lightEditor->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnLightEditorClose, this);
-    SetEditorLight(lightEditor, light, request->context);
+    lightEditor->SetLight(light, request->context);
     ShowNew(lightEditor);
 }
 
@@ -256,12 +249,12 @@ void ovController::OnRenderWindowClose(wxCloseEvent&) {
 void ovController::OnMaterialEditorClose(wxCloseEvent&) {
     materialEditorPos = materialEditor->GetPosition();
     materialEditor->Show(false);
-    SetEditorMaterial(materialEditor, nullptr, nullptr);
+    materialEditor->SetMaterial(nullptr, nullptr);
     QueueFocusHost();
 }
 
 void ovController::OnOptionsClose(wxCloseEvent&) {
-    ovFrame* window = optionsWindow;
+    ovOptions* window = optionsWindow;
     optionsWindowPos = window->GetPosition();
     RemoveChild(window);
     optionsWindow = nullptr;
@@ -270,10 +263,10 @@ void ovController::OnOptionsClose(wxCloseEvent&) {
 }
 
 void ovController::OnLightEditorClose(wxCloseEvent&) {
-    ovFrame* window = lightEditor;
+    LightBase* window = lightEditor;
     lightEditorPos = window->GetPosition();
     RemoveChild(window);
-    SetEditorLight(window, nullptr, nullptr);
+    window->SetLight(nullptr, nullptr);
     lightEditor = nullptr;
     window->Destroy();
     QueueFocusHost();
@@ -294,7 +287,7 @@ void ovController::OnRenderMessage(wxCommandEvent& event) {
     switch (event.GetInt()) {
     case orvelle::iface::message_kind::kStatus:
         // A status text is for the render window's status bar only.
-        if (renderWindow) ShowRenderWindowStatus(renderWindow, text);
+        if (renderWindow) renderWindow->ShowStatusMessage(text);
         break;
     case orvelle::iface::message_kind::kLog:
         wxLogMessage("%s", text);
@@ -321,12 +314,12 @@ void ovController::OnRenderQuestion(wxCommandEvent& event) {
 
 void ovController::ResetWindows(orvelle::iface::ISketchupContext* context) {
     if (materialEditor) {
-        SetEditorMaterial(materialEditor, nullptr, nullptr);
+        materialEditor->SetMaterial(nullptr, nullptr);
         materialEditor->Close(false);
     }
-    if (renderWindow) SetRenderWindowRender(renderWindow, RenderOf(context), context);
+    if (renderWindow) renderWindow->SetRender(RenderOf(context), context);
     if (lightEditor) {
-        SetEditorLight(lightEditor, nullptr, nullptr);
+        lightEditor->SetLight(nullptr, nullptr);
         lightEditor->Close(false);
     }
     if (optionsWindow) optionsWindow->Close(false);
@@ -345,7 +338,7 @@ void ovController::SetWindowIcon() {
 // the toolkit's clean-up; only a forced close destroys it here.
 void ovController::OnClose(wxCloseEvent& event) {
     if (idleTimer) idleTimer->Stop();
-    if (renderWindow) ShutdownRenderWindow(renderWindow);
+    if (renderWindow) renderWindow->Shutdown();
     if (!event.CanVeto()) Destroy();
 }
 
