@@ -22,7 +22,10 @@ RULES = [
     ("extension/scene", "extension/core", None),
     ("gui/foundation", "gui/render", None),
     ("gui/foundation", "gui/editors", None),
+    ("gui/foundation", "gui/app", None),
     ("gui/render", "gui/editors", None),
+    ("gui/render", "gui/app", None),
+    ("gui/editors", "gui/app", None),
     ("interfaces", "extension", None),
     ("interfaces", "gui", None),
     ("extension", "gui", None),
@@ -56,27 +59,64 @@ def violations(root, lower, upper, only):
                 yield f"{path.relative_to(root)}:{number}: includes {upper}/{name}"
 
 
+def check(root):
+    return [v for lower, upper, only in RULES for v in violations(root, lower, upper, only)]
+
+
+def made_up_tree(root, files):
+    for name, text in files.items():
+        (root / name).parent.mkdir(parents=True, exist_ok=True)
+        (root / name).write_text(text)
+
+
+def expect(what, found, expected):
+    if found == expected:
+        return 0
+    print(f"self test, {what}: expected {expected}, found {found}", file=sys.stderr)
+    return 1
+
+
 def self_test():
-    """The check on a small made-up tree: one include upward, one downward, one of a header
-    that both folders have. Only the upward one may be reported."""
+    """The check on small made-up trees. One pair of folders: one include upward, one
+    downward, one of a header that both folders have; only the upward one may be reported.
+    The GUI's floors under the real rules: every include from the foundation into a floor
+    above it, and from render or the editors into the application layer, is reported; the
+    includes downward are not."""
+    failures = 0
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
-        files = {
+        made_up_tree(root, {
             "low/Low.h": "#pragma once\n#include \"Same.h\"\n",
             "low/Same.h": "#pragma once\n",
             "low/Low.cpp": '#include "Low.h"\n  #  include "sub/High.h"\n',
             "high/sub/High.h": '#pragma once\n#include "Low.h"\n',
             "high/Same.h": "#pragma once\n",
-        }
-        for name, text in files.items():
-            (root / name).parent.mkdir(parents=True, exist_ok=True)
-            (root / name).write_text(text)
-        found = list(violations(root, "low", "high", None))
-        expected = ["low/Low.cpp:2: includes high/High.h"]
-        if found != expected:
-            print(f"self test: expected {expected}, found {found}", file=sys.stderr)
-            return 1
-    return 0
+        })
+        failures += expect("one pair", list(violations(root, "low", "high", None)),
+                           ["low/Low.cpp:2: includes high/High.h"])
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        for lower, upper, _ in RULES:
+            (root / lower).mkdir(parents=True, exist_ok=True)
+            (root / upper).mkdir(parents=True, exist_ok=True)
+        made_up_tree(root, {
+            "gui/foundation/Kit.h": "#pragma once\n",
+            "gui/foundation/Kit.cpp": '#include "Window.h"\n#include "Editor.h"\n#include "Controller.h"\n',
+            "gui/render/Window.h": '#pragma once\n#include "Kit.h"\n',
+            "gui/render/Window.cpp": '#include "Window.h"\n#include "Controller.h"\n',
+            "gui/editors/material/Editor.h": '#pragma once\n#include "Kit.h"\n#include "Window.h"\n',
+            "gui/editors/light/Light.cpp": '#include "Editor.h"\n#include "Controller.h"\n',
+            "gui/app/Controller.h": '#pragma once\n#include "Kit.h"\n',
+            "gui/app/Controller.cpp": '#include "Controller.h"\n#include "Window.h"\n#include "Editor.h"\n',
+        })
+        failures += expect("the GUI's floors", sorted(check(root)), [
+            "gui/editors/light/Light.cpp:2: includes gui/app/Controller.h",
+            "gui/foundation/Kit.cpp:1: includes gui/render/Window.h",
+            "gui/foundation/Kit.cpp:2: includes gui/editors/Editor.h",
+            "gui/foundation/Kit.cpp:3: includes gui/app/Controller.h",
+            "gui/render/Window.cpp:2: includes gui/app/Controller.h",
+        ])
+    return 1 if failures else 0
 
 
 def main():
@@ -87,7 +127,7 @@ def main():
     if arguments.self_test:
         return self_test()
     root = arguments.root.resolve()
-    found = [v for lower, upper, only in RULES for v in violations(root, lower, upper, only)]
+    found = check(root)
     for v in found:
         print(v)
     if found:
