@@ -5,7 +5,10 @@
 // over the kept helper threads, and so does their floor; OneThread's and its
 // floor run on one thread), the floor timed in every iteration right after the
 // conversion (the mean of each), and as "best_x_floor", the fastest conversion
-// over the fastest floor, which a loaded machine disturbs least. "load" is the
+// over the fastest floor, which a loaded machine disturbs least, and as
+// "cpu_x_floor", the processor time of all the process's threads spent on the
+// conversion over that spent on the floor (on a loaded machine the wall clock
+// also counts the time other programs held the cores). "load" is the
 // machine's one-minute load average at the end. Goals: Linear within 1.5x, all
 // effects at 4K within 2x of the threaded floor.
 
@@ -22,6 +25,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -93,20 +97,31 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Processor time of every thread of the process, in seconds.
+double ProcessSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Times body() and then the floor over the same frame in every iteration;
 // the benchmark's time is the conversion's.
 template <class Body>
 void AgainstFloor(benchmark::State& state, Frame& frame, bool threaded, Body body) {
-    double total = 0.0, floorTotal = 0.0, best = 1e30, bestFloor = 1e30;
+    double total = 0.0, floorTotal = 0.0, best = 1e30, bestFloor = 1e30, cpu = 0.0, floorCpu = 0.0;
     FloorPass(frame, threaded); // untimed, as the conversion's first
     for (auto _ : state) {
+        double cpuStart = ProcessSeconds();
         auto start = std::chrono::steady_clock::now();
         body();
         benchmark::ClobberMemory();
         const double seconds = Since(start);
+        cpu += ProcessSeconds() - cpuStart;
+        cpuStart = ProcessSeconds();
         start = std::chrono::steady_clock::now();
         FloorPass(frame, threaded);
         const double floor = Since(start);
+        floorCpu += ProcessSeconds() - cpuStart;
         state.SetIterationTime(seconds);
         total += seconds;
         floorTotal += floor;
@@ -118,6 +133,7 @@ void AgainstFloor(benchmark::State& state, Frame& frame, bool threaded, Body bod
         state.counters["best_x_floor"] = best / bestFloor;
         state.counters["floor_ms"] = floorTotal * 1e3 / static_cast<double>(state.iterations());
     }
+    if (floorCpu > 0.0) state.counters["cpu_x_floor"] = cpu / floorCpu;
     state.counters["load"] = LoadAverage();
     state.SetItemsProcessed(state.iterations() * std::int64_t(frame.width) * frame.height);
 }

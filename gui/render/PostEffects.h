@@ -42,6 +42,8 @@ public:
     void Columns(const float* values, std::size_t width, std::size_t height, std::size_t y, std::size_t count,
                  float* targets) const;
     static std::size_t RowsAtOnce();
+    // How many rows (or columns) away the farthest tap lies.
+    std::size_t Radius() const { return weights.size() - 1; }
     // The horizontal pass over one row; target must not overlap the row.
     void Row(const float* row, std::size_t width, float* target) const;
 

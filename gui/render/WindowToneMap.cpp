@@ -362,6 +362,9 @@ EffectRowFunction ChooseEffectRow(bool bloom, bool kelvin, bool vignette) {
 
 // ---- whole pictures ---------------------------------------------------------
 
+constexpr std::size_t kBloomBandsPerWorker = 3;
+constexpr std::size_t kBloomBandReach = 2;
+
 std::size_t BandsOf(const WindowFrame& frame) {
     const std::size_t bands = RowBandCount(frame.height, frame.width);
     return frame.threads > 0 ? std::min(bands, frame.threads) : bands;
@@ -386,43 +389,80 @@ void ForEveryRow(const WindowFrame& frame, Row row) {
     });
 }
 
-// The bloom's mask and blur rows are kept for the next conversion on the
-// same thread: a mask of a 4K picture is 33 MB, and fresh pages for it on
-// every refresh cost more than the conversion itself.
+// The bloom's rows are kept for the next conversion on the same thread: fresh
+// pages for them on every refresh cost more than the conversion itself.
 std::vector<float>& Scratch() {
     thread_local std::vector<float> scratch;
     return scratch;
 }
 
-// The effect pass with a bloom: the mask of every row, then per row its
-// vertical blur, its horizontal blur, and the pixels with the blurred row.
-void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFunction effectRow) {
+// Bands of rows the bloom pass deals out to its threads. A band computes the
+// mask of its rows and of the blur's reach above and below them, which the
+// bands beside it compute as well: taller bands repeat less of that, more
+// bands keep a thread that waits for a core from holding up the others.
+std::size_t BloomBandRows(std::size_t height, std::size_t workers, std::size_t radius) {
+    const std::size_t bands = workers > 1 ? workers * kBloomBandsPerWorker : 1;
+    const std::size_t rows = (height + bands - 1) / bands;
+    return std::min(height, std::max(rows, radius * kBloomBandReach));
+}
+
+// One band's scratch: the mask rows the band's blur reaches, a block of rows
+// of the vertical pass and one horizontally blurred row.
+struct BloomScratch {
+    float* mask;
+    float* columns;
+    float* blurred;
+};
+
+// Rows first .. end - 1 with the bloom. The mask is made a block of rows
+// ahead of the vertical pass that needs it, so the pixels it reads are still
+// in the cache when the same rows' effect pixels read them again.
+void BloomBand(const WindowFrame& frame, const EffectPass& pass, EffectRowFunction effectRow, const BlurKernel& kernel,
+               std::size_t first, std::size_t end, const BloomScratch& scratch) {
     const ToneMapSettings& s = pass.settings;
-    const std::size_t w = frame.width, h = frame.height;
-    const std::size_t bands = BandsOf(frame);
-    // Per worker: a block of rows of the vertical pass and one horizontally blurred row.
-    const std::size_t rowsAtOnce = BlurKernel::RowsAtOnce();
-    const std::size_t perWorker = (rowsAtOnce + 1) * w;
-    std::vector<float>& scratch = Scratch();
-    scratch.resize(w * h + bands * perWorker); // may throw bad_alloc, before any thread starts
-    float* mask = scratch.data();
-    ForEachRowBand(bands, h, [&](std::size_t, std::size_t first, std::size_t end) {
-        BloomMask(frame.pixels + first * w * 3, mask + first * w, s.blm_bright, s.blm_sharp, frame.scale, w,
-                  end - first, frame.wideVectors);
-    });
-    const BlurKernel kernel(s.blm_size, frame.wideVectors);
-    ForEachRowBand(bands, h, [&](std::size_t worker, std::size_t first, std::size_t end) {
-        float* columns = scratch.data() + w * h + worker * perWorker;
-        float* blurred = columns + rowsAtOnce * w;
-        for (std::size_t y = first; y < end;) {
-            const std::size_t rows = std::min(rowsAtOnce, end - y);
-            kernel.Columns(mask, w, h, y, rows, columns);
-            for (std::size_t j = 0; j < rows; ++j, ++y) {
-                kernel.Row(columns + j * w, w, blurred);
-                effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y, blurred);
-                KeepRow(frame, y);
-            }
+    const std::size_t w = frame.width, h = frame.height, radius = kernel.Radius();
+    // The mask rows lo .. hi - 1, a picture of its own: its edges are the
+    // picture's where the blur reaches them and lie beyond the taps elsewhere.
+    const std::size_t lo = first > radius ? first - radius : 0;
+    const std::size_t hi = std::min(h, end + radius);
+    std::size_t masked = lo;
+    for (std::size_t y = first; y < end;) {
+        const std::size_t rows = std::min(BlurKernel::RowsAtOnce(), end - y);
+        const std::size_t needed = std::min(hi, y + rows + radius);
+        if (needed > masked) {
+            BloomMask(frame.pixels + masked * w * 3, scratch.mask + (masked - lo) * w, s.blm_bright, s.blm_sharp,
+                      frame.scale, w, needed - masked, frame.wideVectors);
+            masked = needed;
         }
+        kernel.Columns(scratch.mask, w, hi - lo, y - lo, rows, scratch.columns);
+        for (std::size_t j = 0; j < rows; ++j, ++y) {
+            kernel.Row(scratch.columns + j * w, w, scratch.blurred);
+            effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y,
+                      scratch.blurred);
+            KeepRow(frame, y);
+        }
+    }
+}
+
+// The effect pass with a bloom, band by band: each band's mask, blur and
+// pixels in one go, so that the float picture is read from memory once.
+void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFunction effectRow) {
+    const std::size_t w = frame.width, h = frame.height;
+    const std::size_t workers = BandsOf(frame);
+    const BlurKernel kernel(pass.settings.blm_size, frame.wideVectors);
+    const std::size_t bandRows = BloomBandRows(h, workers, kernel.Radius());
+    const std::size_t bands = (h + bandRows - 1) / bandRows;
+    const std::size_t maskRows = std::min(h, bandRows + 2 * kernel.Radius());
+    const std::size_t rowsAtOnce = BlurKernel::RowsAtOnce();
+    const std::size_t perWorker = (maskRows + rowsAtOnce + 1) * w;
+    std::vector<float>& scratch = Scratch();
+    scratch.resize(std::min(workers, bands) * perWorker); // may throw bad_alloc, before any thread starts
+    // One band a turn: ForEachRowBand deals out runs of its "rows", here bands.
+    ForEachRowBand(workers, bands, [&](std::size_t worker, std::size_t firstBand, std::size_t endBand) {
+        float* own = scratch.data() + worker * perWorker;
+        const BloomScratch parts{own, own + maskRows * w, own + (maskRows + rowsAtOnce) * w};
+        for (std::size_t band = firstBand; band < endBand; ++band)
+            BloomBand(frame, pass, effectRow, kernel, band * bandRows, std::min(h, (band + 1) * bandRows), parts);
     });
 }
 
