@@ -173,6 +173,27 @@ void BlurKernel::Row(const float* row, std::size_t width, float* target) const {
     for (; x < width; ++x) target[x] = RowAt(row, width, x);
 }
 
+std::size_t BlurKernel::RowsAcross() {
+    return wide_tone_map::kBlurRowsAcross;
+}
+
+void BlurKernel::Rows(const float* rows, std::size_t width, std::size_t count, float* targets) const {
+    const std::size_t radius = weights.size() - 1;
+    if (wide && count == wide_tone_map::kBlurRowsAcross && width > 2 * radius &&
+        width >= wide_tone_map::kBlurEdgeGroup) {
+        const float* w = weights.data();
+        wide_tone_map::BlurRowsAcross(rows, width, w, radius, targets);
+        for (std::size_t j = 0; j < count; ++j) {
+            const float* row = rows + j * width;
+            float* target = targets + j * width;
+            wide_tone_map::BlurRowEdge(row, width, 0, radius, w, radius, target);
+            wide_tone_map::BlurRowEdge(row, width, width - radius, width, w, radius, target);
+        }
+        return;
+    }
+    for (std::size_t j = 0; j < count; ++j) Row(rows + j * width, width, targets + j * width);
+}
+
 void GaussianBlur(float* values, std::size_t width, std::size_t height, float size) {
     if (!BlurSizeUsable(size) || width == 0 || height == 0) return;
     const BlurKernel kernel(size);
@@ -181,8 +202,13 @@ void GaussianBlur(float* values, std::size_t width, std::size_t height, float si
     ForEachRowBand(bands, height, [&](std::size_t, std::size_t first, std::size_t end) {
         kernel.Columns(values, width, height, first, end - first, columns.data() + first * width);
     });
-    ForEachRowBand(bands, height, [&](std::size_t, std::size_t first, std::size_t end) {
-        for (std::size_t y = first; y < end; ++y) kernel.Row(columns.data() + y * width, width, values + y * width);
+    // The horizontal pass deals out blocks of the rows it takes at once.
+    const std::size_t across = BlurKernel::RowsAcross();
+    ForEachRowBand(bands, (height + across - 1) / across, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t y = first * across; y < std::min(height, end * across); y += across) {
+            const std::size_t rows = std::min(across, height - y);
+            kernel.Rows(columns.data() + y * width, width, rows, values + y * width);
+        }
     });
 }
 

@@ -46,6 +46,11 @@ public:
     std::size_t Radius() const { return weights.size() - 1; }
     // The horizontal pass over one row; target must not overlap the row.
     void Row(const float* row, std::size_t width, float* target) const;
+    // The horizontal pass over count rows, one after the other, into targets
+    // (which must not overlap them); the same values as Row row by row, faster
+    // for count == RowsAcross().
+    void Rows(const float* rows, std::size_t width, std::size_t count, float* targets) const;
+    static std::size_t RowsAcross();
 
 private:
     float RowAt(const float* row, std::size_t width, std::size_t x) const;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ORVELLE_WIDE_TONE_MAP 1
@@ -611,12 +612,16 @@ namespace {
 // block instead of once for every output, and no output's sum changes order.
 // (Rows a whole picture width apart also fall into few sets of the first-level
 // cache: at 4K widths reloading them from there misses.)
+// The block's sums and rows live in registers only when every step is inlined
+// into the loop that runs the block; a call would keep them in memory.
+#define ORVELLE_INLINE inline __attribute__((always_inline))
+
 template <std::size_t kRows>
 class ColumnBlock {
 public:
     ColumnBlock(const float* centre, std::ptrdiff_t stride) : centre(centre), stride(stride) {}
 
-    void Run(const float* w, std::size_t radius, float* target, std::size_t width) {
+    ORVELLE_INLINE void Run(const float* w, std::size_t radius, float* target, std::size_t width) {
         constexpr auto rows = std::make_index_sequence<kRows>();
         LoadCentre(rows);
         Centre(_mm512_set1_ps(w[0]), rows);
@@ -632,7 +637,7 @@ private:
     static constexpr std::size_t kAhead = 64;
 
     template <std::size_t... J>
-    void LoadCentre(std::index_sequence<J...>) {
+    ORVELLE_INLINE void LoadCentre(std::index_sequence<J...>) {
         (_mm_prefetch(reinterpret_cast<const char*>(centre + static_cast<std::ptrdiff_t>(J) * stride + kAhead),
                       _MM_HINT_T0),
          ...);
@@ -640,13 +645,13 @@ private:
     }
 
     template <std::size_t... J>
-    void Centre(__m512 w0, std::index_sequence<J...>) {
+    ORVELLE_INLINE void Centre(__m512 w0, std::index_sequence<J...>) {
         ((sum[J] = _mm512_mul_ps(w0, slot[J])), ...);
     }
 
     // Tap t (t % kRows == U) before: row -t enters, output j takes row j - t.
     template <std::size_t U, std::size_t... J>
-    void BeforeTap(const float* w, std::size_t t, std::index_sequence<J...>) {
+    ORVELLE_INLINE void BeforeTap(const float* w, std::size_t t, std::index_sequence<J...>) {
         const float* row = centre - static_cast<std::ptrdiff_t>(t) * stride;
         _mm_prefetch(reinterpret_cast<const char*>(row + kAhead), _MM_HINT_T0);
         slot[(kRows - U) % kRows] = _mm512_loadu_ps(row);
@@ -656,7 +661,7 @@ private:
 
     // Tap t (t % kRows == U) after: row kRows - 1 + t enters, output j takes row j + t.
     template <std::size_t U, std::size_t... J>
-    void AfterTap(const float* w, std::size_t t, std::index_sequence<J...>) {
+    ORVELLE_INLINE void AfterTap(const float* w, std::size_t t, std::index_sequence<J...>) {
         const float* row = centre + static_cast<std::ptrdiff_t>(kRows - 1 + t) * stride;
         _mm_prefetch(reinterpret_cast<const char*>(row + kAhead), _MM_HINT_T0);
         slot[(kRows - 1 + U) % kRows] = _mm512_loadu_ps(row);
@@ -665,12 +670,12 @@ private:
     }
 
     template <std::size_t... U>
-    void Before(const float* w, std::size_t radius, std::size_t t0, std::index_sequence<U...> rows) {
+    ORVELLE_INLINE void Before(const float* w, std::size_t radius, std::size_t t0, std::index_sequence<U...> rows) {
         ((t0 + U >= 1 && t0 + U <= radius ? BeforeTap<U>(w, t0 + U, rows) : void()), ...);
     }
 
     template <std::size_t... U>
-    void After(const float* w, std::size_t radius, std::size_t t0, std::index_sequence<U...> rows) {
+    ORVELLE_INLINE void After(const float* w, std::size_t radius, std::size_t t0, std::index_sequence<U...> rows) {
         ((t0 + U >= 1 && t0 + U <= radius ? AfterTap<U>(w, t0 + U, rows) : void()), ...);
     }
 
@@ -689,6 +694,91 @@ std::size_t BlurColumns(const float* values, std::size_t width, std::size_t y, c
         ColumnBlock<kBlurRows>(values + y * width + x, static_cast<std::ptrdiff_t>(width))
             .Run(w, radius, targets + x, width);
     return x;
+}
+
+namespace {
+
+// A 16 x 16 block of floats transposed in registers: rows in, columns out.
+inline void Transpose16(__m512 r[16]) {
+    __m512 t[16];
+    for (int i = 0; i < 8; ++i) {
+        t[2 * i] = _mm512_unpacklo_ps(r[2 * i], r[2 * i + 1]);
+        t[2 * i + 1] = _mm512_unpackhi_ps(r[2 * i], r[2 * i + 1]);
+    }
+    for (int i = 0; i < 4; ++i) {
+        const __m512d a = _mm512_castps_pd(t[4 * i]), b = _mm512_castps_pd(t[4 * i + 1]);
+        const __m512d c = _mm512_castps_pd(t[4 * i + 2]), d = _mm512_castps_pd(t[4 * i + 3]);
+        r[4 * i] = _mm512_castpd_ps(_mm512_unpacklo_pd(a, c));
+        r[4 * i + 1] = _mm512_castpd_ps(_mm512_unpackhi_pd(a, c));
+        r[4 * i + 2] = _mm512_castpd_ps(_mm512_unpacklo_pd(b, d));
+        r[4 * i + 3] = _mm512_castpd_ps(_mm512_unpackhi_pd(b, d));
+    }
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            t[8 * i + j] = _mm512_shuffle_f32x4(r[8 * i + j], r[8 * i + 4 + j], 0x88);
+            t[8 * i + 4 + j] = _mm512_shuffle_f32x4(r[8 * i + j], r[8 * i + 4 + j], 0xdd);
+        }
+    }
+    for (int j = 0; j < 8; ++j) {
+        r[j] = _mm512_shuffle_f32x4(t[j], t[8 + j], 0x88);
+        r[8 + j] = _mm512_shuffle_f32x4(t[j], t[8 + j], 0xdd);
+    }
+}
+
+inline __mmask16 FirstLanes(std::size_t count) {
+    return count >= 16 ? __mmask16(0xFFFF) : static_cast<__mmask16>((1u << count) - 1);
+}
+
+// Columns first .. first + count - 1 (count at most 16) of sixteen rows as one
+// vector a column (the rows' values in its lanes) at target, target + 16, ...
+inline void TurnIn(const float* rows, std::size_t width, std::size_t first, std::size_t count, float* target) {
+    const __mmask16 columns = FirstLanes(count);
+    __m512 r[16];
+    for (std::size_t i = 0; i < 16; ++i) r[i] = _mm512_maskz_loadu_ps(columns, rows + i * width + first);
+    Transpose16(r);
+    for (std::size_t c = 0; c < count; ++c) _mm512_storeu_ps(target + 16 * c, r[c]);
+}
+
+// The reverse of TurnIn: count column vectors from source into columns
+// first .. first + count - 1 of sixteen rows.
+inline void TurnOut(const float* source, std::size_t count, float* rows, std::size_t width, std::size_t first) {
+    __m512 r[16];
+    for (std::size_t c = 0; c < 16; ++c) r[c] = c < count ? _mm512_loadu_ps(source + 16 * c) : _mm512_setzero_ps();
+    Transpose16(r);
+    const __mmask16 columns = FirstLanes(count);
+    for (std::size_t i = 0; i < 16; ++i) _mm512_mask_storeu_ps(rows + i * width + first, columns, r[i]);
+}
+
+// Output columns turned at a time: with the taps' reach on both sides, the
+// turned stretch and its sums stay in the first-level cache.
+constexpr std::size_t kStretch = 256;
+
+} // namespace
+
+// Along a row, the taps of an output are its neighbours in memory, and a
+// block of outputs loads each tap anew at an offset that straddles two cache
+// lines. Turned into columns (each column one vector of the sixteen rows), the
+// row's taps become the vertical pass's: each column is loaded once for a
+// block of eight outputs and kept in registers while the block sums, and the
+// turning costs a few shuffles a vector.
+void BlurRowsAcross(const float* rows, std::size_t width, const float* w, std::size_t radius, float* targets) {
+    if (width <= 2 * radius) return;
+    thread_local std::vector<float> turned;
+    const std::size_t reach = std::min(width, kStretch + 2 * radius);
+    if (turned.size() < (reach + kStretch) * 16) turned.resize((reach + kStretch) * 16);
+    float* in = turned.data();
+    float* sums = in + reach * 16;
+    const std::size_t end = width - radius;
+    for (std::size_t s = radius; s < end; s += kStretch) {
+        const std::size_t outputs = std::min(end - s, kStretch), columns = outputs + 2 * radius;
+        for (std::size_t c = 0; c < columns; c += 16)
+            TurnIn(rows, width, s - radius + c, std::min<std::size_t>(16, columns - c), in + 16 * c);
+        std::size_t j = 0;
+        for (; j + 8 <= outputs; j += 8) ColumnBlock<8>(in + (radius + j) * 16, 16).Run(w, radius, sums + j * 16, 16);
+        for (; j < outputs; ++j) ColumnBlock<1>(in + (radius + j) * 16, 16).Run(w, radius, sums + j * 16, 16);
+        for (std::size_t c = 0; c < outputs; c += 16)
+            TurnOut(sums + 16 * c, std::min<std::size_t>(16, outputs - c), targets, width, s + c);
+    }
 }
 
 std::size_t BlurRow(const float* row, std::size_t x, std::size_t end, const float* w, std::size_t radius,
@@ -741,6 +831,8 @@ std::size_t BlurColumns(const float*, std::size_t, std::size_t, const float*, st
 std::size_t BlurRowEdge(const float*, std::size_t, std::size_t x, std::size_t, const float*, std::size_t, float*) {
     return x;
 }
+
+void BlurRowsAcross(const float*, std::size_t, const float*, std::size_t, float*) {}
 
 std::size_t MapBloomMask(const float*, float*, float, float, float, std::size_t) {
     return 0;

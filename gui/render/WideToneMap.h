@@ -69,4 +69,14 @@ constexpr std::size_t kBlurRows = 8;
 std::size_t BlurColumns(const float* values, std::size_t width, std::size_t y, const float* weights, std::size_t radius,
                         float* targets);
 
+// Rows the horizontal pass gives at once in BlurRowsAcross.
+constexpr std::size_t kBlurRowsAcross = 16;
+
+// Outputs radius .. width - radius - 1 of the horizontal pass over
+// kBlurRowsAcross rows (one after the other, each width long) into targets
+// (laid out alike), every output summed in the kernel's order; the outputs
+// nearer the row ends are left to BlurRowEdge. Nothing for rows no wider than
+// twice the radius.
+void BlurRowsAcross(const float* rows, std::size_t width, const float* weights, std::size_t radius, float* targets);
+
 } // namespace wide_tone_map

@@ -406,8 +406,8 @@ std::size_t BloomBandRows(std::size_t height, std::size_t workers, std::size_t r
     return std::min(height, std::max(rows, radius * kBloomBandReach));
 }
 
-// One band's scratch: the mask rows the band's blur reaches, a block of rows
-// of the vertical pass and one horizontally blurred row.
+// One band's scratch: the mask rows the band's blur reaches and a block of
+// rows of each blur pass.
 struct BloomScratch {
     float* mask;
     float* columns;
@@ -427,7 +427,7 @@ void BloomBand(const WindowFrame& frame, const EffectPass& pass, EffectRowFuncti
     const std::size_t hi = std::min(h, end + radius);
     std::size_t masked = lo;
     for (std::size_t y = first; y < end;) {
-        const std::size_t rows = std::min(BlurKernel::RowsAtOnce(), end - y);
+        const std::size_t rows = std::min(BlurKernel::RowsAcross(), end - y);
         const std::size_t needed = std::min(hi, y + rows + radius);
         if (needed > masked) {
             BloomMask(frame.pixels + masked * w * 3, scratch.mask + (masked - lo) * w, s.blm_bright, s.blm_sharp,
@@ -435,10 +435,10 @@ void BloomBand(const WindowFrame& frame, const EffectPass& pass, EffectRowFuncti
             masked = needed;
         }
         kernel.Columns(scratch.mask, w, hi - lo, y - lo, rows, scratch.columns);
+        kernel.Rows(scratch.columns, w, rows, scratch.blurred);
         for (std::size_t j = 0; j < rows; ++j, ++y) {
-            kernel.Row(scratch.columns + j * w, w, scratch.blurred);
             effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y,
-                      scratch.blurred);
+                      scratch.blurred + j * w);
             KeepRow(frame, y);
         }
     }
@@ -453,8 +453,8 @@ void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFun
     const std::size_t bandRows = BloomBandRows(h, workers, kernel.Radius());
     const std::size_t bands = (h + bandRows - 1) / bandRows;
     const std::size_t maskRows = std::min(h, bandRows + 2 * kernel.Radius());
-    const std::size_t rowsAtOnce = BlurKernel::RowsAtOnce();
-    const std::size_t perWorker = (maskRows + rowsAtOnce + 1) * w;
+    const std::size_t rowsAtOnce = BlurKernel::RowsAcross();
+    const std::size_t perWorker = (maskRows + 2 * rowsAtOnce) * w;
     std::vector<float>& scratch = Scratch();
     scratch.resize(std::min(workers, bands) * perWorker); // may throw bad_alloc, before any thread starts
     // One band a turn: ForEachRowBand deals out runs of its "rows", here bands.

@@ -255,6 +255,36 @@ TEST_P(WindowBytes, RandomFramesGiveTheRecordedBytes) {
     }
 }
 
+// The bloom pass deals out bands of rows, each making the mask its blur reaches: the bytes must not
+// depend on how many threads share the rows (so on the processor count), including bands no taller
+// than the blur's reach.
+TEST_P(WindowBytes, BloomBytesDoNotDependOnTheThreads) {
+    ToneMapSettings all = Filter(2, 1.0f, 1.0f, 1.2f, 0.8f);
+    all.bloom = all.kelvin = all.vignette = true;
+    all.blm_bright = 0.7f, all.blm_sharp = 0.4f, all.blm_size = 10.0f;
+    all.new_tmp = 4500.0f;
+    all.vig_r = 0.3f, all.vig_g = 0.1f, all.vig_b = 0.9f, all.vig_alpha = 0.8f;
+    ToneMapSettings wideBlur = Filter(1);
+    wideBlur.bloom = true;
+    wideBlur.blm_size = 90.0f;
+    const struct {
+        const char* what;
+        ToneMapSettings s;
+        std::uint64_t digest; // of RandomFramesGiveTheRecordedBytes's large frame
+    } cases[] = {{"Linear, all effects", all, 3302770395550414168u},
+                 {"Simple, blur wider than a band", wideBlur, 14841704473389919643u}};
+    const auto large = RandomFrame(1031, 577, 88172645u);
+    for (const auto& c : cases) {
+        for (std::size_t threads : {1, 2, 3, 7, 64}) {
+            std::vector<std::uint8_t> out(large.size(), 0xAB);
+            WindowFrame frame{large.data(), out.data(), 1031, 577, 0, 1.0f, threads};
+            frame.wideVectors = GetParam();
+            EXPECT_TRUE(ToneMapWindow(frame, c.s));
+            EXPECT_EQ(Digest(out), c.digest) << c.what << ", " << threads << " threads";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Vectors, WindowBytes, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Widest" : "Narrow"; });
 
