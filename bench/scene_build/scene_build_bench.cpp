@@ -107,9 +107,10 @@ long OpenModel(long model, long triangles) {
     static long found = 0;
     if (g_built != triangles || g_builtModel != model) {
         orvelle::ruby::RubyEval("$plain = nil; Sketchup.file_new; GC.start");
-        const std::string build = model == 0 ? "Courtyard.build(triangles: " + std::to_string(triangles) + ")"
-                                             : "LargeModel.build(faces: 1000, instances: " +
-                                                   std::to_string(std::max(triangles / 1000, 1L)) + ")";
+        const std::string build =
+            model == 0
+                ? "Courtyard.build(triangles: " + std::to_string(triangles) + ")"
+                : "LargeModel.build(faces: 1000, instances: " + std::to_string(std::max(triangles / 1000, 1L)) + ")";
         orvelle::ruby::RubyEval(build.c_str());
         orvelle::thea::Engine().NewScene("Script");
         found = NUM2LONG(
@@ -304,8 +305,10 @@ int main(int argc, char** argv) {
     ORVELLE_START_EMBEDDED_RUBY(argc, argv);
     orvelle::ruby::RubyEval("load '" ORVELLE_SOURCE_DIR
                             "/examples/courtyard.rb'; "
-                            "load '" ORVELLE_SOURCE_DIR "/examples/large_model.rb'; "
-                            "$orvelle_engine_library = '" ORVELLE_PLUGIN_DIR "/KerkytheaEcho.so'; "
+                            "load '" ORVELLE_SOURCE_DIR
+                            "/examples/large_model.rb'; "
+                            "$orvelle_engine_library = '" ORVELLE_PLUGIN_DIR
+                            "/KerkytheaEcho.so'; "
                             "load '" ORVELLE_SOURCE_DIR "/bench/scene_build/exporter.rb'");
     if (orvelle::ruby::RubyEval("Geom::NativeMesh.loaded?") != Qtrue) {
         std::fprintf(stderr, "the host's C mesh reads did not load from %s\n", ORVELLE_HOST_NATIVE_DIR);

@@ -57,7 +57,8 @@ std::wstring EngineFailures::Report(const std::function<void(const std::wstring&
     if (subjects.empty()) return {};
     std::wstring text = L"The engine did not accept ";
     for (std::size_t i = 0; i < subjects.size() && i < kNamedSubjects; ++i) text += (i ? L", " : L"") + subjects[i];
-    if (subjects.size() > kNamedSubjects) text += L" and " + std::to_wstring(subjects.size() - kNamedSubjects) + L" more";
+    if (subjects.size() > kNamedSubjects)
+        text += L" and " + std::to_wstring(subjects.size() - kNamedSubjects) + L" more";
     return text + L".";
 }
 

@@ -143,7 +143,8 @@ std::wstring EndProblems(const std::string& status) {
         text = L"The render ended with an error: " + ToWide(why) + L".";
     }
     for (const std::string& file : UnreadableFiles(status))
-        text += (text.empty() ? L"" : L"\n") + (L"The file \"" + ToWide(file) + L"\" could not be read: what uses it "
+        text += (text.empty() ? L"" : L"\n") + (L"The file \"" + ToWide(file) +
+                                                L"\" could not be read: what uses it "
                                                 L"is missing from the picture.");
     return text;
 }
@@ -422,9 +423,10 @@ std::wstring Render::UsedPreset() {
     if (UsablePreset(preset)) return preset;
     if (!presetRefusalTold_) {
         presetRefusalTold_ = true;
-        Report(L"The render preset stored in this model is not a file name that can be used: the default preset is "
-               L"used, and the model keeps what it stores.",
-               kLog);
+        Report(
+            L"The render preset stored in this model is not a file name that can be used: the default preset is "
+            L"used, and the model keeps what it stores.",
+            kLog);
     }
     return ToWide(kDefaultPreset);
 }

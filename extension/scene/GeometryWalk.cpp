@@ -739,8 +739,8 @@ private:
     rubyDefModel* definition_;
     iface::ILibrary* library_;
     bool ignoreLayers_;
-    int everyLayerPasses_ = -1; // not read yet
-    std::vector<VALUE> path_;   // entity collections being walked, outermost first
+    int everyLayerPasses_ = -1;   // not read yet
+    std::vector<VALUE> path_;     // entity collections being walked, outermost first
     FaceMeshes scratch_;          // one face's mesh when its collection is not kept
     std::vector<double> normals_; // one face's normals, placed
     std::unordered_map<VALUE, Met> met_;
@@ -768,9 +768,7 @@ VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
 // components placed many times.
 class LightWalk {
 public:
-    explicit LightWalk(iface::IMarkList* owner) : owner_(owner), held_(rb_ary_new()) {
-        rb_gc_register_address(&held_);
-    }
+    explicit LightWalk(iface::IMarkList* owner) : owner_(owner), held_(rb_ary_new()) { rb_gc_register_address(&held_); }
     ~LightWalk() { rb_gc_unregister_address(&held_); }
     LightWalk(const LightWalk&) = delete;
     LightWalk& operator=(const LightWalk&) = delete;
@@ -779,8 +777,8 @@ public:
 
 private:
     struct Found {
-        bool light = false;    // an element under it is marked as a light
-        bool complete = true;  // no placement under it was skipped as placing itself
+        bool light = false;   // an element under it is marked as a light
+        bool complete = true; // no placement under it was skipped as placing itself
     };
 
     // A component definition's light mark and entities, read once per walk.

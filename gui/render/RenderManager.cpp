@@ -191,8 +191,10 @@ bool RenderManager::StartRender(int mode) {
     {
         std::lock_guard lock(mutex);
         if (render != startedOn || state == Idle) return false;
-        if (state == Processing) state = started ? Rendering : Idle;
-        else started = true;
+        if (state == Processing)
+            state = started ? Rendering : Idle;
+        else
+            started = true;
     }
     // Announcements wait until the lock is gone: a handler may call back.
     NotifyStateChanged();

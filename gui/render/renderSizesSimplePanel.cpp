@@ -94,8 +94,7 @@ renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, 
     width = SizeField(this, _("The width of the rendered image in pixels"));
     height = SizeField(this, _("The height of the rendered image in pixels"));
     auto* fields = new wxBoxSizer(wxVERTICAL);
-    const int labelWidth =
-        std::max({kLabelWidth, GetTextExtent(_("Width:")).x, GetTextExtent(_("Height:")).x});
+    const int labelWidth = std::max({kLabelWidth, GetTextExtent(_("Width:")).x, GetTextExtent(_("Height:")).x});
     fields->Add(Row(this, _("Width:"), labelWidth, width), 0, wxEXPAND, 0);
     fields->Add(Row(this, _("Height:"), labelWidth, height), 0, wxEXPAND, 0);
     lockButton = new wxBitmapButton(this, wxID_ANY, lockedPicture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,

@@ -82,8 +82,9 @@ TEST(IesRules, TheEditorsCandelaAndTheEnginesAgreeInEveryDirection) {
     const struct {
         const char* fixture;
         float multiplier; // as the file gives it
-    } files[] = {{"quadrant.ies", 1},     {"full_circle.ies", 1}, {"half.ies", 1},         {"rotational.ies", 1},
-                 {"shifted.ies", 1},      {"tilt_include.ies", 1}, {"lamp_oddities.ies", 2.5f}};
+    } files[] = {{"quadrant.ies", 1},        {"full_circle.ies", 1}, {"half.ies", 1},
+                 {"rotational.ies", 1},      {"shifted.ies", 1},     {"tilt_include.ies", 1},
+                 {"lamp_oddities.ies", 2.5f}};
     for (const auto& file : files) {
         SCOPED_TRACE(file.fixture);
         const std::string path = std::string(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/") + file.fixture;

@@ -74,8 +74,8 @@ TEST(GuiLibraryEntry, AttachFindsTheHostAndDetachSavesOnce) {
         ASSERT_NE(told, nullptr) << "the message is on screen";
         const wxWindow* text = told->FindWindowByName("staticText", told);
         ASSERT_NE(text, nullptr);
-        EXPECT_TRUE(text->GetLabel().Contains("No per-user data folder: " + (home.Home() / ".local" / "share").string() +
-                                              "/Orvelle cannot be made"))
+        EXPECT_TRUE(text->GetLabel().Contains(
+            "No per-user data folder: " + (home.Home() / ".local" / "share").string() + "/Orvelle cannot be made"))
             << text->GetLabel();
         told->Destroy();
         RunIdle();

@@ -488,7 +488,9 @@ TEST_F(ManagerTest, TheHostLettingGoDuringTheStartNeitherHangsNorRevivesTheRende
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         manager.SetRenderObject(&render, &context);
-        render.onStart = [&] { manager.SetRenderObject(c.next, &context); };
+        render.onStart = [&] {
+            manager.SetRenderObject(c.next, &context);
+        };
         EXPECT_FALSE(manager.Start(0));
         EXPECT_EQ(manager.GetState(), RenderManager::Idle);
         EXPECT_FALSE(manager.IsPolling());

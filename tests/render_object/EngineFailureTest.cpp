@@ -63,11 +63,10 @@ protected:
 // Lookups and parameter reads answer "not there" with the value a failure gives, and
 // some calls cannot fail: such a call is not counted as refused, but the result and the
 // messages must still agree.
-const std::set<std::string> kAnswers = {
-    "KSDK_FindCamera",  "KSDK_FindLight",          "KSDK_FindModel",         "KSDK_Free",
-    "KSDK_IsRendering", "KSDK_GetStringParameter", "KSDK_GetRealParameter",
-    // The closing status read at the end: without it the end has nothing to tell.
-    "KSDK_GetProgress"};
+const std::set<std::string> kAnswers = {"KSDK_FindCamera", "KSDK_FindLight", "KSDK_FindModel", "KSDK_Free",
+                                        "KSDK_IsRendering", "KSDK_GetStringParameter", "KSDK_GetRealParameter",
+                                        // The closing status read at the end: without it the end has nothing to tell.
+                                        "KSDK_GetProgress"};
 // Resets of what need not be there and counts by probing answer so as a matter of course.
 const std::vector<std::string> kAnswerCalls = {"Mapping/Reset\")", "/Ray Tracers/#"};
 // Calls whose failure the add-on tells in its own words rather than by the call.

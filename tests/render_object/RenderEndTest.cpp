@@ -37,7 +37,8 @@ protected:
         RenderObjectTest::SetUp();
         // Where the GUI's helper would put the textures the engine reads.
         orvelle::ResourceCollection::Instance()->SetTempFolder(Wide(TempPath("")));
-        Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; m = SampleRoom.build; "
+        Eval("load '" ORVELLE_SOURCE_DIR
+             "/examples/sample_room.rb'; m = SampleRoom.build; "
              "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
              "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); "
              "m.entities.add_instance(lamp, Geom::Transformation.new([100, 100, 60]))");
@@ -71,10 +72,7 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
         int startErrors;               // messages while the render started
     } cases[] = {
         {"nothing wrong", [] {}, {}, 0},
-        {"a light the engine does not accept",
-         [] { engine_test::FailCall("KSDK_AddLight", 1); },
-         {},
-         1},
+        {"a light the engine does not accept", [] { engine_test::FailCall("KSDK_AddLight", 1); }, {}, 1},
         {"a worker thread that cannot start",
          [] { engine_test::FailThreadStart(2); },
          {"The render ended with an error: "},
@@ -89,7 +87,8 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
         {"a PNG header claiming a huge picture",
          [] {
              // IHDR of 2^30 x 2^30 pixels, 8-bit RGB, and no picture data.
-             const std::string header = kPngSignature + std::string("\0\0\0\x0DIHDR\x40\0\0\0\x40\0\0\0\x08\x02\0\0\0", 21) +
+             const std::string header = kPngSignature +
+                                        std::string("\0\0\0\x0DIHDR\x40\0\0\0\x40\0\0\0\x08\x02\0\0\0", 21) +
                                         std::string("\0\0\0\0", 4);
              Eval("Sketchup.active_model.materials['Fabric'].texture = '" + PictureFile("huge.png", header) + "'");
          },

@@ -135,9 +135,8 @@ TEST_F(RenderObjectTest, AnExportTheDiskRefusesKeepsTheEarlierSceneAndSaysWhy) {
         exported = render_->ExportScene(scene.wstring().c_str(), 0, 1);
     }
     EXPECT_FALSE(exported);
-    EXPECT_TRUE(HasMessage(L"Export scene failed.  The scene could not be written to \"" + scene.wstring() +
-                               L"\" (File too large).",
-                           3));
+    EXPECT_TRUE(HasMessage(
+        L"Export scene failed.  The scene could not be written to \"" + scene.wstring() + L"\" (File too large).", 3));
     EXPECT_EQ(bytes(), earlier);
     int entries = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.exists() ? 1 : 0;

@@ -68,9 +68,12 @@ TEST_F(RenderObjectTest, StoredSizesReachTheEngineWithinTheSizesAPageCouldSet) {
         render_->ExportScene(Wide(TempPath("sized.xml")).c_str(), 0, 1);
         const std::string resolution = std::to_string(c.usedWidth) + 'x' + std::to_string(c.usedHeight);
         const std::vector<std::string> calls = engine_test::LoggedCalls();
-        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
-            return call.starts_with("KSDK_SetActiveNthCamera(") && call.ends_with(", \"" + resolution + "\")");
-        })) << "the engine renders " << resolution;
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const std::string& call) {
+                                    return call.starts_with("KSDK_SetActiveNthCamera(") &&
+                                           call.ends_with(", \"" + resolution + "\")");
+                                }))
+            << "the engine renders " << resolution;
     }
 }
 

@@ -82,8 +82,9 @@ TEST_F(FixedRatioToolTest, SizesThatAreNotPositiveDrawOnlyTheAxisCross) {
         EXPECT_EQ(Eval("Host.view.drawn.map { |d| d[2].to_a.first(3) } == [[255, 0, 0], [0, 0, 255], [0, 255, 0]]"),
                   Qtrue);
     }
-    Eval("Host.view._resize(800, 600); $m.set_attribute('KT_Cam', 'render_width', 0); Host.view._clear_drawn; "
-         "$tool.draw(Host.view)");
+    Eval(
+        "Host.view._resize(800, 600); $m.set_attribute('KT_Cam', 'render_width', 0); Host.view._clear_drawn; "
+        "$tool.draw(Host.view)");
     EXPECT_EQ(Eval("Host.view.drawn.any? { |d| d[0] == :draw2d }"), Qtrue) << "the frame of a render one pixel wide";
 }
 
