@@ -1,11 +1,11 @@
 #include "Context.h"
 
 #include "Camera.h"
+#include "ContextOwner.h"
 #include "Environment.h"
 #include "GuiEntry.h"
 #include "GuiInterop.h"
 #include "OperationCapsule.h"
-#include "OrvelleApp.h"
 #include "Render.h"
 #include "RubyDictionary.h"
 #include "rubyLight.h"
@@ -15,7 +15,7 @@
 
 namespace orvelle {
 
-Context::Context(OrvelleApp* app, VALUE model, int contextId, iface::IMarkList* owner)
+Context::Context(ContextOwner* app, VALUE model, int contextId, iface::IMarkList* owner)
     : Markable(owner), model_(new ui::ToolValue(owner)), app_(app), markOwner_(owner), contextId_(contextId) {
     model_->Set(model);
     auto* render = new Render(this, owner);

@@ -5,19 +5,18 @@
 // The GUI's calls that reach the host (making settings objects, choosing tools, asking
 // the model) run under FromGui; the getters of held objects cannot fail and do not.
 
-#include "ISketchupContext.h"
 #include "Markable.h"
+#include "ModelContext.h"
 #include "ToolValue.h"
 
 #include <ruby.h>
 
 namespace orvelle {
-class GuiInterop;
-class OrvelleApp;
+class ContextOwner;
 
-class Context : public iface::ISketchupContext, public Markable {
+class Context : public ModelContext, public Markable {
 public:
-    Context(OrvelleApp* app, VALUE model, int contextId, iface::IMarkList* owner);
+    Context(ContextOwner* app, VALUE model, int contextId, iface::IMarkList* owner);
     Context(const Context&) = delete;
     Context& operator=(const Context&) = delete;
     ~Context() override;
@@ -32,8 +31,8 @@ public:
     iface::IOperation* GetOperation() override;
     bool IsModelValid() override;
 
-    VALUE GetModel() const { return model_->Get(); }
-    GuiInterop* GetGuiInterop() const;
+    VALUE GetModel() const override { return model_->Get(); }
+    GuiInterop* GetGuiInterop() const override;
     int GetContextId() const { return contextId_; }
 
     // Opens the material editor on the host material, or empty for nil.
@@ -51,7 +50,7 @@ private:
     reference_pointer<reference_data> sceneIteratorHolder_;
     iface::ISceneIterator* sceneIterator_ = nullptr;
     reference_pointer<iface::IOperation> operation_;
-    OrvelleApp* app_;
+    ContextOwner* app_;
     iface::IMarkList* markOwner_;
     int contextId_;
 };

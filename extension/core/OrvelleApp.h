@@ -5,6 +5,7 @@
 // starts the system, opens the GUI's windows, chooses the host tools for the menus,
 // toolbar and GUI, and closes the GUI when the host quits.
 
+#include "ContextOwner.h"
 #include "IMarkList.h"
 #include "IMessager.h"
 #include "RubyValueSet.h"
@@ -27,7 +28,7 @@ namespace ruby {
 class RubyDictionary;
 }
 
-class OrvelleApp : public iface::IMarkList, public iface::IMessager {
+class OrvelleApp : public iface::IMarkList, public iface::IMessager, public ContextOwner {
 public:
     OrvelleApp();
     OrvelleApp(const OrvelleApp&) = delete;
@@ -50,8 +51,8 @@ public:
     bool OpenRenderWindow();
     bool OpenLightEditor();
     bool OpenOptions();
-    bool SelectMaterialTool();
-    bool SelectLightTool();
+    bool SelectMaterialTool() override;
+    bool SelectLightTool() override;
     // The new Ruby tool object, or false when its class is not defined.
     VALUE SelectPointLightTool();
     VALUE SelectSpotLightTool();
@@ -79,8 +80,8 @@ public:
 
     RubyValueSet* Values() const { return values_.get(); }
     std::size_t MarkCount() const { return marks_.size(); }
-    GuiInterop* GetGuiInterop() const { return gui_.get(); }
-    iface::ILibrary* GetLibrary() const { return library_.get(); }
+    GuiInterop* GetGuiInterop() const override { return gui_.get(); }
+    iface::ILibrary* GetLibrary() const override { return library_.get(); }
     std::size_t ContextCount() const { return contexts_.size(); }
 
 private:

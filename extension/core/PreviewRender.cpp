@@ -5,7 +5,8 @@
 #include "GuiEntry.h"
 #include "IApply.h"
 #include "IPreviewListener.h"
-#include "Render.h"
+#include "PreviewOwner.h"
+#include "RayTracerSettings.h"
 #include "RenderImageRegistry.h"
 #include "RenderNumbers.h"
 #include "ResourceCollection.h"
@@ -32,7 +33,7 @@ bool EngineLoaded() {
 }
 
 // Tells the render log each engine call refused; true when there was none.
-bool Told(EngineFailures& failures, Render& owner) {
+bool Told(EngineFailures& failures, PreviewOwner& owner) {
     const std::wstring text =
         failures.Report([&](const std::wstring& call) { owner.Report(call.c_str(), iface::message_kind::kLog); });
     if (!text.empty()) owner.Report(text.c_str(), iface::message_kind::kError);
@@ -41,7 +42,7 @@ bool Told(EngineFailures& failures, Render& owner) {
 
 } // namespace
 
-PreviewRender::PreviewRender(Render* owner) : owner_(owner) {
+PreviewRender::PreviewRender(PreviewOwner* owner) : owner_(owner) {
     Previews().Add(this);
 }
 
@@ -169,7 +170,7 @@ bool PreviewRender::GetImage(FillCallback callback, iface::RenderData* target) {
         target->SetIntensityScale(scale);
         if (!pixels || width <= 0 || height <= 0 || !callback(target, pixels, width, height)) return false;
         int x = target->GetSuperSamplingX(), y = target->GetSuperSamplingY();
-        Render::GetSuperSampling(x, y);
+        GetSuperSampling(x, y);
         target->SetSuperSamplingX(x);
         target->SetSuperSamplingY(y);
         return true;

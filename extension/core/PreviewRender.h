@@ -12,7 +12,7 @@
 #include <string>
 
 namespace orvelle {
-class Render;
+class PreviewOwner;
 }
 
 namespace orvelle::thea {
@@ -23,7 +23,7 @@ public:
     static constexpr const char* kResolution = "128x128";
 
     // `owner` (not counted) owns the preview renderer.
-    explicit PreviewRender(Render* owner);
+    explicit PreviewRender(PreviewOwner* owner);
     ~PreviewRender() override;
 
     bool SetScene(const wchar_t* path) override;
@@ -51,7 +51,7 @@ private:
     std::atomic<bool> rendering_{false};
     // Told on the engine's thread, under the registry's lock.
     iface::IPreviewListener* listener_ = nullptr;
-    Render* owner_;
+    PreviewOwner* owner_;
     bool sceneReplaced_ = false;
     bool locked_ = false;
     bool sceneToLoad_ = true;

@@ -2,13 +2,14 @@
 
 #include "Camera.h"
 #include "CameraList.h"
-#include "Context.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
 #include "GuiInterop.h"
 #include "IRenderProcess.h"
 #include "IUIHelper.h"
+#include "ModelContext.h"
+#include "RayTracerSettings.h"
 #include "RenderNumbers.h"
 #include "RenderOperation.h"
 #include "RenderWait.h"
@@ -43,38 +44,15 @@ RenderImageRegistry& FinalRenders() {
     return registry;
 }
 
-std::string ActiveRayTracer() {
-    return thea::EngineString(thea::Engine().GetStringParameter("./Ray Tracers/Active"));
-}
-
-bool IsThreaded(const std::string& rayTracer) {
-    return rayTracer.compare(0, 8, "Threaded") == 0;
-}
-
-// Sets one string parameter of the active ray tracer, of every part of a threaded one;
-// false when the engine names no active ray tracer.
-bool SetRayTracerText(const std::string& parameter, const std::string& value) {
-    const std::string active = ActiveRayTracer();
-    if (active.empty()) return false;
-    const thea::EngineTable& engine = thea::Engine();
-    if (!IsThreaded(active))
-        return engine.SetStringParameter(("./Ray Tracers/" + active + "/" + parameter).c_str(), value.c_str());
-    // The parts are counted by setting until the engine has no next one.
-    for (int part = 0;; ++part) {
-        const std::string path = "./Ray Tracers/#" + std::to_string(part) + "/" + parameter;
-        if (!thea::EngineUnchecked().SetStringParameter(path.c_str(), value.c_str())) return part > 0;
-    }
-}
-
 // Big images render with fewer samples per pixel.
 void LimitSuperSampling(int width, int height) {
     int x = 1, y = 1;
-    Render::GetSuperSampling(x, y);
+    GetSuperSampling(x, y);
     if (x <= 1 && y <= 1) return;
     if (width > 3000 || height > 3000)
-        Render::SetSuperSampling(1, 1);
+        SetSuperSampling(1, 1);
     else if (width > 2000 || height > 2000)
-        Render::SetSuperSampling(2, 2);
+        SetSuperSampling(2, 2);
 }
 
 // A stored preset no file could be named by: longer than the windows' buffers hold, or
@@ -96,15 +74,6 @@ bool SamePresetFile(const std::wstring& a, const std::wstring& b) {
     const std::filesystem::path fileA = std::filesystem::weakly_canonical(PresetPath(a), errorA);
     const std::filesystem::path fileB = std::filesystem::weakly_canonical(PresetPath(b), errorB);
     return !errorA && !errorB && fileA == fileB;
-}
-
-int LeadingNumber(const std::string& text) {
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9' || value > 100000) break;
-        value = value * 10 + (c - '0');
-    }
-    return value;
 }
 
 // The engine's closing status names what went wrong: "Render ended: <why>" for an
@@ -157,7 +126,7 @@ bool EngineLoaded() {
 
 } // namespace
 
-Render::Render(Context* context, iface::IMarkList* owner)
+Render::Render(ModelContext* context, iface::IMarkList* owner)
     : Markable(owner),
       context_(context),
       preview_(new thea::PreviewRender(this)),
@@ -679,36 +648,6 @@ void Render::FitToView(iface::ICamera& camera, int& width, int& height) {
         height = static_cast<int>(d * vh + 0.5);
     else
         width = static_cast<int>(c * vw + 0.5);
-}
-
-bool ParseSuperSampling(const std::string& text, int& x, int& y) {
-    if (text == "None") {
-        x = y = 1;
-        return true;
-    }
-    const std::vector<std::string> pieces = SplitString(text, "Xx");
-    if (pieces.size() < 2) return false;
-    // A factor read as 0 would divide the image size: it counts as 1.
-    x = std::max(1, LeadingNumber(pieces[0]));
-    y = std::max(1, LeadingNumber(pieces[1]));
-    return true;
-}
-
-void Render::GetSuperSampling(int& x, int& y) {
-    std::string active = ActiveRayTracer();
-    if (active.empty()) return;
-    if (IsThreaded(active)) active = "#0";
-    const std::string text =
-        thea::EngineString(thea::Engine().GetStringParameter(("./Ray Tracers/" + active + "/Super Sampling").c_str()));
-    if (!text.empty()) ParseSuperSampling(text, x, y);
-}
-
-void Render::SetSuperSampling(int x, int y) {
-    SetRayTracerText("Super Sampling", std::to_string(x) + "x" + std::to_string(y));
-}
-
-bool Render::SetImageFilename(const std::string& utf8Path) {
-    return SetRayTracerText("Image Filename", utf8Path);
 }
 
 } // namespace orvelle

@@ -10,6 +10,7 @@
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "Markable.h"
+#include "PreviewOwner.h"
 #include "PreviewRender.h"
 
 #include <atomic>
@@ -18,8 +19,8 @@
 #include <vector>
 
 namespace orvelle {
-class Context;
 class GuiInterop;
+class ModelContext;
 class RenderOperation;
 
 namespace iface {
@@ -29,11 +30,11 @@ namespace thea {
 class EngineFailures;
 }
 
-class Render : public iface::IRender, public Markable {
+class Render : public iface::IRender, public Markable, public PreviewOwner {
 public:
     static constexpr const char* kDefaultPreset = "RenderSettings/Express/1) Easy/02. Low.xml";
 
-    Render(Context* context, iface::IMarkList* owner);
+    Render(ModelContext* context, iface::IMarkList* owner);
     ~Render() override;
 
     bool Start(int mode, iface::IRenderProcess* listener, int threads) override;
@@ -76,18 +77,11 @@ public:
     bool ApplyRenderSettings(int threads);
     bool SetupCameras(iface::ICamera* camera);
     iface::ILibrary* GetLibrary();
-    Context* GetContext() const { return context_; }
+    ModelContext* GetContext() const { return context_; }
 
     // The largest size with the viewport's aspect that fits in the camera's render size
     // when the aspect is fixed; else the render size.
     static void FitToView(iface::ICamera& camera, int& width, int& height);
-    // Super-sampling factors of the active ray tracer ("#0" of a threaded one); the
-    // outputs are left untouched when the engine has none.
-    static void GetSuperSampling(int& x, int& y);
-    // Set on the active ray tracer, on every part of a threaded one.
-    static void SetSuperSampling(int x, int y);
-    // False when the engine names no active ray tracer to set them on.
-    static bool SetImageFilename(const std::string& utf8Path);
 
     // The engine's render settings file of the "preset" key: a relative name lies in
     // the plug-in folder.
@@ -99,12 +93,12 @@ public:
     // A message to the GUI's render log: kind 1 status, 3 error. While an operation of the
     // GUI runs (a start, an export), its errors are gathered and told as one message when
     // it ends.
-    void Report(const wchar_t* text, int kind);
+    void Report(const wchar_t* text, int kind) override;
 
     // Whether the next build starts a new engine scene.
     bool NeedsRebuild() const { return rebuild_; }
     // A material preview took the engine: kind 13, and the next build starts anew.
-    void PreviewStarted();
+    void PreviewStarted() override;
 
 private:
     class OneMessage;
@@ -147,7 +141,7 @@ private:
     // answer No to the time-out, or the lock after the frame): never held longer, since
     // the GUI may be gone by then.
     std::atomic<iface::IRenderProcess*> listener_{nullptr};
-    Context* context_;
+    ModelContext* context_;
     reference_pointer<thea::PreviewRender> preview_;
     reference_pointer<ModelSettings> settings_;
     bool rebuild_ = true;
@@ -156,9 +150,5 @@ private:
     bool presetRefusalTold_ = false;
     reference_pointer<iface::IFrameManager> frames_;
 };
-
-// Parses "2x2" / "None"; false (outputs untouched) for a text of one piece. A factor
-// below 1 counts as 1.
-bool ParseSuperSampling(const std::string& text, int& x, int& y);
 
 } // namespace orvelle

@@ -1,12 +1,12 @@
 #include "RenderOperation.h"
 
 #include "Camera.h"
-#include "Context.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
 #include "IFrameManager.h"
 #include "ISketchupContext.h"
+#include "ModelContext.h"
 #include "Render.h"
 #include "RenderNumbers.h"
 #include "ResourceCollection.h"

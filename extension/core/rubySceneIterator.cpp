@@ -1,13 +1,13 @@
 #include "rubySceneIterator.h"
 
 #include "CameraList.h"
-#include "Context.h"
 #include "Dictionary.h"
 #include "GuiEntry.h"
 #include "GuiInterop.h"
 #include "ILight.h"
 #include "ITemplateMaterial.h"
 #include "MaterialNumbering.h"
+#include "ModelContext.h"
 #include "RubyDictionary.h"
 #include "StringUtils.h"
 #include "Win32Strings.h"
@@ -26,7 +26,7 @@ std::wstring TextOf(VALUE value) {
 
 } // namespace
 
-rubySceneIterator::rubySceneIterator(Context* context, iface::IMarkList* owner)
+rubySceneIterator::rubySceneIterator(ModelContext* context, iface::IMarkList* owner)
     : Markable(owner), context_(context), pages_(new CameraList(nullptr, context, context->GetModel(), owner)) {}
 
 rubySceneIterator::~rubySceneIterator() {

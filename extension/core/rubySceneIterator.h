@@ -12,7 +12,7 @@
 
 namespace orvelle {
 class CameraList;
-class Context;
+class ModelContext;
 
 namespace iface {
 class ILight;
@@ -23,7 +23,7 @@ namespace ruby {
 class rubySceneIterator : public iface::ISceneIterator, public Markable {
 public:
     // `context` is not counted: the context owns the iterator.
-    rubySceneIterator(Context* context, iface::IMarkList* owner);
+    rubySceneIterator(ModelContext* context, iface::IMarkList* owner);
     ~rubySceneIterator() override;
 
     bool SelectLight(iface::ILight* light) override;
@@ -62,7 +62,7 @@ private:
     iface::ITemplateMaterial* MaterialOver(VALUE material) const;
     const LightEntry* Light(int index) const;
 
-    Context* context_;
+    ModelContext* context_;
     std::vector<LightEntry> lights_;
     reference_pointer<CameraList> pages_;
 };

@@ -6,6 +6,7 @@
 #include "NullCamera.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
+#include "RayTracerSettings.h"
 #include "Render.h"
 #include "RubyCalls.h"
 
