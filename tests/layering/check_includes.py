@@ -3,8 +3,9 @@
 
 Headers are included by bare name ("Render.h"), so each name is looked up in the
 folders the rules name. A rule reads: files under LOWER include no header of UPPER
-(optionally only the listed headers of UPPER). Prints every offending include as
-file:line: header, and exits 1 if there is any.
+(optionally only the listed headers of UPPER). Inside one folder, a rule reads: the
+listed files include none of the listed headers of their own folder. Prints every
+offending include as file:line: header, and exits 1 if there is any.
 """
 import argparse
 import pathlib
@@ -30,6 +31,17 @@ RULES = [
     ("interfaces", "gui", None),
     ("extension", "gui", None),
     ("gui", "extension", None),
+]
+
+# (folder, files by name without extension, headers of the same folder they include none of)
+WITHIN_RULES = [
+    # A model's render and scene objects get what they use from the model's context at
+    # construction; the context gets what it uses from the application.
+    ("extension/core", ["Render", "RenderOperation", "LegacyRenderOperation", "PreviewRender", "rubySceneIterator"],
+     ["Context.h", "OrvelleApp.h"]),
+    ("extension/core", ["Context"], ["OrvelleApp.h"]),
+    # The material preview gets what it uses from the final render that owns it.
+    ("extension/core", ["PreviewRender", "RayTracerSettings"], ["Render.h"]),
 ]
 
 
@@ -59,6 +71,23 @@ def violations(root, lower, upper, only):
                 yield f"{path.relative_to(root)}:{number}: includes {upper}/{name}"
 
 
+def within_violations(root, folder, stems, headers):
+    files = files_under(root, folder)
+    names = {p.name for p in files}
+    missing = sorted(set(headers) - names) + sorted(set(stems) - {p.stem for p in files})
+    if missing:
+        sys.exit(f"check_includes: {folder} has no {', '.join(missing)}")
+    for path in files:
+        if path.stem not in stems:
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = INCLUDE.match(line)
+            header = pathlib.PurePosixPath(match.group(1)) if match else None
+            # A file's own header is never against the order.
+            if header and header.name in headers and header.stem != path.stem:
+                yield f"{path.relative_to(root)}:{number}: includes {folder}/{match.group(1)}"
+
+
 def check(root):
     return [v for lower, upper, only in RULES for v in violations(root, lower, upper, only)]
 
@@ -81,7 +110,8 @@ def self_test():
     downward, one of a header that both folders have; only the upward one may be reported.
     The GUI's floors under the real rules: every include from the foundation into a floor
     above it, and from render or the editors into the application layer, is reported; the
-    includes downward are not."""
+    includes downward are not. Inside one folder: the include a rule forbids is reported,
+    the header's own file and a file the rule does not list may include it."""
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
@@ -94,6 +124,16 @@ def self_test():
         })
         failures += expect("one pair", list(violations(root, "low", "high", None)),
                            ["low/Low.cpp:2: includes high/High.h"])
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        made_up_tree(root, {
+            "core/Up.h": "#pragma once\n",
+            "core/Up.cpp": '#include "Up.h"\n',
+            "core/Side.cpp": '#include "Up.h"\n',
+            "core/sub/Down.h": '#pragma once\n#include "Side.h"\n#include "Up.h"\n',
+        })
+        failures += expect("inside one folder", list(within_violations(root, "core", ["Up", "Down"], ["Up.h"])),
+                           ["core/sub/Down.h:3: includes core/Up.h"])
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
         for lower, upper, _ in RULES:
@@ -128,6 +168,7 @@ def main():
         return self_test()
     root = arguments.root.resolve()
     found = check(root)
+    found += [v for folder, stems, headers in WITHIN_RULES for v in within_violations(root, folder, stems, headers)]
     for v in found:
         print(v)
     if found:
