@@ -21,7 +21,6 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
-#include <wx/timer.h>
 #include <wx/utils.h>
 
 namespace {
@@ -53,7 +52,10 @@ bool IsWindowLayoutName(const wxString& name) {
 }
 
 RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
-    : ovFrame(parent, wxID_ANY, _("Orvelle Render"), pos, size, style, "frame"), parentWindow(parent) {
+    : ovFrame(parent, wxID_ANY, _("Orvelle Render"), pos, size, style, "frame"),
+      parentWindow(parent),
+      messageTimer(kMessageMilliseconds, [this] { ClearStatusMessage(); }),
+      refreshTimer(kRefreshMilliseconds, [this] { PullImage(true); }) {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     bodySizer = new wxBoxSizer(wxVERTICAL);
@@ -69,10 +71,6 @@ RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size,
     paneManager.SetDockSizeConstraint(0.5, 0.5);
     AddPanes();
 
-    messageTimer = new wxTimer(this, wxNewId());
-    refreshTimer = new wxTimer(this, wxNewId());
-    Bind(wxEVT_TIMER, &RenderBase::OnMessageTimer, this, messageTimer->GetId());
-    Bind(wxEVT_TIMER, &RenderBase::OnRefreshTimer, this, refreshTimer->GetId());
     SetBackgroundColour(paneManager.GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
     Layout();
 
@@ -89,8 +87,6 @@ RenderBase::~RenderBase() {
     paneManager.UnInit();
     delete renderManager;
     renderManager = nullptr;
-    delete messageTimer;
-    delete refreshTimer;
     delete imageMenu;
     if (render) render->ReleaseReference();
 }
@@ -248,28 +244,18 @@ void RenderBase::SetStatusField(int field, const wxString& text) {
 // ---- Status messages and the image ----
 
 void RenderBase::ShowStatusMessage(const wxString& text) {
-    messageTimer->Stop();
     SetStatusField(1, text);
     SetFieldWidths(statusLine, true);
-    messageTimer->StartOnce(kMessageMilliseconds);
+    messageTimer.Restart();
 }
 
-void RenderBase::OnMessageTimer(wxTimerEvent& event) {
-    if (event.GetId() != messageTimer->GetId()) return event.Skip();
-    messageTimer->Stop();
+void RenderBase::ClearStatusMessage() {
     SetStatusField(1, wxString());
     SetFieldWidths(statusLine, false);
 }
 
 void RenderBase::OnToneMapChanged(wxCommandEvent&) {
-    refreshTimer->Stop();
-    refreshTimer->StartOnce(kRefreshMilliseconds);
-}
-
-void RenderBase::OnRefreshTimer(wxTimerEvent& event) {
-    if (event.GetId() != refreshTimer->GetId()) return event.Skip();
-    refreshTimer->Stop();
-    PullImage(true);
+    refreshTimer.Restart();
 }
 
 void RenderBase::OnRefreshImage(wxCommandEvent&) {
@@ -333,7 +319,7 @@ void RenderBase::OnClose(wxCloseEvent& event) {
             return;
         }
     }
-    messageTimer->Stop();
+    messageTimer.Stop();
     event.Skip();
 }
 
@@ -364,8 +350,8 @@ void RenderBase::OnShow(wxShowEvent& event) {
 
 void RenderBase::Shutdown() {
     renderManager->Stop();
-    messageTimer->Stop();
-    refreshTimer->Stop();
+    messageTimer.Stop();
+    refreshTimer.Stop();
     if (WindowLayout* last = LayoutManager::Get().AddLayout(kLastLayoutName))
         last->description = paneManager.SavePerspective();
 }

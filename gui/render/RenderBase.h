@@ -6,6 +6,7 @@
 // by the render state. Starting a render, saving the image and exporting the
 // scene are its commands too.
 
+#include "DebounceTimer.h"
 #include "ovFrame.h"
 
 #include <wx/aui/aui.h>
@@ -25,7 +26,6 @@ class wxAuiNotebook;
 class wxBoxSizer;
 class wxMenu;
 class wxStatusBar;
-class wxTimer;
 
 // The render window's own pane layouts, never offered in its menus.
 inline constexpr const char* kDefaultLayoutName = "xx_default_xx";
@@ -94,8 +94,8 @@ public:
     ovOnyxImageButton* GetSaveButton() const { return saveButton; }
     ovOnyxImageButton* GetExportButton() const { return exportButton; }
     wxMenu* GetImageMenu() const { return imageMenu; }
-    wxTimer* GetMessageTimer() const { return messageTimer; }
-    wxTimer* GetRefreshTimer() const { return refreshTimer; }
+    const wxTimer* GetMessageTimer() const { return &messageTimer.GetTimer(); }
+    const wxTimer* GetRefreshTimer() const { return &refreshTimer.GetTimer(); }
     const wxBitmap& GetPauseBitmap() const { return pauseBitmap; }
     const wxBitmap& GetResumeBitmap() const { return resumeBitmap; }
 
@@ -119,8 +119,7 @@ private:
 
     void OnImageRightUp(wxMouseEvent& event);
     void OnToneMapChanged(wxCommandEvent& event);
-    void OnRefreshTimer(wxTimerEvent& event);
-    void OnMessageTimer(wxTimerEvent& event);
+    void ClearStatusMessage();
     void OnRenderState(wxCommandEvent& event);
     void OnRenderStatus(wxCommandEvent& event);
     void OnImageReady(wxCommandEvent& event);
@@ -142,11 +141,13 @@ private:
     wxAuiManager paneManager;
     wxAuiNotebook* notebook = nullptr;
     wxWindow* parentWindow;
+    // The status message goes six seconds after the last; the image is
+    // pulled again a second after the last tone-map edit.
+    DebounceTimer messageTimer;
+    DebounceTimer refreshTimer;
     wxPanel* mainPanel = nullptr;
     wxStatusBar* statusLine = nullptr;
     ovOnyxToolbar* toolbar = nullptr;
-    wxTimer* messageTimer = nullptr;
-    wxTimer* refreshTimer = nullptr;
     RenderPages* pages = nullptr;
     DisplayImage* imageView = nullptr;
     wxMenu* imageMenu = nullptr;

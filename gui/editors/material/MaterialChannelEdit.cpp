@@ -182,14 +182,9 @@ MaterialChannelEdit::MaterialChannelEdit(wxWindow* parent, wxWindowID id, const 
     SetSizer(box);
     FitInside();
     ApplyWindowTextColour(this);
-
-    previewTimer.SetOwner(this, wxID_ANY);
-    Bind(wxEVT_TIMER, &MaterialChannelEdit::OnPreviewTimer, this);
 }
 
-MaterialChannelEdit::~MaterialChannelEdit() {
-    previewTimer.Stop();
-}
+MaterialChannelEdit::~MaterialChannelEdit() = default;
 
 void MaterialChannelEdit::SetMaterial(ITemplateMaterial* newMaterial, ISketchupContext* newContext) {
     context = newContext;
@@ -290,11 +285,6 @@ bool MaterialChannelEdit::Ignoring() const {
     return !material || updating;
 }
 
-void MaterialChannelEdit::RestartPreviewTimer() {
-    previewTimer.Stop();
-    previewTimer.StartOnce(PreviewDelayMs);
-}
-
 void MaterialChannelEdit::Mirror(IChannel* channel, const std::function<void(IChannel*)>& write) {
     if (!channel->IsLinked()) return;
     const reference_pointer<IChannel> host(material->GetChannel(Host));
@@ -334,7 +324,7 @@ void MaterialChannelEdit::LockEdit(BaseChannelEdit* panel, const char* label) {
         emitterPanel->SetLocked(panel->IsLocked());
     }
     UpdateFromMaterial();
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::StyleEdit(BaseChannelEdit* panel, const char* label, bool unlinks) {
@@ -371,7 +361,7 @@ void MaterialChannelEdit::StyleEdit(BaseChannelEdit* panel, const char* label, b
         if (textured) host->SetTexture(fullPath.wc_str());
     });
     UpdateFromMaterial();
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label, bool unlinks) {
@@ -384,7 +374,7 @@ void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label,
     ChannelsFromColour(panel->GetColour(), red, green, blue);
     channel->SetColor(red, green, blue);
     Mirror(channel.get(), [&](IChannel* host) { host->SetColor(red, green, blue); });
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::TextureEdit(BaseChannelEdit* panel, const char* label, bool unlinks) {
@@ -396,7 +386,7 @@ void MaterialChannelEdit::TextureEdit(BaseChannelEdit* panel, const char* label,
     const wxString path = panel->GetTexturePath();
     channel->SetTexture(path.wc_str());
     Mirror(channel.get(), [&](IChannel* host) { host->SetTexture(path.wc_str()); });
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::OnColorLockChanged(wxCommandEvent&) {
@@ -437,14 +427,14 @@ void MaterialChannelEdit::OnBumpSizeChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     ovOperation operation("(ov) Material Bump Size Changed", context);
     material->SetFloatParameter(BumpSize, bumpPanel->GetBumpSize());
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::OnBumpInvertChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     ovOperation operation("(ov) Material Bump Invert Changed", context);
     material->SetBoolParameter(InvertBump, bumpPanel->IsInverted());
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::OnEmitterStyleChanged(wxCommandEvent&) {
@@ -454,21 +444,21 @@ void MaterialChannelEdit::OnEmitterStyleChanged(wxCommandEvent&) {
     material->SetBoolParameter(UseIes, style == EmitterChannelEdit::Ies);
     material->SetBoolParameter(FakeEmitter, style == EmitterChannelEdit::Fake);
     material->SetBoolParameter(VisibleEmitter, style != EmitterChannelEdit::Invisible);
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::OnEmitterPowerChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     ovOperation operation("(ov) Material Emitter Power Changed", context);
     material->SetFloatParameter(EmitterPower, emitterPanel->GetPower());
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::OnEmitterIesChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     ovOperation operation("(ov) Material Emitter IES Changed", context);
     material->SetStringParameter(IesFile, emitterPanel->GetIesPath().wc_str());
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::OnAlphaChanged(wxCommandEvent&) {
@@ -480,7 +470,7 @@ void MaterialChannelEdit::OnAlphaChanged(wxCommandEvent&) {
         channel->SetAlpha(alpha);
         Mirror(channel.get(), [alpha](IChannel* host) { host->SetAlpha(alpha); });
     }
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
 // Disabled controls are written too, with the values they show.
@@ -495,15 +485,10 @@ void MaterialChannelEdit::OnPropertyChanged(wxCommandEvent&) {
     material->SetFloatParameter(WireframeThickness, miscPanel->GetEdgeLine());
     material->SetBoolParameter(UseWireframe, miscPanel->IsUseEdgeLines());
     material->SetBoolParameter(Weld, miscPanel->IsWeldVertices());
-    RestartPreviewTimer();
+    previewTimer.Restart();
 }
 
-void MaterialChannelEdit::OnPreviewTimer(wxTimerEvent& event) {
-    if (event.GetId() != previewTimer.GetId()) {
-        event.Skip();
-        return;
-    }
-    previewTimer.Stop();
+void MaterialChannelEdit::SendEdited() {
     wxCommandEvent edited(ovEVT_MATERIAL_EDITED, GetId());
     edited.SetEventObject(this);
     GetEventHandler()->ProcessEvent(edited);

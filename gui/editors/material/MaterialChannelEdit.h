@@ -6,10 +6,9 @@
 // second after the last write sends ovEVT_MATERIAL_EDITED through its own
 // handler, so a burst of edits restarts the preview once.
 
+#include "DebounceTimer.h"
 #include "ovPanel.h"
 #include "reference_data.h"
-
-#include <wx/timer.h>
 
 #include <functional>
 
@@ -56,7 +55,7 @@ public:
     EmitterChannelEdit* GetEmitterPanel() const { return emitterPanel; }
     AlphaChannelEdit* GetAlphaPanel() const { return alphaPanel; }
     MaterialMisc* GetMiscPanel() const { return miscPanel; }
-    const wxTimer& GetPreviewTimer() const { return previewTimer; }
+    const wxTimer& GetPreviewTimer() const { return previewTimer.GetTimer(); }
 
     // The misc controls a material type edits (MaterialMisc's bits).
     static int MiscMaskOfType(int type);
@@ -81,11 +80,9 @@ private:
     void OnEmitterIesChanged(wxCommandEvent& event);
     void OnAlphaChanged(wxCommandEvent& event);
     void OnPropertyChanged(wxCommandEvent& event);
-    void OnPreviewTimer(wxTimerEvent& event);
 
     // The steps the handlers share.
     bool Ignoring() const;
-    void RestartPreviewTimer();
     reference_pointer<orvelle::iface::IChannel> ChannelOf(const BaseChannelEdit* panel) const;
     // Channel 8 gets the same value as an edited channel that is linked to it.
     void Mirror(orvelle::iface::IChannel* channel, const std::function<void(orvelle::iface::IChannel*)>& write);
@@ -103,6 +100,8 @@ private:
     void FillChannelPanel(BaseChannelEdit* panel);
     void FillEmitter();
     void FillMisc();
+    // Tells the editor, through this page's own handler, that the material was edited.
+    void SendEdited();
 
     ColorChannelEdit* colorPanel = nullptr;
     ReflectionChannelEdit* reflectionPanel = nullptr;
@@ -113,7 +112,9 @@ private:
     wxStaticLine* lineAfterReflection = nullptr;
     wxStaticLine* lineAfterEmitter = nullptr;
 
-    wxTimer previewTimer;
+    DebounceTimer previewTimer{PreviewDelayMs, [this] {
+                                   SendEdited();
+                               }};
     reference_pointer<orvelle::iface::ITemplateMaterial> material;
     orvelle::iface::ISketchupContext* context = nullptr;
     bool updating = false;

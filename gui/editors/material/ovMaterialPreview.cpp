@@ -29,7 +29,9 @@ constexpr int kRetryMilliseconds = 100;
 
 ovMaterialPreview::ovMaterialPreview(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                      long style, const wxString& name)
-    : ovPanel(parent, id, pos, size, style, name), pollTimer(this), startTimer(this) {
+    : ovPanel(parent, id, pos, size, style, name),
+      pollTimer(this),
+      startTimer(kRetryMilliseconds, [this] { RetryStart(); }) {
     CreateControls();
 }
 
@@ -58,7 +60,6 @@ void ovMaterialPreview::ShowFinishedPicture() {
 
 void ovMaterialPreview::CreateControls() {
     Bind(wxEVT_TIMER, &ovMaterialPreview::OnPollTimer, this);
-    Bind(wxEVT_TIMER, &ovMaterialPreview::OnStartTimer, this);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddSpacer(15);
@@ -166,20 +167,15 @@ void ovMaterialPreview::Restart() {
     if (renderer->Stop())
         StartRender();
     else
-        startTimer.StartOnce(kRetryMilliseconds);
+        startTimer.Restart();
 }
 
-void ovMaterialPreview::OnStartTimer(wxTimerEvent& event) {
-    if (&event.GetTimer() != &startTimer) {
-        event.Skip();
-        return;
-    }
-    startTimer.Stop();
+void ovMaterialPreview::RetryStart() {
     if (!renderer) return;
     if (renderer->Stop())
         StartRender();
     else
-        startTimer.StartOnce(kRetryMilliseconds);
+        startTimer.Restart();
 }
 
 void ovMaterialPreview::ShowStatus(const wxString& text) {

@@ -5,6 +5,7 @@
 // polls its picture while it renders and shows the finished picture as soon as
 // the renderer reports the end.
 
+#include "DebounceTimer.h"
 #include "IPreviewListener.h"
 #include "ovPanel.h"
 #include "reference_data.h"
@@ -61,7 +62,8 @@ private:
     // Listens to `next` (may be null) instead of the renderer held so far.
     void Listen(orvelle::iface::IPreviewRender* next);
     void OnPollTimer(wxTimerEvent& event);
-    void OnStartTimer(wxTimerEvent& event);
+    // Starts the render once the running preview has stopped, or waits again.
+    void RetryStart();
     void OnRefresh(wxCommandEvent& event);
     void OnSceneChosen(wxCommandEvent& event);
 
@@ -74,5 +76,5 @@ private:
     wxButton* refreshButton = nullptr;
     bool sceneValid = false;
     wxTimer pollTimer;
-    wxTimer startTimer;
+    DebounceTimer startTimer;
 };
