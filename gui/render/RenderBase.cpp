@@ -7,13 +7,13 @@
 #include "PathsManager.h"
 #include "RenderManager.h"
 #include "RenderPages.h"
+#include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
 #include "ovMessageDialog.h"
 #include "ovOnyxArtProvider.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxToolbar.h"
-#include "ovOperation.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/log.h>
@@ -188,13 +188,12 @@ void RenderBase::SetRender(orvelle::iface::IRender* newRender, orvelle::iface::I
         render = newRender;
     }
     context = newContext;
-    {
-        ovOperation operation("(ov) Initialize Render Window", context);
+    UndoableEdit("(ov) Initialize Render Window", context, [&] {
         pages->SetRender(render, context);
         renderManager->SetRenderObject(render, context);
         SetStatusField(2, wxString());
         UpdateControls();
-    }
+    });
 }
 
 bool RenderBase::IsIdle() const {

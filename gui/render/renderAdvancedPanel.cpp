@@ -8,8 +8,8 @@
 #include "RenderNumbers.h"
 #include "RenderPageParts.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/checkbox.h>
 #include <wx/intl.h>
@@ -106,9 +106,10 @@ void renderAdvancedPanel::OnUpdateMethod(wxCommandEvent&) {
 
 void renderAdvancedPanel::OnGrouping(wxCommandEvent&) {
     if (!render) return;
-    ovOperation operation("(ov) Change Export Method", context);
-    render->SetExport(grouping->GetSelection() == kGroupingInstances ? orvelle::iface::export_method::kInstanced
-                                                                     : orvelle::iface::export_method::kFlat);
+    UndoableEdit("(ov) Change Export Method", context, [&] {
+        render->SetExport(grouping->GetSelection() == kGroupingInstances ? orvelle::iface::export_method::kInstanced
+                                                                         : orvelle::iface::export_method::kFlat);
+    });
 }
 
 void renderAdvancedPanel::OnMaximumThreads(wxCommandEvent&) {
@@ -118,6 +119,6 @@ void renderAdvancedPanel::OnMaximumThreads(wxCommandEvent&) {
 
 // A render needs at least one thread, whatever the field was left showing.
 void renderAdvancedPanel::OnThreadCount(wxCommandEvent&) {
-    ovOperation operation("(ov) Change Thread Count", context);
-    OptionsManager::Get().UserThreads = std::max(1, threadCount->GetValue());
+    UndoableEdit("(ov) Change Thread Count", context,
+                 [&] { OptionsManager::Get().UserThreads = std::max(1, threadCount->GetValue()); });
 }

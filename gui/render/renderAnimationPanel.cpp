@@ -8,8 +8,8 @@
 #include "MakeLabelledRow.h"
 #include "RenderPageParts.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -258,24 +258,26 @@ void renderAnimationPanel::OnEnterWindow(wxMouseEvent& event) {
 
 void renderAnimationPanel::OnType(wxCommandEvent&) {
     if (!Ready()) return;
-    ovOperation operation("(ov) Change Animation Enabled", context);
-    frames->SetContent(type->GetSelection());
-    if (CachesLight(frames->GetContent())) {
-        lightCache->SetValue(true);
-        lightCache->Enable();
-        frames->SetLightCache(true);
-    } else {
-        lightCache->Disable();
-    }
+    UndoableEdit("(ov) Change Animation Enabled", context, [&] {
+        frames->SetContent(type->GetSelection());
+        if (CachesLight(frames->GetContent())) {
+            lightCache->SetValue(true);
+            lightCache->Enable();
+            frames->SetLightCache(true);
+        } else {
+            lightCache->Disable();
+        }
+    });
 }
 
 // Moving the host's view to the new time shows the user what the frame will be.
 void renderAnimationPanel::OnStart(wxCommandEvent&) {
     if (!Ready()) return;
-    ovOperation operation("(ov) Change Animation Start", context);
-    frames->SetStart(start->GetValue());
-    frames->SetTime(start->GetValue());
-    UpdateStatus();
+    UndoableEdit("(ov) Change Animation Start", context, [&] {
+        frames->SetStart(start->GetValue());
+        frames->SetTime(start->GetValue());
+        UpdateStatus();
+    });
 }
 
 void renderAnimationPanel::OnStartJump(wxCommandEvent&) {
@@ -284,10 +286,11 @@ void renderAnimationPanel::OnStartJump(wxCommandEvent&) {
 
 void renderAnimationPanel::OnEnd(wxCommandEvent&) {
     if (!Ready()) return;
-    ovOperation operation("(ov) Change Animation End", context);
-    frames->SetEnd(end->GetValue());
-    frames->SetTime(end->GetValue());
-    UpdateStatus();
+    UndoableEdit("(ov) Change Animation End", context, [&] {
+        frames->SetEnd(end->GetValue());
+        frames->SetTime(end->GetValue());
+        UpdateStatus();
+    });
 }
 
 void renderAnimationPanel::OnEndJump(wxCommandEvent&) {
@@ -296,9 +299,10 @@ void renderAnimationPanel::OnEndJump(wxCommandEvent&) {
 
 void renderAnimationPanel::OnRate(wxCommandEvent&) {
     if (!Ready()) return;
-    ovOperation operation("(ov) Change Animation Frame Rate", context);
-    frames->SetRate(rate->GetValue());
-    UpdateStatus();
+    UndoableEdit("(ov) Change Animation Frame Rate", context, [&] {
+        frames->SetRate(rate->GetValue());
+        UpdateStatus();
+    });
 }
 
 void renderAnimationPanel::OnFirstFrame(wxCommandEvent&) {
@@ -309,30 +313,28 @@ void renderAnimationPanel::OnFirstFrame(wxCommandEvent&) {
 // default; a cleared field clears the name rather than storing a bare ".jpg".
 void renderAnimationPanel::OnBaseName(wxCommandEvent&) {
     if (!Ready()) return;
-    ovOperation operation("(ov) Change Animation File Name", context);
-    wxFileName name(baseName->GetPath());
-    if (!name.GetFullName().empty() && !name.HasExt()) name.SetExt("jpg");
-    frames->SetFilename(name.GetFullPath().wc_str());
+    UndoableEdit("(ov) Change Animation File Name", context, [&] {
+        wxFileName name(baseName->GetPath());
+        if (!name.GetFullName().empty() && !name.HasExt()) name.SetExt("jpg");
+        frames->SetFilename(name.GetFullPath().wc_str());
+    });
 }
 
 void renderAnimationPanel::OnLightCache(wxCommandEvent&) {
     if (!Ready()) return;
-    ovOperation operation("(ov) Change Light Caching", context);
-    frames->SetLightCache(lightCache->GetValue());
+    UndoableEdit("(ov) Change Light Caching", context, [&] { frames->SetLightCache(lightCache->GetValue()); });
 }
 
 void renderAnimationPanel::OnPhysics(wxCommandEvent&) {
     if (!Ready()) return;
     replay->Enable(physics->GetValue());
     physicsStartFrame->Enable(physics->GetValue());
-    ovOperation operation("(ov) Change Animation Physics", context);
-    frames->SetPhysics(physics->GetValue());
+    UndoableEdit("(ov) Change Animation Physics", context, [&] { frames->SetPhysics(physics->GetValue()); });
 }
 
 void renderAnimationPanel::OnReplay(wxCommandEvent&) {
     if (!Ready()) return;
-    ovOperation operation("(ov) Change Animation Physics", context);
-    frames->SetPhysicsReplay(replay->GetValue());
+    UndoableEdit("(ov) Change Animation Physics", context, [&] { frames->SetPhysicsReplay(replay->GetValue()); });
 }
 
 void renderAnimationPanel::OnPhysicsStartFrame(wxCommandEvent&) {

@@ -8,8 +8,8 @@
 #include "MakeLabelledRow.h"
 #include "RenderPageParts.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -179,8 +179,7 @@ void renderCameraPanel::NotifyToneMapChanged() {
 template <class Write>
 bool renderCameraPanel::Edit(const char* label, Write write) {
     if (loading || !camera) return false;
-    ovOperation operation(label, context);
-    write();
+    UndoableEdit(label, context, write);
     return true;
 }
 

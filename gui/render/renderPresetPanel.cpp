@@ -6,7 +6,7 @@
 #include "OptionsManager.h"
 #include "PathsManager.h"
 #include "RenderPageParts.h"
-#include "ovOperation.h"
+#include "UndoableEdit.h"
 #include "renderSizesSimplePanel.h"
 
 #include <wx/dir.h>
@@ -195,7 +195,8 @@ void renderPresetPanel::OnTreeSelection(wxTreeEvent& event) {
     if (!item.IsOk() || !render) return;
     const auto* entry = dynamic_cast<RenderSceneEntry*>(tree->GetItemData(item));
     if (!entry || !entry->IsFile()) return;
-    ovOperation operation("(ov) Change Render Preset", context);
-    render->SetPreset(entry->GetPath().wc_str());
-    presetText->ChangeValue(tree->GetItemText(item));
+    UndoableEdit("(ov) Change Render Preset", context, [&] {
+        render->SetPreset(entry->GetPath().wc_str());
+        presetText->ChangeValue(tree->GetItemText(item));
+    });
 }

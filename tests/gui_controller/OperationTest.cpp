@@ -1,11 +1,27 @@
-// The GUI's undo scope against a recording operation of the extension.
+// The GUI's undo scope and undoable edit against a recording operation of the
+// extension.
 
 #include "RecordingContext.h"
+#include "UndoableEdit.h"
 #include "ovOperation.h"
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using Log = std::vector<std::string>;
+
+namespace {
+
+// The steps and the writes, without the validity and operation look-ups.
+Log StepsAndWrites(const Log& log) {
+    Log kept;
+    for (const auto& entry : log)
+        if (entry.rfind("start", 0) == 0 || entry == "commit" || entry == "write") kept.push_back(entry);
+    return kept;
+}
+
+} // namespace
 
 TEST(UndoScope, StartsOnMakingAndCommitsOnLeaving) {
     RecordingContext context;
@@ -48,4 +64,25 @@ TEST(UndoScope, AnInvalidModelNeitherStartsNorCommits) {
 TEST(UndoScope, ANullContextDoesNothing) {
     // Nothing to observe but that no call is made through a null pointer.
     EXPECT_NO_FATAL_FAILURE({ ovOperation scope("(ov) Nothing", nullptr); });
+}
+
+TEST(UndoableEdit, WritesInsideOneStepAndAnswersWhatTheEditAnswers) {
+    RecordingContext context;
+    const int answer = UndoableEdit("(ov) Change Light Radius", &context, [&] {
+        context.log.push_back("write");
+        return 7;
+    });
+    EXPECT_EQ(answer, 7);
+    EXPECT_EQ(StepsAndWrites(context.log), (Log{"start (ov) Change Light Radius", "write", "commit"}));
+}
+
+TEST(UndoableEdit, AnEditLeavingByAnExceptionStillClosesItsStepOnce) {
+    RecordingContext context;
+    EXPECT_THROW(UndoableEdit("(ov) Change Light Name", &context,
+                              [&] {
+                                  context.log.push_back("write");
+                                  throw std::runtime_error("refused");
+                              }),
+                 std::runtime_error);
+    EXPECT_EQ(StepsAndWrites(context.log), (Log{"start (ov) Change Light Name", "write", "commit"}));
 }

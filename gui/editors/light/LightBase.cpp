@@ -3,13 +3,13 @@
 #include "ISceneIterator.h"
 #include "ISketchupContext.h"
 #include "MenuTags.h"
+#include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovBackground.h"
 #include "ovLightIES.h"
 #include "ovLightProjector.h"
 #include "ovLightSpot.h"
 #include "ovLightStandard.h"
-#include "ovOperation.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/sizer.h>
@@ -59,20 +59,21 @@ wxSize LightBase::GetDefaultSize() {
 void LightBase::SetLight(ILight* shown, ISketchupContext* owner) {
     light = shown;
     context = owner;
-    ovOperation operation("(ov) Initialize Light Editor", context);
-    const int page = light ? kStandardPage : kSkyPage;
-    if (notebook->GetSelection() != page) notebook->SetSelection(page);
-    standard->SetLight(light.get(), context);
-    spot->SetLight(light.get(), context);
-    ies->SetLight(light.get(), context);
-    projector->SetLight(light.get(), context);
-    background->SetContext(context);
-    sceneIterator = context ? context->GetSceneIterator() : nullptr;
-    const bool isSpot = light && light->GetSpotLight();
-    standard->Enable(static_cast<bool>(light));
-    spot->Enable(isSpot);
-    ies->Enable(isSpot);
-    projector->Enable(light && light->GetProjectorLight());
+    UndoableEdit("(ov) Initialize Light Editor", context, [&] {
+        const int page = light ? kStandardPage : kSkyPage;
+        if (notebook->GetSelection() != page) notebook->SetSelection(page);
+        standard->SetLight(light.get(), context);
+        spot->SetLight(light.get(), context);
+        ies->SetLight(light.get(), context);
+        projector->SetLight(light.get(), context);
+        background->SetContext(context);
+        sceneIterator = context ? context->GetSceneIterator() : nullptr;
+        const bool isSpot = light && light->GetSpotLight();
+        standard->Enable(static_cast<bool>(light));
+        spot->Enable(isSpot);
+        ies->Enable(isSpot);
+        projector->Enable(light && light->GetProjectorLight());
+    });
 }
 
 void LightBase::OnPageChanged(wxAuiNotebookEvent& event) {
@@ -86,13 +87,14 @@ void LightBase::LaunchLightTool(wxCommandEvent&) {
 
 void LightBase::SwitchAllLights(bool on) {
     if (!sceneIterator) return;
-    ovOperation operation(on ? "(ov) All Lights On" : "(ov) All Lights Off", context);
-    const int count = sceneIterator->GetLightCount();
-    for (int i = 0; i < count; ++i) {
-        const reference_pointer<ILight> each(sceneIterator->GetLight(i));
-        if (each) each->SetEnabled(on);
-    }
-    if (light) SetLight(light.get(), context);
+    UndoableEdit(on ? "(ov) All Lights On" : "(ov) All Lights Off", context, [&] {
+        const int count = sceneIterator->GetLightCount();
+        for (int i = 0; i < count; ++i) {
+            const reference_pointer<ILight> each(sceneIterator->GetLight(i));
+            if (each) each->SetEnabled(on);
+        }
+        if (light) SetLight(light.get(), context);
+    });
 }
 
 void LightBase::OnAllLightsOn(wxCommandEvent&) {
@@ -114,11 +116,12 @@ void LightBase::OnLightMenuItem(wxCommandEvent& event) {
 
 void LightBase::Convert(const char* label, ILight* (ILight::*conversion)()) {
     if (!light) return;
-    ovOperation operation(label, context);
-    const reference_pointer<ILight> converted((light.get()->*conversion)());
-    if (!converted) return;
-    if (sceneIterator) sceneIterator->SelectLight(converted.get());
-    SetLight(converted.get(), context);
+    UndoableEdit(label, context, [&] {
+        const reference_pointer<ILight> converted((light.get()->*conversion)());
+        if (!converted) return;
+        if (sceneIterator) sceneIterator->SelectLight(converted.get());
+        SetLight(converted.get(), context);
+    });
 }
 
 void LightBase::OnConvertToPoint(wxCommandEvent&) {

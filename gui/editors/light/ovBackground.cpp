@@ -9,8 +9,8 @@
 #include "ISketchupContext.h"
 #include "LightPageParts.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
@@ -220,35 +220,35 @@ void ovBackground::SetContext(ISketchupContext* owner) {
 void ovBackground::OnSkyType(wxCommandEvent&) {
     const int type = skyType->GetSelection();
     if (!environment || type < 0 || type >= kSkyTypes) return;
-    ovOperation operation("(ov) Change Environment", context);
-    environment->SetBackground(type);
-    EnableForSkyType(type);
+    UndoableEdit("(ov) Change Environment", context, [&] {
+        environment->SetBackground(type);
+        EnableForSkyType(type);
+    });
 }
 
 void ovBackground::OnColour(wxColourPickerEvent& event) {
     if (!environment) return;
     float red = 0, green = 0, blue = 0;
     ChannelsFromColour(event.GetColour(), red, green, blue);
-    ovOperation operation("(ov) Change Background Color", context);
-    environment->SetColor(red, green, blue, 1.0f);
+    UndoableEdit("(ov) Change Background Color", context, [&] { environment->SetColor(red, green, blue, 1.0f); });
 }
 
 void ovBackground::OnImage(wxCommandEvent&) {
     if (!environment) return;
-    ovOperation operation("(ov) Change Background Image", context);
-    environment->SetImage(imagePicker->GetPath().wc_str());
+    UndoableEdit("(ov) Change Background Image", context,
+                 [&] { environment->SetImage(imagePicker->GetPath().wc_str()); });
 }
 
 void ovBackground::OnBrightness(wxCommandEvent&) {
     if (!environment) return;
-    ovOperation operation("(ov) Change Environment Intensity", context);
-    environment->SetSkyIntensity(brightness->GetValue());
+    UndoableEdit("(ov) Change Environment Intensity", context,
+                 [&] { environment->SetSkyIntensity(brightness->GetValue()); });
 }
 
 void ovBackground::OnTurbidity(wxCommandEvent&) {
     if (!environment) return;
-    ovOperation operation("(ov) Change Environment Turbidity", context);
-    environment->SetTurbidity(turbidity->GetValue());
+    UndoableEdit("(ov) Change Environment Turbidity", context,
+                 [&] { environment->SetTurbidity(turbidity->GetValue()); });
 }
 
 // A slider drag reports every position it passes; an undo step for each would

@@ -4,8 +4,8 @@
 #include "FileDialogs.h"
 #include "LightPageParts.h"
 #include "PathsManager.h"
+#include "UndoableEdit.h"
 #include "ovMessageDialog.h"
-#include "ovOperation.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -109,25 +109,27 @@ void ovLightIES::OnLoad(wxCommandEvent&) {
                                                wxFileName(stored).GetFullName(), _("IES (*.ies)|*.ies|All (*.*)|*.*"));
     if (chosen.empty()) return;
     if (paths) paths->SetLastDirectory("IES", chosen);
-    ovOperation operation(kUndoIES, context);
-    if (!TryFile(chosen)) {
-        ovMessageDialog error(this, wxID_ANY, _("IES File Error..."),
-                              _("The selected file could not be loaded as an IES file."), wxOK);
-        error.ShowModal();
-        return;
-    }
-    pathField->ChangeValue(StoredPath());
-    SetNotice(wxEmptyString);
-    removeButton->Enable(light->HasIESData());
+    UndoableEdit(kUndoIES, context, [&] {
+        if (!TryFile(chosen)) {
+            ovMessageDialog error(this, wxID_ANY, _("IES File Error..."),
+                                  _("The selected file could not be loaded as an IES file."), wxOK);
+            error.ShowModal();
+            return;
+        }
+        pathField->ChangeValue(StoredPath());
+        SetNotice(wxEmptyString);
+        removeButton->Enable(light->HasIESData());
+    });
 }
 
 void ovLightIES::OnRemove(wxCommandEvent&) {
     if (!light) return;
-    ovOperation operation(kUndoIES, context);
-    light->SetIES(L"");
-    pathField->ChangeValue(wxEmptyString);
-    SetNotice(wxEmptyString);
-    removeButton->Enable(light->HasIESData());
+    UndoableEdit(kUndoIES, context, [&] {
+        light->SetIES(L"");
+        pathField->ChangeValue(wxEmptyString);
+        SetNotice(wxEmptyString);
+        removeButton->Enable(light->HasIESData());
+    });
 }
 
 void ovLightIES::OnTyped(wxCommandEvent&) {
@@ -137,7 +139,8 @@ void ovLightIES::OnTyped(wxCommandEvent&) {
         SetNotice(_("The specified file is not a valid IES file."));
         return;
     }
-    ovOperation operation(kUndoIES, context);
-    SetNotice(TryFile(typed) ? wxString() : _("The specified file is not a valid IES file."));
-    removeButton->Enable(light->HasIESData());
+    UndoableEdit(kUndoIES, context, [&] {
+        SetNotice(TryFile(typed) ? wxString() : _("The specified file is not a valid IES file."));
+        removeButton->Enable(light->HasIESData());
+    });
 }

@@ -8,8 +8,8 @@
 #include "PathsManager.h"
 #include "PictureFile.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -138,23 +138,25 @@ void ovLightProjector::SetLight(ILight* held, ISketchupContext* owner) {
 void ovLightProjector::OnWidth(wxCommandEvent&) {
     IProjectorLight* projector = Projector();
     if (loading || !projector) return;
-    ovOperation operation("(ov) Change Projector Width", context);
-    projector->SetProjWidthInModelUnits(width->GetValue());
-    if (!aspectLock || !(aspectRatio > 0.0f)) return;
-    Guard guard(loading);
-    height->SetValue(width->GetValue() / aspectRatio);
-    projector->SetProjHeightInModelUnits(height->GetValue());
+    UndoableEdit("(ov) Change Projector Width", context, [&] {
+        projector->SetProjWidthInModelUnits(width->GetValue());
+        if (!aspectLock || !(aspectRatio > 0.0f)) return;
+        Guard guard(loading);
+        height->SetValue(width->GetValue() / aspectRatio);
+        projector->SetProjHeightInModelUnits(height->GetValue());
+    });
 }
 
 void ovLightProjector::OnHeight(wxCommandEvent&) {
     IProjectorLight* projector = Projector();
     if (loading || !projector) return;
-    ovOperation operation("(ov) Change Projector Height", context);
-    projector->SetProjHeightInModelUnits(height->GetValue());
-    if (!aspectLock || !(aspectRatio > 0.0f)) return;
-    Guard guard(loading);
-    width->SetValue(height->GetValue() * aspectRatio);
-    projector->SetProjWidthInModelUnits(width->GetValue());
+    UndoableEdit("(ov) Change Projector Height", context, [&] {
+        projector->SetProjHeightInModelUnits(height->GetValue());
+        if (!aspectLock || !(aspectRatio > 0.0f)) return;
+        Guard guard(loading);
+        width->SetValue(height->GetValue() * aspectRatio);
+        projector->SetProjWidthInModelUnits(width->GetValue());
+    });
 }
 
 void ovLightProjector::OnLock(wxCommandEvent&) {
@@ -211,26 +213,27 @@ void ovLightProjector::OnTexture(wxCommandEvent&) {
           "JPG (*.jpg)|*.jpg;*.jpeg|PNG (*.png)|*.png"));
     if (chosen.empty()) return;
     if (paths) paths->SetLastDirectory("Material", chosen);
-    ovOperation operation(kUndoTexture, context);
-    imageField->ChangeValue(chosen);
-    UseImage(projector, chosen);
+    UndoableEdit(kUndoTexture, context, [&] {
+        imageField->ChangeValue(chosen);
+        UseImage(projector, chosen);
+    });
 }
 
 void ovLightProjector::OnImageTyped(wxCommandEvent&) {
     IProjectorLight* projector = Projector();
     const wxString typed = imageField->GetValue();
     if (!projector || typed.empty() || !wxFileName::FileExists(typed)) return;
-    ovOperation operation(kUndoTexture, context);
-    UseImage(projector, typed);
+    UndoableEdit(kUndoTexture, context, [&] { UseImage(projector, typed); });
 }
 
 void ovLightProjector::OnRemove(wxCommandEvent&) {
     IProjectorLight* projector = Projector();
     if (!projector) return;
-    ovOperation operation(kUndoTexture, context);
-    projector->SetProjTexture(L"");
-    imageField->ChangeValue(wxEmptyString);
-    float red = 1.0f, green = 1.0f, blue = 1.0f;
-    light->GetColor(&red, &green, &blue);
-    if (red == 0.0f && green == 0.0f && blue == 0.0f) light->SetColor(1.0f, 1.0f, 1.0f);
+    UndoableEdit(kUndoTexture, context, [&] {
+        projector->SetProjTexture(L"");
+        imageField->ChangeValue(wxEmptyString);
+        float red = 1.0f, green = 1.0f, blue = 1.0f;
+        light->GetColor(&red, &green, &blue);
+        if (red == 0.0f && green == 0.0f && blue == 0.0f) light->SetColor(1.0f, 1.0f, 1.0f);
+    });
 }

@@ -4,8 +4,8 @@
 #include "ISpotLight.h"
 #include "LightPageParts.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -47,13 +47,11 @@ void ovLightSpot::SetLight(ILight* held, ISketchupContext* owner) {
 void ovLightSpot::OnFalloff(wxCommandEvent&) {
     ISpotLight* spot = light ? light->GetSpotLight() : nullptr;
     if (!spot) return;
-    ovOperation operation("(ov) Change Light FallOff", context);
-    spot->SetFalloff(falloff->GetValue());
+    UndoableEdit("(ov) Change Light FallOff", context, [&] { spot->SetFalloff(falloff->GetValue()); });
 }
 
 void ovLightSpot::OnHotspot(wxCommandEvent&) {
     ISpotLight* spot = light ? light->GetSpotLight() : nullptr;
     if (!spot) return;
-    ovOperation operation("(ov) Change Light HotSpot", context);
-    spot->SetHotspot(hotspot->GetValue());
+    UndoableEdit("(ov) Change Light HotSpot", context, [&] { spot->SetHotspot(hotspot->GetValue()); });
 }

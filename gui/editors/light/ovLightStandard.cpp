@@ -5,8 +5,8 @@
 #include "ExpandedComboBox.h"
 #include "LightPageParts.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
@@ -121,51 +121,43 @@ void ovLightStandard::SetLight(ILight* held, ISketchupContext* owner) {
 
 void ovLightStandard::OnName(wxCommandEvent&) {
     if (!light) return;
-    ovOperation operation("(ov) Change Light Name", context);
-    light->SetName(nameField->GetValue().wc_str());
+    UndoableEdit("(ov) Change Light Name", context, [&] { light->SetName(nameField->GetValue().wc_str()); });
 }
 
 void ovLightStandard::OnColour(wxColourPickerEvent& event) {
     if (!light) return;
     float red = 0, green = 0, blue = 0;
     ChannelsFromColour(event.GetColour(), red, green, blue);
-    ovOperation operation("(ov) Change Light Color", context);
-    light->SetColor(red, green, blue);
+    UndoableEdit("(ov) Change Light Color", context, [&] { light->SetColor(red, green, blue); });
 }
 
 void ovLightStandard::OnEnabled(wxCommandEvent&) {
     if (!light) return;
-    ovOperation operation("(ov) Change Light Enable", context);
-    light->SetEnabled(enabledBox->GetValue());
+    UndoableEdit("(ov) Change Light Enable", context, [&] { light->SetEnabled(enabledBox->GetValue()); });
 }
 
 void ovLightStandard::OnShadow(wxCommandEvent&) {
     if (!light) return;
-    ovOperation operation("(ov) Change Light Shadow", context);
-    light->SetShadow(shadowBox->GetValue());
+    UndoableEdit("(ov) Change Light Shadow", context, [&] { light->SetShadow(shadowBox->GetValue()); });
 }
 
 void ovLightStandard::OnSoftShadow(wxCommandEvent&) {
     if (!light) return;
-    ovOperation operation("(ov) Change Light Soft Shadow", context);
-    light->SetSoftShadow(softShadowBox->GetValue());
+    UndoableEdit("(ov) Change Light Soft Shadow", context, [&] { light->SetSoftShadow(softShadowBox->GetValue()); });
 }
 
 void ovLightStandard::OnRadius(wxCommandEvent&) {
     if (!light) return;
-    ovOperation operation("(ov) Change Light Radius", context);
-    light->SetRadiusInModelUnits(radius->GetValue());
+    UndoableEdit("(ov) Change Light Radius", context, [&] { light->SetRadiusInModelUnits(radius->GetValue()); });
 }
 
 void ovLightStandard::OnStrength(wxCommandEvent&) {
     if (!light) return;
-    ovOperation operation("(ov) Change Light Multiplier", context);
-    light->SetMultiplier(strength->GetValue());
+    UndoableEdit("(ov) Change Light Multiplier", context, [&] { light->SetMultiplier(strength->GetValue()); });
 }
 
 void ovLightStandard::OnAttenuation(wxCommandEvent&) {
     const int choice = attenuation->GetSelection();
     if (!light || choice < 0) return;
-    ovOperation operation("(ov) Change Light Attenuation", context);
-    light->SetAttenuation(choice);
+    UndoableEdit("(ov) Change Light Attenuation", context, [&] { light->SetAttenuation(choice); });
 }

@@ -6,9 +6,9 @@
 #include "LibraryArchive.h"
 #include "PathsManager.h"
 #include "SkmImport.h"
+#include "UndoableEdit.h"
 #include "ovLibraryIconic.h"
 #include "ovMessageDialog.h"
-#include "ovOperation.h"
 
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
@@ -55,11 +55,8 @@ void ImportMaterialAttributes(wxWindow* parent, orvelle::iface::ISketchupContext
 }
 
 int ImportMaterialAttributesFrom(wxWindow* parent, const wxString& folder, orvelle::iface::ISketchupContext* context) {
-    int count = 0;
-    {
-        ovOperation operation("(ov) Import SketchUp Material Attributes", context);
-        count = ImportSkmFolder(folder, context);
-    }
+    const int count = UndoableEdit("(ov) Import SketchUp Material Attributes", context,
+                                   [&] { return ImportSkmFolder(folder, context); });
     ovMessageDialog done(parent, wxID_ANY, _("SketchUp attributes imported..."),
                          wxString::Format("%d", count) + _(" materials imported."), wxOK);
     done.ShowModal("ImportAttributes");

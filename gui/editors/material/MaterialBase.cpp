@@ -11,11 +11,11 @@
 #include "MaterialTemplateManager.h"
 #include "MenuTags.h"
 #include "RenderNumbers.h"
+#include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
 #include "ovLibraryIconic.h"
 #include "ovMaterialPreview.h"
-#include "ovOperation.h"
 #include "ovPanel.h"
 
 #include <wx/aui/auibook.h>
@@ -124,28 +124,29 @@ void MaterialBase::CreateControls() {
 
 void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
                                orvelle::iface::ISketchupContext* newContext) {
-    ovOperation operation("(ov) Initialize Material Editor", newContext);
-    material = newMaterial;
-    context = newContext;
-    preview->SetMaterial(material ? dynamic_cast<orvelle::iface::IApply*>(material.get()) : nullptr);
-    preview->SetContext(context);
-    if (!material) ClearPages();
-    const bool held = static_cast<bool>(material);
-    preview->Show(held);
-    notebook->Show(held);
-    typeLabel->Show(held);
-    if (material) type = material->GetType();
-    UpdateTypeDisplay();
-    preview->Restart();
-    Layout();
-    Refresh();
-    preview->Refresh();
-    if (material) {
-        statusLine->SetStatusText(_("Choose from the Types menu or Library"), 0);
-    } else {
-        statusLine->SetStatusText(_("Use the From Scene menu or selection tool."), 0);
-        statusLine->SetStatusText(_("<None>"), 1);
-    }
+    UndoableEdit("(ov) Initialize Material Editor", newContext, [&] {
+        material = newMaterial;
+        context = newContext;
+        preview->SetMaterial(material ? dynamic_cast<orvelle::iface::IApply*>(material.get()) : nullptr);
+        preview->SetContext(context);
+        if (!material) ClearPages();
+        const bool held = static_cast<bool>(material);
+        preview->Show(held);
+        notebook->Show(held);
+        typeLabel->Show(held);
+        if (material) type = material->GetType();
+        UpdateTypeDisplay();
+        preview->Restart();
+        Layout();
+        Refresh();
+        preview->Refresh();
+        if (material) {
+            statusLine->SetStatusText(_("Choose from the Types menu or Library"), 0);
+        } else {
+            statusLine->SetStatusText(_("Use the From Scene menu or selection tool."), 0);
+            statusLine->SetStatusText(_("<None>"), 1);
+        }
+    });
 }
 
 void MaterialBase::UpdateTypeDisplay() {
@@ -206,23 +207,25 @@ void MaterialBase::OnTemplateChosen(wxCommandEvent& event) {
     const auto* tag = dynamic_cast<MenuPtrTag*>(event.GetEventUserData());
     if (!tag || !tag->pointer || !material) return;
     const auto* recipe = static_cast<const MaterialTemplate*>(tag->pointer);
-    ovOperation operation("(ov) Material Type", context);
-    type = recipe->GetType();
-    material->SetType(type);
-    recipe->ApplyTo(material.get());
-    UpdateTypeDisplay();
-    preview->Restart();
+    UndoableEdit("(ov) Material Type", context, [&] {
+        type = recipe->GetType();
+        material->SetType(type);
+        recipe->ApplyTo(material.get());
+        UpdateTypeDisplay();
+        preview->Restart();
+    });
 }
 
 void MaterialBase::OnEditSceneMaterial(wxCommandEvent& event) {
-    ovOperation operation("(ov) Edit Material", context);
-    const auto* tag = dynamic_cast<MenuIDTag*>(event.GetEventUserData());
-    orvelle::iface::ISceneIterator* scene = context ? context->GetSceneIterator() : nullptr;
-    if (!tag || !scene) return;
-    // The iterator makes it with no reference; the editor takes its own when the
-    // controller hands it over.
-    const reference_pointer<orvelle::iface::ITemplateMaterial> chosen(scene->GetMaterial(tag->id));
-    if (chosen) scene->EditMaterial(chosen.get());
+    UndoableEdit("(ov) Edit Material", context, [&] {
+        const auto* tag = dynamic_cast<MenuIDTag*>(event.GetEventUserData());
+        orvelle::iface::ISceneIterator* scene = context ? context->GetSceneIterator() : nullptr;
+        if (!tag || !scene) return;
+        // The iterator makes it with no reference; the editor takes its own when the
+        // controller hands it over.
+        const reference_pointer<orvelle::iface::ITemplateMaterial> chosen(scene->GetMaterial(tag->id));
+        if (chosen) scene->EditMaterial(chosen.get());
+    });
 }
 
 void MaterialBase::OnInstallLibrary(wxCommandEvent&) {

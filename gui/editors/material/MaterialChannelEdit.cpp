@@ -12,8 +12,8 @@
 #include "ITemplateMaterial.h"
 #include "MaterialMisc.h"
 #include "PathsManager.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
-#include "ovOperation.h"
 
 #include <wx/filename.h>
 #include <wx/sizer.h>
@@ -303,90 +303,94 @@ wxString MaterialChannelEdit::AskTextureFile() {
 
 void MaterialChannelEdit::LockEdit(BaseChannelEdit* panel, const char* label) {
     if (Ignoring()) return;
-    ovOperation operation(label, context);
-    const reference_pointer<IChannel> channel = ChannelOf(panel);
-    if (channel) {
-        int bits = channel->GetDataType();
-        bits = panel->IsLocked() ? (bits | Linked) : (bits & ~Linked);
-        channel->SetDataType(bits);
-        // An unlinked textured channel needs a picture of its own.
-        if (!panel->IsLocked() && (bits & Textured) && !IsExistingFile(TextureOf(channel.get()))) {
-            const wxString answer = AskTextureFile();
-            if (!answer.empty()) {
-                channel->SetTexture(wxFileName(answer).GetFullPath().wc_str());
-                RememberTextureFolder(answer);
+    UndoableEdit(label, context, [&] {
+        const reference_pointer<IChannel> channel = ChannelOf(panel);
+        if (channel) {
+            int bits = channel->GetDataType();
+            bits = panel->IsLocked() ? (bits | Linked) : (bits & ~Linked);
+            channel->SetDataType(bits);
+            // An unlinked textured channel needs a picture of its own.
+            if (!panel->IsLocked() && (bits & Textured) && !IsExistingFile(TextureOf(channel.get()))) {
+                const wxString answer = AskTextureFile();
+                if (!answer.empty()) {
+                    channel->SetTexture(wxFileName(answer).GetFullPath().wc_str());
+                    RememberTextureFolder(answer);
+                }
+                if (!IsExistingFile(TextureOf(channel.get()))) channel->SetDataType(bits & ~Textured);
             }
-            if (!IsExistingFile(TextureOf(channel.get()))) channel->SetDataType(bits & ~Textured);
         }
-    }
-    if (panel == colorPanel) {
-        alphaPanel->SetLocked(panel->IsLocked());
-        emitterPanel->SetLocked(panel->IsLocked());
-    }
-    UpdateFromMaterial();
-    previewTimer.Restart();
+        if (panel == colorPanel) {
+            alphaPanel->SetLocked(panel->IsLocked());
+            emitterPanel->SetLocked(panel->IsLocked());
+        }
+        UpdateFromMaterial();
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::StyleEdit(BaseChannelEdit* panel, const char* label, bool unlinks) {
     if (Ignoring()) return;
-    ovOperation operation(label, context);
-    const reference_pointer<IChannel> channel = ChannelOf(panel);
-    if (!channel) return;
-    if (unlinks) UnlinkBehindLockedColour(channel.get());
-    int bits = channel->GetDataType();
-    wxString file = TextureOf(channel.get());
-    const bool textured = panel->IsTextured();
-    if (textured) {
-        if (!IsExistingFile(file)) {
-            const wxString answer = AskTextureFile();
-            if (!answer.empty()) file = answer;
+    UndoableEdit(label, context, [&] {
+        const reference_pointer<IChannel> channel = ChannelOf(panel);
+        if (!channel) return;
+        if (unlinks) UnlinkBehindLockedColour(channel.get());
+        int bits = channel->GetDataType();
+        wxString file = TextureOf(channel.get());
+        const bool textured = panel->IsTextured();
+        if (textured) {
+            if (!IsExistingFile(file)) {
+                const wxString answer = AskTextureFile();
+                if (!answer.empty()) file = answer;
+            }
+            if (!IsExistingFile(file)) {
+                // Reported by the panel as a style edit of its own, which clears
+                // the textured bit.
+                panel->SetTextured(false);
+                return;
+            }
+            RememberTextureFolder(file);
         }
-        if (!IsExistingFile(file)) {
-            // Reported by the panel as a style edit of its own, which clears
-            // the textured bit.
-            panel->SetTextured(false);
-            return;
+        bits = textured ? (bits | Textured) : (bits & ~Textured);
+        channel->SetDataType(bits);
+        const wxString fullPath = textured ? wxFileName(file).GetFullPath() : wxString();
+        if (textured) {
+            channel->SetTexture(fullPath.wc_str());
+            panel->SetTexturePath(fullPath);
         }
-        RememberTextureFolder(file);
-    }
-    bits = textured ? (bits | Textured) : (bits & ~Textured);
-    channel->SetDataType(bits);
-    const wxString fullPath = textured ? wxFileName(file).GetFullPath() : wxString();
-    if (textured) {
-        channel->SetTexture(fullPath.wc_str());
-        panel->SetTexturePath(fullPath);
-    }
-    Mirror(channel.get(), [&](IChannel* host) {
-        host->SetDataType(bits);
-        if (textured) host->SetTexture(fullPath.wc_str());
+        Mirror(channel.get(), [&](IChannel* host) {
+            host->SetDataType(bits);
+            if (textured) host->SetTexture(fullPath.wc_str());
+        });
+        UpdateFromMaterial();
+        previewTimer.Restart();
     });
-    UpdateFromMaterial();
-    previewTimer.Restart();
 }
 
 void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label, bool unlinks) {
     if (Ignoring()) return;
-    ovOperation operation(label, context);
-    const reference_pointer<IChannel> channel = ChannelOf(panel);
-    if (!channel) return;
-    if (unlinks) UnlinkBehindLockedColour(channel.get());
-    float red = 0, green = 0, blue = 0;
-    ChannelsFromColour(panel->GetColour(), red, green, blue);
-    channel->SetColor(red, green, blue);
-    Mirror(channel.get(), [&](IChannel* host) { host->SetColor(red, green, blue); });
-    previewTimer.Restart();
+    UndoableEdit(label, context, [&] {
+        const reference_pointer<IChannel> channel = ChannelOf(panel);
+        if (!channel) return;
+        if (unlinks) UnlinkBehindLockedColour(channel.get());
+        float red = 0, green = 0, blue = 0;
+        ChannelsFromColour(panel->GetColour(), red, green, blue);
+        channel->SetColor(red, green, blue);
+        Mirror(channel.get(), [&](IChannel* host) { host->SetColor(red, green, blue); });
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::TextureEdit(BaseChannelEdit* panel, const char* label, bool unlinks) {
     if (Ignoring()) return;
-    ovOperation operation(label, context);
-    const reference_pointer<IChannel> channel = ChannelOf(panel);
-    if (!channel) return;
-    if (unlinks) UnlinkBehindLockedColour(channel.get());
-    const wxString path = panel->GetTexturePath();
-    channel->SetTexture(path.wc_str());
-    Mirror(channel.get(), [&](IChannel* host) { host->SetTexture(path.wc_str()); });
-    previewTimer.Restart();
+    UndoableEdit(label, context, [&] {
+        const reference_pointer<IChannel> channel = ChannelOf(panel);
+        if (!channel) return;
+        if (unlinks) UnlinkBehindLockedColour(channel.get());
+        const wxString path = panel->GetTexturePath();
+        channel->SetTexture(path.wc_str());
+        Mirror(channel.get(), [&](IChannel* host) { host->SetTexture(path.wc_str()); });
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::OnColorLockChanged(wxCommandEvent&) {
@@ -425,67 +429,74 @@ void MaterialChannelEdit::OnBumpTextureChanged(wxCommandEvent&) {
 
 void MaterialChannelEdit::OnBumpSizeChanged(wxCommandEvent&) {
     if (Ignoring()) return;
-    ovOperation operation("(ov) Material Bump Size Changed", context);
-    material->SetFloatParameter(BumpSize, bumpPanel->GetBumpSize());
-    previewTimer.Restart();
+    UndoableEdit("(ov) Material Bump Size Changed", context, [&] {
+        material->SetFloatParameter(BumpSize, bumpPanel->GetBumpSize());
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::OnBumpInvertChanged(wxCommandEvent&) {
     if (Ignoring()) return;
-    ovOperation operation("(ov) Material Bump Invert Changed", context);
-    material->SetBoolParameter(InvertBump, bumpPanel->IsInverted());
-    previewTimer.Restart();
+    UndoableEdit("(ov) Material Bump Invert Changed", context, [&] {
+        material->SetBoolParameter(InvertBump, bumpPanel->IsInverted());
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::OnEmitterStyleChanged(wxCommandEvent&) {
     if (Ignoring()) return;
-    ovOperation operation("(ov) Material Emitter Style Changed", context);
-    const int style = emitterPanel->GetStyle();
-    material->SetBoolParameter(UseIes, style == EmitterChannelEdit::Ies);
-    material->SetBoolParameter(FakeEmitter, style == EmitterChannelEdit::Fake);
-    material->SetBoolParameter(VisibleEmitter, style != EmitterChannelEdit::Invisible);
-    previewTimer.Restart();
+    UndoableEdit("(ov) Material Emitter Style Changed", context, [&] {
+        const int style = emitterPanel->GetStyle();
+        material->SetBoolParameter(UseIes, style == EmitterChannelEdit::Ies);
+        material->SetBoolParameter(FakeEmitter, style == EmitterChannelEdit::Fake);
+        material->SetBoolParameter(VisibleEmitter, style != EmitterChannelEdit::Invisible);
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::OnEmitterPowerChanged(wxCommandEvent&) {
     if (Ignoring()) return;
-    ovOperation operation("(ov) Material Emitter Power Changed", context);
-    material->SetFloatParameter(EmitterPower, emitterPanel->GetPower());
-    previewTimer.Restart();
+    UndoableEdit("(ov) Material Emitter Power Changed", context, [&] {
+        material->SetFloatParameter(EmitterPower, emitterPanel->GetPower());
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::OnEmitterIesChanged(wxCommandEvent&) {
     if (Ignoring()) return;
-    ovOperation operation("(ov) Material Emitter IES Changed", context);
-    material->SetStringParameter(IesFile, emitterPanel->GetIesPath().wc_str());
-    previewTimer.Restart();
+    UndoableEdit("(ov) Material Emitter IES Changed", context, [&] {
+        material->SetStringParameter(IesFile, emitterPanel->GetIesPath().wc_str());
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::OnAlphaChanged(wxCommandEvent&) {
     if (Ignoring()) return;
-    ovOperation operation("(ov) Material Alpha Changed", context);
-    const reference_pointer<IChannel> channel = ChannelOf(colorPanel);
-    if (channel) {
-        const float alpha = alphaPanel->GetAlpha() / 100.0f;
-        channel->SetAlpha(alpha);
-        Mirror(channel.get(), [alpha](IChannel* host) { host->SetAlpha(alpha); });
-    }
-    previewTimer.Restart();
+    UndoableEdit("(ov) Material Alpha Changed", context, [&] {
+        const reference_pointer<IChannel> channel = ChannelOf(colorPanel);
+        if (channel) {
+            const float alpha = alphaPanel->GetAlpha() / 100.0f;
+            channel->SetAlpha(alpha);
+            Mirror(channel.get(), [alpha](IChannel* host) { host->SetAlpha(alpha); });
+        }
+        previewTimer.Restart();
+    });
 }
 
 // Disabled controls are written too, with the values they show.
 void MaterialChannelEdit::OnPropertyChanged(wxCommandEvent&) {
     if (Ignoring()) return;
-    ovOperation operation("(ov) Material Property Changed", context);
-    material->SetFloatParameter(Ior, miscPanel->GetIor());
-    material->SetFloatParameter(Shine, miscPanel->GetShininess());
-    material->SetFloatParameter(SssOpacity, miscPanel->GetSssDensity());
-    material->SetBoolParameter(Shadow, miscPanel->IsCastShadow());
-    material->SetFloatParameter(Smooth, miscPanel->GetHardEdgeAngle());
-    material->SetFloatParameter(WireframeThickness, miscPanel->GetEdgeLine());
-    material->SetBoolParameter(UseWireframe, miscPanel->IsUseEdgeLines());
-    material->SetBoolParameter(Weld, miscPanel->IsWeldVertices());
-    previewTimer.Restart();
+    UndoableEdit("(ov) Material Property Changed", context, [&] {
+        material->SetFloatParameter(Ior, miscPanel->GetIor());
+        material->SetFloatParameter(Shine, miscPanel->GetShininess());
+        material->SetFloatParameter(SssOpacity, miscPanel->GetSssDensity());
+        material->SetBoolParameter(Shadow, miscPanel->IsCastShadow());
+        material->SetFloatParameter(Smooth, miscPanel->GetHardEdgeAngle());
+        material->SetFloatParameter(WireframeThickness, miscPanel->GetEdgeLine());
+        material->SetBoolParameter(UseWireframe, miscPanel->IsUseEdgeLines());
+        material->SetBoolParameter(Weld, miscPanel->IsWeldVertices());
+        previewTimer.Restart();
+    });
 }
 
 void MaterialChannelEdit::SendEdited() {

@@ -4,10 +4,10 @@
 #include "IChannel.h"
 #include "ILibrary.h"
 #include "ITemplateMaterial.h"
+#include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
 #include "ovLibraryPage.h"
-#include "ovOperation.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/sizer.h>
@@ -168,21 +168,23 @@ void ovLibraryIconic::OnPageChanged(wxAuiNotebookEvent& event) {
 
 bool ovLibraryIconic::ApplyLibraryMaterial(int library, int materialIndex, const wxString& name) {
     if (!material) return false;
-    ovOperation operation("(ov) Library Material", context);
-    material->SetType(kLibraryType);
-    material->SetLibraryMaterial(library, materialIndex);
-    nameLabel->SetLabel(name);
-    wxCommandEvent applied(ovEVT_LIBRARY_MATERIAL_APPLIED, GetId());
-    applied.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(applied);
-    return true;
+    return UndoableEdit("(ov) Library Material", context, [&] {
+        material->SetType(kLibraryType);
+        material->SetLibraryMaterial(library, materialIndex);
+        nameLabel->SetLabel(name);
+        wxCommandEvent applied(ovEVT_LIBRARY_MATERIAL_APPLIED, GetId());
+        applied.SetEventObject(this);
+        GetEventHandler()->ProcessEvent(applied);
+        return true;
+    });
 }
 
 void ovLibraryIconic::ApplyLibraryTexture(const wxString& file) {
     if (!material) return;
     reference_pointer<orvelle::iface::IChannel> channel(material->GetChannel(kSketchupChannel));
     if (!channel) return;
-    ovOperation operation("(ov) Texture from Library", context);
-    channel->SetDataType(kTexturedLinked);
-    channel->SetTexture(file.wc_str());
+    UndoableEdit("(ov) Texture from Library", context, [&] {
+        channel->SetDataType(kTexturedLinked);
+        channel->SetTexture(file.wc_str());
+    });
 }

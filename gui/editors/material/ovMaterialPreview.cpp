@@ -12,7 +12,7 @@
 #include "PathsManager.h"
 #include "RenderNumbers.h"
 #include "ToneMapSettings.h"
-#include "ovOperation.h"
+#include "UndoableEdit.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
@@ -183,20 +183,21 @@ void ovMaterialPreview::ShowStatus(const wxString& text) {
 }
 
 bool ovMaterialPreview::StartRender() {
-    ovOperation operation("(ov) Preview Render", context);
-    if (!sceneValid) {
-        ShowStatus(_("ERROR: Selected preview scene is invalid."));
-        return false;
-    }
-    pollTimer.Stop();
-    if (!renderer || renderer->IsRendering()) return false;
-    renderer->SetMaterial(material);
-    if (!renderer->Start()) {
-        ShowStatus(_("ERROR: Unable to start material preview render."));
-        return false;
-    }
-    pollTimer.Start(kPollMilliseconds);
-    return true;
+    return UndoableEdit("(ov) Preview Render", context, [&] {
+        if (!sceneValid) {
+            ShowStatus(_("ERROR: Selected preview scene is invalid."));
+            return false;
+        }
+        pollTimer.Stop();
+        if (!renderer || renderer->IsRendering()) return false;
+        renderer->SetMaterial(material);
+        if (!renderer->Start()) {
+            ShowStatus(_("ERROR: Unable to start material preview render."));
+            return false;
+        }
+        pollTimer.Start(kPollMilliseconds);
+        return true;
+    });
 }
 
 void ovMaterialPreview::OnPollTimer(wxTimerEvent& event) {
