@@ -1,8 +1,8 @@
 // The render operation's entry points into the geometry walk and the upload.
+#include "BuildTarget.h"
 #include "EngineLibrary.h"
 #include "MaterialSnapshotMap.h"
 #include "PrototypeMap.h"
-#include "Render.h"
 #include "RenderOperation.h"
 #include "RubyCalls.h"
 #include "RubyDictionary.h"
@@ -26,7 +26,7 @@ void CollectMaterials(thea::theaModel& model, thea::MaterialSnapshotMap& snapsho
 
 } // namespace
 
-reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(Render& render, VALUE model,
+reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(BuildTarget& render, VALUE model,
                                                                          bool selectionOnly) {
     reference_pointer<ruby::rubyModel> flat(new ruby::rubyModel(Owner()));
     if (selectionOnly)
@@ -36,7 +36,7 @@ reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(Render&
     return flat;
 }
 
-reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition(Render& render, VALUE model,
+reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition(BuildTarget& render, VALUE model,
                                                                                  bool selectionOnly) {
     reference_pointer<ruby::rubyDefModel> root(new ruby::rubyDefModel(Owner()));
     if (selectionOnly)
@@ -46,7 +46,7 @@ reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition
     return root;
 }
 
-thea::DefinitionModels LegacyRenderOperation::CollectDefinitions(Render& render, VALUE model) {
+thea::DefinitionModels LegacyRenderOperation::CollectDefinitions(BuildTarget& render, VALUE model) {
     const reference_pointer<ruby::rubyDefModel> scratch(new ruby::rubyDefModel(Owner()));
     return scratch->CollectDefinitions(model, render.GetLibrary());
 }
@@ -65,7 +65,7 @@ bool LegacyRenderOperation::ExportLights(VALUE model) {
     return true;
 }
 
-bool LegacyRenderOperation::ExportFlat(Render& render, VALUE model, bool selectionOnly) {
+bool LegacyRenderOperation::ExportFlat(BuildTarget& render, VALUE model, bool selectionOnly) {
     const reference_pointer<ruby::rubyModel> flat = BuildFlatModel(render, model, selectionOnly);
     thea::MaterialSnapshotMap snapshots;
     CollectMaterials(*flat, snapshots, render.GetLibrary());
@@ -76,7 +76,7 @@ bool LegacyRenderOperation::ExportFlat(Render& render, VALUE model, bool selecti
     return front && back;
 }
 
-bool LegacyRenderOperation::ExportInstanced(Render& render, VALUE model, bool selectionOnly) {
+bool LegacyRenderOperation::ExportInstanced(BuildTarget& render, VALUE model, bool selectionOnly) {
     iface::ILibrary* library = render.GetLibrary();
     const thea::DefinitionModels definitions = CollectDefinitions(render, model);
     const reference_pointer<ruby::rubyDefModel> root = BuildRootDefinition(render, model, selectionOnly);

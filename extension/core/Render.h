@@ -6,6 +6,7 @@
 // Every operation the GUI calls runs on the host's UI thread under FromGui; only the
 // engine's completion callback runs on the engine's thread, and it touches no Ruby.
 
+#include "BuildTarget.h"
 #include "ModelSettings.h"
 #include "IFrameManager.h"
 #include "IRender.h"
@@ -30,7 +31,7 @@ namespace thea {
 class EngineFailures;
 }
 
-class Render : public iface::IRender, public Markable, public PreviewOwner {
+class Render : public iface::IRender, public Markable, public PreviewOwner, public BuildTarget {
 public:
     static constexpr const char* kDefaultPreset = "RenderSettings/Express/1) Easy/02. Low.xml";
 
@@ -74,10 +75,10 @@ public:
 
     // Steps of a scene build (render operations call them).
     RenderOperation* CreateRenderOperation(bool rebuild, int mode, int threads);
-    bool ApplyRenderSettings(int threads);
-    bool SetupCameras(iface::ICamera* camera);
-    iface::ILibrary* GetLibrary();
-    ModelContext* GetContext() const { return context_; }
+    bool ApplyRenderSettings(int threads) override;
+    bool SetupCameras(iface::ICamera* camera) override;
+    iface::ILibrary* GetLibrary() override;
+    ModelContext* GetContext() const override { return context_; }
 
     // The largest size with the viewport's aspect that fits in the camera's render size
     // when the aspect is fixed; else the render size.

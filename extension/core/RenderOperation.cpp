@@ -1,13 +1,14 @@
 #include "RenderOperation.h"
 
+#include "BuildTarget.h"
 #include "Camera.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
 #include "IFrameManager.h"
+#include "IRender.h"
 #include "ISketchupContext.h"
 #include "ModelContext.h"
-#include "Render.h"
 #include "RenderNumbers.h"
 #include "ResourceCollection.h"
 
@@ -65,14 +66,14 @@ bool RenderOperation::Build(iface::ISketchupContext*) {
     return true;
 }
 
-Render& RenderOperation::RenderOf(iface::ISketchupContext* context) {
-    auto* render = context ? dynamic_cast<Render*>(context->GetRender()) : nullptr;
+BuildTarget& RenderOperation::RenderOf(iface::ISketchupContext* context) {
+    auto* render = context ? dynamic_cast<BuildTarget*>(context->GetRender()) : nullptr;
     if (!render) throw std::logic_error("a scene build without a render object");
     return *render;
 }
 
 bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
-    Render& render = RenderOf(context);
+    BuildTarget& render = RenderOf(context);
     geometryFailed_ = false;
     thea::EngineFailures failures;
     const std::time_t begin = std::time(nullptr);
@@ -94,7 +95,7 @@ bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
     return built;
 }
 
-bool LegacyRenderOperation::ExportGeometry(Render& render) {
+bool LegacyRenderOperation::ExportGeometry(BuildTarget& render) {
     const VALUE model = render.GetContext()->GetModel();
     const bool selectionOnly = (mode_ & iface::start_mode::kSelectionOnly) != 0;
     bool ok = true;
@@ -112,7 +113,7 @@ bool LegacyRenderOperation::ExportGeometry(Render& render) {
     return ok;
 }
 
-bool LegacyRenderOperation::ExportModelLights(Render& render) {
+bool LegacyRenderOperation::ExportModelLights(BuildTarget& render) {
     const bool ok = ExportLights(render.GetContext()->GetModel());
     geometryFailed_ |= !ok;
     return ok;
@@ -127,7 +128,7 @@ bool LegacyRenderOperation::ExportEnvironment(iface::ISketchupContext* context) 
     return false;
 }
 
-bool LegacyRenderOperation::SetupCameras(Render& render, iface::ICamera* camera) {
+bool LegacyRenderOperation::SetupCameras(BuildTarget& render, iface::ICamera* camera) {
     if (render.SetupCameras(camera)) return true;
     render.Report(L"The cameras could not be written to the engine scene.", kError);
     return false;
@@ -135,7 +136,7 @@ bool LegacyRenderOperation::SetupCameras(Render& render, iface::ICamera* camera)
 
 bool LegacySingleRender::Build(iface::ISketchupContext* context) {
     bool ok = RenderOperation::Build(context);
-    Render& render = RenderOf(context);
+    BuildTarget& render = RenderOf(context);
     const int content = render.GetContent();
     const bool anew = content == kAll || rebuild_;
     if (content != kNone) RemoveCameras(content == kCameraAndLights);
@@ -161,7 +162,7 @@ bool LegacySingleRender::Build(iface::ISketchupContext* context) {
 
 bool LegacyAnimationFrameRender::Build(iface::ISketchupContext* context) {
     bool ok = RenderOperation::Build(context);
-    Render& render = RenderOf(context);
+    BuildTarget& render = RenderOf(context);
     iface::IFrameManager* frames = render.GetFrameManager();
     const int frameCount = frames->GetFrameCount();
     // The first frame is built whole.

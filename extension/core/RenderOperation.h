@@ -14,7 +14,7 @@
 #include <ruby.h>
 
 namespace orvelle {
-class Render;
+class BuildTarget;
 
 namespace ruby {
 class rubyModel;
@@ -45,7 +45,7 @@ public:
 
 protected:
     // The render object of the context being built.
-    static Render& RenderOf(iface::ISketchupContext* context);
+    static BuildTarget& RenderOf(iface::ISketchupContext* context);
 
     bool rebuild_;
     int mode_;
@@ -64,29 +64,29 @@ public:
     // A new flat model of the model's entities, or of its selection, walked with the
     // render object's material library; lights met are sent at once. The holder keeps
     // the one reference, so a host error during the walk frees the model.
-    reference_pointer<ruby::rubyModel> BuildFlatModel(Render& render, VALUE model, bool selectionOnly);
+    reference_pointer<ruby::rubyModel> BuildFlatModel(BuildTarget& render, VALUE model, bool selectionOnly);
     // The instanced export's root: a new definition model of the top level.
-    reference_pointer<ruby::rubyDefModel> BuildRootDefinition(Render& render, VALUE model, bool selectionOnly);
+    reference_pointer<ruby::rubyDefModel> BuildRootDefinition(BuildTarget& render, VALUE model, bool selectionOnly);
     // One definition model for every definition with a visible instance.
-    thea::DefinitionModels CollectDefinitions(Render& render, VALUE model);
+    thea::DefinitionModels CollectDefinitions(BuildTarget& render, VALUE model);
     void ExportLight(VALUE entity, VALUE parentTransformation);
     void ExportLightsIn(VALUE entities, VALUE transformation);
     // Every light of the model, whatever the selection; always true.
     bool ExportLights(VALUE model);
     // The export methods: walk, snapshot the materials, upload. Flat answers whether
     // both sides uploaded; instanced always answers true.
-    bool ExportFlat(Render& render, VALUE model, bool selectionOnly);
-    bool ExportInstanced(Render& render, VALUE model, bool selectionOnly);
+    bool ExportFlat(BuildTarget& render, VALUE model, bool selectionOnly);
+    bool ExportInstanced(BuildTarget& render, VALUE model, bool selectionOnly);
 
 protected:
     // The model's geometry by the render object's export method (0 flat, 1 instanced),
     // the host selection alone when the mode asks for it; another method exports none.
-    bool ExportGeometry(Render& render);
+    bool ExportGeometry(BuildTarget& render);
     // The model's lights alone, for a build that keeps the previous geometry.
-    bool ExportModelLights(Render& render);
+    bool ExportModelLights(BuildTarget& render);
     // The environment and the sun of the model; tells the GUI when it failed.
     bool ExportEnvironment(iface::ISketchupContext* context);
-    bool SetupCameras(Render& render, iface::ICamera* camera);
+    bool SetupCameras(BuildTarget& render, iface::ICamera* camera);
 };
 
 // The build of one image, by the model's update method.

@@ -1,0 +1,36 @@
+#pragma once
+// What a scene build asks of the render object it builds for: the model and its
+// material library, the model's render settings and frames, the render settings and
+// cameras written to the engine, and the render log. The render object makes its
+// builds and outlives each of them.
+
+namespace orvelle {
+class ModelContext;
+namespace iface {
+class ICamera;
+class IFrameManager;
+class ILibrary;
+} // namespace iface
+
+class BuildTarget {
+public:
+    virtual ModelContext* GetContext() const = 0;
+    virtual iface::ILibrary* GetLibrary() = 0;
+    virtual iface::IFrameManager* GetFrameManager() = 0;
+    // The export method and update method of the model's render settings
+    // (export_method, update_method in RenderNumbers.h).
+    virtual int GetExport() = 0;
+    virtual int GetContent() = 0;
+    // The render settings of the model's preset with `threads` threads; false when the
+    // engine refused part of them (told).
+    virtual bool ApplyRenderSettings(int threads) = 0;
+    // The view camera and the page cameras; false when the engine refused them.
+    virtual bool SetupCameras(iface::ICamera* camera) = 0;
+    // A message to the GUI's render log; kind is a message_kind (RenderNumbers.h).
+    virtual void Report(const wchar_t* text, int kind) = 0;
+
+protected:
+    ~BuildTarget() = default;
+};
+
+} // namespace orvelle
