@@ -40,8 +40,10 @@ WITHIN_RULES = [
     ("extension/core", ["Render", "RenderOperation", "LegacyRenderOperation", "PreviewRender", "rubySceneIterator"],
      ["Context.h", "OrvelleApp.h"]),
     ("extension/core", ["Context"], ["OrvelleApp.h"]),
-    # The material preview gets what it uses from the final render that owns it.
-    ("extension/core", ["PreviewRender", "RayTracerSettings"], ["Render.h"]),
+    # The material preview and the scene builds get what they use from the render object
+    # that owns them.
+    ("extension/core", ["PreviewRender", "RayTracerSettings", "RenderOperation", "LegacyRenderOperation"],
+     ["Render.h"]),
 ]
 
 
