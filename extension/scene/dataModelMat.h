@@ -4,11 +4,11 @@
 // The lists are kept in the engine's own layout, so an upload hands them over as
 // they are.
 
+#include "MeshList.h"
 #include "reference_data.h"
 
 #include <cstdint>
 #include <limits>
-#include <vector>
 
 namespace orvelle::data {
 
@@ -26,25 +26,25 @@ public:
     std::size_t TriangleCount() const { return triangles_.size() / 3; }
     std::size_t TexCoordCount() const { return inherited_.size(); }
     // x, y, z of each vertex in metres.
-    const std::vector<float>& Vertices() const { return vertices_; }
-    const std::vector<float>& Normals() const { return normals_; }
+    const MeshList<float>& Vertices() const { return vertices_; }
+    const MeshList<float>& Normals() const { return normals_; }
     // Three indices a triangle, in the winding they were added, or with every triangle's
     // last two corners swapped while TrianglesTurned().
-    const std::vector<std::int32_t>& Triangles() const { return triangles_; }
+    const MeshList<std::int32_t>& Triangles() const { return triangles_; }
     bool TrianglesTurned() const { return turned_; }
     // u, v of each texture coordinate, and whether each was painted by inheritance.
-    const std::vector<float>& TexCoords() const { return uv_; }
-    const std::vector<std::uint8_t>& Inherited() const { return inherited_; }
+    const MeshList<float>& TexCoords() const { return uv_; }
+    const MeshList<std::uint8_t>& Inherited() const { return inherited_; }
     bool AnyInherited() const { return inheritedCount_ > 0; }
     // The smallest and largest index any triangle names (max and -1 without triangles).
     std::int32_t LowestIndex() const { return lowest_; }
     std::int32_t HighestIndex() const { return highest_; }
 
 protected:
-    std::vector<float>& MutableVertices() { return vertices_; }
-    std::vector<float>& MutableNormals() { return normals_; }
-    std::vector<std::int32_t>& MutableTriangles() { return triangles_; }
-    std::vector<float>& MutableTexCoords() { return uv_; }
+    MeshList<float>& MutableVertices() { return vertices_; }
+    MeshList<float>& MutableNormals() { return normals_; }
+    MeshList<std::int32_t>& MutableTriangles() { return triangles_; }
+    MeshList<float>& MutableTexCoords() { return uv_; }
     // Frees the texture coordinates and their marks.
     void FreeTexCoords();
     // Reverses the winding of every triangle where it is stored; triangles added later
@@ -52,11 +52,11 @@ protected:
     void TurnTriangles();
 
 private:
-    std::vector<float> vertices_;
-    std::vector<float> normals_;
-    std::vector<std::int32_t> triangles_;
-    std::vector<float> uv_;
-    std::vector<std::uint8_t> inherited_;
+    MeshList<float> vertices_;
+    MeshList<float> normals_;
+    MeshList<std::int32_t> triangles_;
+    MeshList<float> uv_;
+    MeshList<std::uint8_t> inherited_;
     std::size_t inheritedCount_ = 0;
     std::int32_t lowest_ = std::numeric_limits<std::int32_t>::max();
     std::int32_t highest_ = -1;

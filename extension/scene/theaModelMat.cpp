@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace orvelle::thea {
 
@@ -59,12 +60,6 @@ ORVELLE_WIDER_BUILDS void MapChannel(const float* from, const std::uint8_t* inhe
     }
 }
 
-// Frees a list's storage, not only its contents.
-template <class List>
-void Free(List& list) {
-    List().swap(list);
-}
-
 template <class List>
 bool FitsEngineCount(const List& list, std::size_t perItem) {
     return list.size() / perItem <= static_cast<std::size_t>(INT_MAX / 3);
@@ -93,15 +88,15 @@ int theaModelMat::Upload(const std::string& name, float textureWidth, float text
     // are. Handed over, each list is freed once the engine holds its copy, and
     // inherited coordinates are divided in place.
     engine.SetMeshVertexList(index, static_cast<int>(VertexCount()), Vertices().data());
-    if (handOver) Free(MutableVertices());
+    if (handOver) MutableVertices().Free();
     engine.SetMeshNormalList(index, static_cast<int>(NormalCount()), Normals().data());
-    if (handOver) Free(MutableNormals());
+    if (handOver) MutableNormals().Free();
     // The engine takes a mirrored winding only as an index list of its own: the
     // bucket's triangles are turned over where they are, which costs less than
     // writing them turned into another list, and stay turned for the next upload.
     if (mirrored != TrianglesTurned()) TurnTriangles();
     engine.SetMeshIndexList(index, static_cast<int>(Triangles().size()), Triangles().data());
-    if (handOver) Free(MutableTriangles());
+    if (handOver) MutableTriangles().Free();
     const int coordinates = static_cast<int>(TexCoordCount());
     if (!AnyInherited()) {
         engine.SetMapChannel(index, coordinates, TexCoords().data());

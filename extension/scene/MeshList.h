@@ -1,0 +1,106 @@
+#pragma once
+// A list of plain numbers (coordinates, indices, marks) that a mesh bucket grows item by
+// item to millions of items while the walk runs.
+//
+// At a million triangles a build's time goes mostly to the first touch of fresh memory,
+// which the system makes costly, not to writing it. A vector that doubles copies its
+// contents into fresh memory at every step, touching about twice the list's final size.
+// Past a couple of megabytes this list instead owns a mapping of its own and grows by
+// moving that mapping: nothing is copied and each page is touched once. Its pages are
+// asked for a window of 2 MB at a time, ahead of the items written into them, which
+// costs the system about half of what one fault per page does, and holds at most one
+// window unused. Smaller lists come from the C++ heap and grow as a vector does.
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+namespace orvelle::data {
+
+// The blocks behind MeshList, in bytes.
+class MeshListStorage {
+public:
+    // Lists from this many bytes on live in mappings of their own.
+    static constexpr std::size_t MappedFrom = std::size_t{2} << 20;
+
+    struct Block {
+        void* items = nullptr;
+        std::size_t capacity = 0;
+        std::size_t ready = 0; // bytes that may be written without asking for room
+    };
+
+    // Makes the first `needed` bytes ready, keeping the first `used`. A heap block grows
+    // to twice its size as a vector's storage does; a mapping by half, as moving it
+    // copies nothing. Throws std::bad_alloc when no memory is left, the block as it was.
+    static void MakeReady(Block& block, std::size_t used, std::size_t needed);
+    static void Release(Block& block) noexcept;
+};
+
+template <class T>
+class MeshList {
+    static_assert(std::is_trivially_copyable_v<T>, "a mesh list holds plain numbers");
+
+public:
+    MeshList() = default;
+    MeshList(const MeshList&) = delete;
+    MeshList& operator=(const MeshList&) = delete;
+    MeshList(MeshList&& other) noexcept { Take(other); }
+    MeshList& operator=(MeshList&& other) noexcept {
+        if (this != &other) {
+            Free();
+            Take(other);
+        }
+        return *this;
+    }
+    ~MeshList() { Free(); }
+
+    std::size_t size() const { return size_; }
+    std::size_t capacity() const { return block_.capacity / sizeof(T); }
+    bool empty() const { return size_ == 0; }
+    T* data() { return Items(); }
+    const T* data() const { return Items(); }
+    const T* begin() const { return Items(); }
+    const T* end() const { return Items() + size_; }
+    const T& operator[](std::size_t i) const { return Items()[i]; }
+
+    void push_back(T value) {
+        MakeRoom(1);
+        Items()[size_++] = value;
+    }
+    void Append3(T a, T b, T c) {
+        MakeRoom(3);
+        T* at = Items() + size_;
+        at[0] = a, at[1] = b, at[2] = c;
+        size_ += 3;
+    }
+    void Append2(T a, T b) {
+        MakeRoom(2);
+        T* at = Items() + size_;
+        at[0] = a, at[1] = b;
+        size_ += 2;
+    }
+
+    // Empty, with its storage given back.
+    void Free() noexcept {
+        MeshListStorage::Release(block_);
+        size_ = 0;
+    }
+
+private:
+    T* Items() const { return static_cast<T*>(block_.items); }
+
+    void MakeRoom(std::size_t more) {
+        if (block_.ready / sizeof(T) - size_ >= more) return;
+        MeshListStorage::MakeReady(block_, size_ * sizeof(T), (size_ + more) * sizeof(T));
+    }
+
+    void Take(MeshList& other) noexcept {
+        block_ = std::exchange(other.block_, {});
+        size_ = std::exchange(other.size_, 0);
+    }
+
+    MeshListStorage::Block block_;
+    std::size_t size_ = 0;
+};
+
+} // namespace orvelle::data

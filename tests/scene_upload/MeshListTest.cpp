@@ -1,0 +1,84 @@
+#include "MeshList.h"
+#include "dataModelMat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+
+using orvelle::data::MeshList;
+using orvelle::data::MeshListStorage;
+
+namespace {
+
+// Items enough to cross from the heap into a mapping and to move that mapping several
+// times over.
+constexpr std::size_t ManyBytes = 9 * MeshListStorage::MappedFrom + 12345;
+
+template <class T>
+T Pattern(std::size_t i) {
+    return static_cast<T>(i % 251 + i / 7);
+}
+
+// Every item where it was written, whatever the list's growth moved.
+template <class T>
+::testing::AssertionResult HoldsPattern(const MeshList<T>& list, std::size_t count) {
+    if (list.size() != count) return ::testing::AssertionFailure() << "size " << list.size() << " not " << count;
+    for (std::size_t i = 0; i < count; ++i)
+        if (list[i] != Pattern<T>(i)) return ::testing::AssertionFailure() << "item " << i << " changed";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(MeshList, ItemsSurviveEveryGrowthAndTheListFreesAndGrowsAgain) {
+    MeshList<std::uint8_t> marks;
+    MeshList<float> points;
+    MeshList<std::int32_t> corners;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < ManyBytes; ++i) marks.push_back(Pattern<std::uint8_t>(i));
+        for (std::size_t i = 0; i + 3 <= ManyBytes / sizeof(float); i += 3)
+            points.Append3(Pattern<float>(i), Pattern<float>(i + 1), Pattern<float>(i + 2));
+        for (std::size_t i = 0; i + 2 <= ManyBytes / sizeof(std::int32_t); i += 2)
+            corners.Append2(Pattern<std::int32_t>(i), Pattern<std::int32_t>(i + 1));
+        EXPECT_TRUE(HoldsPattern(marks, ManyBytes)) << "round " << round;
+        EXPECT_TRUE(HoldsPattern(points, ManyBytes / sizeof(float) / 3 * 3)) << "round " << round;
+        EXPECT_TRUE(HoldsPattern(corners, ManyBytes / sizeof(std::int32_t) / 2 * 2)) << "round " << round;
+        marks.Free(), points.Free(), corners.Free();
+        EXPECT_EQ(marks.size() + marks.capacity() + points.capacity() + corners.capacity(), 0u);
+        EXPECT_EQ(points.begin(), points.end());
+    }
+}
+
+TEST(MeshList, AMovedListTakesTheItemsAndLeavesNothingBehind) {
+    for (std::size_t count : {std::size_t{5}, ManyBytes}) {
+        MeshList<std::uint8_t> from, to;
+        for (std::size_t i = 0; i < count; ++i) from.push_back(Pattern<std::uint8_t>(i));
+        to.push_back(1);
+        to = std::move(from);
+        EXPECT_TRUE(HoldsPattern(to, count)) << count;
+        EXPECT_EQ(from.size() + from.capacity(), 0u) << count;
+        MeshList<std::uint8_t> built(std::move(to));
+        EXPECT_TRUE(HoldsPattern(built, count)) << count;
+        EXPECT_EQ(to.capacity(), 0u) << count;
+    }
+}
+
+// A bucket holds no more room than a doubling list would below a couple of megabytes,
+// and past them at most half its size and one window more: a list that doubles there
+// holds up to twice its size, at a million triangles a hundred megabytes unused.
+TEST(MeshList, ABucketsListsHoldLittleMoreThanTheirItems) {
+    orvelle::data::dataModelMat bucket;
+    const std::size_t window = MeshListStorage::MappedFrom / sizeof(float);
+    std::size_t worstHeap = 0, worstMapped = 0;
+    for (std::int32_t i = 0; i < 1'500'000; ++i) {
+        bucket.AddVertex(1, 2, 3);
+        const std::size_t size = bucket.Vertices().size(), capacity = bucket.Vertices().capacity();
+        if (capacity < window)
+            worstHeap = std::max(worstHeap, capacity * 100 / size);
+        else
+            worstMapped = std::max(worstMapped, (capacity - window) * 100 / size);
+    }
+    EXPECT_LE(worstHeap, 200u) << "per cent of the items held below the mapping";
+    EXPECT_LE(worstMapped, 150u) << "per cent of the items held past one window";
+}
+
+} // namespace
