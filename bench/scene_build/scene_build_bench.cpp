@@ -36,36 +36,128 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
 
 namespace {
 
-// C++ heap bytes in use and their peak, counted by the operator new below.
+// C++ heap bytes and bytes of anonymous mappings in use, and their peak, counted by the
+// operator new and the mmap family below: the buckets' large lists are mappings of
+// their own. The C library's malloc maps its own large blocks through an inner call,
+// which is counted through operator new where C++ asked for them.
 std::atomic<long long> g_heapLive{0}, g_heapPeak{0};
+
+void Count(long long bytes) {
+    const long long live = g_heapLive += bytes;
+    for (long long peak = g_heapPeak.load(); live > peak && !g_heapPeak.compare_exchange_weak(peak, live);) {}
+}
 
 void* CountedNew(std::size_t size) {
     void* p = std::malloc(size ? size : 1);
     if (!p) throw std::bad_alloc();
-    const long long live = g_heapLive += static_cast<long long>(malloc_usable_size(p));
-    for (long long peak = g_heapPeak.load(); live > peak && !g_heapPeak.compare_exchange_weak(peak, live);) {}
+    Count(static_cast<long long>(malloc_usable_size(p)));
     return p;
 }
 
 void CountedDelete(void* p) noexcept {
     if (!p) return;
-    g_heapLive -= static_cast<long long>(malloc_usable_size(p));
+    Count(-static_cast<long long>(malloc_usable_size(p)));
     std::free(p);
 }
 
+// Anonymous mappings made through mmap and not yet given back: first byte to length.
+std::mutex g_mappingsLock;
+std::map<std::uintptr_t, std::size_t>& Mappings() {
+    static auto* mappings = new std::map<std::uintptr_t, std::size_t>;
+    return *mappings;
+}
+
+std::size_t InPages(std::size_t bytes) {
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+// The part of [at, at + length) that counted mappings cover stops being counted.
+// Answers whether any did.
+bool Forget(std::uintptr_t at, std::size_t length) {
+    auto& mappings = Mappings();
+    const std::uintptr_t end = at + InPages(length);
+    bool any = false;
+    auto it = mappings.upper_bound(at);
+    if (it != mappings.begin()) --it;
+    while (it != mappings.end() && it->first < end) {
+        const std::uintptr_t first = it->first, last = first + it->second;
+        if (last <= at) {
+            ++it;
+            continue;
+        }
+        any = true;
+        it = mappings.erase(it);
+        const std::uintptr_t cutFrom = std::max(first, at), cutTo = std::min(last, end);
+        Count(-static_cast<long long>(cutTo - cutFrom));
+        if (first < cutFrom) mappings.emplace(first, cutFrom - first);
+        if (cutTo < last) it = mappings.emplace(cutTo, last - cutTo).first, ++it;
+    }
+    return any;
+}
+
+void Remember(void* block, std::size_t length) {
+    Mappings().emplace(reinterpret_cast<std::uintptr_t>(block), InPages(length));
+    Count(static_cast<long long>(InPages(length)));
+}
+
 } // namespace
+
+extern "C" void* mmap(void* at, std::size_t length, int protection, int flags, int file, off_t offset) noexcept {
+    void* block = reinterpret_cast<void*>(syscall(SYS_mmap, at, length, protection, flags, file, offset));
+    if (block != MAP_FAILED && (flags & MAP_ANONYMOUS)) {
+        const std::lock_guard<std::mutex> lock(g_mappingsLock);
+        Forget(reinterpret_cast<std::uintptr_t>(block), length);
+        Remember(block, length);
+    }
+    return block;
+}
+
+extern "C" int munmap(void* at, std::size_t length) noexcept {
+    const int result = static_cast<int>(syscall(SYS_munmap, at, length));
+    if (result == 0) {
+        const std::lock_guard<std::mutex> lock(g_mappingsLock);
+        Forget(reinterpret_cast<std::uintptr_t>(at), length);
+    }
+    return result;
+}
+
+extern "C" void* mremap(void* old, std::size_t oldLength, std::size_t newLength, int flags, ...) noexcept {
+    void* wanted = nullptr;
+    if (flags & MREMAP_FIXED) {
+        va_list more;
+        va_start(more, flags);
+        wanted = va_arg(more, void*);
+        va_end(more);
+    }
+    void* block = reinterpret_cast<void*>(syscall(SYS_mremap, old, oldLength, newLength, flags, wanted));
+    if (block != MAP_FAILED) {
+        const std::lock_guard<std::mutex> lock(g_mappingsLock);
+        if (Forget(reinterpret_cast<std::uintptr_t>(old), oldLength)) Remember(block, newLength);
+    }
+    return block;
+}
 
 void* operator new(std::size_t size) {
     return CountedNew(size);
@@ -152,11 +244,20 @@ double ProcessorSeconds() {
     return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
+// Pages the process has been given since it started: each first touch of fresh memory
+// is one, and on these machines such a page costs far more than writing it again.
+double PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
 struct Times {
-    double wall = 0, processor = 0;
+    double wall = 0, processor = 0, faults = 0;
     Times& operator+=(const Times& more) {
         wall += more.wall;
         processor += more.processor;
+        faults += more.faults;
         return *this;
     }
 };
@@ -164,10 +265,10 @@ struct Times {
 template <class Step>
 Times Timed(Step step) {
     Collect();
-    const double processor = ProcessorSeconds();
+    const double processor = ProcessorSeconds(), faults = PageFaults();
     const auto start = std::chrono::steady_clock::now();
     step();
-    return {Seconds(start), ProcessorSeconds() - processor};
+    return {Seconds(start), ProcessorSeconds() - processor, PageFaults() - faults};
 }
 
 void BM_SceneBuild(benchmark::State& state) {
@@ -192,6 +293,9 @@ void BM_SceneBuild(benchmark::State& state) {
     state.counters["instanced_x_script"] = instanced.wall / script.wall;
     state.counters["flat_cpu_x_script"] = flat.processor / script.processor;
     state.counters["instanced_cpu_x_script"] = instanced.processor / script.processor;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["script_faults"] = script.faults / n;
+    state.counters["flat_faults"] = flat.faults / n;
     state.counters["ns_per_triangle"] = flat.wall * 1e9 / static_cast<double>(state.iterations() * triangles);
     state.counters["load"] = LoadAverage();
 }
@@ -212,24 +316,50 @@ double SceneBytes(orvelle::ruby::rubyModel& model) {
     return bytes;
 }
 
+// The process's resident memory ("VmRSS") or its peak since the last reset ("VmHWM"), in
+// bytes, as the system counts it: every page touched, the interpreter's too.
+double Resident(const char* field) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kilobytes = 0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kilobytes = std::atof(line + length + 1);
+    std::fclose(status);
+    return kilobytes * 1024;
+}
+
+// Starts the system's count of the peak resident memory again from now.
+void ResetResidentPeak() {
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
 void BM_FlatBuildMemory(benchmark::State& state) {
     OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
-    double peak = 0, scene = 0;
+    double peak = 0, resident = 0, scene = 0;
     for (auto _ : state) {
         orvelle::thea::Engine().NewScene("Flat");
         Collect();
         const long long before = g_heapLive.load();
         g_heapPeak = before;
+        ResetResidentPeak();
+        const double residentBefore = Resident("VmRSS");
         state.SetIterationTime(Timed([&] { build.operation->ExportFlat(*build.render, model, false); }).wall);
         peak = static_cast<double>(g_heapPeak.load() - before);
+        resident = Resident("VmHWM") - residentBefore;
         state.PauseTiming();
         orvelle::thea::Engine().NewScene("Empty");
         scene = SceneBytes(*build.operation->BuildFlatModel(*build.render, model, false));
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_resident_MB"] = resident / 1e6;
     state.counters["scene_MB"] = scene / 1e6;
     state.counters["peak_x_scene"] = scene > 0 ? peak / scene : 0;
 }
