@@ -14,12 +14,16 @@
 // sums of the run), the same over processor time (flat_cpu_x_script,
 // instanced_cpu_x_script: steadier on a loaded machine), ns_per_triangle (flat
 // build), triangles, load (the machine's load average over the last minute at the
-// end of the run: the other programs' share of the cores). BM_FlatBuildMemory: the
-// build's peak of C++ heap memory above its start (the walk's buckets, the upload's
-// temporaries and the engine's copy of the scene, counted by this program's operator
-// new) over the bytes of the scene it uploads (vertices, normals, indices, texture
-// coordinates). The host's Ruby objects live in the interpreter's own heap and are
-// not counted.
+// end of the run: the other programs' share of the cores), script_faults and
+// flat_faults (pages first touched in one script run and one flat build: on these
+// machines a fresh page costs far more than writing it). BM_FlatBuildMemory: the
+// build's peak of C++ heap memory and of the mappings it makes itself above its start
+// (the walk's buckets, the upload's temporaries and the engine's copy of the scene,
+// counted by this program's operator new and mmap family) over the bytes of the scene
+// it uploads (vertices, normals, indices, texture coordinates), peak_MB and
+// peak_x_scene; the host's Ruby objects live in the interpreter's own heap and are not
+// counted. peak_resident_MB is the system's count of the process's peak resident
+// memory above its start, every page touched, the interpreter's too.
 #include "Context.h"
 #include "EmbeddedRuby.h"
 #include "EngineLibrary.h"
