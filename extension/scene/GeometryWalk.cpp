@@ -882,7 +882,9 @@ bool rubyModel::FillFromSelection(VALUE hostModel, iface::ILibrary* library) {
 
 bool rubyModel::Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent,
                      iface::ILibrary* library) {
-    return Walk(*this, *this, nullptr, library, false).Fill(container, transformation, parent);
+    const bool filled = Walk(*this, *this, nullptr, library, false).Fill(container, transformation, parent);
+    GiveBackRoom();
+    return filled;
 }
 
 void rubyModel::ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* owner) {
@@ -918,7 +920,9 @@ bool rubyDefModel::FillFromSelection(VALUE hostModel, iface::ILibrary* library) 
 
 bool rubyDefModel::Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent,
                         iface::ILibrary* library, bool ignoreLayers) {
-    return Walk(*this, *this, this, library, ignoreLayers).Fill(container, transformation, parent);
+    const bool filled = Walk(*this, *this, this, library, ignoreLayers).Fill(container, transformation, parent);
+    GiveBackRoom();
+    return filled;
 }
 
 thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::ILibrary* library) {

@@ -1,6 +1,7 @@
 #include "MeshList.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +21,14 @@ bool IsMapped(std::size_t capacity) {
     return capacity >= MeshListStorage::MappedFrom;
 }
 
+// A mapping's size: half as large again as what it holds, or what is asked for, in
+// whole pages. Rounding to whole windows would hold up to 2 MB more in every list.
+std::size_t MappingBytes(std::size_t used, std::size_t needed) {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t bytes = std::max({needed, used + used / 2, MeshListStorage::MappedFrom});
+    return (bytes + page - 1) / page * page;
+}
+
 // Pages asked for in one call rather than one fault each. A system that cannot
 // (before Linux 5.14) leaves them to be faulted in as they are written.
 void Populate(void* block, std::size_t from, std::size_t to) {
@@ -34,7 +43,7 @@ void Populate(void* block, std::size_t from, std::size_t to) {
 void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
     if (IsMapped(block.capacity)) {
         // The mapping moves where the system finds room; its pages go with it.
-        const std::size_t bytes = InWindows(std::max(needed, used + used / 2));
+        const std::size_t bytes = MappingBytes(used, needed);
         void* moved = mremap(block.items, block.capacity, bytes, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED) throw std::bad_alloc();
         block.items = moved, block.capacity = bytes;
@@ -48,7 +57,7 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
         block.items = grown, block.capacity = doubled, block.ready = doubled;
         return;
     }
-    const std::size_t bytes = InWindows(std::max(needed, used + used / 2));
+    const std::size_t bytes = MappingBytes(used, needed);
     void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     const std::size_t ready = std::min(bytes, InWindows(needed));
@@ -66,6 +75,15 @@ void MeshListStorage::MakeReady(Block& block, std::size_t used, std::size_t need
     const std::size_t ready = std::min(block.capacity, InWindows(needed));
     Populate(block.items, block.ready, ready);
     block.ready = ready;
+}
+
+void MeshListStorage::Trim(Block& block, std::size_t used) noexcept {
+    if (!IsMapped(block.capacity)) return;
+    const std::size_t bytes = MappingBytes(0, used);
+    // Shrinking a mapping where it stands cannot fail for want of room.
+    if (bytes >= block.capacity || mremap(block.items, block.capacity, bytes, 0) == MAP_FAILED) return;
+    block.capacity = bytes;
+    block.ready = std::min(block.ready, bytes);
 }
 
 void MeshListStorage::Release(Block& block) noexcept {

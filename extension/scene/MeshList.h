@@ -33,6 +33,9 @@ public:
     // to twice its size as a vector's storage does; a mapping by half, as moving it
     // copies nothing. Throws std::bad_alloc when no memory is left, the block as it was.
     static void MakeReady(Block& block, std::size_t used, std::size_t needed);
+    // A mapping cut down to the whole pages that hold its first `used` bytes; a heap
+    // block stays as it is.
+    static void Trim(Block& block, std::size_t used) noexcept;
     static void Release(Block& block) noexcept;
 };
 
@@ -79,6 +82,9 @@ public:
         at[0] = a, at[1] = b;
         size_ += 2;
     }
+
+    // The room a mapped list grew into and did not use, given back; nothing moves.
+    void GiveBackRoom() noexcept { MeshListStorage::Trim(block_, size_ * sizeof(T)); }
 
     // Empty, with its storage given back.
     void Free() noexcept {

@@ -21,6 +21,11 @@ dataModelImage* dataModel::AddImage() {
     return images_.back().get();
 }
 
+void dataModel::GiveBackRoom() {
+    for (MaterialBuckets* map : {&front_, &back_})
+        for (MaterialBucket& entry : *map) entry.bucket->GiveBackRoom();
+}
+
 bool dataModel::IsEmpty() const {
     auto hasTriangles = [](const MaterialBucket& entry) {
         return entry.bucket->TriangleCount() > 0;

@@ -31,6 +31,8 @@ public:
     // A new image record with its initial values, held by the model.
     dataModelImage* AddImage();
     bool IsEmpty() const;
+    // Every bucket's unused room given back, once the walk has filled them.
+    void GiveBackRoom();
 
     MaterialBuckets& Buckets(bool back) { return back ? back_ : front_; }
     const std::vector<reference_pointer<dataModelImage>>& Images() const { return images_; }

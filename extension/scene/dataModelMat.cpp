@@ -84,6 +84,14 @@ void dataModelMat::AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
     highest_ = std::max({highest_, a, b, c});
 }
 
+void dataModelMat::GiveBackRoom() {
+    vertices_.GiveBackRoom();
+    normals_.GiveBackRoom();
+    triangles_.GiveBackRoom();
+    uv_.GiveBackRoom();
+    inherited_.GiveBackRoom();
+}
+
 void dataModelMat::TurnTriangles() {
     Turn(triangles_.data(), triangles_.size());
     turned_ = !turned_;

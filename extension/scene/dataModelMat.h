@@ -20,6 +20,9 @@ public:
     // `inherited`: painted by inheritance, divided by the material's texture size at upload.
     void AddTexCoord(float u, float v, bool inherited);
     void AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c);
+    // Once the bucket is complete: the room its large lists grew into and did not use is
+    // given back, so the upload's copies are made beside the items alone.
+    void GiveBackRoom();
 
     std::size_t VertexCount() const { return vertices_.size() / 3; }
     std::size_t NormalCount() const { return normals_.size() / 3; }

@@ -63,8 +63,9 @@ TEST(MeshList, AMovedListTakesTheItemsAndLeavesNothingBehind) {
 }
 
 // A bucket holds no more room than a doubling list would below a couple of megabytes,
-// and past them at most half its size and one window more: a list that doubles there
-// holds up to twice its size, at a million triangles a hundred megabytes unused.
+// and past them at most half its size and one window more while it grows (a list that
+// doubles there holds up to twice its size, at a million triangles a hundred megabytes
+// unused), and its pages alone once it is complete.
 TEST(MeshList, ABucketsListsHoldLittleMoreThanTheirItems) {
     orvelle::data::dataModelMat bucket;
     const std::size_t window = MeshListStorage::MappedFrom / sizeof(float);
@@ -79,6 +80,19 @@ TEST(MeshList, ABucketsListsHoldLittleMoreThanTheirItems) {
     }
     EXPECT_LE(worstHeap, 200u) << "per cent of the items held below the mapping";
     EXPECT_LE(worstMapped, 150u) << "per cent of the items held past one window";
+
+    // Complete, the bucket keeps only the pages its items fill.
+    for (std::int32_t i = 0; i < 1000; ++i) bucket.AddTriangle(i, i, i);
+    const std::size_t heapRoom = bucket.Triangles().capacity();
+    bucket.GiveBackRoom();
+    const auto& vertices = bucket.Vertices();
+    EXPECT_LT((vertices.capacity() - vertices.size()) * sizeof(float), std::size_t{4096});
+    EXPECT_EQ(vertices.size(), 4'500'000u);
+    EXPECT_EQ(vertices[0], 1.f);
+    EXPECT_EQ(vertices[4'499'999], 3.f);
+    EXPECT_EQ(bucket.Triangles().capacity(), heapRoom) << "a heap list stays as a vector would";
+    bucket.AddVertex(4, 5, 6);
+    EXPECT_EQ(vertices[4'500'002], 6.f) << "a trimmed list grows again";
 }
 
 } // namespace
