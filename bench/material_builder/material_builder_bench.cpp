@@ -3,7 +3,7 @@
 // the collection's bookkeeping), with and without the wireframe layering.
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
-#include "FakeMaterial.h"
+#include "MemoryMaterial.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,7 @@ namespace {
 using orvelle::thea::Engine;
 
 void BM_ApplyMaterial(benchmark::State& state) {
-    reference_pointer<builder_test::FakeMaterial> material(new builder_test::FakeMaterial);
+    reference_pointer<orvelle::testkit::MemoryMaterial> material(new orvelle::testkit::MemoryMaterial);
     material->type = static_cast<int>(state.range(0));
     material->flags[orvelle::data::ParamUseWireframe] = state.range(1) != 0;
     material->Channel(orvelle::data::ChannelDiffuse).alpha = 0.5f; // the weighted branches

@@ -13,6 +13,7 @@
 #include "Context.h"
 #include "EmbeddedRuby.h"
 #include "EngineTestSupport.h"
+#include "EventPump.h"
 #include "GuiInterop.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
@@ -27,6 +28,7 @@
 #include "PathsManager.h"
 #include "SendEditorEvent.h"
 #include "TemporaryFolder.h"
+#include "ToolkitEnvironment.h"
 #include "ovEvents.h"
 #include "ovMaterialPreview.h"
 
@@ -54,12 +56,8 @@ double LoadAverage() {
     return getloadavg(load, 1) == 1 ? load[0] : -1.0;
 }
 
-// The window's loop, as the host runs it: events, timers, drawing.
-void Turn() {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    wxTheApp->ProcessPendingEvents();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
+// The window's loop, as the host runs it (events, timers, drawing), a short pause after each turn.
+constexpr std::chrono::microseconds kTurnPause{200};
 
 // The identity of the canvas's picture: a new picture is a new bitmap.
 const void* ShownPicture(ovMaterialPreview* preview) {
@@ -73,7 +71,7 @@ bool NewPictureShown(ovMaterialPreview* preview, const void* before) {
     const auto limit = Clock::now() + std::chrono::minutes(1);
     while (ShownPicture(preview) == before || preview->IsPolling()) {
         if (Clock::now() > limit) return false;
-        Turn();
+        orvelle::testkit::Turns(1, kTurnPause);
     }
     return true;
 }
@@ -127,7 +125,7 @@ void BM_EditToPicture(benchmark::State& state) {
     editor->Destroy();
     g_editor = nullptr;
     g_app->GetGuiInterop()->OpenMaterialDialog = nullptr;
-    for (int i = 0; i < 10; ++i) Turn();
+    orvelle::testkit::Turns(10, kTurnPause);
     context->GetRender()->GetPreviewRender()->StopAndWait();
 }
 
@@ -141,9 +139,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     const test_support::TemporaryFolder folder("orvelle-preview-bench");
     const wxString data = wxString(folder.Path().string()) + "/";
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 0;
-    if (!wxEntryStart(wxArgc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit()) {
+    if (!orvelle::testkit::StartToolkit()) {
         std::fprintf(stderr, "material_preview_bench: no display for the editor\n");
         return 1;
     }
@@ -159,7 +155,7 @@ int main(int argc, char** argv) {
     MaterialTemplateManager::Forget();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxEntryCleanup();
+    orvelle::testkit::StopToolkit();
     ruby_cleanup(0);
     return 0;
 }

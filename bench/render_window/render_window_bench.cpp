@@ -13,11 +13,13 @@
 
 #include "DisplayDownscale.h"
 #include "DisplayImage.h"
+#include "EventPump.h"
 #include "FakeRender.h"
 #include "PathsManager.h"
 #include "RenderManager.h"
 #include "RenderOnyx.h"
 #include "TemporaryFolder.h"
+#include "ToolkitEnvironment.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
 
@@ -40,11 +42,6 @@ namespace {
 
 FakeToneMap PageToneMap() {
     return {true, 1, 1.2f};
-}
-
-void Settle() {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    wxTheApp->ProcessPendingEvents();
 }
 
 double LoadAverage() {
@@ -81,13 +78,13 @@ public:
         window->Show();
         window->SetRender(&render, &context);
         window->GetRenderManager()->Start(0);
-        Settle();
+        orvelle::testkit::Turn();
     }
     ~RunningWindow() {
         window->GetRenderManager()->WaitForRawCopy();
         window->SetRender(nullptr, nullptr);
         window->Destroy();
-        Settle();
+        orvelle::testkit::Turn();
         wxTheApp->ProcessIdle();
     }
     RunningWindow(const RunningWindow&) = delete;
@@ -111,11 +108,11 @@ public:
             if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0);
         });
         frame->Show();
-        Settle();
+        orvelle::testkit::Turn();
     }
     ~FloorWindow() {
         frame->Destroy();
-        Settle();
+        orvelle::testkit::Turn();
     }
     FloorWindow(const FloorWindow&) = delete;
     FloorWindow& operator=(const FloorWindow&) = delete;
@@ -254,9 +251,7 @@ int main(int argc, char** argv) {
     // The raw copy of the picture goes to the user data folder, as in the add-on.
     const test_support::TemporaryFolder folder("orvelle-window-bench");
     const wxString root = folder.Path().string() + "/";
-    wxApp::SetInstance(new wxApp);
-    int wxArgc = 0;
-    if (!wxEntryStart(wxArgc, static_cast<wxChar**>(nullptr)) || !wxTheApp->CallOnInit()) {
+    if (!orvelle::testkit::StartToolkit()) {
         std::fprintf(stderr, "render_window_bench: no display for the window\n");
         return 1;
     }
@@ -264,6 +259,6 @@ int main(int argc, char** argv) {
     PathsManager::Create(wxString(ORVELLE_PLUGIN_DIR) + "/", root, root, root);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    wxEntryCleanup();
+    orvelle::testkit::StopToolkit();
     return 0;
 }

@@ -29,11 +29,13 @@
 #include <thread>
 #include <vector>
 
+using namespace orvelle::testkit;
+
 using testing_ruby::Eval;
 
 namespace {
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // Runs the host's loop until the manager is idle again.
 bool PumpUntilIdle(RenderManager& manager) {

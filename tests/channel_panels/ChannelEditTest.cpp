@@ -11,15 +11,26 @@
 #include "MaterialChannelEdit.h"
 #include "MaterialMisc.h"
 #include "NullContext.h"
-#include "PanelTestSupport.h"
+#include "PathsManager.h"
+#include "DialogAnswers.h"
+#include "EventPump.h"
+#include "ExpandedComboBox.h"
+#include "ToolkitEnvironment.h"
+#include "UserInput.h"
 #include "RecordingMaterial.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
+#include "Spinner.h"
 #include "ovEvents.h"
 #include "TestWait.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
 #include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,9 +38,11 @@
 #include <map>
 
 using namespace channel_test;
+using namespace orvelle::testkit;
 using Log = std::vector<std::string>;
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new PanelEnvironment);
+static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.folder = "ov_panels", .paths = true}));
 
 namespace {
 
@@ -84,7 +97,7 @@ protected:
     reference_pointer<RecordingMaterial> material{new RecordingMaterial(context.undo)};
     wxFrame* frame = nullptr;
     MaterialChannelEdit* edit = nullptr;
-    FileAnswers files;
+    DialogAnswers files;
     wxString folder;
     std::vector<std::chrono::steady_clock::time_point> edited;
     std::map<wxEventType, int> reports;
@@ -117,7 +130,7 @@ TEST_F(ChannelEditTest, ColourComponentsShowAsTruncatedBytesAndAPickedColourIsWr
     material->Channel(0).red = material->Channel(0).green = material->Channel(0).blue = 0.5f;
     edit->UpdateFromMaterial();
     ASSERT_EQ(Colour()->GetColour(), wxColour(127, 127, 127));
-    PickColour(Colour()->GetColourPicker(), wxColour(127, 127, 127));
+    Pick(Colour()->GetColourPicker(), wxColour(127, 127, 127));
     EXPECT_EQ(log, (Log{"start (ov) Material Color Changed", "ch0 color 0.498039 0.498039 0.498039", "commit"}));
     EXPECT_EQ(material->Channel(0).red, 127 / 255.0f);
 }
@@ -177,7 +190,7 @@ TEST_F(ChannelEditTest, ChoosingTextureTakesAnExistingFileWithoutAskingAndRememb
     EXPECT_TRUE(Colour()->GetColourPicker()->IsEnabled());
 
     Choose(Colour()->GetStyleList(), BaseChannelEdit::TextureStyle);
-    EXPECT_EQ(files.shown, 0);
+    EXPECT_EQ(files.Files().size(), 0u);
     EXPECT_EQ(log, (Log{"start (ov) Material Color Style Changed", "ch0 datatype 1",
                         "ch0 texture " + wood.ToStdString(), "commit"}));
     EXPECT_EQ(PathsManager::Get()->GetNamedPath("Material"), folder);
@@ -198,8 +211,8 @@ TEST_F(ChannelEditTest, ChoosingTextureWithoutAFileAsksAndACancelFallsBackToTheP
     Open(0);
     files.Cancel();
     Choose(Colour()->GetStyleList(), BaseChannelEdit::TextureStyle);
-    EXPECT_EQ(files.shown, 1);
-    EXPECT_EQ(files.lastTitle, "Select image texture");
+    EXPECT_EQ(files.Files().size(), 1u);
+    EXPECT_EQ(files.LastTitle(), "Select image texture");
     EXPECT_FALSE(Colour()->IsTextured());
     EXPECT_EQ(material->Channel(0).bits & 1, 0);
     // The fallback is the panel's own style report, handled inside the first.
@@ -268,7 +281,7 @@ TEST_F(ChannelEditTest, UnlockingALinkedTextureKeepsItOnlyWithAFileOfItsOwn) {
         else
             files.Cancel();
         Click(Colour()->GetLockButton());
-        EXPECT_EQ(files.shown, c.answer ? 2 : 1);
+        EXPECT_EQ(files.Files().size(), c.answer ? 2u : 1u);
         EXPECT_EQ(log, c.expected);
         EXPECT_EQ(Colour()->IsTextured(), c.answer != nullptr);
     }
@@ -284,11 +297,11 @@ TEST_F(ChannelEditTest, ReflectionAndBumpEditsBehindALockedColourPanelCutTheirLi
     const Case cases[] = {
         {"locked colour, reflection colour",
          2,
-         [](MaterialChannelEdit* e) { PickColour(e->GetReflectionPanel()->GetColourPicker(), wxColour(51, 102, 153)); },
+         [](MaterialChannelEdit* e) { Pick(e->GetReflectionPanel()->GetColourPicker(), wxColour(51, 102, 153)); },
          {"start (ov) Material Reflection Color Changed", "ch2 datatype 0", "ch2 color 0.2 0.4 0.6", "commit"}},
         {"unlocked colour, reflection colour",
          0,
-         [](MaterialChannelEdit* e) { PickColour(e->GetReflectionPanel()->GetColourPicker(), wxColour(51, 102, 153)); },
+         [](MaterialChannelEdit* e) { Pick(e->GetReflectionPanel()->GetColourPicker(), wxColour(51, 102, 153)); },
          {"start (ov) Material Reflection Color Changed", "ch2 color 0.2 0.4 0.6", "ch8 color 0.2 0.4 0.6", "commit"}},
         {"locked colour, bump texture",
          2,
@@ -297,7 +310,7 @@ TEST_F(ChannelEditTest, ReflectionAndBumpEditsBehindALockedColourPanelCutTheirLi
         // The colour panel's own edits reach the host material through the link.
         {"locked colour, colour",
          2,
-         [](MaterialChannelEdit* e) { PickColour(e->GetColorPanel()->GetColourPicker(), wxColour(51, 102, 153)); },
+         [](MaterialChannelEdit* e) { Pick(e->GetColorPanel()->GetColourPicker(), wxColour(51, 102, 153)); },
          {"start (ov) Material Color Changed", "ch0 color 0.2 0.4 0.6", "ch8 color 0.2 0.4 0.6", "commit"}},
     };
     for (const Case& c : cases) {
@@ -336,14 +349,14 @@ TEST_F(ChannelEditTest, FiveQuickEditsMakeOneEditedReportASecondAfterTheLast) {
             if (!first && last - previous >= 900ms) quick = false;
             previous = starts;
             first = false;
-            RunLoopFor(150ms);
+            TurnFor(150ms);
         }
     }
     ASSERT_TRUE(quick) << "in ten bursts, the machine never typed five edits within a second of each other";
     EXPECT_TRUE(edited.empty()) << "600 ms of edits, each restarting the wait";
-    ASSERT_TRUE(test_support::WaitUntil([&] { return !edited.empty(); }, [] { RunLoopFor(10ms); }, 0ms));
+    ASSERT_TRUE(test_support::WaitUntil([&] { return !edited.empty(); }, [] { TurnFor(10ms); }, 0ms));
     EXPECT_GE(edited[0] - last, 990ms);
-    RunLoopFor(1200ms); // a second report, were there one, would come in here
+    TurnFor(1200ms); // a second report, were there one, would come in here
     EXPECT_EQ(edited.size(), 1u);
 }
 
@@ -517,7 +530,7 @@ TEST_F(ChannelEditTest, BumpSizeAndInvertAreMaterialPropertiesNeverTheChannels) 
 }
 
 TEST_F(ChannelEditTest, WithoutAMaterialEditsWriteNothingAndTheMaterialIsHeldCounted) {
-    PickColour(Colour()->GetColourPicker(), wxColour(1, 2, 3));
+    Pick(Colour()->GetColourPicker(), wxColour(1, 2, 3));
     EXPECT_TRUE(log.empty());
     EXPECT_FALSE(edit->GetPreviewTimer().IsRunning());
 
@@ -541,7 +554,7 @@ TEST_F(ChannelEditTest, WithoutAMaterialEditsWriteNothingAndTheMaterialIsHeldCou
     EXPECT_EQ(edit->GetMaterial(), nullptr);
     EXPECT_EQ(Colour()->GetColour(), shown);
     log.clear();
-    PickColour(Colour()->GetColourPicker(), wxColour(1, 2, 3));
+    Pick(Colour()->GetColourPicker(), wxColour(1, 2, 3));
     Type(edit->GetAlphaPanel()->GetAlphaSpinner(), "20");
     EXPECT_TRUE(log.empty());
 }

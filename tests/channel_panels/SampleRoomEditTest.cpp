@@ -14,10 +14,13 @@
 #include "MaterialChannelEdit.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
-#include "PanelTestSupport.h"
 #include "RenderManager.h"
+#include "EventPump.h"
 #include "TestWait.h"
+#include "ToolkitEnvironment.h"
+#include "UserInput.h"
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -29,7 +32,8 @@ using testing_ruby::Eval;
 
 namespace {
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new channel_test::PanelEnvironment);
+const auto* toolkit =
+    testing::AddGlobalTestEnvironment(new orvelle::testkit::ToolkitEnvironment({.folder = "ov_panels", .paths = true}));
 
 bool PumpUntilIdle(RenderManager& manager) {
     return test_support::WaitUntil(
@@ -84,7 +88,7 @@ TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRen
     ASSERT_TRUE(colour->IsLocked()) << "a material never edited follows the host material";
     EXPECT_EQ(colour->GetColour(), wxColour(235, 230, 220));
 
-    channel_test::PickColour(colour->GetColourPicker(), wxColour(255, 0, 0));
+    orvelle::testkit::Pick(colour->GetColourPicker(), wxColour(255, 0, 0));
     EXPECT_EQ(Eval("Sketchup.active_model.materials['Plaster'].color.to_a[0, 3] == [255, 0, 0]"), Qtrue);
     EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.last == '(ov) Material Color Changed'"), Qtrue);
 
@@ -99,7 +103,7 @@ TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRen
     ASSERT_TRUE(after.IsOk());
     EXPECT_GT(Redness(after), Redness(before) + 10.0) << "the walls render red";
     frame->Destroy();
-    channel_test::RunLoopFor(std::chrono::milliseconds(50));
+    orvelle::testkit::TurnFor(std::chrono::milliseconds(50));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "EmbeddedRuby.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
-#include "FakeMaterial.h"
+#include "MemoryMaterial.h"
 #include "TestWait.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +102,7 @@ Picture Render(int type, int floor) {
     Rectangle("left", -6, 0, -6, 6, 0, 0, redLeft ? 0.8f : 0.05f, 0.05f, redLeft ? 0.05f : 0.8f);
     Rectangle("right", 0, 6, -6, 6, 0, 0, redLeft ? 0.05f : 0.8f, 0.05f, redLeft ? 0.8f : 0.05f);
     if (floor != 0) {
-        reference_pointer<builder_test::FakeMaterial> material(new builder_test::FakeMaterial);
+        reference_pointer<orvelle::testkit::MemoryMaterial> material(new orvelle::testkit::MemoryMaterial);
         material->type = type;
         material->floats[ParamIor] = 1.5f;
         material->Channel(ChannelDiffuse).Color(0.35f, 0.8f, 0.35f);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_files::Write("<Library/>", "libs/Wood/Wood.xml");
     fuzz_files::Write(bytes.substr(0, split), "libs/Wood/Wood.names");
     fuzz_files::Write(split < bytes.size() ? bytes.substr(split + 1) : std::string_view(), "libs/Wood/Wood.desc");
-    RecordingLibrary library;
+    orvelle::testkit::RecordingLibrary library;
     UIHelper helper;
     const wxString folder = wxString((fuzz_files::Folder() / "libs").string());
     helper.ScanLibrary(&library, folder.wc_str());

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const MaterialTemplate* recipe = store->GetTemplate(category, index);
             if (!recipe || recipe->GetCategory() != store->GetCategoryName(category))
                 fuzz_files::Fail("a template outside its category");
-            const reference_pointer<FakeMaterial> material(new FakeMaterial);
+            const reference_pointer<orvelle::testkit::FakeMaterial> material(new orvelle::testkit::FakeMaterial);
             recipe->ApplyTo(material.get());
             if (material->texts[17] != recipe->GetAlias().ToStdWstring()) fuzz_files::Fail("the alias was not written");
             if (!store->GetTypeLabel(recipe->GetAlias()).StartsWith("Type: ")) fuzz_files::Fail("a type label");

@@ -8,13 +8,14 @@
 
 #include "IUIHelper.h"
 #include "RecordingContext.h"
-#include "ScriptedAnswers.h"
+#include "DialogAnswers.h"
 #include "Win32Library.h"
 #include "FullDisk.h"
 #include "TestWait.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
@@ -28,6 +29,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace orvelle::testkit;
 
 namespace orvelle::iface {
 class ILight;
@@ -137,8 +140,8 @@ TEST(GuiExports, TheHelperIsLentWithTheControllersOneReference) {
 
 TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
     auto send = library->Get<SendRenderMessageProc>("SendRenderMessage");
-    ScriptedAnswers answers;
-    answers.Then(ScriptedAnswers::Answer(wxID_OK));
+    DialogAnswers answers;
+    answers.Play(DialogAnswers::Pressing(wxID_OK));
 
     send(L"Geometry Processing Time: 1.25 s", 1);
     send(L"Scene 100% built, %s %d", 2);
@@ -147,35 +150,35 @@ TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
     send(L"Engine failed to start", 3);
     EXPECT_FALSE(LogText().Contains("Scene 100% built")) << "handled before the idle pass";
 
-    PumpFor(test_support::WaitLimit(), [&] { return !answers.shown.empty(); });
+    PumpFor(test_support::WaitLimit(), [&] { return !answers.asked.empty(); });
     const wxString log = LogText();
     EXPECT_FALSE(log.Contains("Geometry Processing Time")) << "a status text without a render window goes nowhere";
     EXPECT_TRUE(log.Contains("Scene 100% built, %s %d"));
     EXPECT_TRUE(log.Contains("Engine failed to start"));
     EXPECT_FALSE(log.Contains("Dropped"));
-    ASSERT_EQ(answers.shown.size(), 1u);
-    EXPECT_EQ(answers.shown[0].caption, "Error...");
-    EXPECT_EQ(answers.shown[0].message, "Engine failed to start");
-    EXPECT_FALSE(answers.shown[0].checkEnabled);
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].title, "Error...");
+    EXPECT_EQ(answers.asked[0].message, "Engine failed to start");
+    EXPECT_FALSE(answers.asked[0].checkEnabled);
 }
 
 TEST(GuiExports, QuestionsAnswerYesOnlyForYes) {
     auto ask = library->Get<SendRenderQuestionProc>("SendRenderQuestion");
-    ScriptedAnswers answers;
-    answers.Then(ScriptedAnswers::Answer(wxID_YES));
-    answers.Then(ScriptedAnswers::Answer(wxID_NO));
-    answers.Then([](wxDialog* dialog) { dialog->Close(false); });
-    answers.Then(ScriptedAnswers::Answer(wxID_YES));
+    DialogAnswers answers;
+    answers.Play(DialogAnswers::Pressing(wxID_YES));
+    answers.Play(DialogAnswers::Pressing(wxID_NO));
+    answers.Play([](wxDialog* dialog) { dialog->Close(false); });
+    answers.Play(DialogAnswers::Pressing(wxID_YES));
 
     EXPECT_TRUE(ask(L"Render Timeout. Continue to wait?"));
     EXPECT_FALSE(ask(L"Render Timeout. Continue to wait?"));
     EXPECT_FALSE(ask(L"Closed without an answer?"));
     EXPECT_TRUE(ask(nullptr));
 
-    ASSERT_EQ(answers.shown.size(), 4u);
-    EXPECT_EQ(answers.shown[0].caption, "Question...");
-    EXPECT_EQ(answers.shown[0].message, "Render Timeout. Continue to wait?");
-    EXPECT_EQ(answers.shown[3].message, "");
+    ASSERT_EQ(answers.asked.size(), 4u);
+    EXPECT_EQ(answers.asked[0].title, "Question...");
+    EXPECT_EQ(answers.asked[0].message, "Render Timeout. Continue to wait?");
+    EXPECT_EQ(answers.asked[3].message, "");
     EXPECT_TRUE(LogText().Contains("Closed without an answer?"));
 }
 
@@ -267,17 +270,17 @@ TEST(GuiExports, KillGuiOnAFullDiskKeepsTheStoresAndSaysWhichAndWhy) {
     }
     wxArrayString before;
     wxDir::GetAllFiles(home->DataFile(""), &before, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
-    ScriptedAnswers answers;
-    answers.Then(ScriptedAnswers::Answer(wxID_OK));
+    DialogAnswers answers;
+    answers.Play(DialogAnswers::Pressing(wxID_OK));
     {
         test_support::FullDisk full(16);
         library->Get<KillGuiProc>("KillGui")();
     }
-    ASSERT_EQ(answers.shown.size(), 1u);
-    EXPECT_EQ(answers.shown[0].caption, "Settings not saved...");
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_EQ(answers.asked[0].title, "Settings not saved...");
     const wxString reason = " (" + wxSysErrorMsgStr(EFBIG) + ")";
-    EXPECT_TRUE(answers.shown[0].message.Contains(options + reason)) << answers.shown[0].message;
-    EXPECT_TRUE(answers.shown[0].message.Contains(layouts + reason)) << answers.shown[0].message;
+    EXPECT_TRUE(answers.asked[0].message.Contains(options + reason)) << answers.asked[0].message;
+    EXPECT_TRUE(answers.asked[0].message.Contains(layouts + reason)) << answers.asked[0].message;
     for (const wxString& file : {options, layouts}) {
         wxString text;
         EXPECT_TRUE(wxFile(file).ReadAll(&text));

@@ -2,18 +2,24 @@
 // and answers remembered in the options file.
 
 #include "OptionsManager.h"
-#include "ScriptedAnswers.h"
-#include "WxTestEnvironment.h"
+#include "DialogAnswers.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "ovMessageDialog.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dialog.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/statbmp.h>
 
 #include <memory>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(
+    new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit, .imageHandlers = false}));
 
 namespace {
 
@@ -33,7 +39,7 @@ protected:
         OptionsManager::Get().ClearDialogAnswers();
         PumpEvents();
     }
-    ScriptedAnswers answers;
+    DialogAnswers answers;
 };
 
 } // namespace
@@ -66,43 +72,43 @@ TEST_F(MessageDialogTest, EachButtonEndsTheLoopWithItsId) {
         {wxYES_NO, wxID_NO}, {wxYES_NO | wxHELP, wxID_HELP}, {wxOK | wxAPPLY, wxID_APPLY},
     };
     for (const auto& [style, id] : cases) {
-        answers.Then(ScriptedAnswers::Answer(id));
+        answers.Play(DialogAnswers::Pressing(id));
         EXPECT_EQ(Make(style)->ShowModal(), id);
     }
 }
 
 TEST_F(MessageDialogTest, ATickedAnswerIsRememberedAndThenGivenWithoutShowing) {
-    answers.Then(ScriptedAnswers::Answer(wxID_YES, true));
+    answers.Play(DialogAnswers::Pressing(wxID_YES, true));
     EXPECT_EQ(Make(wxYES_NO)->ShowModal("overwrite"), wxID_YES);
     EXPECT_EQ(OptionsManager::Get().GetDialogAnswer("overwrite"), wxID_YES);
-    EXPECT_TRUE(answers.shown.back().checkEnabled);
+    EXPECT_TRUE(answers.asked.back().checkEnabled);
 
     EXPECT_EQ(Make(wxYES_NO)->ShowModal("overwrite"), wxID_YES);
-    EXPECT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.asked.size(), 1u);
     // Keys are told apart exactly.
-    answers.Then(ScriptedAnswers::Answer(wxID_NO));
+    answers.Play(DialogAnswers::Pressing(wxID_NO));
     EXPECT_EQ(Make(wxYES_NO)->ShowModal("Overwrite"), wxID_NO);
-    EXPECT_EQ(answers.shown.size(), 2u);
+    EXPECT_EQ(answers.asked.size(), 2u);
 }
 
 TEST_F(MessageDialogTest, UntickedHelpAndApplyAnswersAreNotRemembered) {
-    const std::vector<std::pair<long, ScriptedAnswers::Action>> cases = {
-        {wxYES_NO, ScriptedAnswers::Answer(wxID_NO, false)},
-        {wxYES_NO | wxHELP, ScriptedAnswers::Answer(wxID_HELP, true)},
-        {wxOK | wxAPPLY, ScriptedAnswers::Answer(wxID_APPLY, true)},
+    const std::vector<std::pair<long, DialogAnswers::Action>> cases = {
+        {wxYES_NO, DialogAnswers::Pressing(wxID_NO, false)},
+        {wxYES_NO | wxHELP, DialogAnswers::Pressing(wxID_HELP, true)},
+        {wxOK | wxAPPLY, DialogAnswers::Pressing(wxID_APPLY, true)},
     };
     for (const auto& [style, action] : cases) {
-        answers.Then(action);
+        answers.Play(action);
         Make(style)->ShowModal("key");
         EXPECT_EQ(OptionsManager::Get().GetDialogAnswer("key"), -1);
     }
-    answers.Then(ScriptedAnswers::Answer(wxID_YES));
+    answers.Play(DialogAnswers::Pressing(wxID_YES));
     EXPECT_EQ(Make(wxYES_NO)->ShowModal("key"), wxID_YES);
-    EXPECT_EQ(answers.shown.size(), cases.size() + 1);
+    EXPECT_EQ(answers.asked.size(), cases.size() + 1);
 }
 
 TEST_F(MessageDialogTest, CloseBoxAndEscapeTakeTheCancelPath) {
-    const std::vector<ScriptedAnswers::Action> ways = {
+    const std::vector<DialogAnswers::Action> ways = {
         [](wxDialog* d) { d->Close(false); },
         [](wxDialog* d) {
             wxKeyEvent escape(wxEVT_CHAR_HOOK);
@@ -114,8 +120,8 @@ TEST_F(MessageDialogTest, CloseBoxAndEscapeTakeTheCancelPath) {
     for (long style : {wxYES_NO, wxOK | wxCANCEL, wxOK}) {
         for (const auto& way : ways) {
             OptionsManager::Get().ClearDialogAnswers();
-            answers.Then([way](wxDialog* d) {
-                ScriptedAnswers::Tick(d);
+            answers.Play([way](wxDialog* d) {
+                DialogAnswers::Tick(d);
                 way(d);
             });
             EXPECT_EQ(Make(style)->ShowModal("closed"), wxID_CANCEL) << style;
@@ -140,22 +146,22 @@ TEST_F(MessageDialogTest, RememberedValuesInTheOldStyleBitFormAreTranslated) {
         OptionsManager::Get().SetDialogAnswer("stored", stored);
         EXPECT_EQ(Make(wxYES_NO)->ShowModal("stored"), expected) << stored;
     }
-    EXPECT_TRUE(answers.shown.empty());
+    EXPECT_TRUE(answers.asked.empty());
 }
 
 TEST_F(MessageDialogTest, ThePlainFormOffersNoRemembering) {
-    answers.Then(ScriptedAnswers::Answer(wxID_OK));
+    answers.Play(DialogAnswers::Pressing(wxID_OK));
     EXPECT_EQ(Make(wxOK, "Render failed")->ShowModal(), wxID_OK);
-    ASSERT_EQ(answers.shown.size(), 1u);
-    EXPECT_FALSE(answers.shown[0].checkEnabled);
-    EXPECT_EQ(answers.shown[0].message, "Render failed");
+    ASSERT_EQ(answers.asked.size(), 1u);
+    EXPECT_FALSE(answers.asked[0].checkEnabled);
+    EXPECT_EQ(answers.asked[0].message, "Render failed");
 }
 
 TEST_F(MessageDialogTest, ModelessAnswersArriveAsTheReturnCode) {
     auto answered = Make(wxYES_NO);
     answered->ShowModeless();
     EXPECT_FALSE(answered->FindWindowByName("check", answered.get())->IsEnabled());
-    ScriptedAnswers::Press(answered.get(), wxID_NO);
+    DialogAnswers::Press(answered.get(), wxID_NO);
     EXPECT_EQ(answered->GetReturnCode(), wxID_NO);
     EXPECT_FALSE(answered->IsShown());
 
@@ -164,7 +170,7 @@ TEST_F(MessageDialogTest, ModelessAnswersArriveAsTheReturnCode) {
     closed->Close(false);
     EXPECT_EQ(closed->GetReturnCode(), wxID_CANCEL);
     EXPECT_FALSE(closed->IsShown());
-    EXPECT_TRUE(answers.shown.empty());
+    EXPECT_TRUE(answers.asked.empty());
 }
 
 TEST_F(MessageDialogTest, RememberedAnswersSurviveARestartThroughTheOptionsFile) {
@@ -173,7 +179,7 @@ TEST_F(MessageDialogTest, RememberedAnswersSurviveARestartThroughTheOptionsFile)
     ASSERT_TRUE(wxFileName::Mkdir(folder));
     const wxString file = wxFileName(folder, "options.xml").GetFullPath();
 
-    answers.Then(ScriptedAnswers::Answer(wxID_NO, true));
+    answers.Play(DialogAnswers::Pressing(wxID_NO, true));
     EXPECT_EQ(Make(wxYES_NO)->ShowModal("stop render"), wxID_NO);
     ASSERT_TRUE(OptionsManager::Get().Save(file));
 
@@ -181,6 +187,6 @@ TEST_F(MessageDialogTest, RememberedAnswersSurviveARestartThroughTheOptionsFile)
     OptionsManager::Get().ClearDialogAnswers();
     ASSERT_TRUE(OptionsManager::Get().Load(file, folder, wxString()));
     EXPECT_EQ(Make(wxYES_NO)->ShowModal("stop render"), wxID_NO);
-    EXPECT_EQ(answers.shown.size(), 1u);
+    EXPECT_EQ(answers.asked.size(), 1u);
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 }

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+using namespace orvelle::testkit;
+
 using Log = std::vector<std::string>;
 
 namespace {

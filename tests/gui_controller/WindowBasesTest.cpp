@@ -3,7 +3,8 @@
 // walk and the dock art's colours.
 
 #include "ApplyWindowTextColour.h"
-#include "WxTestEnvironment.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "ovAuiDockArt.h"
 #include "ovFrame.h"
 #include "ovPanel.h"
@@ -15,12 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(
+    new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit, .imageHandlers = false}));
 
 namespace {
 

@@ -4,7 +4,7 @@
 // before the toolkit's decoder sees them.
 
 #include "IconFile.h"
-#include "WxTestEnvironment.h"
+#include "ToolkitEnvironment.h"
 
 #include <functional>
 #include <string>
@@ -16,8 +16,12 @@
 #include <wx/icon.h>
 #include <wx/iconbndl.h>
 #include <wx/image.h>
+#include <wx/log.h>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(
+    new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit, .imageHandlers = false}));
 
 namespace {
 

@@ -2,15 +2,18 @@
 // the hover highlight and the committing click, announced once by the box.
 
 #include "ExpandedComboBox.h"
-#include "Screens.h"
-#include "ControlsEnvironment.h"
+#include "ScreenSaver.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 
 #include <functional>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 

@@ -2,8 +2,9 @@
 // labels, invalid pictures and the scroll offsets as the list is resized.
 
 #include "ScrolledImageList.h"
-#include "Screens.h"
-#include "ControlsEnvironment.h"
+#include "ScreenSaver.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "ovEvents.h"
 
 #include <wx/frame.h>
@@ -11,7 +12,9 @@
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 TEST(ImageGridTest, ColumnsAreWhatFitsRowsWhatTheThumbnailsNeed) {
     struct Case {

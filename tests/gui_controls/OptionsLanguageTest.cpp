@@ -2,14 +2,16 @@
 // plug-in folder, chosen in the options window, translates the windows built
 // after the next start.
 
-#include "ControlsEnvironment.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "ExpandedComboBox.h"
 #include "OptionsManager.h"
 #include "OptionsPages.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "UIHelper.h"
 #include "ovOptions.h"
 
+#include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/treebook.h>
 
@@ -20,7 +22,9 @@
 #include <iterator>
 #include <string>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // A damaged catalogue in the plug-in folder is refused with a log line before the toolkit
 // reads it (it would read past the file's end), and the interface stays in English.

@@ -3,13 +3,15 @@
 // positions, the look and language choices, edits through a restart, and the
 // controller opening it.
 
-#include "ControlsEnvironment.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "DialogAnswers.h"
+#include "UserInput.h"
 #include "ExpandedComboBox.h"
 #include "LayoutManager.h"
 #include "OptionsManager.h"
 #include "OptionsPages.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "ovController.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxTitleBar.h"
@@ -23,7 +25,9 @@
 
 #include <functional>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -47,32 +51,6 @@ protected:
         close.SetEventObject(window);
         close.SetCanVeto(true);
         window->GetEventHandler()->ProcessEvent(close);
-    }
-    template <class Event>
-    static void Send(wxWindow* control, Event& event) {
-        event.SetEventObject(control);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-    static void Pick(wxWindow* picker, wxEventType type, const wxString& path) {
-        wxFileDirPickerEvent event(type, picker, picker->GetId(), path);
-        Send(picker, event);
-    }
-    static void Click(wxButton* button) {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        Send(button, event);
-    }
-    static void Select(wxListBox* list, int index) {
-        list->SetSelection(index);
-        wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-        event.SetInt(index);
-        Send(list, event);
-    }
-    // An entry chosen in the drop-down, as the box announces it to its owner
-    // (the click itself is the combo box test's).
-    static void Choose(ExpandedComboBox* box, int index) {
-        box->GetPopup()->SetSelection(index); // committed, as a click commits it
-        wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
-        Send(box, choice);
     }
     static wxArrayString Entries(const wxListBox* list) {
         wxArrayString entries;
@@ -162,7 +140,7 @@ TEST_F(OptionsWindowTest, ClosingWarnsOnceAfterAnyEditAndNeverWithout) {
         answers.Then(wxID_OK);
         CloseBox();
         ASSERT_EQ(answers.asked.size(), 1u) << what;
-        EXPECT_EQ(answers.asked[0].caption, "Options changed...") << what;
+        EXPECT_EQ(answers.asked[0].title, "Options changed...") << what;
         EXPECT_EQ(answers.asked[0].message,
                   "Options have changed.  Restarting SketchUp may be required to effect all changes.");
     }
@@ -217,7 +195,7 @@ TEST_F(OptionsWindowTest, ClearAllAnsweredNoChangesNothingAndYesEmptiesEveryList
     answers.Then(wxID_NO);
     Click(directories->clearButton);
     ASSERT_EQ(answers.asked.size(), 1u);
-    EXPECT_EQ(answers.asked[0].caption, "Clear All?");
+    EXPECT_EQ(answers.asked[0].title, "Clear All?");
     EXPECT_EQ(answers.asked[0].message, "Do you want to delete all additional resource files and directories");
     EXPECT_EQ(options.presets.size(), 2u);
     EXPECT_EQ(directories->presetList->GetCount(), 2u);
@@ -260,7 +238,7 @@ TEST_F(OptionsWindowTest, ResetAnswersAndPositionsOnlyUnlessAnsweredNo) {
     answers.Then(wxID_YES);
     Click(page->resetAnswersButton);
     EXPECT_EQ(OptionsManager::Get().GetDialogAnswer("OverwriteImage"), -1);
-    EXPECT_EQ(answers.asked.back().caption, "Reset?");
+    EXPECT_EQ(answers.asked.back().title, "Reset?");
     EXPECT_EQ(answers.asked.back().message, "Are you sure you want to reset all dialog answers?");
 
     // A hidden render window still exists and goes back to the default place.

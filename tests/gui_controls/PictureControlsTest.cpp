@@ -8,67 +8,28 @@
 #include "ImageCanvas.h"
 #include "ImageCarousel.h"
 #include "PathsManager.h"
-#include "Screens.h"
-#include "ControlsEnvironment.h"
+#include "DialogAnswers.h"
+#include "ScreenSaver.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "ovEvents.h"
 
+#include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
-#include <wx/modalhook.h>
 
-#include <deque>
 #include <functional>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
-
-// Plays the user's part in file dialogs: once a dialog shows, the next answer
-// fills it in and closes it with its button. This toolkit's file dialog passes
-// through the hooks twice (its own show and the dialog show inside it); the
-// second pass belongs to the same showing.
-class FileAnswers : public wxModalDialogHook {
-public:
-    using Answer = std::function<int(wxFileDialog*)>;
-    FileAnswers() { Register(); }
-    void Then(Answer answer) { answers.push_back(std::move(answer)); }
-    // Types a name into the folder the dialog opened in, picks a filter and
-    // presses OK.
-    void Choose(const wxString& name, int filter) {
-        Then([name, filter](wxFileDialog* dialog) {
-            dialog->SetFilename(name);
-            dialog->SetFilterIndex(filter);
-            return wxID_OK;
-        });
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (dialog == showing) return wxID_NONE;
-        auto* files = dynamic_cast<wxFileDialog*>(dialog);
-        if (!files || answers.empty()) {
-            ADD_FAILURE() << "unexpected dialog";
-            return wxID_CANCEL;
-        }
-        showing = dialog;
-        Answer answer = std::move(answers.front());
-        answers.pop_front();
-        dialog->CallAfter([files, answer] { files->EndModal(answer(files)); });
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog == showing && !dialog->IsModal()) showing = nullptr;
-    }
-
-private:
-    std::deque<Answer> answers;
-    wxDialog* showing = nullptr;
-};
 
 class PictureTest : public ::testing::Test {
 protected:
@@ -100,7 +61,7 @@ protected:
     }
 
     wxFrame* frame = nullptr;
-    FileAnswers answers;
+    DialogAnswers answers;
 };
 
 } // namespace
@@ -164,7 +125,7 @@ TEST_F(PictureTest, BrowseGivesTheChosenFiltersExtensionAndRemembersTheFolder) {
     };
     for (const Case& c : cases) {
         picker->SetDefaultExtension(c.defaultExtension);
-        answers.Choose(c.typed, c.filter);
+        answers.TypeName(c.typed, c.filter);
         browse();
         EXPECT_EQ(picker->GetPath(), folder + "/" + c.result) << c.typed << " with filter " << c.filter;
     }
@@ -173,7 +134,7 @@ TEST_F(PictureTest, BrowseGivesTheChosenFiltersExtensionAndRemembersTheFolder) {
     EXPECT_EQ(PathsManager::Get()->GetNamedPath(""), "");
 
     // A cancelled dialog changes and sends nothing.
-    answers.Then([](wxFileDialog*) { return wxID_CANCEL; });
+    answers.ThenFile([](wxFileDialog*) { return wxID_CANCEL; });
     picked = 0;
     browse();
     EXPECT_EQ(picked, 0);
@@ -184,12 +145,12 @@ TEST_F(PictureTest, BrowseGivesTheChosenFiltersExtensionAndRemembersTheFolder) {
     picker->SetDirectoryKey("textures");
     wxFileName::Mkdir(folder + "/sub");
     picker->GetTextField()->ChangeValue(folder + "/sub/start.png");
-    answers.Choose("wood", 3);
+    answers.TypeName("wood", 3);
     browse();
     EXPECT_EQ(picker->GetPath(), folder + "/sub/wood.png");
     EXPECT_EQ(PathsManager::Get()->GetNamedPath("textures"), folder + "/sub");
     wxString shownIn;
-    answers.Then([&](wxFileDialog* dialog) {
+    answers.ThenFile([&](wxFileDialog* dialog) {
         shownIn = dialog->GetDirectory();
         return wxID_CANCEL;
     });

@@ -1,9 +1,11 @@
 // The spinners: clamping, what is shown, what is announced, typed text in the
 // user's number format, the arrows, re-entrant sets and limits set later.
 
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "Spinner.h"
-#include "ControlsEnvironment.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
+#include "UserInput.h"
 #include "ovEvents.h"
 
 #include <wx/frame.h>
@@ -16,7 +18,9 @@
 #include <functional>
 #include <string>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -45,8 +49,6 @@ protected:
         PumpEvents();
         std::setlocale(LC_NUMERIC, "C");
     }
-    // Typing: the field's own change notification, as a keystroke makes it.
-    static void Type(wxTextCtrl* field, const wxString& text) { field->SetValue(text); }
     static void Arrow(wxSpinButton* spin, wxEventType type) {
         wxSpinEvent event(type, spin->GetId());
         event.SetEventObject(spin);
@@ -82,13 +84,13 @@ TEST_F(SpinnerTest, FloatSpinnerClampsShowsAndAnnounces) {
         // At the limit, a value past it still differs before clamping.
         {"set 300000 at the maximum", [](Spinner* s) { s->SetValue(300000); }, 100000.0f, "100000.000", 1},
         {"set NaN", [](Spinner* s) { s->SetValue(std::nanf("")); }, 100000.0f, "100000.000", 0},
-        {"type letters", [](Spinner* s) { Type(s->GetTextField(), "abc"); }, 100000.0f, "abc", 0},
-        {"type nan", [](Spinner* s) { Type(s->GetTextField(), "nan"); }, 100000.0f, "nan", 0},
-        {"type inf", [](Spinner* s) { Type(s->GetTextField(), "inf"); }, 100000.0f, "inf", 0},
-        {"type 1e999", [](Spinner* s) { Type(s->GetTextField(), "1e999"); }, 100000.0f, "1e999", 0},
-        {"type 12.5", [](Spinner* s) { Type(s->GetTextField(), "12.5"); }, 12.5f, "12.5", 1},
-        {"type 12.5 again", [](Spinner* s) { Type(s->GetTextField(), "12.50"); }, 12.5f, "12.50", 1},
-        {"type -3", [](Spinner* s) { Type(s->GetTextField(), "-3"); }, 0.0f, "-3", 1},
+        {"type letters", [](Spinner* s) { Type(s, "abc"); }, 100000.0f, "abc", 0},
+        {"type nan", [](Spinner* s) { Type(s, "nan"); }, 100000.0f, "nan", 0},
+        {"type inf", [](Spinner* s) { Type(s, "inf"); }, 100000.0f, "inf", 0},
+        {"type 1e999", [](Spinner* s) { Type(s, "1e999"); }, 100000.0f, "1e999", 0},
+        {"type 12.5", [](Spinner* s) { Type(s, "12.5"); }, 12.5f, "12.5", 1},
+        {"type 12.5 again", [](Spinner* s) { Type(s, "12.50"); }, 12.5f, "12.50", 1},
+        {"type -3", [](Spinner* s) { Type(s, "-3"); }, 0.0f, "-3", 1},
         {"arrow down at 0", [](Spinner* s) { Arrow(s->GetSpinButton(), wxEVT_SPIN_DOWN); }, 0.0f, "0.000", 1},
     };
     for (const Case& c : cases) {
@@ -123,8 +125,8 @@ TEST_F(SpinnerTest, EndingAnEditShowsTheValueInUse) {
     for (const Case& c : cases) {
         real->SetValue(7.25f);
         whole->SetValue(7);
-        Type(real->GetTextField(), c.typed);
-        Type(whole->GetTextField(), c.typed);
+        Type(real, c.typed);
+        Type(whole, c.typed);
         EXPECT_EQ(real->GetTextField()->GetValue(), c.typed) << "while typing " << c.typed;
         EXPECT_EQ(whole->GetTextField()->GetValue(), c.typed) << "while typing " << c.typed;
         realEvents = wholeEvents = 0;
@@ -171,7 +173,7 @@ TEST_F(SpinnerTest, IntegerSpinnerClampsShowsAndAnnounces) {
     };
     for (const Case& c : cases) {
         wholeEvents = 0;
-        Type(whole->GetTextField(), c.typed);
+        Type(whole, c.typed);
         EXPECT_EQ(whole->GetValue(), c.value) << c.typed;
         EXPECT_EQ(whole->GetTextField()->GetValue(), c.typed) << "the typed text stays";
         EXPECT_EQ(wholeEvents, c.events) << c.typed;
@@ -190,7 +192,7 @@ TEST_F(SpinnerTest, ASetFromInsideTheAnnouncementIsIgnored) {
         event.Skip();
     });
     real->SetValue(3.0f);
-    Type(real->GetTextField(), "4");
+    Type(real, "4");
     whole->SetValue(3);
     EXPECT_FLOAT_EQ(real->GetValue(), 4.0f);
     EXPECT_EQ(real->GetTextField()->GetValue(), "4");
@@ -205,7 +207,7 @@ TEST_F(SpinnerTest, LimitsSetAfterConstructionBoundLaterChanges) {
     EXPECT_FLOAT_EQ(real->GetValue(), -5.0f);
     real->SetValue(20.0f);
     EXPECT_FLOAT_EQ(real->GetValue(), 10.0f);
-    Type(real->GetTextField(), "-11");
+    Type(real, "-11");
     EXPECT_FLOAT_EQ(real->GetValue(), -10.0f);
 
     whole->SetRange(1, 8);
@@ -230,11 +232,11 @@ TEST_F(SpinnerTest, NumbersFollowTheUsersNumberFormat) {
     ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "the German locale is not installed";
     real->SetValue(1.5f);
     EXPECT_EQ(real->GetTextField()->GetValue(), "1,500");
-    Type(real->GetTextField(), "2,25");
+    Type(real, "2,25");
     EXPECT_FLOAT_EQ(real->GetValue(), 2.25f);
 }
 
-TEST_F(SpinnerTest, Picture) {
+TEST_F(SpinnerTest, RealAndWholeWithValues_picture) {
     real->SetValue(12.345f);
     whole->SetValue(250);
     frame->Show();

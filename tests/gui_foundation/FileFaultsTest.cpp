@@ -8,7 +8,7 @@
 
 #include "FullDisk.h"
 #include "KillLoop.h"
-#include "TestSupport.h"
+#include "FreshHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
@@ -24,7 +24,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace orvelle::testkit;
 
 std::string Nested(const std::string& prolog, const std::string& root, int depth, const std::string& leaf) {
     std::string text = prolog + "<" + root + ">";

@@ -6,7 +6,7 @@
 #include "ovController.h"
 #include "ovMessageDialog.h"
 
-#include "TestSupport.h"
+#include "FreshHome.h"
 #include "WriteCounter.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace orvelle::testkit;
 
 // Answers every modal dialog at once and remembers that it came.
 class DialogAnswerer : public wxModalDialogHook {

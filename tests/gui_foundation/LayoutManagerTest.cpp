@@ -1,12 +1,12 @@
 #include "LayoutManager.h"
 
-#include "TestSupport.h"
+#include "FreshHome.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace orvelle::testkit;
 
 TEST(LayoutManager, SaveWritesLayoutsThenRectanglesInNameOrderAndLoadsThemBack) {
     TempFolder data;

@@ -1,13 +1,13 @@
 #include "OptionsManager.h"
 
-#include "TestSupport.h"
+#include "FreshHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/thread.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace orvelle::testkit;
 
 // A plug-in folder with two preview scenes and a file that is not one.
 struct PluginFolder {

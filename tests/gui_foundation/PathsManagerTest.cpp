@@ -1,13 +1,13 @@
 #include "FileDialogs.h"
 #include "PathsManager.h"
 
-#include "TestSupport.h"
+#include "FreshHome.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace testing_support;
+using namespace orvelle::testkit;
 
 // The one instance, pointed at a plug-in folder holding Materials/a.png.
 struct Paths {

@@ -7,7 +7,7 @@
 #include "UIHelper.h"
 #include "ovEvents.h"
 
-#include "TestSupport.h"
+#include "FreshHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace orvelle::testkit;
 
 std::string Utf8(const std::u32string& text) {
     return wxString(std::wstring(text.begin(), text.end())).utf8_string();

@@ -11,7 +11,10 @@
 #include <memory>
 #include <typeinfo>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new KitTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit}));
 
 namespace {
 

@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new KitTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit}));
 
 namespace {
 
@@ -75,11 +78,11 @@ protected:
         button = new ovOnyxButton(panel, 42, wxPoint(10, 10), wxSize(100, 24));
         button->SetLabel("Render");
         frame->Show();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     void TearDown() override {
         frame->Destroy();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     wxString Status() { return frame->GetStatusBar()->GetStatusText(0); }
 
@@ -212,7 +215,7 @@ TEST_F(OnyxButtons, ACompositeButtonAloneInItsGroupPaintsAsAPlainButton) {
     auto* plain = new ovOnyxCheckedButton(panel, wxID_ANY, wxPoint(10, 100), wxSize(90, 24));
     plain->SetLabel("Item");
     plain->SetSize(wxSize(90, 24));
-    PumpEvents();
+    Turns(5, kDisplayPause);
     const wxImage single = GrabWindow(alone->members[0]);
     const wxImage reference = GrabWindow(plain);
     const wxImage first = GrabWindow(member->members[0]);
@@ -316,12 +319,12 @@ TEST(OnyxButtonScreens, EveryLookInEveryState) {
     body->SetSizer(rows);
     frame->SetClientSize(body->GetBestSize());
     frame->Show();
-    PumpEvents();
+    Turns(5, kDisplayPause);
     for (auto [b, state] : held) {
         Mouse(b, wxEVT_ENTER_WINDOW, state == 3);
         EXPECT_EQ(b->IsPressed(), state == 3);
     }
     SaveScreen(GrabWindow(frame), "onyx_buttons");
     frame->Destroy();
-    PumpEvents();
+    Turns(5, kDisplayPause);
 }

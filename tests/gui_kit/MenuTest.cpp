@@ -10,6 +10,7 @@
 #include "ovOnyxMenus.h"
 #include "ovOnyxTitleBar.h"
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -17,7 +18,10 @@
 #include <chrono>
 #include <vector>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new KitTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit}));
 
 namespace {
 
@@ -52,11 +56,11 @@ protected:
         recent->AddItem("Night", false);
         remove->AddItem("Old", false);
         frame->Show();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     void TearDown() override {
         if (frame) frame->Destroy();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     ovOnyxFloatingMenu* DropDown() { return layouts->GetDropDown(); }
 
@@ -105,7 +109,7 @@ TEST_F(OnyxMenus, ColumnsOpenExclusivelyAndASecondClickKeepsThemOpen) {
 
     // Dropping down again shows only the root column.
     DropDown()->Hide();
-    PumpEvents();
+    Turns(5, kDisplayPause);
     layouts->Click();
     EXPECT_TRUE(DropDown()->IsShown());
     EXPECT_FALSE(load->IsShown());
@@ -129,7 +133,7 @@ TEST_F(OnyxMenus, AWindowDestroyedRightAfterItsDropDownOpenedLeavesNothingBehind
         << "a callback still holds the destroyed drop-down";
     // Past the toolkit's period, so a timer left behind runs here.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(6);
-    while (std::chrono::steady_clock::now() < end) PumpEvents(1);
+    while (std::chrono::steady_clock::now() < end) Turns(1, kDisplayPause);
 }
 
 TEST_F(OnyxMenus, HoveringAPlainItemClosesTheColumnsOpenedFromItsColumn) {
@@ -221,7 +225,7 @@ TEST_F(OnyxMenus, WheelAndArrowsScrollOneItemAndStopAtTheLimits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << " " << c.amount << " at " << c.fromTop);
         menu->Move(300, 200);
-        PumpEvents();
+        Turns(5, kDisplayPause);
         const int top = menu->ClientToScreen(wxPoint(0, 0)).y;
         const int y = c.fromTop >= 0 ? c.fromTop : height - 1 + c.fromTop;
         ASSERT_EQ(menu->ClientToScreen(wxPoint(0, y)).y, top + y);
@@ -235,7 +239,7 @@ TEST_F(OnyxMenus, WheelAndArrowsScrollOneItemAndStopAtTheLimits) {
         } else {
             // A key event takes its position from the pointer itself.
             menu->WarpPointer(10, y);
-            PumpEvents();
+            Turns(5, kDisplayPause);
             wxKeyEvent key(wxEVT_KEY_DOWN);
             key.SetEventObject(menu);
             key.m_keyCode = c.amount;
@@ -316,7 +320,7 @@ TEST_F(OnyxMenus, TheDropDownClosesOnReleaseOutsideLostCaptureOrDeactivation) {
         DropDown()->Hide();
         // The focus leaving the hidden popup is reported later; a user's next
         // click comes after that, so the next case does too.
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
 }
 
@@ -364,7 +368,7 @@ TEST(OnyxMenuScreens, OpenMenuWithASubMenuColumnInEveryLook) {
         more->AddItem("Roof", false);
         frame->Show();
         body->Layout();
-        PumpEvents();
+        Turns(5, kDisplayPause);
         cameras->Click();
         moreItem->Click();
         // Hovering an item of the open column leaves that column open.
@@ -373,7 +377,7 @@ TEST(OnyxMenuScreens, OpenMenuWithASubMenuColumnInEveryLook) {
         EXPECT_TRUE(more->IsShown());
         pictures.push_back(GrabScreen(frame->GetScreenRect().Union(popup).Intersect(wxRect(50, 50, 520, 200))));
         frame->Destroy();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     OptionsManager::Get().Appearance = 0;
     SaveScreen(Stacked(pictures), "onyx_menus");

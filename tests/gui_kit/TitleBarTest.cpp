@@ -15,7 +15,10 @@
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new KitTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit}));
 
 namespace {
 
@@ -46,12 +49,12 @@ protected:
             event.Veto();
         });
         frame->Show();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     void TearDown() override {
         if (bar->HasCapture()) bar->ReleaseMouse();
         frame->Destroy();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     void Drag(wxPoint from, wxPoint to) {
         Mouse(bar, wxEVT_LEFT_DOWN, from, true);
@@ -181,7 +184,7 @@ TEST_F(OnyxTitleBar, LooksAreHandedOnAsClones) {
 
 // Title bars with a menu bar and controls over a toolbar of picture buttons
 // (two of them disabled), in every look.
-TEST(OnyxTitleBarScreens, TitleBarAndToolbarInEveryLook) {
+TEST(OnyxTitleBarScreens, TitleBarAndToolbarInEveryLook_picture) {
     std::vector<wxImage> pictures;
     wxImage picture(24, 24);
     for (int y = 0; y < 24; ++y)
@@ -213,10 +216,10 @@ TEST(OnyxTitleBarScreens, TitleBarAndToolbarInEveryLook) {
         body->SetSizer(sizer);
         frame->Show();
         body->Layout();
-        PumpEvents();
+        Turns(5, kDisplayPause);
         pictures.push_back(GrabWindow(frame));
         frame->Destroy();
-        PumpEvents();
+        Turns(5, kDisplayPause);
     }
     OptionsManager::Get().Appearance = 0;
     SaveScreen(Stacked(pictures), "onyx_title_bar");
@@ -231,18 +234,18 @@ TEST_F(OnyxTitleBar, TheBarIsInactiveWhileTheFocusLiesInAnotherWindow) {
     other->Show();
     frame->Raise();
     frame->SetFocus();
-    PumpEvents(20);
+    Turns(20, kDisplayPause);
     ASSERT_TRUE(frame->IsActive()) << "the display gives no focus to windows";
     EXPECT_EQ(bar->GetArtState(), ovONYX_STATE_NORMAL);
     other->Raise();
     other->SetFocus();
-    PumpEvents(20);
+    Turns(20, kDisplayPause);
     EXPECT_EQ(bar->GetArtState(), ovONYX_STATE_INACTIVE);
     EXPECT_EQ(menus->GetArtState(), ovONYX_STATE_INACTIVE);
     EXPECT_EQ(bar->GetCloseButton()->GetArtState(), ovONYX_STATE_INACTIVE);
     // A drop-down of the bar's own menu keeps it active.
     menu->Click();
-    PumpEvents(20);
+    Turns(20, kDisplayPause);
     EXPECT_TRUE(menu->GetDropDown()->IsShown());
     EXPECT_EQ(bar->GetArtState(), ovONYX_STATE_NORMAL);
     other->Destroy();

@@ -2,9 +2,11 @@
 // A render manager wired to a scripted render object, a fake clock and an
 // event sink that plays the render window's part.
 
+#include "EventPump.h"
 #include "FakeRender.h"
 #include "OptionsManager.h"
 #include "RenderManager.h"
+#include "ToolkitEnvironment.h"
 #include "ovEvents.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +16,13 @@
 #include <string>
 #include <vector>
 
-// The per-user data folder of this run and the log lines written so far.
-std::string TestFolder();
-std::vector<wxString>& LogLines();
-bool Logged(const wxString& start);
+using namespace orvelle::testkit;
 
 class TestManager : public RenderManager {
 public:
     explicit TestManager(Clock clock) : RenderManager(std::move(clock)) {}
     using RenderManager::IsPolling;
 };
-
-// Runs queued events as the host's loop would.
-inline void PumpEvents() {
-    for (int i = 0; i < 5; ++i) wxTheApp->ProcessPendingEvents();
-}
 
 class ManagerTest : public ::testing::Test {
 protected:

@@ -8,6 +8,10 @@
 #include <functional>
 #include <limits>
 
+// HOME and XDG_DATA_HOME in a fresh folder; every log line kept instead of shown.
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment(
+    {.log = ToolkitSetup::Log::recorded, .folder = "orvelle-rm", .home = true, .freeImage = true}));
+
 namespace {
 
 enum Step { Start, StartFails, Pause, PauseRefused, Resume, ResumeRefused, ResumeIgnored, Stop, Finish, FrameDone };

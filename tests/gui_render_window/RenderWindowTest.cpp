@@ -14,7 +14,7 @@
 #include "renderAnimationPanel.h"
 #include "renderCameraPanel.h"
 #include "renderPresetPanel.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
@@ -28,6 +28,11 @@
 #include <functional>
 
 using namespace std::chrono_literals;
+
+// HOME and XDG_DATA_HOME in a fresh folder, which the library takes as the user's (the plug-in folder of the build
+// gives the toolbar's pictures and the presets); every log line kept instead of shown.
+static auto* const environment = ::testing::AddGlobalTestEnvironment(
+    new ToolkitEnvironment({.log = ToolkitSetup::Log::recorded, .folder = "orvelle-rw", .home = true, .paths = true}));
 
 namespace {
 

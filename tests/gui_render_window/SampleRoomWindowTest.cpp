@@ -20,14 +20,14 @@
 #include "RenderManager.h"
 #include "ResourceCollection.h"
 #include "RenderOnyx.h"
-#include "Screens.h"
-#include "ScriptedDialogs.h"
+#include "ScreenSaver.h"
+#include "DialogAnswers.h"
+#include "EventPump.h"
 #include "TemporaryFolder.h"
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
 #include "TestWait.h"
 
-#include <FreeImage.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
@@ -36,6 +36,8 @@
 #include <wx/log.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
+// After the toolkit: FreeImage defines _WINDOWS_ off Windows.
+#include <FreeImage.h>
 
 #include <algorithm>
 #include <chrono>
@@ -43,21 +45,15 @@
 #include <string>
 #include <vector>
 
+using namespace orvelle::testkit;
+
 using testing_ruby::Eval;
 
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
-
-// One turn of the host's loop: the toolkit's sources (timers among them) and
-// its queued events.
-void Turn() {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 std::string RubyText(const std::string& expression) {
     const VALUE text = Eval(expression);
@@ -109,7 +105,7 @@ TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
     window->SetSize(wxRect(20, 20, 900, 600));
     window->Show();
     window->SetRender(render, context.get());
-    ScriptedDialogs dialogs;
+    DialogAnswers dialogs;
     std::vector<wxString> statuses;
     window->GetRenderManager()->Bind(ovEVT_RENDER_STATUS, [&](wxCommandEvent& event) {
         statuses.push_back(window->GetRenderManager()->GetStatusText());
@@ -198,7 +194,7 @@ TEST_F(SampleRoomWindow, AnExportLeavesTheModelAndItsUndoHistoryAsTheUserLeftThe
         "$state = -> { m = Sketchup.active_model; [m._undo_steps, m.entities.count, m.materials.map { |x| "
         "[x.name, (x.attribute_dictionaries || []).map { |d| [d.name, d.to_h] }] }].inspect }; "
         "$before = $state.call");
-    ScriptedDialogs dialogs;
+    DialogAnswers dialogs;
     for (const char* scene : {"/room.xml", "/again.xml"}) {
         SCOPED_TRACE(scene);
         dialogs.File(dir + scene);
@@ -245,7 +241,7 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderAskFirstAndKeepTheAutomaticS
         {"Host.new_model", wxID_NO},          {"Host.new_model", wxID_YES}, {"Host.open_model($room)", wxID_NO},
         {"Host.open_model($room)", wxID_YES}, {"Host.quit", wxID_NO},       {"Host.quit", wxID_YES}};
     Eval("$room = '" + room.ToStdString() + "'");
-    ScriptedDialogs dialogs;
+    DialogAnswers dialogs;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.answer == wxID_YES ? ", Yes" : ", No"));
         if (wxFileName::FileExists(autoSave)) wxRemoveFile(autoSave);
@@ -282,7 +278,7 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderAskFirstAndKeepTheAutomaticS
             EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn));
         }
         EXPECT_TRUE(dialogs.AllUsed());
-        for (int i = 0; i < 5; ++i) Turn();
+        Turns(5);
     }
     EXPECT_EQ(ControllerRenderWindow(), nullptr) << "quitting closed the GUI";
     OptionsManager::Get().SaveMethod = 0;
@@ -350,7 +346,7 @@ TEST_F(SampleRoomWindow, AWindowThatGoesDuringARenderLeavesTheEngineNoListener) 
         EXPECT_FALSE(render->IsActive()) << "the render object holds no listener";
         EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn))
             << "the render was stopped";
-        for (int i = 0; i < 20; ++i) Turn();
+        Turns(20);
     }
 }
 

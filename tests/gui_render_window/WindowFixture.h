@@ -2,48 +2,21 @@
 // A shown Onyx render window bound to the scripted render object, its dialogs
 // answered by script, and the log lines it wrote.
 
+#include "DialogAnswers.h"
+#include "EventPump.h"
 #include "OptionsManager.h"
 #include "RenderManager.h"
 #include "RenderOnyx.h"
-#include "ScriptedDialogs.h"
+#include "ToolkitEnvironment.h"
 #include "WindowFakes.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
-// The per-user data folder of this run, and the log lines written so far.
-wxString TestFolder();
-std::vector<wxString>& LogLines();
-bool Logged(const wxString& start);
-
-// One turn of the host's loop: the toolkit's sources (timers among them), then
-// the queued events and idle work.
-inline void Turn() {
-    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-    wxTheApp->ProcessPendingEvents();
-    wxTheApp->ProcessIdle();
-}
-
-// Turns the loop until the condition holds or the time is up; true if it held.
-template <class Condition>
-bool TurnUntil(Condition condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Turn();
-        g_usleep(1000);
-    }
-    return true;
-}
-
-inline void TurnFor(std::chrono::milliseconds time) {
-    TurnUntil([] { return false; }, time);
-}
+using namespace orvelle::testkit;
 
 class WindowTest : public ::testing::Test {
 public:
@@ -71,7 +44,7 @@ public:
     wxString Status(int field) const { return window->GetStatusLine()->GetStatusText(field); }
     int FieldWidth(int field) const { return window->GetStatusLine()->GetStatusWidth(field); }
 
-    ScriptedDialogs dialogs;
+    DialogAnswers dialogs;
     WindowRender render;
     FakeContext context;
     RenderOnyx* window = nullptr;

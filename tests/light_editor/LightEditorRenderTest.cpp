@@ -6,7 +6,8 @@
 
 #include "Context.h"
 #include "EngineTestSupport.h"
-#include "FileAnswers.h"
+#include "DialogAnswers.h"
+#include "EventPump.h"
 #include "GuiExports.h"
 #include "GuiInterop.h"
 #include "ICamera.h"
@@ -26,6 +27,7 @@
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
 #include "TestWait.h"
+#include "ScreenSaver.h"
 #include "ToolkitEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <filesystem>
 #include <cmath>
 #include <thread>
 
@@ -49,23 +52,17 @@ using testing_ruby::Eval;
 
 namespace {
 
-// The toolkit, and the plug-in's folders with a user folder of the test's own.
-class ToolkitEnvironment : public testing_gui::ToolkitEnvironment {
+// The toolkit, and the plug-in's folders with a user folder of the test's own; the library's windows go first.
+class RenderEnvironment : public orvelle::testkit::ToolkitEnvironment {
 public:
-    void SetUp() override {
-        testing_gui::ToolkitEnvironment::SetUp();
-        user = std::make_unique<test_support::TemporaryFolder>("ov_light_render");
-        const wxString folder = wxString(user->Path().string()) + "/";
-        PathsManager::Create(ORVELLE_PLUGIN_DIR "/", folder, folder, folder);
-    }
+    RenderEnvironment() : ToolkitEnvironment({.folder = "ov_light_render", .paths = true}) {}
     void TearDown() override {
         KillGui();
         wxTheApp->ProcessPendingEvents();
-        testing_gui::ToolkitEnvironment::TearDown();
+        ToolkitEnvironment::TearDown();
     }
-    std::unique_ptr<test_support::TemporaryFolder> user;
 };
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new RenderEnvironment);
 
 // The average red, green and blue of a picture, 0 to 255.
 struct Mean {
@@ -120,17 +117,8 @@ Spread SpreadOf(const wxImage& lit, const wxImage& unlit) {
 }
 
 void SaveRender(const wxImage& image, const char* name) {
-    const wxString folder = wxString(ORVELLE_BUILD_DIR) + "/screens";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    EXPECT_TRUE(image.Scale(image.GetWidth() * 4, image.GetHeight() * 4, wxIMAGE_QUALITY_NEAREST)
-                    .SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG));
-}
-
-void Pump() {
-    for (int i = 0; i < 5; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
+    orvelle::testkit::SavePicture(image.Scale(image.GetWidth() * 4, image.GetHeight() * 4, wxIMAGE_QUALITY_NEAREST),
+                                  name);
 }
 
 class LightEditorRenderTest : public testing::Test {
@@ -157,7 +145,7 @@ protected:
         app->BuildMenus();
         // Where the scene build writes the textures it hands the engine.
         orvelle::ResourceCollection::Instance()->SetTempFolder(
-            (static_cast<const ToolkitEnvironment*>(toolkit)->user->Path() / "").wstring());
+            (std::filesystem::path(orvelle::testkit::TestFolder()) / "").wstring());
         context = app->GetContext();
         render = context->GetRender();
         render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
@@ -168,7 +156,7 @@ protected:
     }
     static void TearDownTestSuite() {
         if (LightOnyx* editor = Editor()) editor->Close();
-        Pump();
+        orvelle::testkit::PumpEvents();
         if (app) app->GetGuiInterop()->OpenLightDialog = nullptr;
     }
 
@@ -212,7 +200,7 @@ TEST_F(LightEditorRenderTest, TheMenuEntryToolbarButtonAndPickingToolOpenTheEdit
     EXPECT_EQ(ShownName(), "Reading Lamp");
 
     Editor()->Close();
-    Pump();
+    orvelle::testkit::PumpEvents();
     ASSERT_EQ(Editor(), nullptr) << "closing destroys it";
     Eval("le_select($other); Host.choose_toolbar('Orvelle', 'Light Editor')");
     ASSERT_NE(Editor(), nullptr);
@@ -278,8 +266,8 @@ TEST_F(LightEditorRenderTest, EditsInTheEditorShowInTheRender) {
     editor->GetSpotPage()->GetHotspotSpinner()->SetValue(60.0f);
     const wxImage spot = Render();
     editor->GetNotebook()->SetSelection(LightOnyx::kIESPage);
-    FileAnswers files;
-    files.Then(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/quadrant.ies");
+    orvelle::testkit::DialogAnswers files;
+    files.Path(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/quadrant.ies");
     wxButton* load = editor->GetIESPage()->GetLoadButton();
     wxCommandEvent click(wxEVT_BUTTON, load->GetId());
     click.SetEventObject(load);
@@ -302,11 +290,11 @@ TEST_F(LightEditorRenderTest, EditsInTheEditorShowInTheRender) {
     // A file the extension's reader refuses is refused in the editor too, and the
     // light keeps the profile it had.
     editor->GetNotebook()->SetSelection(LightOnyx::kIESPage);
-    files.Then(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/truncated_table.ies");
-    files.ThenButton(wxID_OK);
+    files.Path(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/truncated_table.ies");
+    files.Button(wxID_OK);
     load->GetEventHandler()->ProcessEvent(click);
-    ASSERT_EQ(files.asked.size(), 1u);
-    EXPECT_EQ(files.asked[0].caption, "IES File Error...");
+    ASSERT_EQ(files.Messages().size(), 1u);
+    EXPECT_EQ(files.Messages()[0].title, "IES File Error...");
     EXPECT_TRUE(Editor()->GetLight()->HasIESData());
     EXPECT_TRUE(editor->GetIESPage()->GetPathField()->GetValue().EndsWith("quadrant.ies"));
     wchar_t stored[1024] = {};

@@ -4,11 +4,12 @@
 // each page.
 
 #include "DialogAnswers.h"
-#include "EditorEnvironment.h"
+#include "EventPump.h"
 #include "LightFakes.h"
 #include "LightOnyx.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "Spinner.h"
+#include "ToolkitEnvironment.h"
 #include "ovBackground.h"
 #include "ovController.h"
 #include "ovLightIES.h"
@@ -20,14 +21,17 @@
 #include "ovOnyxTitleBar.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/checkbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
 
 using namespace light_fakes;
+using namespace orvelle::testkit;
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new EditorEnvironment);
+static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.folder = "ov_light_editor", .paths = true}));
 
 namespace {
 
@@ -164,7 +168,7 @@ TEST_F(LightEditorTest, TheLightsMenuListsAtMost200LightsSortedWithTheirCounts) 
         EXPECT_EQ(OpenLightsMenu(), (std::vector<wxString>{"All On", "All Off"}));
     }
     ASSERT_EQ(answers.asked.size(), 2u) << "one message per click";
-    EXPECT_EQ(answers.asked[0].caption, "Lights...");
+    EXPECT_EQ(answers.asked[0].title, "Lights...");
     EXPECT_EQ(answers.asked[0].message, "There are too many lights in the scene to display in the menu.");
 }
 
@@ -265,7 +269,7 @@ TEST_F(LightEditorTest, TheTitleBarButtonStartsTheLightPickingToolOfTheContext) 
     EXPECT_EQ(context.log, (Log{"light tool"}));
 }
 
-TEST_F(LightEditorTest, APictureOfEachPage) {
+TEST_F(LightEditorTest, EachPage_picture) {
     struct Case {
         int page;
         FakeLight::Kind kind;

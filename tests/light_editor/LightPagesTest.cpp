@@ -5,29 +5,38 @@
 
 #include "CategoryFilePicker.h"
 #include "EditorColours.h"
-#include "EditorEnvironment.h"
-#include "FileAnswers.h"
+#include "DialogAnswers.h"
+#include "EventPump.h"
+#include "ExpandedComboBox.h"
 #include "LightBase.h"
 #include "LightFakes.h"
-#include "PageDriver.h"
+#include "PathsManager.h"
 #include "Spinner.h"
+#include "ToolkitEnvironment.h"
+#include "UserInput.h"
 #include "ovBackground.h"
 #include "ovLightIES.h"
 #include "ovLightProjector.h"
 #include "ovLightSpot.h"
 #include "ovLightStandard.h"
 
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <fstream>
 
 using namespace light_fakes;
-using namespace page_driver;
+using namespace orvelle::testkit;
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new EditorEnvironment);
+static auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.folder = "ov_light_editor", .paths = true}));
 
 namespace {
 
@@ -63,15 +72,13 @@ protected:
         taken.swap(context.log);
         return taken;
     }
-    wxString File(const wxString& name) const {
-        return static_cast<EditorEnvironment*>(environment)->Folder() + "/" + name;
-    }
+    wxString File(const wxString& name) const { return wxString(TestFolder()) + "/" + name; }
 
     wxFrame* frame = nullptr;
     Page* page = nullptr;
     FakeContext context;
     reference_pointer<FakeLight> held;
-    FileAnswers files;
+    DialogAnswers files;
 };
 
 // A picture file of that size.
@@ -311,13 +318,13 @@ TEST_F(ProjectorPageTest, TextureTypingAndRemoveStoreTheImageWithItsLightColour)
     FakeLight* projector = NewLight(FakeLight::kProjector);
     page->SetLight(projector, &context);
 
-    files.Then("");
+    files.Path("");
     Click(page->GetTextureButton());
     EXPECT_TRUE(Taken().empty()) << "cancelled: no undo step";
 
-    files.Then(File("wide.png"));
+    files.Path(File("wide.png"));
     Click(page->GetTextureButton());
-    EXPECT_EQ(files.shown.back().title, "Select texture...");
+    EXPECT_EQ(files.Files().back().title, "Select texture...");
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Projector Texture", "SetProjTexture " + File("wide.png").utf8_string(),
                             "SetColor 0 0 0", "SetProjWidth 3", "SetProjHeight 1.5", "commit"}));
     EXPECT_EQ(page->GetImageField()->GetValue(), File("wide.png"));
@@ -388,19 +395,18 @@ TEST_F(IESPageTest, AFileTheLightCannotLoadIsRefusedAndTheLightKeepsItsProfile) 
     page->SetLight(cone, &context);
     Taken();
 
-    files.Then("");
+    files.Path("");
     Click(page->GetLoadButton());
     EXPECT_TRUE(Taken().empty()) << "cancelled: no undo step";
-    EXPECT_EQ(files.shown.back().title, "Select IES light file...");
-    EXPECT_EQ(files.shown.back().directory, static_cast<EditorEnvironment*>(environment)->Folder())
-        << "opened where the stored file lies";
+    EXPECT_EQ(files.Files().back().title, "Select IES light file...");
+    EXPECT_EQ(files.Files().back().directory, wxString(TestFolder())) << "opened where the stored file lies";
 
-    files.Then(File("bad.ies"));
-    files.ThenButton(wxID_OK);
+    files.Path(File("bad.ies"));
+    files.Button(wxID_OK);
     Click(page->GetLoadButton());
-    ASSERT_EQ(files.asked.size(), 1u);
-    EXPECT_EQ(files.asked[0].caption, "IES File Error...");
-    EXPECT_EQ(files.asked[0].message, "The selected file could not be loaded as an IES file.");
+    ASSERT_EQ(files.Messages().size(), 1u);
+    EXPECT_EQ(files.Messages()[0].title, "IES File Error...");
+    EXPECT_EQ(files.Messages()[0].message, "The selected file could not be loaded as an IES file.");
     EXPECT_EQ(cone->ies, File("old.ies").ToStdWstring()) << "the file loaded before is put back";
     EXPECT_TRUE(cone->HasIESData());
     EXPECT_EQ(page->GetPathField()->GetValue(), File("old.ies"));
@@ -409,11 +415,11 @@ TEST_F(IESPageTest, AFileTheLightCannotLoadIsRefusedAndTheLightKeepsItsProfile) 
     EXPECT_EQ(refused.front(), "start (ov) Change Light IES");
     EXPECT_EQ(refused.back(), "commit");
 
-    files.Then(File("good.ies"));
+    files.Path(File("good.ies"));
     Click(page->GetLoadButton());
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Light IES", "SetIES " + File("good.ies").utf8_string(), "commit"}));
     EXPECT_EQ(page->GetPathField()->GetValue(), File("good.ies"));
-    EXPECT_EQ(PathsManager::Get()->GetNamedPath("IES"), static_cast<EditorEnvironment*>(environment)->Folder());
+    EXPECT_EQ(PathsManager::Get()->GetNamedPath("IES"), wxString(TestFolder()));
 
     // Typing: a path of no file only tells; a file that does not load is refused the same way.
     page->GetPathField()->SetValue(File("bad"));

@@ -2,7 +2,7 @@
 // An engine scene with one model per test, and the builder's calls as the engine
 // logged them, with the model's paths written as {M}, {Mat} and {E}.
 
-#include "FakeMaterial.h"
+#include "MemoryMaterial.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 #include <vector>
 
 namespace builder_test {
+
+using orvelle::testkit::MemoryChannel;
+using orvelle::testkit::MemoryMaterial;
 
 class BuilderTest : public testing::Test {
 protected:

@@ -24,8 +24,8 @@ bool Contains(const Lines& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-reference_pointer<FakeMaterial> Material(int type) {
-    reference_pointer<FakeMaterial> material(new FakeMaterial);
+reference_pointer<MemoryMaterial> Material(int type) {
+    reference_pointer<MemoryMaterial> material(new MemoryMaterial);
     material->type = type;
     return material;
 }

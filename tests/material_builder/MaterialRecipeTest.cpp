@@ -87,7 +87,7 @@ Lines FresnelWhiteWeights(const std::string& ior) {
 struct RecipeCase {
     std::string name;
     int type;
-    std::function<void(FakeMaterial&)> setup;
+    std::function<void(MemoryMaterial&)> setup;
     Lines recipe;
 };
 
@@ -96,11 +96,11 @@ struct RecipeCase {
 const std::vector<RecipeCase>& Cases() {
     static const std::vector<RecipeCase> cases = {
         {"matte without index has no specular part", TypeMatte,
-         [](FakeMaterial& m) { m.Channel(ChannelDiffuse).Color(0.2f, 0.4f, 0.6f); },
+         [](MemoryMaterial& m) { m.Channel(ChannelDiffuse).Color(0.2f, 0.4f, 0.6f); },
          Join(Join(Constant("{Mat}/Diffuse", "Set", "0.2, 0.4, 0.6"), {SetReal("{Mat}/Index of Refraction", "1")}),
               kAlphaResets)},
         {"matte with index 1.5 gets a Fresnel diffuse and a specular part", TypeMatte,
-         [](FakeMaterial& m) { m.floats[ParamIor] = 1.5f; },
+         [](MemoryMaterial& m) { m.floats[ParamIor] = 1.5f; },
          Join(Join({Send("{Mat}/Diffuse/Set Combined Texture"),
                     Send("{Mat}/Diffuse/Combined Texture/Add Fresnel Ramp Texture"),
                     SetBool("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/Inverted Attenuation", true),
@@ -114,7 +114,7 @@ const std::vector<RecipeCase>& Cases() {
                    Constant("{Mat}/Specular", "Set", "0.5, 0.5, 0.5")),
               kAlphaResets)},
         {"matte with a textured diffuse of index 1.5 combines the ramp with the bitmap", TypeMatte,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.floats[ParamIor] = 1.5f;
              m.floats[ParamShine] = 40.f;
              m.Channel(ChannelDiffuse).Texture(L"/t/wood.jpg");
@@ -132,7 +132,7 @@ const std::vector<RecipeCase>& Cases() {
                    Constant("{Mat}/Specular", "Set", "0.5, 0.5, 0.5")),
               kAlphaResets)},
         {"matte with diffuse alpha 0.25 weighs diffuse against a white refraction", TypeMatte,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).alpha = 0.25f;
              m.Channel(ChannelDiffuse).Texture(L"/t/leaf.png");
          },
@@ -143,7 +143,7 @@ const std::vector<RecipeCase>& Cases() {
                    {SetReal("{Mat}/Index of Refraction", "1")}),
               AlphaMap("/t/leaf.png", "0.125"))},
         {"fast plastic always has its specular part", TypeFastPlastic,
-         [](FakeMaterial& m) { m.Channel(ChannelSpecular).Color(1.f, 1.f, 1.f); },
+         [](MemoryMaterial& m) { m.Channel(ChannelSpecular).Color(1.f, 1.f, 1.f); },
          Join(Join(Join(Constant("{Mat}/Diffuse", "Set", "0.5, 0.5, 0.5"),
                         {SetReal("{Mat}/Index of Refraction", "1"), SetReal("{Mat}/Shininess", "128"),
                          SetBool("{Mat}/Specular Sampling", true),
@@ -151,7 +151,7 @@ const std::vector<RecipeCase>& Cases() {
                    Constant("{Mat}/Specular", "Set", "1, 1, 1")),
               kAlphaResets)},
         {"plastic: base and coat under Fresnel-white weights", TypePlastic,
-         [](FakeMaterial& m) { m.floats[ParamIor] = 1.4f; },
+         [](MemoryMaterial& m) { m.floats[ParamIor] = 1.4f; },
          Join(Join(Join(Join({Send("{Mat}/Add Whitted Material")}, Constant("{Mat}/#0/Diffuse", "Set", "0.5, 0.5, 0.5")),
                         {SetReal("{Mat}/#0/Index of Refraction", "1.4"), Send("{Mat}/Add Whitted Material")}),
                    Join(Join(Constant("{Mat}/#1/Specular", "Set", "0.5, 0.5, 0.5"),
@@ -161,7 +161,7 @@ const std::vector<RecipeCase>& Cases() {
                         FresnelWhiteWeights("1.4"))),
               kAlphaResets)},
         {"dielectric glass of refraction alpha 0 passes everything", TypeDielectricGlass,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.floats[ParamIor] = 1.5f;
              m.Channel(ChannelRefraction).alpha = 0.f;
              m.Channel(ChannelRefraction).Texture(L"/t/frost.tga");
@@ -172,14 +172,14 @@ const std::vector<RecipeCase>& Cases() {
                    {SetReal("{Mat}/Index of Refraction/Index", "1.5")}),
               AlphaMap("/t/frost.tga", "0"))},
         {"dielectric glass of refraction alpha 1 passes nothing, colour brightened", TypeDielectricGlass,
-         [](FakeMaterial& m) { m.Channel(ChannelRefraction).Color(0.2f, 0.1f, 0.f); },
+         [](MemoryMaterial& m) { m.Channel(ChannelRefraction).Color(0.2f, 0.1f, 0.f); },
          Join(Join(Join(Weighted("{Mat}", "Refraction",
                                  Constant("{Mat}/Refraction/Weighted Texture", "Add", "1, 0.5, 0"), "0"),
                         Constant("{Mat}/Reflection", "Set", "0.5, 0.5, 0.5")),
                    {SetReal("{Mat}/Index of Refraction/Index", "1")}),
               kAlphaResets)},
         {"frosted glass: transmitted layer weighted by the glass weight", TypeFrostedGlass,
-         [](FakeMaterial& m) { m.Channel(ChannelTransmittance).alpha = 0.5f; },
+         [](MemoryMaterial& m) { m.Channel(ChannelTransmittance).alpha = 0.5f; },
          Join(Join(Join(Join({Send("{Mat}/Add Whitted Material")},
                              Weighted("{Mat}/#0", "Transmitted",
                                       Constant("{Mat}/#0/Transmitted/Weighted Texture", "Add", "1, 1, 1"),
@@ -190,21 +190,21 @@ const std::vector<RecipeCase>& Cases() {
                    Join(Constant("{Mat}/#1/Reflection", "Set", "0.5, 0.5, 0.5"), FresnelWeights("1"))),
               kAlphaResets)},
         {"thin glass darkens its reflectance by the alpha", TypeThinGlass,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.Channel(ChannelReflection).Color(0.2f, 0.1f, 0.f);
              m.Channel(ChannelReflection).alpha = 0.5f;
          },
          Join(Join(Constant("{Mat}/Reflectance", "Set", "0.5, 0.25, 0"), {SetReal("{Mat}/Index of Refraction", "1")}),
               kAlphaResets)},
         {"thin glass with a textured reflection is opaque", TypeThinGlass,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.Channel(ChannelReflection).alpha = 0.5f;
              m.Channel(ChannelReflection).Texture(L"/t/r.tif");
          },
          Join(Join(Bitmap("{Mat}/Reflectance", "Set", "/t/r.tif"), {SetReal("{Mat}/Index of Refraction", "1")}),
               AlphaMap("/t/r.tif", "0.5"))},
         {"matte metal: diffuse and specular layers, refraction where see-through", TypeMatteMetal,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).alpha = 0.5f;
              m.Channel(ChannelSpecular).Color(1.f, 0.8f, 0.f);
          },
@@ -222,7 +222,7 @@ const std::vector<RecipeCase>& Cases() {
                          kAlphaResets);
          }()},
         {"ashikhmin metal: two Ashikhmin layers", TypeAshikhminMetal,
-         [](FakeMaterial& m) { m.floats[ParamShine] = 300.f; },
+         [](MemoryMaterial& m) { m.floats[ParamShine] = 300.f; },
          [] {
              auto layer = [](const std::string& l) {
                  return Join(Constant(l + "/Specular", "Set", "0.5, 0.5, 0.5"),
@@ -236,7 +236,7 @@ const std::vector<RecipeCase>& Cases() {
                          kAlphaResets);
          }()},
         {"fast metal uses colours even with a textured diffuse", TypeFastMetal,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).Color(0.1f, 0.2f, 0.3f);
              m.Channel(ChannelDiffuse).Texture(L"/t/rust.png");
              m.Channel(ChannelSpecular).Color(0.9f, 0.8f, 0.7f);
@@ -249,7 +249,7 @@ const std::vector<RecipeCase>& Cases() {
                SetBool("{Mat}/Specular Sampling", true), SetText("{Mat}/Specular Attenuation", "None")},
               AlphaMap("/t/rust.png", "0.5"))},
         {"fast metal without a specular colour keeps the diffuse one as high", TypeFastMetal,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).Color(0.1f, 0.2f, 0.3f);
              m.Channel(ChannelSpecular).hasColor = false;
          },
@@ -261,7 +261,7 @@ const std::vector<RecipeCase>& Cases() {
                SetBool("{Mat}/Specular Sampling", true), SetText("{Mat}/Specular Attenuation", "None")},
               kAlphaResets)},
         {"subsurface scattering: opaque diffuse bounded to 0.95, complementary fog", TypeSubsurfaceScattering,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).Color(0.5f, 0.f, 0.f);
              m.floats[ParamSssOpacity] = 2.f;
          },
@@ -287,7 +287,7 @@ const std::vector<RecipeCase>& Cases() {
                     SetReal("{M}/Simple Fog Interior/Scatter Intensity", "1")},
                    kAlphaResets))},
         {"emitter with an IES file becomes an IES light", TypeEmitter,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.flags[ParamUseIes] = true;
              m.texts[ParamIesFile] = L"/t/lamp.ies";
              m.Channel(ChannelRadiance).Color(1.f, 0.5f, 0.25f);
@@ -295,14 +295,14 @@ const std::vector<RecipeCase>& Cases() {
          Join(Join({Send("{Mat}/Reset"), Send("{E}/Set IES Light")}, Constant("{E}/Radiance", "Set", "1, 0.5, 0.25")),
               Join(Join({SetText("{E}/Filename", "/t/lamp.ies")}, kAlphaResets), {SetBool("{M}/Visible", true)}))},
         {"emitter asked for IES without a file is a diffuse light", TypeEmitter,
-         [](FakeMaterial& m) { m.flags[ParamUseIes] = true; },
+         [](MemoryMaterial& m) { m.flags[ParamUseIes] = true; },
          Join(Join({Send("{Mat}/Reset"), Send("{E}/Set Diffuse Light")}, Constant("{E}/Radiance", "Set", "0.5, 0.5, 0.5")),
               Join(Join({SetReal("{E}/Power", "60"), SetReal("{E}/Efficiency", "0.021"), SetBool("{E}/Emitter", true),
                          SetText("{E}/Unit", "Watts/m2")},
                         kAlphaResets),
                    {SetBool("{M}/Visible", true)}))},
         {"fake, hidden emitter with a textured radiance", TypeEmitter,
-         [](FakeMaterial& m) {
+         [](MemoryMaterial& m) {
              m.flags[ParamFakeEmitter] = true;
              m.flags[ParamVisibleEmitter] = false;
              m.floats[ParamEmitterPower] = 250.f;
@@ -314,7 +314,7 @@ const std::vector<RecipeCase>& Cases() {
                          SetBool("{E}/Emitter", false), SetText("{E}/Unit", "Watts/m2")},
                         AlphaMap("/t/glow.png", "1.5")),
                    {SetBool("{M}/Visible", false)}))},
-        {"fake emitter keeps the Whitted defaults", TypeFakeEmitter, [](FakeMaterial&) {}, {}},
+        {"fake emitter keeps the Whitted defaults", TypeFakeEmitter, [](MemoryMaterial&) {}, {}},
     };
     return cases;
 }
@@ -323,7 +323,7 @@ class RecipeTest : public BuilderTest, public testing::WithParamInterface<Recipe
 
 TEST_P(RecipeTest, WritesTheTypesLayersWeightsAndConstants) {
     const RecipeCase& c = GetParam();
-    reference_pointer<FakeMaterial> material(new FakeMaterial);
+    reference_pointer<MemoryMaterial> material(new MemoryMaterial);
     material->type = c.type;
     c.setup(*material);
     EXPECT_EQ(Written(*material), Join(Join(Head(c.type), c.recipe), kTail));

@@ -138,7 +138,7 @@ public:
     int GetMaterialCount() override { return static_cast<int>(names.size()); }
     orvelle::iface::ITemplateMaterial* GetMaterial(int index) override {
         if (index < 0 || index >= GetMaterialCount()) return nullptr;
-        return new FakeMaterial(names[static_cast<size_t>(index)]);
+        return new orvelle::testkit::FakeMaterial(names[static_cast<size_t>(index)]);
     }
     void GetMaterialName(int index, wchar_t* buffer, int length) override {
         const std::wstring name = index >= 0 && index < GetMaterialCount() ? names[static_cast<size_t>(index)] : L"";
@@ -160,7 +160,7 @@ public:
     std::vector<std::wstring> names;
 };
 
-class EditorContext : public RecordingContext {
+class EditorContext : public orvelle::testkit::RecordingContext {
 public:
     EditorContext() {
         preview.AddReference();

@@ -3,6 +3,7 @@
 // material and the preview's colour, and "From Scene" lists and opens the room's
 // materials. Pictures of the editor on each page.
 #include "EmbeddedRuby.h"
+#include "EventPump.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -20,7 +21,7 @@
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "PathsManager.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "TemporaryFolder.h"
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
@@ -44,11 +45,13 @@
 #include <functional>
 #include <thread>
 
+using namespace orvelle::testkit;
+
 using testing_ruby::Eval;
 
 namespace {
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // The editor the add-on's requests reach, as the controller hands them on.
 MaterialBase* shownEditor = nullptr;
@@ -58,7 +61,7 @@ void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::I
 
 bool PumpUntil(const std::function<bool()>& done) {
     return test_support::WaitUntil(
-        done, [] { SettleWindows(); }, std::chrono::milliseconds(10));
+        done, [] { Turns(20); }, std::chrono::milliseconds(10));
 }
 
 ovOnyxButton* Item(ovOnyxMenuPane* pane, const wxString& label) {
@@ -149,7 +152,7 @@ protected:
             editor->Destroy();
         }
         shownEditor = nullptr;
-        SettleWindows();
+        Turns(20);
         if (context) context->GetRender()->GetPreviewRender()->StopAndWait();
         app->GetGuiInterop()->OpenMaterialDialog = nullptr;
         context.Release();

@@ -2,7 +2,8 @@
 // type line, the pages, templates, "From Scene", "Tools" and the paint button, the
 // preview strip's scenes, restarts and pictures; pictures of the editor.
 
-#include "ControlsEnvironment.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "DialogAnswers.h"
 #include "EditorFakes.h"
 #include "ExpandedComboBox.h"
@@ -12,7 +13,7 @@
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "SendEditorEvent.h"
 #include "TemporaryFolder.h"
 #include "ovEvents.h"
@@ -23,6 +24,7 @@
 #include "ovPanel.h"
 #include "TestWait.h"
 
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/dirdlg.h>
@@ -36,7 +38,9 @@
 #include <functional>
 #include <thread>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -61,7 +65,7 @@ int Count(const std::vector<std::string>& log, const std::string& entry) {
 
 bool PumpUntil(const std::function<bool()>& done) {
     return test_support::WaitUntil(
-        done, [] { SettleWindows(); }, std::chrono::milliseconds(10));
+        done, [] { Turns(20); }, std::chrono::milliseconds(10));
 }
 
 class MaterialEditorTest : public ::testing::Test {
@@ -273,7 +277,7 @@ TEST_F(MaterialEditorTest, FromSceneListsAtMostTwoHundredMaterials) {
         EXPECT_EQ(Labels(FromScene()).size(), count > 200 ? 0u : 200u);
     }
     ASSERT_EQ(answers.asked.size(), 1u);
-    EXPECT_EQ(answers.asked[0].caption, "Materials...");
+    EXPECT_EQ(answers.asked[0].title, "Materials...");
     EXPECT_EQ(answers.asked[0].message, "There are too many materials in the scene to display in the menu.");
 }
 
@@ -289,7 +293,7 @@ TEST_F(MaterialEditorTest, ToolsAndThePaintButtonActOnTheContext) {
     Item(tools, "Reset All")->Click();
     EXPECT_EQ(context.log, std::vector<std::string>{"reset all"}) << "no undo step around it";
     ASSERT_EQ(answers.asked.size(), 2u);
-    EXPECT_EQ(answers.asked[1].caption, "Reset All Materials?");
+    EXPECT_EQ(answers.asked[1].title, "Reset All Materials?");
 
     // The library tools ask first; cancelled, they change nothing.
     std::vector<wxString> asked;

@@ -1,7 +1,8 @@
 // The template store: what the templates file says and how a template is
 // written into a material; the numbers of the templates file; the file we ship.
 
-#include "ControlsEnvironment.h"
+#include "EventPump.h"
+#include "ToolkitEnvironment.h"
 #include "FakeMaterial.h"
 #include "MaterialTemplateManager.h"
 #include "ParseNumbers.h"
@@ -13,7 +14,9 @@
 #include <cmath>
 #include <set>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 

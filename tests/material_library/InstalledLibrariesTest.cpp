@@ -3,7 +3,7 @@
 #include "LibraryArchive.h"
 #include "PathsManager.h"
 #include "RecordingLibrary.h"
-#include "TestSupport.h"
+#include "FreshHome.h"
 #include "UIHelper.h"
 #include "ZipFixtures.h"
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace testing_support;
+using namespace orvelle::testkit;
 
 std::vector<std::wstring> Start(const fs::path& plugin) {
     UIHelper helper;

@@ -5,7 +5,7 @@
 #include "KillLoop.h"
 #include "LibraryArchive.h"
 #include "TemporaryFolder.h"
-#include "TestSupport.h"
+#include "FreshHome.h"
 #include "ZipFixtures.h"
 
 #include <gtest/gtest.h>
@@ -306,7 +306,7 @@ TEST_F(LibraryArchiveTest, SizesPastTheLimitsAreRefusedFromTheDirectoryBeforeAny
         const fs::path archive = root / "Big.zip";
         Write(archive, c.entries);
         const auto before = Snapshot(root.Path());
-        testing_support::LogRecorder log;
+        orvelle::testkit::LogRecorder log;
         EXPECT_TRUE(ExtractLibraryArchive(wxString(archive.string()), wxString(target.string()), limits).empty());
         EXPECT_TRUE(log.Contains(c.reason)) << (log.messages.empty() ? wxString() : log.messages.back());
         EXPECT_EQ(Snapshot(root.Path()), before);

@@ -3,6 +3,7 @@
 // stand-in, whose scene takes the library material's values, and the walls that
 // wear it render in its colour.
 #include "EmbeddedRuby.h"
+#include "EventPump.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -24,7 +25,7 @@
 #include "RenderManager.h"
 #include "RenderOnyx.h"
 #include "ResourceCollection.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "ScrolledImageList.h"
 #include "TemporaryFolder.h"
 #include "UIHelper.h"
@@ -51,13 +52,15 @@
 #include <string>
 #include <vector>
 
+using namespace orvelle::testkit;
+
 using testing_ruby::Eval;
 
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // The engine material libraries as the add-on's start finds them in the plug-in
 // folder, one object for the process.
@@ -201,7 +204,7 @@ protected:
             window->SetRender(nullptr, nullptr);
             window->Destroy();
         }
-        SettleWindows();
+        Turns(20);
         if (context) context->GetRender()->GetPreviewRender()->StopAndWait();
         context.Release();
     }

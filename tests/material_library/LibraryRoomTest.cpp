@@ -8,6 +8,7 @@
 #include "Context.h"
 #include "DataFolders.h"
 #include "DialogAnswers.h"
+#include "EventPump.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "ILibrary.h"
@@ -16,7 +17,7 @@
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "PathsManager.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "ScrolledImageList.h"
 #include "TemporaryFolder.h"
 #include "ToolkitEnvironment.h"
@@ -41,6 +42,8 @@
 #include <fstream>
 #include <sstream>
 
+using namespace orvelle::testkit;
+
 namespace fs = std::filesystem;
 using testing_ruby::Eval;
 using namespace zip_fixtures;
@@ -59,15 +62,15 @@ fs::path InstallFolder() {
     return fs::path(DataFolders::UserDataFolder().ToStdString()) / "Materials";
 }
 
-class ToolkitEnvironment : public testing_gui::ToolkitEnvironment {
+class RoomEnvironment : public ToolkitEnvironment {
 public:
     void SetUp() override {
         // Libraries installed by an earlier run would be scanned at the start.
         fs::remove_all(InstallFolder());
-        testing_gui::ToolkitEnvironment::SetUp();
+        ToolkitEnvironment::SetUp();
     }
 };
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new RoomEnvironment);
 
 std::string Text(const fs::path& file) {
     std::stringstream text;
@@ -184,7 +187,7 @@ protected:
     void TearDown() override {
         if (tab_) tab_->SetMaterial(nullptr, nullptr, nullptr);
         if (frame_) frame_->Destroy();
-        SettleWindows();
+        Turns(20);
         context_.Release();
     }
 
@@ -255,7 +258,7 @@ TEST_F(LibraryRoomTest, AnInstalledLibraryMaterialDoubleClickedBecomesTheRoomsMa
     const int glazes = Glazes();
     ASSERT_EQ(glazes, before) << "the installed library is registered last";
     ASSERT_EQ(answers_.asked.size(), 1u);
-    EXPECT_EQ(answers_.asked[0].caption, "Library Installed...");
+    EXPECT_EQ(answers_.asked[0].title, "Library Installed...");
     EXPECT_TRUE(fs::exists(InstallFolder() / "Glazes" / "Glazes.previews")) << "flat, in the per-user folder";
     ASSERT_EQ(tab_->GetNotebook()->GetPageCount(), static_cast<size_t>(before + 1));
     EXPECT_EQ(tab_->GetNotebook()->GetPageText(static_cast<size_t>(glazes)), "Glazes");
@@ -380,7 +383,7 @@ TEST_F(LibraryRoomTest, AnArchiveThatCannotBeInstalledSaysSoAndChangesNoPage) {
     answers_.Then(wxID_OK);
     EXPECT_FALSE(InstallLibraryFile(frame_, wxString(broken.string()), context_.get(), tab_));
     ASSERT_EQ(answers_.asked.size(), 1u);
-    EXPECT_EQ(answers_.asked[0].caption, "Install Failed...");
+    EXPECT_EQ(answers_.asked[0].title, "Install Failed...");
     EXPECT_EQ(answers_.asked[0].message, "An error occurred attempting to install the specified library.\n" +
                                              wxString(broken.string()) + "\nit is not a readable zip archive");
     EXPECT_EQ(tab_->GetNotebook()->GetPageCount(), pages);
@@ -438,7 +441,7 @@ TEST_F(LibraryRoomTest, MaterialFilesOfAFolderGiveTheRoomsMaterialsTheirAttribut
                        ".reject { |_, k| k.empty? }] }.reject { |_, ds| ds.empty? }.inspect"),
               R"({"Walnut"=>{"KT_mat"=>["type", "ior", "lock", "smooth", "note"]}, "Oak & Pine"=>{"Mine"=>["k"]}})");
     ASSERT_EQ(answers_.asked.size(), 1u);
-    EXPECT_EQ(answers_.asked[0].caption, "SketchUp attributes imported...");
+    EXPECT_EQ(answers_.asked[0].title, "SketchUp attributes imported...");
     EXPECT_EQ(answers_.asked[0].message, "3 materials imported.");
     EXPECT_EQ(RubyText("Host.undo_steps.last.inspect"), "\"(ov) Import SketchUp Material Attributes\"");
 

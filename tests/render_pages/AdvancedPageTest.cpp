@@ -6,7 +6,9 @@
 #include "PageFixture.h"
 #include "renderAdvancedPanel.h"
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -109,7 +111,7 @@ TEST_F(AdvancedPageTest, UnboundTheModelChoicesDoNothing) {
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Thread Count", "commit"})) << "only the binding's own write";
 }
 
-TEST_F(AdvancedPageTest, Picture) {
+TEST_F(AdvancedPageTest, Page_picture) {
     model.values.exportMethod = 0;
     Bind();
     SaveScreen(page, "render_page_advanced");

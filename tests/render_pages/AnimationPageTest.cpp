@@ -13,7 +13,9 @@
 #include <cmath>
 #include <functional>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -229,7 +231,7 @@ TEST_F(AnimationPageTest, UnboundItWritesNothing) {
     EXPECT_EQ(Taken(), Log{});
 }
 
-TEST_F(AnimationPageTest, Picture) {
+TEST_F(AnimationPageTest, Page_picture) {
     model.values.animationContent = 1;
     model.values.filename = L"/home/user/frames/walk.jpg";
     Bind();

@@ -8,7 +8,9 @@
 
 #include <functional>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -191,7 +193,7 @@ TEST(CameraPageNames, FNumbersByIndexPinholeOutside) {
     EXPECT_EQ(FNumberName(10), "Pinhole");
 }
 
-TEST_F(CameraPageTest, Picture) {
+TEST_F(CameraPageTest, Page_picture) {
     model.values.filter = 1;
     model.values.focalLength = 35;
     model.values.exposure = 1.2f;

@@ -1,12 +1,13 @@
 #pragma once
-// A render window page alone in a plain frame over a recording model, with the
-// ways a user drives its controls.
+// A render window page alone in a plain frame over a recording model.
 
-#include "ControlsEnvironment.h"
+#include "EventPump.h"
 #include "ExpandedComboBox.h"
 #include "PageFakes.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "Spinner.h"
+#include "ToolkitEnvironment.h"
+#include "UserInput.h"
 
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
@@ -15,6 +16,8 @@
 #include <wx/textctrl.h>
 
 namespace pages_test {
+
+using namespace orvelle::testkit;
 
 template <class Page>
 class PageFixture : public ::testing::Test {
@@ -36,29 +39,6 @@ protected:
 
     void Bind() { page->SetRender(&model.render, &model.context); }
 
-    // An entry chosen in a drop-down, as the box announces it to its owner.
-    static void Choose(ExpandedComboBox* box, int index) {
-        box->GetPopup()->SetSelection(index); // committed, as a click commits it
-        wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
-        choice.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(choice);
-    }
-    template <class AnySpinner>
-    static void Type(AnySpinner* spinner, const wxString& text) {
-        spinner->GetTextField()->SetValue(text);
-    }
-    static void Tick(wxCheckBox* box, bool value) {
-        box->SetValue(value);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetInt(value ? 1 : 0);
-        event.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
-    static void Click(wxWindow* button) {
-        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
-        event.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(event);
-    }
     void EnterPage() {
         wxMouseEvent enter(wxEVT_ENTER_WINDOW);
         enter.SetEventObject(page);

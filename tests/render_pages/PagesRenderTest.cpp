@@ -23,6 +23,7 @@
 #include "renderPresetPanel.h"
 #include "renderSizesSimplePanel.h"
 #include "TestWait.h"
+#include "UserInput.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -45,7 +46,7 @@ using testing_ruby::Eval;
 
 namespace {
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new orvelle::testkit::ToolkitEnvironment);
 
 // Runs the host's loop until the condition holds or the time is up.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -108,12 +109,6 @@ protected:
         camera->SetRenderWidth(width);
         camera->SetRenderHeight(height);
     }
-    static void Choose(ExpandedComboBox* box, int index) {
-        box->GetPopup()->SetSelection(index); // committed, as a click commits it
-        wxCommandEvent choice(wxEVT_CHOICE, box->GetId());
-        choice.SetEventObject(box);
-        box->GetEventHandler()->ProcessEvent(choice);
-    }
 
     orvelle::OrvelleApp* app = nullptr;
     reference_pointer<orvelle::Context> context;
@@ -127,7 +122,7 @@ protected:
 TEST_F(PagesRender, AnExposureTypedOnTheCameraPageReachesTheDisplayedImageAfterTheDelay) {
     SetSize(64, 48);
     auto* page = Show<renderCameraPanel>();
-    Choose(page->GetFilterChoice(), 1); // Simple: exposure and gamma apply
+    orvelle::testkit::Choose(page->GetFilterChoice(), 1); // Simple: exposure and gamma apply
     manager.SetRenderObject(render, context.get());
     ASSERT_TRUE(manager.Start(0));
     ASSERT_TRUE(Rendered(manager));
@@ -157,7 +152,7 @@ TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
     const wxString file = (folder / "room.png").string();
     OptionsManager::Get().SetSaveFileName(file);
     auto* page = Show<renderPresetPanel>();
-    Choose(page->GetSaveMethodChoice(), 1); // automatically when finished
+    orvelle::testkit::Choose(page->GetSaveMethodChoice(), 1); // automatically when finished
     renderSizesSimplePanel* sizes = page->GetSizePanel();
     wxCommandEvent click(wxEVT_BUTTON);
     sizes->GetLockButton()->GetEventHandler()->ProcessEvent(click);

@@ -14,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -218,7 +220,7 @@ TEST_F(PresetPageTest, UnboundTheTreeStaysEmptyAndChoosingDoesNothing) {
     EXPECT_EQ(Taken(), Log{});
 }
 
-TEST_F(PresetPageTest, Picture) {
+TEST_F(PresetPageTest, Page_picture) {
     model.values.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
     Bind();
     SaveScreen(page, "render_page_settings");

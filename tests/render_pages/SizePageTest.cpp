@@ -9,7 +9,9 @@
 #include <wx/bmpbuttn.h>
 #include <wx/stattext.h>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new ControlsEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 namespace {
 
@@ -180,7 +182,7 @@ TEST_F(SizePageTest, UnboundItWritesNothingAndHoldsNoCamera) {
     EXPECT_EQ(Taken(), Log{});
 }
 
-TEST_F(SizePageTest, Picture) {
+TEST_F(SizePageTest, Page_picture) {
     model.values.fixedAspect = true;
     Bind();
     EnterPage();

@@ -3,6 +3,7 @@
 // none of the English texts that the French catalogue translates. A picture of
 // each in French.
 #include "EmbeddedRuby.h"
+#include "EventPump.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -20,7 +21,7 @@
 #include "OrvelleLibBinding.h"
 #include "PathsManager.h"
 #include "RenderOnyx.h"
-#include "Screens.h"
+#include "ScreenSaver.h"
 #include "TemporaryFolder.h"
 #include "UIHelper.h"
 #include "ovOnyxButton.h"
@@ -39,11 +40,13 @@
 #include <string>
 #include <vector>
 
+using namespace orvelle::testkit;
+
 using testing_ruby::Eval;
 
 namespace {
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new testing_gui::ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // A quoted string of the catalogue's source, its escapes undone.
 std::string Unquoted(const std::string& line) {
@@ -132,7 +135,7 @@ protected:
         english = CatalogueEntries();
     }
     static void TearDownTestSuite() {
-        SettleWindows();
+        Turns(20);
         if (context) context->ReleaseReference();
         helper.Release();
         delete folder;
@@ -179,7 +182,7 @@ TEST_F(FrenchWindowsTest, TheRenderWindowAndEachOfItsPages) {
     // Backwards, so that the Render page is the one left shown for the picture.
     for (size_t page = window->GetNotebook()->GetPageCount(); page > 0; --page) {
         window->GetNotebook()->SetSelection(page - 1);
-        SettleWindows();
+        Turns(20);
         ExpectNoEnglish(window, "the render window");
     }
     SaveScreen(window, "render_window_fr");
@@ -212,7 +215,7 @@ TEST_F(FrenchWindowsTest, TheLightEditorOnALampOfTheRoom) {
     editor->SetLight(scene->GetLight(0), context);
     for (size_t page = editor->GetNotebook()->GetPageCount(); page > 0; --page) {
         editor->GetNotebook()->SetSelection(page - 1);
-        SettleWindows();
+        Turns(20);
         ExpectNoEnglish(editor, "the light editor");
     }
     SaveScreen(editor, "light_editor_fr");

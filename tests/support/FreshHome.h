@@ -1,5 +1,6 @@
 #pragma once
-// Temporary folders, a fresh HOME and a log recorder for the GUI foundation's tests.
+// A fresh HOME with its temporary folder, a log recorder and whole-file reads and writes, for tests of the files
+// the GUI library keeps.
 
 #include "TemporaryFolder.h"
 
@@ -14,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace orvelle::testkit {
 
 namespace fs = std::filesystem;
 
@@ -95,4 +96,4 @@ inline std::string ReadBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-} // namespace testing_support
+} // namespace orvelle::testkit

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orvelle::testkit {
+
 class RecordingLibrary : public orvelle::iface::ILibrary {
 public:
     struct Entry {
@@ -61,3 +63,5 @@ public:
     int FindMaterial(int, const wchar_t*) override { return -1; }
     void GetLibraryDescription(int, wchar_t*, int) override {}
 };
+
+} // namespace orvelle::testkit

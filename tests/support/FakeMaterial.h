@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace orvelle::testkit {
+
 class FakeChannel : public orvelle::iface::IChannel {
 public:
     FakeChannel(int id, std::vector<std::string>& log) : id(id), log(log) {}
@@ -124,3 +126,5 @@ public:
     std::vector<std::string> log;
     std::vector<FakeChannel*> channels;
 };
+
+} // namespace orvelle::testkit

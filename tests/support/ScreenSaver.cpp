@@ -1,44 +1,42 @@
-#pragma once
-// Pictures of windows under test: each window draws itself (the toolkit's own
-// drawing, not a grab of the screen) into build/screens/<name>.png, so that a
-// reviewer sees the GUI without running it.
+#include "ScreenSaver.h"
+
+#include "EventPump.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/filename.h>
-#include <wx/image.h>
-#include <wx/app.h>
 #include <wx/window.h>
 
-#include <set>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace orvelle::testkit {
+
+namespace {
 
 // Lets the toolkit finish showing and laying out what the test changed.
-inline void SettleWindows() {
-    for (int i = 0; i < 20; ++i) {
-        while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
-        if (wxTheApp) {
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-        }
-    }
+void Settle() {
+    Turns(20);
 }
 
-// The toolkit draws nothing for a window that is not on screen yet; on a busy
-// machine mapping the window can take seconds. The bound (a minute at least)
-// only keeps a window that is never mapped from hanging the test.
-inline wxImage DrawWindow(wxWindow* window) {
-    SettleWindows();
+} // namespace
+
+// The toolkit draws nothing for a window that is not on screen yet; on a busy machine mapping the window can take
+// seconds. The bound (a minute at least) only keeps a window that is never mapped from hanging the test.
+wxImage DrawWindow(wxWindow* window) {
+    Settle();
     GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
     GtkWidget* top = gtk_widget_get_toplevel(widget);
     for (int waited = 0; waited < 6000 && !(gtk_widget_is_drawable(top) && gtk_widget_is_drawable(widget)); ++waited) {
         g_usleep(10000);
-        SettleWindows();
+        Settle();
     }
-    // Layout runs on the toolkit's frame clock: let it tick, then finish any
-    // size allocation still queued, which would make the drawing a no-op.
+    // Layout runs on the toolkit's frame clock: let it tick, then finish any size allocation still queued, which
+    // would make the drawing a no-op.
     for (int tick = 0; tick < 5; ++tick) {
         g_usleep(20000);
-        SettleWindows();
+        Settle();
     }
     if (GTK_IS_CONTAINER(top)) gtk_container_check_resize(GTK_CONTAINER(top));
     const int width = gtk_widget_get_allocated_width(widget);
@@ -64,22 +62,38 @@ inline wxImage DrawWindow(wxWindow* window) {
     return image;
 }
 
-// Not one flat fill: the window's parts drew something of their own.
-inline bool HasContent(const wxImage& image) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x) {
-            colours.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
-            if (colours.size() > 2) return true;
-        }
-    return false;
+int ColourCount(const wxImage& image, int cap) {
+    std::vector<unsigned long> seen;
+    const unsigned char* data = image.GetData();
+    const long pixels = static_cast<long>(image.GetWidth()) * image.GetHeight();
+    for (long i = 0; i < pixels && static_cast<int>(seen.size()) < cap; ++i) {
+        const unsigned long rgb = (data[3 * i] << 16) | (data[3 * i + 1] << 8) | data[3 * i + 2];
+        if (std::find(seen.begin(), seen.end(), rgb) == seen.end()) seen.push_back(rgb);
+    }
+    return static_cast<int>(seen.size());
 }
 
-inline void SaveScreen(wxWindow* window, const wxString& name) {
+bool HasContent(const wxImage& image) {
+    return ColourCount(image, 3) > 2;
+}
+
+void SaveScreen(wxWindow* window, const wxString& name) {
     const wxImage image = DrawWindow(window);
     ASSERT_TRUE(image.IsOk()) << name;
     EXPECT_TRUE(HasContent(image)) << name << " is blank";
-    const wxString folder = wxString(ORVELLE_BUILD_DIR) + "/screens";
+    SavePicture(image, name);
+}
+
+void SaveScreen(const wxImage& image, const wxString& name) {
+    ASSERT_TRUE(image.IsOk()) << name;
+    EXPECT_GT(ColourCount(image), 8) << name << " looks blank";
+    SavePicture(image, name);
+}
+
+void SavePicture(const wxImage& image, const wxString& name) {
+    const wxString folder = wxString(ORVELLE_SCREENS_DIR);
     wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(image.SaveFile(folder + "/" + name + ".png", wxBITMAP_TYPE_PNG)) << name;
 }
+
+} // namespace orvelle::testkit

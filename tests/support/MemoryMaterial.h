@@ -10,9 +10,9 @@
 #include <map>
 #include <string>
 
-namespace builder_test {
+namespace orvelle::testkit {
 
-class FakeChannel : public orvelle::data::dataChannel {
+class MemoryChannel : public orvelle::data::dataChannel {
 public:
     using dataChannel::dataChannel;
 
@@ -45,9 +45,9 @@ public:
     std::wstring GetTextureString() override { return texture; }
 };
 
-class FakeMaterial : public orvelle::thea::theaMaterial {
+class MemoryMaterial : public orvelle::thea::theaMaterial {
 public:
-    FakeMaterial() { CreateChannels(); }
+    MemoryMaterial() { CreateChannels(); }
 
     int type = orvelle::data::TypeMatte;
     std::array<float, orvelle::data::MaterialParameterCount> floats = orvelle::data::MaterialParameterDefaults;
@@ -58,7 +58,7 @@ public:
     int blankType = -2;
     int blanksMade = 0;
 
-    FakeChannel& Channel(int id) { return *static_cast<FakeChannel*>(GetChannel(id)); }
+    MemoryChannel& Channel(int id) { return *static_cast<MemoryChannel*>(GetChannel(id)); }
     void Library(orvelle::iface::ILibrary* library) { library_ = library; }
 
     void GetName(wchar_t* buffer, int length) override {
@@ -83,7 +83,7 @@ public:
     orvelle::iface::IDictionary* GetAttributeDictionary() override { return nullptr; }
     std::wstring GetLibraryName() override { return {}; }
     std::wstring GetLibraryMaterialName() override { return {}; }
-    orvelle::iface::IChannel* CreateChannel(int id) override { return new FakeChannel(id); }
+    orvelle::iface::IChannel* CreateChannel(int id) override { return new MemoryChannel(id); }
     void SetLibraryNames(std::wstring, std::wstring) override {}
     void GetLibraryIndex(int* library, int* material) override { *library = libraryIndex, *material = materialIndex; }
     void SetLibraryIndex(int library, int material) override { libraryIndex = library, materialIndex = material; }
@@ -91,11 +91,11 @@ public:
     orvelle::iface::ITemplateMaterial* CreateBlank() override {
         if (blankType == -2) return nullptr;
         ++blanksMade;
-        auto* blank = new FakeMaterial;
+        auto* blank = new MemoryMaterial;
         blank->type = blankType;
         return blank;
     }
     std::wstring ResolvePath(std::wstring file) override { return file; }
 };
 
-} // namespace builder_test
+} // namespace orvelle::testkit

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orvelle::testkit {
+
 class RecordingContext : public test_support::NullContext {
 public:
     std::vector<std::string>& log = undo;
@@ -24,3 +26,5 @@ public:
         return modelValid;
     }
 };
+
+} // namespace orvelle::testkit

@@ -1,0 +1,61 @@
+#include "UserInput.h"
+
+#include "ExpandedComboBox.h"
+
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/filepicker.h>
+#include <wx/listbox.h>
+#include <wx/slider.h>
+
+namespace orvelle::testkit {
+
+void Send(wxWindow* control, wxEvent& event) {
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+void Click(wxWindow* button) {
+    wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+    Send(button, event);
+}
+
+void Tick(wxCheckBox* box, bool on) {
+    box->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetInt(on);
+    Send(box, event);
+}
+
+void Pick(wxColourPickerCtrl* picker, const wxColour& colour) {
+    picker->SetColour(colour);
+    wxColourPickerEvent event(picker, picker->GetId(), colour);
+    Send(picker, event);
+}
+
+void Pick(wxWindow* picker, wxEventType type, const wxString& path) {
+    wxFileDirPickerEvent event(type, picker, picker->GetId(), path);
+    Send(picker, event);
+}
+
+void Choose(ExpandedComboBox* box, int index) {
+    box->GetPopup()->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, box->GetId());
+    Send(box, event);
+}
+
+void Select(wxListBox* list, int index) {
+    list->SetSelection(index);
+    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
+    event.SetInt(index);
+    Send(list, event);
+}
+
+void Slide(wxSlider* slider, int value) {
+    slider->SetValue(value);
+    wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
+    event.SetInt(value);
+    Send(slider, event);
+}
+
+} // namespace orvelle::testkit

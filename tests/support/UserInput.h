@@ -1,0 +1,36 @@
+#pragma once
+// The user's hand on a window's controls: each control gets the value, then the notification the toolkit sends
+// when a person changes it, to the control's own handler (which passes it up to its owner).
+
+#include <wx/event.h>
+#include <wx/string.h>
+
+class ExpandedComboBox;
+class wxCheckBox;
+class wxColour;
+class wxColourPickerCtrl;
+class wxListBox;
+class wxSlider;
+class wxWindow;
+
+namespace orvelle::testkit {
+
+void Send(wxWindow* control, wxEvent& event);
+
+void Click(wxWindow* button);
+void Tick(wxCheckBox* box, bool on);
+void Pick(wxColourPickerCtrl* picker, const wxColour& colour);
+// A file or folder chosen in a picker (type: the picker's changed event).
+void Pick(wxWindow* picker, wxEventType type, const wxString& path);
+// An entry chosen in the drop-down, committed as a click commits it, as the box announces it to its owner.
+void Choose(ExpandedComboBox* box, int index);
+void Select(wxListBox* list, int index);
+void Slide(wxSlider* slider, int value);
+
+// Typed into a spinner's field; the spinner parses every change.
+template <class AnySpinner>
+void Type(AnySpinner* spinner, const wxString& text) {
+    spinner->GetTextField()->SetValue(text);
+}
+
+} // namespace orvelle::testkit
