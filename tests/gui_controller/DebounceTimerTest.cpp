@@ -2,24 +2,22 @@
 // what the test waits for has happened.
 
 #include "DebounceTimer.h"
+#include "EventPump.h"
 #include "TestWait.h"
-#include "WxTestEnvironment.h"
-
-#include <glib.h>
+#include "ToolkitEnvironment.h"
 
 #include <chrono>
 #include <vector>
 
-static auto* const environment = ::testing::AddGlobalTestEnvironment(new WxTestEnvironment);
+using namespace orvelle::testkit;
+
+static auto* const environment = ::testing::AddGlobalTestEnvironment(
+    new ToolkitEnvironment({.log = ToolkitSetup::Log::toolkit, .imageHandlers = false}));
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-
-void Turn() {
-    while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
-}
 
 } // namespace
 
