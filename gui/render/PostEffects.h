@@ -75,15 +75,22 @@ ColourFactors WhiteBalanceFactors(float from, float to);
 struct VignetteShape {
     VignetteShape(std::size_t width, std::size_t height, float hotspot, float falloff);
 
+    // The horizontal term of a column's factor, the same in every row. A
+    // picture one pixel wide (or high) has no extent on that axis: its pixels
+    // lie on the centre line instead of dividing by zero.
+    float AcrossAt(std::size_t column) const {
+        const float dx = static_cast<float>(static_cast<long long>(column) - halfWidth);
+        return halfWidth > 0 ? dx * dx / halfWidthSquared : 0.0f;
+    }
+    // The vertical term of a row's factors.
+    float DownAt(std::size_t row) const {
+        const float dy = static_cast<float>(static_cast<long long>(row) - halfHeight);
+        return halfHeight > 0 ? dy * dy / halfHeightSquared : 0.0f;
+    }
+
     // Mixing factor in [0, 1] of the pixel at column, row.
     float FactorAt(std::size_t column, std::size_t row) const {
-        const float dx = static_cast<float>(static_cast<long long>(column) - halfWidth);
-        const float dy = static_cast<float>(static_cast<long long>(row) - halfHeight);
-        // A picture one pixel wide (or high) has no extent on that axis: its
-        // pixels lie on the centre line instead of dividing by zero.
-        const float across = halfWidth > 0 ? dx * dx / halfWidthSquared : 0.0f;
-        const float down = halfHeight > 0 ? dy * dy / halfHeightSquared : 0.0f;
-        float beyond = std::sqrt(across + down) - hotspot;
+        float beyond = std::sqrt(AcrossAt(column) + DownAt(row)) - hotspot;
         if (!(beyond > 0.0f)) return 0.0f;
         // A fall-off at (or inside) the hot spot is a hard edge, the limit of a
         // fall-off closing in on it, instead of a division by zero.

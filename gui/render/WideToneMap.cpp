@@ -152,6 +152,12 @@ struct Layout {
     __m512i spread[3];
 };
 
+// Built once: its index vectors come from tables filled lane by lane.
+const Layout& TheLayout() {
+    static const Layout layout;
+    return layout;
+}
+
 // The Linear filter's multiplier of sixteen pixels applied to their curves.
 inline void ApplyLinear(const Layout& layout, __m512 c[3], __m512 light, __m512 dark) {
     const __m512 sum = _mm512_add_ps(_mm512_add_ps(layout.Plane(c, 0), layout.Plane(c, 1)), layout.Plane(c, 2));
@@ -326,18 +332,14 @@ struct EffectVectors {
     __m512 scale, exponent, exposure, light, dark, alpha;
     __m512 white[3];
     __m512 colour[3];
-    Layout layout;
+    const Layout& layout = TheLayout();
 };
 
-// VignetteShape::FactorAt of columns x .. x + 15 of a row whose vertical term is `down`.
-inline __m512 VignetteFactors(const VignetteShape& shape, std::size_t x, __m512 down) {
-    const int dx = static_cast<int>(static_cast<long long>(x) - shape.halfWidth);
-    const __m512 d = _mm512_cvtepi32_ps(_mm512_add_epi32(
-        _mm512_set1_epi32(dx), _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15)));
-    const __m512 across = shape.halfWidth > 0
-                              ? _mm512_div_ps(_mm512_mul_ps(d, d), _mm512_set1_ps(shape.halfWidthSquared))
-                              : _mm512_setzero_ps();
-    const __m512 beyond = _mm512_sub_ps(_mm512_sqrt_ps(_mm512_add_ps(across, down)), _mm512_set1_ps(shape.hotspot));
+// VignetteShape::FactorAt of sixteen columns, whose horizontal terms are
+// `across`, in a row whose vertical term is `down`.
+inline __m512 VignetteFactors(const VignetteShape& shape, const float* across, __m512 down) {
+    const __m512 beyond =
+        _mm512_sub_ps(_mm512_sqrt_ps(_mm512_add_ps(_mm512_loadu_ps(across), down)), _mm512_set1_ps(shape.hotspot));
     const __m512 f = shape.span > 0.0f ? _mm512_div_ps(beyond, _mm512_set1_ps(shape.span)) : _mm512_set1_ps(1.0f);
     // min gives 1 where f < 1 fails, NaN included, as FactorAt does
     return _mm512_maskz_min_ps(_mm512_cmp_ps_mask(beyond, _mm512_setzero_ps(), _CMP_GT_OS), f, _mm512_set1_ps(1.0f));
@@ -370,7 +372,7 @@ inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const fl
     }
     if constexpr (Vignette) {
         __m512 a[3];
-        v.layout.Spread(_mm512_mul_ps(v.alpha, VignetteFactors(*pass.vignette, x, down)), a);
+        v.layout.Spread(_mm512_mul_ps(v.alpha, VignetteFactors(*pass.vignette, pass.across + x, down)), a);
         for (int k = 0; k < 3; ++k)
             c[k] = _mm512_add_ps(_mm512_mul_ps(c[k], _mm512_sub_ps(one, a[k])), _mm512_mul_ps(v.colour[k], a[k]));
     }
@@ -381,15 +383,9 @@ inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const fl
 template <int Filter, bool Bloom, bool Kelvin, bool Vignette>
 std::size_t EffectRow(const EffectPass& pass, const float* in, std::uint8_t* out, std::size_t width, std::size_t y,
                       const float* bloom) {
-    // The column differences go through ints.
-    if (!pass.vectorCurve || (Vignette && width >= (std::size_t{1} << 30))) return 0;
+    if (!pass.vectorCurve || (Vignette && !pass.across)) return 0;
     // FactorAt's vertical term, the same for the whole row.
-    __m512 down = _mm512_setzero_ps();
-    if constexpr (Vignette) {
-        const VignetteShape& shape = *pass.vignette;
-        const float dy = static_cast<float>(static_cast<long long>(y) - shape.halfHeight);
-        down = _mm512_set1_ps(shape.halfHeight > 0 ? dy * dy / shape.halfHeightSquared : 0.0f);
-    }
+    const __m512 down = _mm512_set1_ps(Vignette ? pass.vignette->DownAt(y) : 0.0f);
     const EffectVectors v(pass);
     std::size_t x = 0;
     for (; x + 16 <= width; x += 16) {
@@ -507,7 +503,7 @@ std::size_t MapExp(const float* in, float* out, std::size_t count) {
 
 std::size_t MapBloomMask(const float* pixels, float* mask, float brightness, float k, float scale, std::size_t count) {
     const Exponential exp;
-    const Layout layout;
+    const Layout& layout = TheLayout();
     const __m512 scaleV = _mm512_set1_ps(scale), kV = _mm512_set1_ps(k), half = _mm512_set1_ps(0.5f);
     const __m512 one = _mm512_set1_ps(1.0f), brightnessV = _mm512_set1_ps(brightness);
     std::size_t i = 0;

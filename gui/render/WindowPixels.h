@@ -49,6 +49,9 @@ struct EffectPass {
     ColourFactors white;
     std::optional<VignetteShape> vignette;
     bool wide = false; // the 512-bit passes may be used
+    // The vignette's AcrossAt of every column, worked out once for the picture;
+    // the vector passes take the vignette only with it.
+    const float* across = nullptr;
 };
 
 // One pixel of filter Simple (1) or Linear (2) with the effects compiled in or

@@ -8,6 +8,7 @@
 #include "WindowPixels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -228,15 +229,10 @@ struct EffectVectors {
     __m128 colour[3];
 };
 
-// VignetteShape::FactorAt of columns x .. x + 3 of a row whose vertical term is `down`.
-inline __m128 VignetteFactors(const VignetteShape& shape, std::size_t x, __m128 down) {
-    const int dx = static_cast<int>(static_cast<long long>(x) - shape.halfWidth);
-    const __m128 across = shape.halfWidth > 0
-                              ? _mm_div_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_setr_epi32(dx, dx + 1, dx + 2, dx + 3)),
-                                                      _mm_cvtepi32_ps(_mm_setr_epi32(dx, dx + 1, dx + 2, dx + 3))),
-                                           _mm_set1_ps(shape.halfWidthSquared))
-                              : _mm_setzero_ps();
-    const __m128 beyond = _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(across, down)), _mm_set1_ps(shape.hotspot));
+// VignetteShape::FactorAt of four columns, whose horizontal terms are `across`,
+// in a row whose vertical term is `down`.
+inline __m128 VignetteFactors(const VignetteShape& shape, const float* across, __m128 down) {
+    const __m128 beyond = _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(_mm_loadu_ps(across), down)), _mm_set1_ps(shape.hotspot));
     const __m128 f = shape.span > 0.0f ? _mm_div_ps(beyond, _mm_set1_ps(shape.span)) : _mm_set1_ps(1.0f);
     // min gives 1 where f < 1 fails, NaN included, as FactorAt does
     return _mm_and_ps(_mm_cmpgt_ps(beyond, _mm_setzero_ps()), _mm_min_ps(f, _mm_set1_ps(1.0f)));
@@ -264,7 +260,7 @@ inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const fl
         }
         if constexpr (Vignette) {
             __m128 a[3];
-            Spread(_mm_mul_ps(v.alpha, VignetteFactors(*pass.vignette, x + 4 * q, down)), a);
+            Spread(_mm_mul_ps(v.alpha, VignetteFactors(*pass.vignette, pass.across + x + 4 * q, down)), a);
             for (int k = 0; k < 3; ++k)
                 c[k] = _mm_add_ps(_mm_mul_ps(c[k], _mm_sub_ps(_mm_set1_ps(1.0f), a[k])), _mm_mul_ps(v.colour[k], a[k]));
         }
@@ -323,15 +319,8 @@ void EffectRow(const EffectPass& pass, const float* in, std::uint8_t* out, std::
         pass.wide ? wide_tone_map::MapEffectPixels(Filter, Bloom, Kelvin, Vignette, pass, in, out, width, y, bloom) : 0;
 #if defined(__SSE2__)
     // FactorAt's vertical term, the same for the whole row.
-    __m128 down = _mm_setzero_ps();
-    if constexpr (Vignette) {
-        const VignetteShape& shape = *pass.vignette;
-        const float dy = static_cast<float>(static_cast<long long>(y) - shape.halfHeight);
-        down = _mm_set1_ps(shape.halfHeight > 0 ? dy * dy / shape.halfHeightSquared : 0.0f);
-    }
-    // The column differences go through ints.
-    const bool columnsFit = !Vignette || width < (std::size_t{1} << 30);
-    if (pass.vectorCurve && columnsFit) {
+    const __m128 down = _mm_set1_ps(Vignette ? pass.vignette->DownAt(y) : 0.0f);
+    if (pass.vectorCurve && (!Vignette || pass.across)) {
         const vec::EffectVectors v(pass);
         for (; x + 16 <= width; x += 16) {
             if (vec::EffectGroup<Filter, Bloom, Kelvin, Vignette>(pass, v, in + x * 3, out + x * 3, x, down,
@@ -362,8 +351,9 @@ EffectRowFunction ChooseEffectRow(bool bloom, bool kelvin, bool vignette) {
 
 // ---- whole pictures ---------------------------------------------------------
 
-constexpr std::size_t kBloomBandsPerWorker = 3;
-constexpr std::size_t kBloomBandReach = 2;
+// Rows of a block of the bloom's mask, and of the runs of rows its threads take: the rows both blur
+// passes take at once.
+constexpr std::size_t kBloomBlock = 16;
 
 std::size_t BandsOf(const WindowFrame& frame) {
     const std::size_t bands = RowBandCount(frame.height, frame.width);
@@ -389,80 +379,114 @@ void ForEveryRow(const WindowFrame& frame, Row row) {
     });
 }
 
-// The bloom's rows are kept for the next conversion on the same thread: fresh
-// pages for them on every refresh cost more than the conversion itself.
-std::vector<float>& Scratch() {
-    thread_local std::vector<float> scratch;
+// The vignette's horizontal term of every column, kept for the next
+// conversion on the same thread; none for columns too many for the vector
+// passes, whose column differences go through ints.
+const float* VignetteColumns(const VignetteShape& shape, std::size_t width) {
+    if (width >= (std::size_t{1} << 30)) return nullptr;
+    thread_local std::vector<float> across;
+    across.resize(width); // may throw bad_alloc
+    for (std::size_t x = 0; x < width; ++x) across[x] = shape.AcrossAt(x);
+    return across.data();
+}
+
+// The bloom's memory is kept for the next conversion on the same thread: a
+// mask of a 4K picture is 33 MB, and fresh pages for it on every refresh cost
+// more than the conversion itself.
+struct BloomScratch {
+    std::vector<float> values;               // the mask, then each worker's rows of both blur passes
+    std::vector<std::atomic<unsigned>> made; // a state per block of mask rows
+};
+
+BloomScratch& Scratch() {
+    thread_local BloomScratch scratch;
     return scratch;
 }
 
-// Bands of rows the bloom pass deals out to its threads. A band computes the
-// mask of its rows and of the blur's reach above and below them, which the
-// bands beside it compute as well: taller bands repeat less of that, more
-// bands keep a thread that waits for a core from holding up the others.
-std::size_t BloomBandRows(std::size_t height, std::size_t workers, std::size_t radius) {
-    const std::size_t bands = workers > 1 ? workers * kBloomBandsPerWorker : 1;
-    const std::size_t rows = (height + bands - 1) / bands;
-    return std::min(height, std::max(rows, radius * kBloomBandReach));
-}
+// The bloom's mask in blocks of rows, each made once, by the first thread that
+// needs it; another thread needing it meanwhile waits for it. A run of rows
+// needs the mask of the blur's reach above and below it, which lies in the
+// runs beside it: made once, the mask costs what it costs on one thread.
+class BloomMaskRows {
+public:
+    static constexpr std::size_t kBlock = kBloomBlock;
 
-// One band's scratch: the mask rows the band's blur reaches and a block of
-// rows of each blur pass.
-struct BloomScratch {
-    float* mask;
-    float* columns;
-    float* blurred;
+    BloomMaskRows(const WindowFrame& frame, const ToneMapSettings& settings, float* mask, std::atomic<unsigned>* made)
+        : frame(frame), settings(settings), mask(mask), made(made) {}
+
+    // Rows first .. end - 1 of the mask, made here or by another thread.
+    void Need(std::size_t first, std::size_t end) const {
+        for (std::size_t block = first / kBlock; block * kBlock < end; ++block) NeedBlock(block);
+    }
+
+private:
+    enum : unsigned { kNotMade, kMaking, kMade };
+
+    void NeedBlock(std::size_t block) const {
+        std::atomic<unsigned>& state = made[block];
+        unsigned seen = state.load(std::memory_order_acquire);
+        if (seen == kNotMade && state.compare_exchange_strong(seen, kMaking, std::memory_order_acquire)) {
+            Make(block);
+            state.store(kMade, std::memory_order_release);
+            state.notify_all();
+            return;
+        }
+        for (; seen != kMade; seen = state.load(std::memory_order_acquire)) state.wait(seen, std::memory_order_acquire);
+    }
+
+    void Make(std::size_t block) const {
+        const std::size_t w = frame.width, first = block * kBlock;
+        BloomMask(frame.pixels + first * w * 3, mask + first * w, settings.blm_bright, settings.blm_sharp, frame.scale,
+                  w, std::min(kBlock, frame.height - first), frame.wideVectors);
+    }
+
+    const WindowFrame& frame;
+    const ToneMapSettings& settings;
+    float* const mask;
+    std::atomic<unsigned>* const made;
 };
 
-// Rows first .. end - 1 with the bloom. The mask is made a block of rows
-// ahead of the vertical pass that needs it, so the pixels it reads are still
-// in the cache when the same rows' effect pixels read them again.
-void BloomBand(const WindowFrame& frame, const EffectPass& pass, EffectRowFunction effectRow, const BlurKernel& kernel,
-               std::size_t first, std::size_t end, const BloomScratch& scratch) {
-    const ToneMapSettings& s = pass.settings;
+// Rows first .. end - 1 with the bloom, a block of rows at a time: the mask
+// the block's blur reaches (made a block ahead of the vertical pass, so the
+// pixels it reads are still in the cache when the block's effect pixels read
+// them again), both blur passes, then the pixels.
+void BloomRows(const WindowFrame& frame, const EffectPass& pass, EffectRowFunction effectRow, const BlurKernel& kernel,
+               const BloomMaskRows& maskRows, const float* mask, std::size_t first, std::size_t end, float* columns,
+               float* blurred) {
     const std::size_t w = frame.width, h = frame.height, radius = kernel.Radius();
-    // The mask rows lo .. hi - 1, a picture of its own: its edges are the
-    // picture's where the blur reaches them and lie beyond the taps elsewhere.
-    const std::size_t lo = first > radius ? first - radius : 0;
-    const std::size_t hi = std::min(h, end + radius);
-    std::size_t masked = lo;
     for (std::size_t y = first; y < end;) {
         const std::size_t rows = std::min(BlurKernel::RowsAcross(), end - y);
-        const std::size_t needed = std::min(hi, y + rows + radius);
-        if (needed > masked) {
-            BloomMask(frame.pixels + masked * w * 3, scratch.mask + (masked - lo) * w, s.blm_bright, s.blm_sharp,
-                      frame.scale, w, needed - masked, frame.wideVectors);
-            masked = needed;
-        }
-        kernel.Columns(scratch.mask, w, hi - lo, y - lo, rows, scratch.columns);
-        kernel.Rows(scratch.columns, w, rows, scratch.blurred);
+        maskRows.Need(y > radius ? y - radius : 0, std::min(h, y + rows + radius));
+        kernel.Columns(mask, w, h, y, rows, columns);
+        kernel.Rows(columns, w, rows, blurred);
         for (std::size_t j = 0; j < rows; ++j, ++y) {
             effectRow(pass, frame.pixels + y * w * 3, frame.output + y * (w * 3 + frame.padding), w, y,
-                      scratch.blurred + j * w);
+                      blurred + j * w);
             KeepRow(frame, y);
         }
     }
 }
 
-// The effect pass with a bloom, band by band: each band's mask, blur and
-// pixels in one go, so that the float picture is read from memory once.
+// The effect pass with a bloom: runs of whole blocks of rows spread over the
+// threads, each run's mask, blur and pixels in one go, so that the float
+// picture is read from memory once.
 void MapWithBloom(const WindowFrame& frame, const EffectPass& pass, EffectRowFunction effectRow) {
     const std::size_t w = frame.width, h = frame.height;
     const std::size_t workers = BandsOf(frame);
     const BlurKernel kernel(pass.settings.blm_size, frame.wideVectors);
-    const std::size_t bandRows = BloomBandRows(h, workers, kernel.Radius());
-    const std::size_t bands = (h + bandRows - 1) / bandRows;
-    const std::size_t maskRows = std::min(h, bandRows + 2 * kernel.Radius());
-    const std::size_t rowsAtOnce = BlurKernel::RowsAcross();
-    const std::size_t perWorker = (maskRows + 2 * rowsAtOnce) * w;
-    std::vector<float>& scratch = Scratch();
-    scratch.resize(std::min(workers, bands) * perWorker); // may throw bad_alloc, before any thread starts
-    // One band a turn: ForEachRowBand deals out runs of its "rows", here bands.
-    ForEachRowBand(workers, bands, [&](std::size_t worker, std::size_t firstBand, std::size_t endBand) {
-        float* own = scratch.data() + worker * perWorker;
-        const BloomScratch parts{own, own + maskRows * w, own + (maskRows + rowsAtOnce) * w};
-        for (std::size_t band = firstBand; band < endBand; ++band)
-            BloomBand(frame, pass, effectRow, kernel, band * bandRows, std::min(h, (band + 1) * bandRows), parts);
+    const std::size_t across = BlurKernel::RowsAcross();
+    const std::size_t blocks = (h + kBloomBlock - 1) / kBloomBlock;
+    BloomScratch& scratch = Scratch();
+    // May throw bad_alloc, before any thread starts.
+    scratch.values.resize(w * h + workers * 2 * across * w);
+    if (scratch.made.size() < blocks) scratch.made = std::vector<std::atomic<unsigned>>(blocks);
+    for (std::size_t block = 0; block < blocks; ++block) scratch.made[block].store(0, std::memory_order_relaxed);
+    float* const mask = scratch.values.data();
+    const BloomMaskRows maskRows(frame, pass.settings, mask, scratch.made.data());
+    ForEachRowBand(workers, blocks, [&](std::size_t worker, std::size_t firstBlock, std::size_t endBlock) {
+        float* columns = mask + w * h + worker * 2 * across * w;
+        BloomRows(frame, pass, effectRow, kernel, maskRows, mask, firstBlock * kBloomBlock,
+                  std::min(h, endBlock * kBloomBlock), columns, columns + across * w);
     });
 }
 
@@ -500,20 +524,23 @@ bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings) {
 
     EffectPass pass{frame.scale, exponent, FastPowStaysInRange(exponent), settings, {1.0f, 1.0f, 1.0f}, {}, wide};
     if (settings.kelvin) pass.white = WhiteBalanceFactors(settings.orig_tmp, settings.new_tmp);
-    if (settings.vignette) pass.vignette.emplace(frame.width, frame.height, settings.vig_htspt, settings.vig_fall);
     const EffectRowFunction effectRow = settings.filter == 1
                                             ? ChooseEffectRow<1>(bloom, settings.kelvin, settings.vignette)
                                             : ChooseEffectRow<2>(bloom, settings.kelvin, settings.vignette);
-    if (!bloom) {
-        ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t y) {
-            effectRow(pass, in, out, frame.width, y, nullptr);
-        });
-        return true;
-    }
     try {
-        MapWithBloom(frame, pass, effectRow);
+        if (settings.vignette) {
+            pass.vignette.emplace(frame.width, frame.height, settings.vig_htspt, settings.vig_fall);
+            pass.across = VignetteColumns(*pass.vignette, frame.width);
+        }
+        if (bloom) {
+            MapWithBloom(frame, pass, effectRow);
+            return true;
+        }
     } catch (const std::bad_alloc&) {
         return false;
     }
+    ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t y) {
+        effectRow(pass, in, out, frame.width, y, nullptr);
+    });
     return true;
 }
