@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -81,6 +82,102 @@ void FloorPass(Frame& frame, bool threaded) {
     benchmark::ClobberMemory();
 }
 
+// The same effects written plainly, as a second floor for the conversions with
+// all of them: a mask pass, the blur's vertical and horizontal passes and a
+// pixel pass, each a plain loop over its rows spread as FloorPass spreads them,
+// built like ClampLoop for the widest vectors (and in this file with the
+// compiler's fast floating point: any order of sums, a vectorised exponential),
+// so that it is as fast as plain code gets here. Its bytes are near the
+// window's, not the same.
+struct PlainEffects {
+    std::vector<float> mask, columns, rows, weights;
+};
+
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void PlainMask(const float* in, float* mask,
+                                                                                   std::size_t n, float k) {
+    for (std::size_t i = 0; i < n; ++i) {
+        const float luminance = 0.3f * in[3 * i] + 0.59f * in[3 * i + 1] + 0.11f * in[3 * i + 2];
+        mask[i] = 1.0f / (std::exp((luminance - 0.5f) * k) + 1.0f);
+    }
+}
+
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void PlainColumn(const float* mask, float* out,
+                                                                                     std::size_t w, std::size_t h,
+                                                                                     std::size_t y, const float* wt,
+                                                                                     int r) {
+    for (std::size_t x = 0; x < w; ++x) out[x] = wt[0] * mask[y * w + x];
+    for (int k = 1; k <= r; ++k) {
+        const float* above = mask + (std::size_t(k) <= y ? y - k : y) * w;
+        const float* below = mask + (y + k < h ? y + k : y) * w;
+        for (std::size_t x = 0; x < w; ++x) out[x] += wt[k] * (above[x] + below[x]);
+    }
+}
+
+// The horizontal pass into row, then the pixels with the blurred row.
+__attribute__((target_clones("default", "avx2", "arch=x86-64-v4"))) void PlainRow(const float* in, const float* column,
+                                                                                  float* row, std::uint8_t* out,
+                                                                                  std::size_t w, std::size_t y,
+                                                                                  std::size_t h, const float* wt,
+                                                                                  int r) {
+    const std::size_t reach = std::min<std::size_t>(r, w);
+    for (std::size_t x = 0; x < w; ++x) row[x] = wt[0] * column[x];
+    for (int k = 1; k <= r; ++k)
+        for (std::size_t x = reach; x + reach < w; ++x) row[x] += wt[k] * (column[x - k] + column[x + k]);
+    for (std::size_t x = 0; x < w; ++x) {
+        if (x >= reach && x + reach < w) continue;
+        for (int k = 1; k <= r; ++k)
+            row[x] += wt[k] * (column[std::size_t(k) <= x ? x - k : x] + column[x + k < w ? x + k : x]);
+    }
+    const float hw = float(w / 2), hh = float(h / 2), dy = float(y) - hh;
+    for (std::size_t x = 0; x < w; ++x) {
+        float c[3];
+        for (int ch = 0; ch < 3; ++ch) c[ch] = std::pow(std::max(in[3 * x + ch], 0.0f), 0.45454545f);
+        const float m = (c[0] + c[1] + c[2]) * 0.33333f;
+        const float f = 1.2f * m + 0.8f * std::max(1.0f - m, 0.0f);
+        const float dx = float(x) - hw;
+        const float v =
+            std::min(std::max(std::sqrt(dx * dx / (hw * hw) + dy * dy / (hh * hh)) - 0.2f, 0.0f) / 1.3f, 1.0f) * 0.5f;
+        const float white[3] = {1.0f, 0.85f, 0.7f};
+        for (int ch = 0; ch < 3; ++ch) {
+            const float value = (1.0f - (1.0f - c[ch] * f) * (1.0f - row[x])) * white[ch] * (1.0f - v);
+            const int byte = static_cast<int>(255.0f * value);
+            out[3 * x + ch] = static_cast<std::uint8_t>(std::min(std::max(byte, 0), 255));
+        }
+    }
+}
+
+void PlainEffectsPass(Frame& frame, PlainEffects& plain) {
+    const std::size_t w = frame.width, h = frame.height, bands = RowBandCount(h, w);
+    const int r = static_cast<int>(plain.weights.size()) - 1;
+    ForEachRowBand(bands, h, [&](std::size_t, std::size_t first, std::size_t end) {
+        PlainMask(frame.pixels.data() + first * w * 3, plain.mask.data() + first * w, (end - first) * w, -12.0f);
+    });
+    ForEachRowBand(bands, h, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t y = first; y < end; ++y)
+            PlainColumn(plain.mask.data(), plain.columns.data() + y * w, w, h, y, plain.weights.data(), r);
+    });
+    ForEachRowBand(bands, h, [&](std::size_t worker, std::size_t first, std::size_t end) {
+        for (std::size_t y = first; y < end; ++y)
+            PlainRow(frame.pixels.data() + y * w * 3, plain.columns.data() + y * w, plain.rows.data() + worker * w,
+                     frame.bytes.data() + y * w * 3, w, y, h, plain.weights.data(), r);
+    });
+    benchmark::DoNotOptimize(frame.bytes.data());
+    benchmark::ClobberMemory();
+}
+
+PlainEffects PlainEffectsFor(const Frame& frame, float size) {
+    const std::size_t pixels = std::size_t(frame.width) * frame.height;
+    const std::size_t workers = RowBandCount(frame.height, frame.width);
+    PlainEffects plain{std::vector<float>(pixels),
+                       std::vector<float>(pixels),
+                       std::vector<float>(workers * std::size_t(frame.width)),
+                       {}};
+    const float sigma = size * 0.8408964f;
+    for (int k = 0; k <= static_cast<int>(sigma * 3.0f); ++k)
+        plain.weights.push_back(std::exp(-float(k * k) / (2.0f * sigma * sigma)) / (std::sqrt(6.2831853f) * sigma));
+    return plain;
+}
+
 double LoadAverage() {
     double load[1] = {0};
     return getloadavg(load, 1) == 1 ? load[0] : -1.0;
@@ -107,10 +204,16 @@ double ProcessSeconds() {
 // Times body() and then the floor over the same frame in every iteration;
 // the benchmark's time is the conversion's.
 template <class Body>
-void AgainstFloor(benchmark::State& state, Frame& frame, bool threaded, Body body) {
-    double total = 0.0, floorTotal = 0.0, best = 1e30, bestFloor = 1e30, cpu = 0.0, floorCpu = 0.0;
+void AgainstFloor(benchmark::State& state, Frame& frame, bool threaded, Body body, PlainEffects* plain = nullptr) {
+    double total = 0.0, floorTotal = 0.0, best = 1e30, bestFloor = 1e30, cpu = 0.0, floorCpu = 0.0, plainTotal = 0.0;
     FloorPass(frame, threaded); // untimed, as the conversion's first
+    if (plain) PlainEffectsPass(frame, *plain);
     for (auto _ : state) {
+        if (plain) {
+            const auto start = std::chrono::steady_clock::now();
+            PlainEffectsPass(frame, *plain);
+            plainTotal += Since(start);
+        }
         double cpuStart = ProcessSeconds();
         auto start = std::chrono::steady_clock::now();
         body();
@@ -134,6 +237,10 @@ void AgainstFloor(benchmark::State& state, Frame& frame, bool threaded, Body bod
         state.counters["floor_ms"] = floorTotal * 1e3 / static_cast<double>(state.iterations());
     }
     if (floorCpu > 0.0) state.counters["cpu_x_floor"] = cpu / floorCpu;
+    if (plainTotal > 0.0) {
+        state.counters["x_plain"] = total / plainTotal;
+        state.counters["plain_ms"] = plainTotal * 1e3 / static_cast<double>(state.iterations());
+    }
     state.counters["load"] = LoadAverage();
     state.SetItemsProcessed(state.iterations() * std::int64_t(frame.width) * frame.height);
 }
@@ -158,7 +265,10 @@ void Window(benchmark::State& state, int filter, bool effects) {
     // The window keeps the bloom's scratch memory from one refresh to the next:
     // the first conversion's page faults are not those of a refresh.
     buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings);
-    AgainstFloor(state, frame, true, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); });
+    PlainEffects plain = effects ? PlainEffectsFor(frame, settings.blm_size) : PlainEffects{};
+    AgainstFloor(
+        state, frame, true, [&] { buffer.ToneMap(frame.pixels.data(), frame.bytes.data(), settings); },
+        effects ? &plain : nullptr);
 }
 
 void OneThread(benchmark::State& state, int filter, bool effects) {
