@@ -91,7 +91,7 @@ public:
     RunningWindow& operator=(const RunningWindow&) = delete;
 
     FakeRender render;
-    FakeContext context;
+    orvelle::testkit::RecordingContext context;
     RenderOnyx* window = nullptr;
 };
 

@@ -10,7 +10,7 @@
 #include "ImageCarousel.h"
 #include "MaterialChannelEdit.h"
 #include "MaterialMisc.h"
-#include "NullContext.h"
+#include "RecordingContext.h"
 #include "PathsManager.h"
 #include "DialogAnswers.h"
 #include "EventPump.h"
@@ -92,9 +92,9 @@ protected:
         return count;
     }
 
-    test_support::NullContext context;
-    Log& log = context.undo;
-    reference_pointer<RecordingMaterial> material{new RecordingMaterial(context.undo)};
+    RecordingContext context;
+    Log& log = context.log;
+    reference_pointer<RecordingMaterial> material{new RecordingMaterial(context.log)};
     wxFrame* frame = nullptr;
     MaterialChannelEdit* edit = nullptr;
     DialogAnswers files;
@@ -539,7 +539,7 @@ TEST_F(ChannelEditTest, WithoutAMaterialEditsWriteNothingAndTheMaterialIsHeldCou
     Open(0);
     EXPECT_EQ(material->ReferenceCount(), 2);
     EXPECT_EQ(material->Channel(0).ReferenceCount(), 1) << "every channel reference taken was given back";
-    reference_pointer<RecordingMaterial> other(new RecordingMaterial(context.undo));
+    reference_pointer<RecordingMaterial> other(new RecordingMaterial(context.log));
     edit->SetMaterial(other.get(), &context);
     EXPECT_EQ(material->ReferenceCount(), 1);
     EXPECT_EQ(other->ReferenceCount(), 2);

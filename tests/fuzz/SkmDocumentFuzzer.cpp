@@ -7,7 +7,7 @@
 #include "IDictionary.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
-#include "NullContext.h"
+#include "RecordingContext.h"
 #include "SkmImport.h"
 
 #include <zip.h>
@@ -93,7 +93,7 @@ public:
     void SetAllUseWireframe(bool) override {}
 };
 
-class SceneContext : public test_support::NullContext {
+class SceneContext : public orvelle::testkit::RecordingContext {
 public:
     ISceneIterator* GetSceneIterator() override { return &scene; }
     AnyScene scene;

@@ -184,6 +184,7 @@ TEST(GuiExports, QuestionsAnswerYesOnlyForYes) {
 
 TEST(GuiExports, RenderDialogOpensOneRenderWindowThatClosingHides) {
     RecordingContext context;
+    context.recordsAsks = true;
     const auto shown = [] {
         wxWindow* found = nullptr;
         for (wxWindow* window : wxTopLevelWindows)
@@ -203,6 +204,7 @@ TEST(GuiExports, RenderDialogOpensOneRenderWindowThatClosingHides) {
 
 TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
     RecordingContext context;
+    context.recordsAsks = true;
     const auto shown = [] {
         wxWindow* found = nullptr;
         for (wxWindow* window : wxTopLevelWindows)
@@ -221,6 +223,7 @@ TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
 
 TEST(GuiExports, LightDialogOpensOneLightEditorAndResetDialogsClosesIt) {
     RecordingContext context;
+    context.recordsAsks = true;
     const auto shown = [] {
         wxWindow* found = nullptr;
         for (wxWindow* window : wxTopLevelWindows)
@@ -240,6 +243,7 @@ TEST(GuiExports, LightDialogOpensOneLightEditorAndResetDialogsClosesIt) {
 
 TEST(GuiExports, MaterialDialogShowsOneEditorThatResetDialogsEmptiesAndHides) {
     RecordingContext context;
+    context.recordsAsks = true;
     const auto shown = [] {
         wxWindow* found = nullptr;
         for (wxWindow* window : wxTopLevelWindows)

@@ -27,6 +27,7 @@ Log StepsAndWrites(const Log& log) {
 
 TEST(UndoScope, StartsOnMakingAndCommitsOnLeaving) {
     RecordingContext context;
+    context.recordsAsks = true;
     {
         ovOperation scope("(ov) Change Exposure", &context);
         EXPECT_EQ(context.log, (Log{"valid?", "get operation", "start (ov) Change Exposure"}));
@@ -37,6 +38,7 @@ TEST(UndoScope, StartsOnMakingAndCommitsOnLeaving) {
 
 TEST(UndoScope, NestedScopesCommitInnerFirst) {
     RecordingContext context;
+    context.recordsAsks = true;
     {
         ovOperation outer("(ov) Library Material", &context);
         ovOperation inner("(ov) Material Color Changed", &context);
@@ -49,6 +51,7 @@ TEST(UndoScope, NestedScopesCommitInnerFirst) {
 
 TEST(UndoScope, AModelClosedInsideTheScopeIsNotCommitted) {
     RecordingContext context;
+    context.recordsAsks = true;
     {
         ovOperation scope("(ov) Insert Light", &context);
         context.modelValid = false;
@@ -58,6 +61,7 @@ TEST(UndoScope, AModelClosedInsideTheScopeIsNotCommitted) {
 
 TEST(UndoScope, AnInvalidModelNeitherStartsNorCommits) {
     RecordingContext context;
+    context.recordsAsks = true;
     context.modelValid = false;
     { ovOperation scope("(ov) Change Light Radius", &context); }
     EXPECT_EQ(context.log, (Log{"valid?", "valid?"}));
@@ -70,6 +74,7 @@ TEST(UndoScope, ANullContextDoesNothing) {
 
 TEST(UndoableEdit, WritesInsideOneStepAndAnswersWhatTheEditAnswers) {
     RecordingContext context;
+    context.recordsAsks = true;
     const int answer = UndoableEdit("(ov) Change Light Radius", &context, [&] {
         context.log.push_back("write");
         return 7;
@@ -80,6 +85,7 @@ TEST(UndoableEdit, WritesInsideOneStepAndAnswersWhatTheEditAnswers) {
 
 TEST(UndoableEdit, AnEditLeavingByAnExceptionStillClosesItsStepOnce) {
     RecordingContext context;
+    context.recordsAsks = true;
     EXPECT_THROW(UndoableEdit("(ov) Change Light Name", &context,
                               [&] {
                                   context.log.push_back("write");

@@ -29,7 +29,7 @@ TEST_F(ManagerTest, EndReportedFromAnotherThreadCompletesEveryRender) {
         PumpUntilIdle(manager);
         ASSERT_EQ(manager.GetState(), RenderManager::Idle) << "round " << round;
     }
-    EXPECT_EQ(context.undo.size(), 2u * kRounds);
+    EXPECT_EQ(context.log.size(), 2u * kRounds);
     EXPECT_EQ(render.log.Count("lock cache"), kRounds);
     EXPECT_FALSE(manager.IsPolling());
 }

@@ -70,7 +70,7 @@ protected:
 
     wxDateTime now;
     FakeRender render;
-    FakeContext context;
+    RecordingContext context;
     TestManager manager{[this] {
         return now;
     }};

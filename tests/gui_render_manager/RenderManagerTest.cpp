@@ -181,19 +181,19 @@ TEST_F(ManagerTest, FinishedNotificationStopsThePollOnTheUiThread) {
 
 TEST_F(ManagerTest, OneUndoStepSpansTheWholeRender) {
     ASSERT_TRUE(manager.Start(0));
-    EXPECT_EQ(context.undo, (std::vector<std::string>{"start Orvelle Render"}));
+    EXPECT_EQ(context.log, (std::vector<std::string>{"start Orvelle Render"}));
     FinishFrame();
-    EXPECT_EQ(context.undo, (std::vector<std::string>{"start Orvelle Render", "commit"}));
+    EXPECT_EQ(context.log, (std::vector<std::string>{"start Orvelle Render", "commit"}));
 }
 
 TEST_F(ManagerTest, FailedStartLeavesNoUndoStepOpen) {
     render.startResult = false;
     EXPECT_FALSE(manager.Start(0));
-    EXPECT_EQ(context.undo, (std::vector<std::string>{"start Orvelle Render", "commit"}));
+    EXPECT_EQ(context.log, (std::vector<std::string>{"start Orvelle Render", "commit"}));
     render.startResult = true;
     ASSERT_TRUE(manager.Start(0));
-    EXPECT_EQ(context.undo.size(), 3u);
-    EXPECT_EQ(context.undo.back(), "start Orvelle Render");
+    EXPECT_EQ(context.log.size(), 3u);
+    EXPECT_EQ(context.log.back(), "start Orvelle Render");
 }
 
 TEST_F(ManagerTest, FailedAnimationStartEndsTheAnimation) {
@@ -205,11 +205,11 @@ TEST_F(ManagerTest, FailedAnimationStartEndsTheAnimation) {
 }
 
 TEST_F(ManagerTest, SameRenderObjectKeepsItsContextAndNullStopsThePoll) {
-    FakeContext other;
+    RecordingContext other;
     manager.SetRenderObject(&render, &other);
     ASSERT_TRUE(manager.Start(0));
-    EXPECT_TRUE(other.undo.empty());
-    EXPECT_EQ(context.undo.size(), 1u);
+    EXPECT_TRUE(other.log.empty());
+    EXPECT_EQ(context.log.size(), 1u);
     manager.SetRenderObject(nullptr, nullptr);
     EXPECT_FALSE(manager.IsPolling());
     EXPECT_TRUE(manager.GetImage().IsOk() == false);
@@ -376,7 +376,7 @@ TEST_F(ManagerTest, AnimationRendersEveryFrameWithTheSameMode) {
     EXPECT_EQ(render.log.Count("lock cache"), 3);
     EXPECT_EQ(render.log.Count("end animation"), 1);
     EXPECT_EQ(render.log.Count("reset cache"), 1);
-    EXPECT_EQ(context.undo, (std::vector<std::string>{"start Orvelle Render", "commit"}));
+    EXPECT_EQ(context.log, (std::vector<std::string>{"start Orvelle Render", "commit"}));
     EXPECT_TRUE(Logged("Render Complete"));
 }
 
@@ -401,7 +401,7 @@ TEST_F(ManagerTest, FailedStartOfALaterFrameStopsTheAnimation) {
     FinishFrame();
     EXPECT_EQ(manager.GetState(), RenderManager::Idle);
     EXPECT_EQ(render.log.Count("end animation"), 1);
-    EXPECT_EQ(context.undo.back(), "commit");
+    EXPECT_EQ(context.log.back(), "commit");
     EXPECT_TRUE(Logged("Render Stopped"));
 }
 

@@ -138,7 +138,7 @@ TEST_F(MenusTest, LayersAreSwitchedOneByOneOrAllAtOnce) {
     }
     Open(window->GetLayersMenu());
     EXPECT_TRUE(Find(Pane(window->GetLayersMenu()), "Furniture")->IsChecked());
-    EXPECT_TRUE(context.undo.size() % 2 == 0) << "no undo step is left open";
+    EXPECT_TRUE(context.log.size() % 2 == 0) << "no undo step is left open";
 }
 
 TEST_F(MenusTest, LayoutsAreSavedUnderNewNamesListedLoadedAndDeleted) {

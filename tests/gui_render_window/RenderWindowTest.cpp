@@ -264,13 +264,12 @@ TEST_F(WindowTest, BindingTheSameRenderObjectAgainAddsNoReferenceButReachesTheMa
     // The window and its pages hold references besides the test's own.
     const int bound = render.ReferenceCount();
     EXPECT_GT(bound, 1);
-    context.undo.clear();
+    context.log.clear();
     window->SetRender(&render, &context);
     EXPECT_EQ(render.ReferenceCount(), bound);
-    ASSERT_FALSE(context.undo.empty());
-    EXPECT_EQ(context.undo.front(), "start (ov) Initialize Render Window");
-    EXPECT_EQ(std::count(context.undo.begin(), context.undo.end(), "commit"),
-              static_cast<long>(context.undo.size()) / 2)
+    ASSERT_FALSE(context.log.empty());
+    EXPECT_EQ(context.log.front(), "start (ov) Initialize Render Window");
+    EXPECT_EQ(std::count(context.log.begin(), context.log.end(), "commit"), static_cast<long>(context.log.size()) / 2)
         << "every undo step opened is committed";
     render.log.calls.clear();
     Press(window->GetStartButton());

@@ -5,7 +5,7 @@
 // number, and a scene iterator with pages and layers.
 
 #include "FakeRender.h"
-#include "ISceneIterator.h"
+#include "RecordingScene.h"
 
 #include <wx/filefn.h>
 
@@ -13,40 +13,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class FakeSceneIterator : public orvelle::iface::ISceneIterator {
-public:
-    bool SelectLight(orvelle::iface::ILight*) override { return false; }
-    bool CollectLights() override { return false; }
-    int GetLightCount() override { return 0; }
-    orvelle::iface::ILight* GetLight(int) override { return nullptr; }
-    void GetLightName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
-    int GetLightInstanceCount(int) override { return 0; }
-    bool EditMaterial(orvelle::iface::ITemplateMaterial*) override { return false; }
-    int GetMaterialCount() override { return 0; }
-    orvelle::iface::ITemplateMaterial* GetMaterial(int) override { return nullptr; }
-    void GetMaterialName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
-    bool IsMaterialConfigured(int) override { return false; }
-    orvelle::iface::ITemplateMaterial* FindMaterial(const wchar_t*) override { return nullptr; }
-    int GetPageCount() override { return static_cast<int>(pages.size()); }
-    void GetPageName(int index, wchar_t* buffer, int length) override { Copy(pages.at(index), buffer, length); }
-    int GetLayerCount() override { return static_cast<int>(layers.size()); }
-    void GetLayerName(int index, wchar_t* buffer, int length) override { Copy(layers.at(index).first, buffer, length); }
-    bool GetLayerRendered(int index) override { return layers.at(index).second; }
-    void SetLayerRendered(int index, bool rendered) override { layers.at(index).second = rendered; }
-    void ResetAllMaterials() override {}
-    void SetAllUseWireframe(bool) override {}
-
-    std::vector<std::wstring> pages{L"<Current View>"};
-    std::vector<std::pair<std::wstring, bool>> layers;
-
-private:
-    static void Copy(const std::wstring& text, wchar_t* buffer, int length) {
-        const std::wstring cut = text.substr(0, static_cast<std::size_t>(length - 1));
-        std::copy(cut.begin(), cut.end(), buffer);
-        buffer[cut.size()] = L'\0';
-    }
-};
 
 // A camera over the render's view number.
 class ViewCamera : public FakeCamera {
@@ -100,5 +66,5 @@ public:
     wxString exportFolder;
     std::wstring viewPath;
     int view = 0;
-    FakeSceneIterator scene;
+    orvelle::testkit::RecordingScene scene;
 };

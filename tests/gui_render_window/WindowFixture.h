@@ -46,6 +46,6 @@ public:
 
     DialogAnswers dialogs;
     WindowRender render;
-    FakeContext context;
+    RecordingContext context;
     RenderOnyx* window = nullptr;
 };

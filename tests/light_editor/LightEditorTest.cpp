@@ -73,7 +73,8 @@ protected:
     }
 
     LightOnyx* editor = nullptr;
-    FakeContext context;
+    LightModel model;
+    orvelle::testkit::RecordingContext& context = model.context;
     DialogAnswers answers;
 };
 
@@ -147,22 +148,22 @@ TEST_F(LightEditorTest, TheLightsMenuListsAtMost200LightsSortedWithTheirCounts) 
     EXPECT_EQ(OpenLightsMenu(), (std::vector<wxString>{"All On", "All Off"})) << "a model without lights";
     EXPECT_TRUE(Item(editor->GetLightsMenu(), "All Off")->HasSeparator());
 
-    context.lights.Add(L"Beta", 1);
-    context.lights.Add(L"alpha", 3);
-    context.lights.Add(L"Alpha", 2);
-    context.lights.Add(L"Lamp", 5);
+    model.AddLight(L"Beta", 1);
+    model.AddLight(L"alpha", 3);
+    model.AddLight(L"Alpha", 2);
+    model.AddLight(L"Lamp", 5);
     EXPECT_EQ(OpenLightsMenu(),
               (std::vector<wxString>{"All On", "All Off", "Alpha[2]", "alpha[3]", "Beta[1]", "Lamp[5]"}));
     EXPECT_TRUE(Logged("collect")) << "collected afresh";
 
-    context.lights.definitions.clear();
-    for (int i = 0; i < 200; ++i) context.lights.Add(L"Light" + std::to_wstring(1000 + i), 1);
+    model.lights.definitions.clear();
+    for (int i = 0; i < 200; ++i) model.AddLight(L"Light" + std::to_wstring(1000 + i), 1);
     const std::vector<wxString> full = OpenLightsMenu();
     EXPECT_EQ(full.size(), 202u);
     EXPECT_EQ(full[2], "Light1000[1]");
     EXPECT_EQ(full.back(), "Light1199[1]");
 
-    context.lights.Add(L"Light1200", 1);
+    model.AddLight(L"Light1200", 1);
     for (int click = 0; click < 2; ++click) {
         answers.Then(wxID_OK);
         EXPECT_EQ(OpenLightsMenu(), (std::vector<wxString>{"All On", "All Off"}));
@@ -173,8 +174,8 @@ TEST_F(LightEditorTest, TheLightsMenuListsAtMost200LightsSortedWithTheirCounts) 
 }
 
 TEST_F(LightEditorTest, ALightPickedFromTheMenuIsSelectedInTheModelAndShown) {
-    context.lights.Add(L"Zed", 1);
-    FakeLight* cone = context.lights.Add(L"Cone", 2, FakeLight::kSpot);
+    model.AddLight(L"Zed", 1);
+    FakeLight* cone = model.AddLight(L"Cone", 2, FakeLight::kSpot);
     editor->SetLight(nullptr, &context);
     OpenLightsMenu();
     Clear();
@@ -240,8 +241,8 @@ TEST_F(LightEditorTest, AllLightsOnAndOffSwitchEveryListedLightInOneStep) {
     Item(editor->GetLightsMenu(), "All Off")->Click();
     EXPECT_EQ(context.log, (Log{"start (ov) All Lights Off", "commit"})) << "an empty step without lights";
 
-    FakeLight* lamp = context.lights.Add(L"Lamp", 1);
-    context.lights.Add(L"Cone", 1, FakeLight::kSpot);
+    FakeLight* lamp = model.AddLight(L"Lamp", 1);
+    model.AddLight(L"Cone", 1, FakeLight::kSpot);
     editor->SetLight(lamp, &context);
     OpenLightsMenu();
     Clear();

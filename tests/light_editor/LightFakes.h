@@ -1,14 +1,14 @@
 #pragma once
-// Fake lights, scene list and environment for the light editor, all writing
-// what they are asked into one log, the same log the context's undo operation
-// records into, so a test reads edits and undo steps in their order.
+// Fake lights and environment for the light editor, all writing what they are
+// asked into one log, the same log the context's undo operation records into,
+// so a test reads edits and undo steps in their order.
 
 #include "IEnvironment.h"
 #include "ILight.h"
 #include "IProjectorLight.h"
-#include "ISceneIterator.h"
 #include "ISpotLight.h"
-#include "NullContext.h"
+#include "RecordingContext.h"
+#include "RecordingScene.h"
 
 #include <cwchar>
 #include <memory>
@@ -168,55 +168,6 @@ private:
     }
 };
 
-// The model's light list: one entry per light definition.
-class FakeSceneIterator : public orvelle::iface::ISceneIterator {
-public:
-    explicit FakeSceneIterator(Log& log) : log(log) {}
-
-    struct Definition {
-        reference_pointer<FakeLight> light;
-        int instances;
-    };
-    Log& log;
-    std::vector<Definition> definitions;
-
-    FakeLight* Add(const std::wstring& name, int instances, FakeLight::Kind kind = FakeLight::kPoint) {
-        definitions.push_back({new FakeLight(log, kind, name), instances});
-        return definitions.back().light.get();
-    }
-
-    bool SelectLight(orvelle::iface::ILight* light) override {
-        wchar_t name[64] = {};
-        light->GetName(name, 64);
-        log.push_back(Entry("select", Narrow(name)));
-        return true;
-    }
-    bool CollectLights() override {
-        log.push_back("collect");
-        return true;
-    }
-    int GetLightCount() override { return static_cast<int>(definitions.size()); }
-    orvelle::iface::ILight* GetLight(int index) override { return definitions.at(index).light.get(); }
-    void GetLightName(int index, wchar_t* buffer, int length) override {
-        Copy(definitions.at(index).light->name, buffer, length);
-    }
-    int GetLightInstanceCount(int index) override { return definitions.at(index).instances; }
-    bool EditMaterial(orvelle::iface::ITemplateMaterial*) override { return false; }
-    int GetMaterialCount() override { return 0; }
-    orvelle::iface::ITemplateMaterial* GetMaterial(int) override { return nullptr; }
-    void GetMaterialName(int, wchar_t*, int) override {}
-    bool IsMaterialConfigured(int) override { return false; }
-    orvelle::iface::ITemplateMaterial* FindMaterial(const wchar_t*) override { return nullptr; }
-    int GetPageCount() override { return 0; }
-    void GetPageName(int, wchar_t*, int) override {}
-    int GetLayerCount() override { return 0; }
-    void GetLayerName(int, wchar_t*, int) override {}
-    bool GetLayerRendered(int) override { return true; }
-    void SetLayerRendered(int, bool) override {}
-    void ResetAllMaterials() override {}
-    void SetAllUseWireframe(bool) override {}
-};
-
 // What the model stores of its environment; every environment object the
 // context makes reads and writes this one.
 struct EnvironmentState {
@@ -284,22 +235,25 @@ private:
     EnvironmentState& state;
 };
 
-// A model context with lights and an environment; the undo operation and the
-// fakes share its log.
-class FakeContext : public test_support::NullContext {
-public:
-    Log& log = undo;
-    FakeSceneIterator lights{undo};
-    EnvironmentState environment{undo};
-    bool modelValid = true;
-
-    orvelle::iface::ISceneIterator* GetSceneIterator() override { return &lights; }
-    orvelle::iface::IEnvironment* CreateEnvironment() override { return new FakeEnvironment(undo, environment); }
-    bool SelectLightTool() override {
-        log.push_back("light tool");
-        return true;
+// The light editor's model: its lights and environment behind a model context that selects the light tool; the
+// undo operation and the fakes share the context's log.
+struct LightModel {
+    LightModel() {
+        context.scene = &lights;
+        context.selectsTools = true;
+        context.environment = [this] {
+            return new FakeEnvironment(context.log, environment);
+        };
     }
-    bool IsModelValid() override { return modelValid; }
+    // A light definition with that many instances in the model.
+    FakeLight* AddLight(const std::wstring& name, int instances, FakeLight::Kind kind = FakeLight::kPoint) {
+        lights.definitions.push_back({new FakeLight(context.log, kind, name), instances});
+        return static_cast<FakeLight*>(lights.definitions.back().light.get());
+    }
+
+    orvelle::testkit::RecordingContext context;
+    orvelle::testkit::RecordingScene lights{&context.log};
+    EnvironmentState environment{context.log};
 };
 
 } // namespace light_fakes

@@ -76,7 +76,8 @@ protected:
 
     wxFrame* frame = nullptr;
     Page* page = nullptr;
-    FakeContext context;
+    LightModel model;
+    orvelle::testkit::RecordingContext& context = model.context;
     reference_pointer<FakeLight> held;
     DialogAnswers files;
 };
@@ -463,13 +464,13 @@ TEST_F(BackgroundPageTest, TheSkyTypeStoresItsIndexAndEnablesWhatItUses) {
 }
 
 TEST_F(BackgroundPageTest, LoadingShowsTheModelAndWritesBackTheImageAndChangedNumbers) {
-    context.environment.turbidity = 2.5f;
-    context.environment.background = 0;
-    context.environment.sun->multiplier = 5.0f;
-    context.environment.sun->red = 1.0f;
-    context.environment.sun->green = 0.5f;
-    context.environment.sunFactor = 30;
-    context.environment.rotation = -90;
+    model.environment.turbidity = 2.5f;
+    model.environment.background = 0;
+    model.environment.sun->multiplier = 5.0f;
+    model.environment.sun->red = 1.0f;
+    model.environment.sun->green = 0.5f;
+    model.environment.sunFactor = 30;
+    model.environment.rotation = -90;
     page->SetContext(&context);
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Background Image", "SetImage []", "commit", "SetMultiplier 5",
                             "start (ov) Change Environment Turbidity", "SetTurbidity 2.5", "commit"}));
@@ -500,7 +501,7 @@ TEST_F(BackgroundPageTest, SunAndSliderEditsGoWithoutUndoSteps) {
     Tick(page->GetSunEnabledBox(), false);
     Tick(page->GetSunShadowBox(), false);
     EXPECT_EQ(Taken(), (Log{"SetEnabled sun 0", "SetShadow 0"}));
-    EXPECT_FALSE(context.environment.sun->enabled);
+    EXPECT_FALSE(model.environment.sun->enabled);
 
     Tick(page->GetSoftShadowBox(), true);
     EXPECT_TRUE(page->GetHazeSlider()->IsThisEnabled());

@@ -1,14 +1,13 @@
 #pragma once
 // The extension's side of the material editor, scripted: a preview renderer, the
-// render object that hands it out, a scene iterator of named materials and a model
-// context over them. Calls are recorded in order in the context's log.
+// render object that hands it out, and a model context over them and a scene of
+// named materials. Calls are recorded in order in the context's log.
 
-#include "FakeMaterial.h"
 #include "IPreviewListener.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
-#include "ISceneIterator.h"
 #include "RecordingContext.h"
+#include "RecordingScene.h"
 #include "RenderData.h"
 
 #include <string>
@@ -119,62 +118,21 @@ public:
     orvelle::iface::IPreviewRender* preview;
 };
 
-class FakeScene : public orvelle::iface::ISceneIterator {
-public:
-    explicit FakeScene(std::vector<std::string>& log) : log(log) {}
-    bool SelectLight(orvelle::iface::ILight*) override { return false; }
-    bool CollectLights() override { return false; }
-    int GetLightCount() override { return 0; }
-    orvelle::iface::ILight* GetLight(int) override { return nullptr; }
-    void GetLightName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
-    int GetLightInstanceCount(int) override { return 0; }
-    bool EditMaterial(orvelle::iface::ITemplateMaterial* material) override {
-        wchar_t name[64];
-        material->GetName(name, 64);
-        log.push_back("edit " + wxString(name).ToStdString() + " held by " +
-                      std::to_string(material->ReferenceCount()));
-        return true;
-    }
-    int GetMaterialCount() override { return static_cast<int>(names.size()); }
-    orvelle::iface::ITemplateMaterial* GetMaterial(int index) override {
-        if (index < 0 || index >= GetMaterialCount()) return nullptr;
-        return new orvelle::testkit::FakeMaterial(names[static_cast<size_t>(index)]);
-    }
-    void GetMaterialName(int index, wchar_t* buffer, int length) override {
-        const std::wstring name = index >= 0 && index < GetMaterialCount() ? names[static_cast<size_t>(index)] : L"";
-        std::wcsncpy(buffer, name.c_str(), static_cast<size_t>(length - 1));
-        buffer[length - 1] = L'\0';
-    }
-    bool IsMaterialConfigured(int) override { return false; }
-    orvelle::iface::ITemplateMaterial* FindMaterial(const wchar_t*) override { return nullptr; }
-    int GetPageCount() override { return 1; }
-    void GetPageName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
-    int GetLayerCount() override { return 0; }
-    void GetLayerName(int, wchar_t* buffer, int) override { buffer[0] = L'\0'; }
-    bool GetLayerRendered(int) override { return true; }
-    void SetLayerRendered(int, bool) override {}
-    void ResetAllMaterials() override { log.push_back("reset all"); }
-    void SetAllUseWireframe(bool) override {}
-
-    std::vector<std::string>& log;
-    std::vector<std::wstring> names;
-};
-
+// A model context over the scripted render object and a scene of named materials; it records every ask for the
+// operation and the model's validity, and selects the material tool.
 class EditorContext : public orvelle::testkit::RecordingContext {
 public:
     EditorContext() {
+        recordsAsks = true;
+        selectsTools = true;
         preview.AddReference();
         fakeRender.AddReference();
-        scene.AddReference();
+        sceneList.AddReference();
         render = &fakeRender;
-    }
-    orvelle::iface::ISceneIterator* GetSceneIterator() override { return &scene; }
-    bool SelectMaterialTool() override {
-        log.push_back("material tool");
-        return true;
+        scene = &sceneList;
     }
 
     FakePreview preview{log};
     FakeRender fakeRender{&preview};
-    FakeScene scene{log};
+    orvelle::testkit::RecordingScene sceneList{&log};
 };

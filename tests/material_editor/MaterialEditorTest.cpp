@@ -237,11 +237,11 @@ TEST_F(MaterialEditorTest, EditsAndLibraryMaterialsReachTheFrame) {
 }
 
 TEST_F(MaterialEditorTest, FromSceneListsNamesDifferingInCaseTogetherInOneOrder) {
-    context.scene.names = {L"b", L"Walnut", L"B", L"a", L"apple", L"A", L"Oak"};
+    context.sceneList.materials = {L"b", L"Walnut", L"B", L"a", L"apple", L"A", L"Oak"};
     Open();
     const std::vector<wxString> expected{"A", "a", "apple", "B", "b", "Oak", "Walnut"};
     EXPECT_EQ(Labels(FromScene()), expected);
-    std::reverse(context.scene.names.begin(), context.scene.names.end());
+    std::reverse(context.sceneList.materials.begin(), context.sceneList.materials.end());
     EXPECT_EQ(Labels(FromScene()), expected) << "refilled, not appended; the same order from any model order";
     EXPECT_TRUE(editor->IsEnabled()) << "the windows are enabled again after the fill";
 
@@ -271,8 +271,8 @@ TEST_F(MaterialEditorTest, FromSceneListsAtMostTwoHundredMaterials) {
     Open();
     for (const int count : {200, 201}) {
         SCOPED_TRACE(count);
-        context.scene.names.clear();
-        for (int i = 0; i < count; ++i) context.scene.names.push_back(L"m" + std::to_wstring(i));
+        context.sceneList.materials.clear();
+        for (int i = 0; i < count; ++i) context.sceneList.materials.push_back(L"m" + std::to_wstring(i));
         if (count > 200) answers.Then(wxID_OK);
         EXPECT_EQ(Labels(FromScene()).size(), count > 200 ? 0u : 200u);
     }

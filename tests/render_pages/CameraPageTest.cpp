@@ -40,7 +40,7 @@ TEST_F(CameraPageTest, LoadingShowsTheModelAndWritesNothing) {
     model.values.dark = 0.5f;
     Bind();
     EXPECT_EQ(Taken(), Log{});
-    EXPECT_EQ(model.context.undo, Log{});
+    EXPECT_EQ(model.context.log, Log{});
     EXPECT_EQ(toneMapChanges, 0);
     EXPECT_EQ(page->GetProjectionChoice()->GetStringValue(), "Parallel");
     EXPECT_EQ(page->GetFNumberChoice()->GetStringValue(), "16");

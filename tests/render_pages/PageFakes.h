@@ -8,7 +8,7 @@
 #include "IFrameManager.h"
 #include "IImageProcessing.h"
 #include "IRender.h"
-#include "NullContext.h"
+#include "RecordingContext.h"
 
 #include <wx/string.h>
 
@@ -268,22 +268,13 @@ public:
     RecordingFrameManager frames;
 };
 
-// A model context whose undo steps go into the same log as the writes.
-class RecordingContext : public test_support::NullContext {
-public:
-    explicit RecordingContext(Log& log) : shared(log) {}
-    orvelle::iface::IOperation* GetOperation() override { return &shared; }
-
-private:
-    test_support::RecordingOperation shared;
-};
-
 // The model, its objects and the log, for one test.
 struct Model {
     Log log;
     ModelValues values;
     RecordingRender render{values, log};
-    RecordingContext context{log};
+    // The undo steps go into the same log as the writes.
+    orvelle::testkit::RecordingContext context{log};
     Model() { render.AddReference(); }
     ~Model() = default;
 };

@@ -42,7 +42,7 @@ TEST_F(SizePageTest, LockedTypingOneSideKeepsTheProportionsOfTheStoredSize) {
     Type(page->GetHeight(), "601"); // 601 x 1.3333 + 0.5 = 801.8
     EXPECT_EQ(Taken(), (Log{"SetRenderHeight 601", "SetRenderWidth 801"}));
     EXPECT_EQ(page->GetWidth()->GetValue(), 801);
-    EXPECT_EQ(model.context.undo, Log{}) << "no size edit is an undo step";
+    EXPECT_EQ(model.context.log, Log{}) << "no size edit is an undo step";
 }
 
 TEST_F(SizePageTest, UnlockedTypingChangesOneSideAndLockingAgainTakesTheNewProportions) {

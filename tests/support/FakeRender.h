@@ -8,7 +8,7 @@
 #include "IRender.h"
 #include "IRenderProcess.h"
 #include "NullCamera.h"
-#include "NullContext.h"
+#include "RecordingContext.h"
 #include "RenderData.h"
 
 #include <atomic>
@@ -278,6 +278,3 @@ public:
     std::vector<float> pixels;
     int fills = 0;
 };
-
-// Records the render's undo operations in `undo`.
-using FakeContext = test_support::NullContext;
