@@ -1,8 +1,14 @@
 #pragma once
-// The numbers the extension and the GUI pass each other through the interfaces. Both
-// libraries take them from here, so neither side can drift from the other; the values
-// are part of the stored settings and of the calls between the libraries, so they
-// never change.
+// The numbers the extension and the GUI pass each other through the interfaces, and
+// the material contract both keep: material types, channels, data-type bits and
+// parameters with their stored keys, kinds and defaults; background types and
+// tone-map filters. Both libraries take them from here, so neither side can drift
+// from the other; the values are part of the stored settings and of the calls between
+// the libraries, so they never change.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
 
 namespace orvelle::iface {
 
@@ -49,45 +55,188 @@ namespace frame_capability {
 inline constexpr int kFramedImages = 0x20; // a one-pixel border around saved frames
 } // namespace frame_capability
 
-// Material types (ITemplateMaterial::GetType / SetType).
-namespace material_type {
-inline constexpr int kLibrary = -1; // a copy of an engine library material
-inline constexpr int kMatte = 0;
-} // namespace material_type
+// ---- The material contract (ITemplateMaterial, IChannel) ----
 
-// Channel numbers (ITemplateMaterial::GetChannel).
-namespace channel_id {
-inline constexpr int kCount = 10;
-inline constexpr int kSketchup = 8; // the host material's own colour, alpha and texture
-} // namespace channel_id
+// Material types, stored as the material's "type".
+enum MaterialType : int {
+    TypeLibrary = -1, // a copy of an engine library material
+    TypeMatte = 0,
+    TypePlastic = 1,
+    TypeDielectricGlass = 2,
+    TypeFrostedGlass = 3,
+    TypeThinGlass = 4,
+    TypeMatteMetal = 5,
+    TypeAshikhminMetal = 6,
+    TypeEmitter = 7,
+    TypeFakeEmitter = 8,
+    TypeFastPlastic = 9,
+    TypeFastMetal = 10,
+    TypeSubsurfaceScattering = 11,
+};
+
+struct NamedNumber {
+    std::wstring_view name;
+    int number;
+};
+
+// The names templates and older stored materials give the types, tested in this order.
+inline constexpr std::array<NamedNumber, 13> MaterialTypeNames{{
+    {L"Matte", TypeMatte},
+    {L"Plastic", TypePlastic},
+    {L"Fast Plastic", TypeFastPlastic},
+    {L"Dielectric Glass", TypeDielectricGlass},
+    {L"Frosted Glass", TypeFrostedGlass},
+    {L"Thin Glass", TypeThinGlass},
+    {L"Matte Metal", TypeMatteMetal},
+    {L"Ashikhmin Metal", TypeAshikhminMetal},
+    {L"Fast Metal", TypeFastMetal},
+    {L"Emitter", TypeEmitter},
+    {L"Fake Emitter", TypeFakeEmitter},
+    {L"Library", TypeLibrary},
+    {L"Subsurface Scattering", TypeSubsurfaceScattering},
+}};
+
+// The first exact (case-sensitive) match; any other text is Matte.
+constexpr int MaterialTypeFromName(std::wstring_view name) {
+    for (const NamedNumber& type : MaterialTypeNames)
+        if (type.name == name) return type.number;
+    return TypeMatte;
+}
+
+// Channels (ITemplateMaterial::GetChannel, IChannel::GetChannelId).
+enum ChannelId : int {
+    ChannelDiffuse = 0,
+    ChannelAmbient = 1,
+    ChannelSpecular = 2,
+    ChannelReflection = 3,
+    ChannelRefraction = 4,
+    ChannelTranslucent = 5,
+    ChannelTransmittance = 6,
+    ChannelBump = 7,
+    ChannelSketchup = 8, // the host material's own colour, alpha and texture
+    ChannelRadiance = 9,
+};
+inline constexpr int ChannelCount = 10;
+constexpr bool IsChannelId(int id) {
+    return id >= 0 && id < ChannelCount;
+}
+
+// The names templates give the channels, indexed by ChannelId.
+inline constexpr std::array<std::wstring_view, ChannelCount> ChannelNames{
+    L"Diffuse",     L"Ambient",       L"Specular", L"Reflection", L"Refraction",
+    L"Translucent", L"Transmittance", L"Bump",     L"Sketchup",   L"Radiance",
+};
+
+// The channel of that name; any other text is Diffuse.
+constexpr int ChannelIdFromName(std::wstring_view name) {
+    for (int id = 0; id < ChannelCount; ++id)
+        if (ChannelNames[static_cast<std::size_t>(id)] == name) return id;
+    return ChannelDiffuse;
+}
 
 // Bits of IChannel::GetDataType / SetDataType.
-namespace data_type {
-inline constexpr int kTextured = 1;
-inline constexpr int kLinked = 2;
-} // namespace data_type
+inline constexpr int DataTextured = 1;
+inline constexpr int DataLinked = 2; // answers with the "Sketchup" channel's values
 
-// Material parameter numbers (ITemplateMaterial's parameter getters and setters).
-namespace material_parameter {
-inline constexpr int kIor = 0;
-inline constexpr int kShine = 1;
-inline constexpr int kBump = 2;
-inline constexpr int kSmooth = 3;
-inline constexpr int kWeld = 4;
-inline constexpr int kInvertBump = 5;
-inline constexpr int kShadow = 6;
-inline constexpr int kVisibleEmitter = 7;
-inline constexpr int kUseWireframe = 8;
-inline constexpr int kWireframeThickness = 9;
-inline constexpr int kSssOpacity = 10;
-inline constexpr int kUseIes = 11;
-inline constexpr int kIesFile = 12;
-inline constexpr int kEmitterPower = 13;
-inline constexpr int kFakeEmitter = 14;
-inline constexpr int kDescription = 15;
-inline constexpr int kTemplate = 16;
-inline constexpr int kAlias = 17;
-inline constexpr int kCustom = 18;
-} // namespace material_parameter
+// Material parameters (ITemplateMaterial's parameter getters and setters).
+enum MaterialParameter : int {
+    ParamIor = 0,
+    ParamShine = 1,
+    ParamBump = 2,
+    ParamSmooth = 3,
+    ParamWeld = 4,
+    ParamInvertBump = 5,
+    ParamShadow = 6,
+    ParamVisibleEmitter = 7,
+    ParamUseWireframe = 8,
+    ParamWireframeThickness = 9,
+    ParamSssOpacity = 10,
+    ParamUseIes = 11,
+    ParamIesFile = 12,
+    ParamEmitterPower = 13,
+    ParamFakeEmitter = 14,
+    ParamDescription = 15,
+    ParamTemplate = 16,
+    ParamAlias = 17,
+    ParamCustom = 18,
+};
+inline constexpr int MaterialParameterCount = 19;
+constexpr bool IsMaterialParameter(int parameter) {
+    return parameter >= 0 && parameter < MaterialParameterCount;
+}
+
+enum class ParameterKind { Float, Flag, Text };
+
+// The tables below are indexed by MaterialParameter: the key each parameter is stored
+// under in the material's "KT_mat", its kind, and the value answered while none is
+// stored. Every table has an entry for every parameter, so a float read of a flag or
+// text parameter answers 0 and a flag read of a float or text parameter false.
+inline constexpr std::array<const char*, MaterialParameterCount> MaterialParameterKeys{
+    "ior",           "shine",
+    "bump",          "smooth",
+    "weld",          "invert_bump",
+    "shadow",        "visible_emitter",
+    "use_wireframe", "wireframe_thickness",
+    "sss_opacity",   "use_ies",
+    "ies_file",      "emitter_power",
+    "fake_emitter",  "description",
+    "template",      "alias",
+    "custom",
+};
+
+inline constexpr std::array<ParameterKind, MaterialParameterCount> MaterialParameterKinds{
+    ParameterKind::Float, ParameterKind::Float, ParameterKind::Float, ParameterKind::Float, ParameterKind::Flag,
+    ParameterKind::Flag,  ParameterKind::Flag,  ParameterKind::Flag,  ParameterKind::Flag,  ParameterKind::Float,
+    ParameterKind::Float, ParameterKind::Flag,  ParameterKind::Text,  ParameterKind::Float, ParameterKind::Flag,
+    ParameterKind::Text,  ParameterKind::Text,  ParameterKind::Text,  ParameterKind::Flag,
+};
+
+inline constexpr std::array<float, MaterialParameterCount> MaterialParameterDefaults{
+    1.f, 128.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.001f, 1.f, 0.f, 0.f, 60.f, 0.f, 0.f, 0.f, 0.f, 0.f,
+};
+
+inline constexpr std::array<bool, MaterialParameterCount> MaterialFlagDefaults{
+    false, false, false, false, false, false, true,  true,  false, false,
+    false, false, false, false, false, false, false, false, false,
+};
+
+inline constexpr std::array<std::wstring_view, MaterialParameterCount> MaterialTextDefaults{
+    L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"Generic", L"Custom", L"", L"",
+};
+
+constexpr bool IsParameterOfKind(int parameter, ParameterKind kind) {
+    return IsMaterialParameter(parameter) && MaterialParameterKinds[static_cast<std::size_t>(parameter)] == kind;
+}
+
+// ---- The environment (IEnvironment::GetBackground / SetBackground) ----
+
+// Background types, named as the engine's "Background Type" names them.
+enum BackgroundType : int {
+    BackgroundColor = 0,
+    BackgroundCenteredImage = 1,
+    BackgroundTiledImage = 2,
+    BackgroundFitImage = 3,
+    SkyColor = 4,
+    HemisphericalSky = 5,
+    SphericalSky = 6,
+    PhysicalSky = 7, // also what a model that stores none has
+    SkyProbe = 8,
+};
+inline constexpr int BackgroundTypeCount = 9;
+
+// A plain colour or picture behind the scene lights nothing; every other type is a
+// sky with a brightness of its own.
+constexpr bool HasSkyBrightness(int background) {
+    return background < BackgroundColor || background > BackgroundFitImage;
+}
+
+// ---- Tone mapping (IImageProcessing::GetFilter / SetFilter) ----
+
+enum ToneMapFilter : int {
+    FilterNone = 0,
+    FilterSimple = 1, // also what a model that stores none has
+    FilterLinear = 2,
+};
+inline constexpr int ToneMapFilterCount = 3;
 
 } // namespace orvelle::iface

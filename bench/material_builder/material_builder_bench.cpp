@@ -16,8 +16,8 @@ using orvelle::thea::Engine;
 void BM_ApplyMaterial(benchmark::State& state) {
     reference_pointer<orvelle::testkit::MemoryMaterial> material(new orvelle::testkit::MemoryMaterial);
     material->type = static_cast<int>(state.range(0));
-    material->flags[orvelle::data::ParamUseWireframe] = state.range(1) != 0;
-    material->Channel(orvelle::data::ChannelDiffuse).alpha = 0.5f; // the weighted branches
+    material->flags[orvelle::iface::ParamUseWireframe] = state.range(1) != 0;
+    material->Channel(orvelle::iface::ChannelDiffuse).alpha = 0.5f; // the weighted branches
     if (!Engine().NewScene("Bench")) return state.SkipWithError("no engine scene");
     const int model = Engine().AddModel("Box");
     for (auto _ : state) material->Apply(model);

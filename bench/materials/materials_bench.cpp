@@ -2,7 +2,7 @@
 // registered with the application) and reading every setting back as the engine
 // material builder does.
 #include "EmbeddedRuby.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "RubyCalls.h"
@@ -42,9 +42,9 @@ void BM_ReadWholeMaterial(benchmark::State& state) {
     float sink = 0;
     for (auto _ : state) {
         sink += static_cast<float>(material->GetType());
-        for (int p = 0; p < orvelle::data::MaterialParameterCount; ++p)
+        for (int p = 0; p < orvelle::iface::MaterialParameterCount; ++p)
             sink += material->GetFloatParameter(p) + (material->GetBoolParameter(p) ? 1.f : 0.f);
-        for (int id = 0; id < orvelle::data::ChannelCount; ++id) {
+        for (int id = 0; id < orvelle::iface::ChannelCount; ++id) {
             auto* channel = material->GetChannel(id);
             float r = 0, g = 0, b = 0;
             channel->GetColor(&r, &g, &b);

@@ -6,8 +6,8 @@
 #include "GuiInterop.h"
 #include "ILight.h"
 #include "ITemplateMaterial.h"
-#include "MaterialNumbering.h"
 #include "ModelContext.h"
+#include "RenderNumbers.h"
 #include "RubyDictionary.h"
 #include "StringUtils.h"
 #include "Win32Strings.h"
@@ -231,7 +231,7 @@ void rubySceneIterator::SetAllUseWireframe(bool on) {
         const int count = GetMaterialCount();
         for (int i = 0; i < count; ++i) {
             reference_pointer<iface::ITemplateMaterial> material(GetMaterial(i));
-            if (material) material->SetBoolParameter(data::ParamUseWireframe, on);
+            if (material) material->SetBoolParameter(iface::ParamUseWireframe, on);
         }
     });
 }

@@ -3,6 +3,7 @@
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
 #include "GuiEntry.h"
+#include "RenderNumbers.h"
 #include "RubyDictionary.h"
 #include "TheaHelper.h"
 #include "Tonemap.h"
@@ -48,8 +49,8 @@ const wchar_t* FNumberName(int index) {
 }
 
 const wchar_t* ToneMappingMethodName(int method) {
-    static const wchar_t* const names[] = {L"None", L"Simple", L"Linear"};
-    return NameIn(names, method, names[1]);
+    static const wchar_t* const names[iface::ToneMapFilterCount] = {L"None", L"Simple", L"Linear"};
+    return NameIn(names, method, names[iface::FilterSimple]);
 }
 
 std::string UniqueCameraName(const std::string& base) {

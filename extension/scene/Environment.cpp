@@ -2,6 +2,7 @@
 
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
+#include "RenderNumbers.h"
 #include "ResourceCollection.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
@@ -27,21 +28,21 @@ bool EndsWithHdr(const std::wstring& path) {
 } // namespace
 
 const char* BackgroundName(int background) {
-    static const char* const names[] = {
+    static const char* const names[iface::BackgroundTypeCount] = {
         "Background Color", "Background Centered Image", "Background Tiled Image", "Background Fit Image",
         "Sky Color",        "Hemispherical Sky",         "Spherical Sky",          "Physical Sky",
         "Sky Probe"};
-    return background >= 0 && background < 9 ? names[background] : "Physical Sky";
+    return background >= 0 && background < iface::BackgroundTypeCount ? names[background] : names[iface::PhysicalSky];
 }
 
 bool BackgroundUsesImage(int background) {
     switch (background) {
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6:
-    case 8:
+    case iface::BackgroundCenteredImage:
+    case iface::BackgroundTiledImage:
+    case iface::BackgroundFitImage:
+    case iface::HemisphericalSky:
+    case iface::SphericalSky:
+    case iface::SkyProbe:
         return true;
     default:
         return false;
@@ -75,10 +76,10 @@ void Environment::ConvertOldColour() {
 }
 
 void Environment::SetBackground(int background) {
-    settings_->ChangeInt("background", 7, background);
+    settings_->ChangeInt("background", iface::PhysicalSky, background);
 }
 int Environment::GetBackground() {
-    return settings_->Int("background", 7);
+    return settings_->Int("background", iface::PhysicalSky);
 }
 
 std::wstring Environment::Image() const {
@@ -223,7 +224,7 @@ bool Environment::WriteToEngine() {
     const int background = GetBackground();
     ok &= global.SetStringParameter("Background Type", BackgroundName(background));
     ok &= global.SetDoubleParameter("Sky Turbidity", GetTurbidity());
-    ok &= global.SetDoubleParameter("Sky Intensity", background >= 0 && background <= 3 ? 1.0f : GetSkyIntensity());
+    ok &= global.SetDoubleParameter("Sky Intensity", iface::HasSkyBrightness(background) ? GetSkyIntensity() : 1.0f);
     float r = 0, g = 0, b = 0;
     GetColor(&r, &g, &b, nullptr);
     ok &= global.SetRGBParameter("Background Color", r, g, b);

@@ -1,6 +1,7 @@
 #include "Tonemap.h"
 
 #include "GuiEntry.h"
+#include "RenderNumbers.h"
 
 #include <cmath>
 
@@ -19,10 +20,10 @@ Tonemap::~Tonemap() {
 }
 
 int Tonemap::GetFilter() {
-    return settings_->Int("filter", 1);
+    return settings_->Int("filter", iface::FilterSimple);
 }
 void Tonemap::SetFilter(int filter) {
-    settings_->ChangeInt("filter", 1, filter);
+    settings_->ChangeInt("filter", iface::FilterSimple, filter);
 }
 float Tonemap::GetGamma() {
     return settings_->Float("gamma", 1.0f);

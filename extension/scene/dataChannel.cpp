@@ -1,16 +1,16 @@
 #include "dataChannel.h"
 
 #include "GuiEntry.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 
 namespace orvelle::data {
 
 bool dataChannel::HasOwnValue() {
     switch (id_) {
-    case ChannelDiffuse:
-    case ChannelRefraction:
-    case ChannelTranslucent:
-    case ChannelTransmittance:
+    case iface::ChannelDiffuse:
+    case iface::ChannelRefraction:
+    case iface::ChannelTranslucent:
+    case iface::ChannelTransmittance:
         return !IsLinked();
     default:
         return false;

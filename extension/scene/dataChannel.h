@@ -4,7 +4,7 @@
 // the implementation's own guarded GetDataType.
 
 #include "IChannel.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 
 namespace orvelle::data {
 
@@ -16,8 +16,8 @@ public:
     // Only diffuse, refraction, translucent and transmittance carry a value of their
     // own, and only while they do not follow the host material.
     bool HasOwnValue() override;
-    bool IsTextured() override { return (GetDataType() & DataTextured) != 0; }
-    bool IsLinked() override { return (GetDataType() & DataLinked) != 0; }
+    bool IsTextured() override { return (GetDataType() & iface::DataTextured) != 0; }
+    bool IsLinked() override { return (GetDataType() & iface::DataLinked) != 0; }
     void CopyTo(iface::IChannel* target) override;
     std::wstring GetTextureString() override { return {}; }
 

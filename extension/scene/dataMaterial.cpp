@@ -1,7 +1,6 @@
 #include "dataMaterial.h"
 
 #include "GuiEntry.h"
-#include "MaterialNumbering.h"
 #include "RenderNumbers.h"
 #include "StringUtils.h"
 #include "theaLibrary.h"
@@ -30,8 +29,8 @@ iface::IChannel* dataMaterial::GetChannel(int id) {
 
 void dataMaterial::CreateChannels() {
     channels_.clear();
-    channels_.reserve(ChannelCount);
-    for (int id = 0; id < ChannelCount; ++id) channels_.emplace_back(CreateChannel(id));
+    channels_.reserve(iface::ChannelCount);
+    for (int id = 0; id < iface::ChannelCount; ++id) channels_.emplace_back(CreateChannel(id));
 }
 
 void dataMaterial::SetLibraryMaterial(int library, int material) {

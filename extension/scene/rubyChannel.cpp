@@ -15,11 +15,11 @@ namespace orvelle::ruby {
 
 namespace {
 
-constexpr int KnownBits = data::DataTextured | data::DataLinked;
+constexpr int KnownBits = iface::DataTextured | iface::DataLinked;
 
 float DefaultComponent(int id) {
-    if (id == data::ChannelDiffuse) return 0.9f;
-    if (id == data::ChannelSpecular) return 1.f;
+    if (id == iface::ChannelDiffuse) return 0.9f;
+    if (id == iface::ChannelSpecular) return 1.f;
     return 0.f;
 }
 
@@ -49,7 +49,7 @@ bool rubyChannel::IsLive() const {
 }
 
 iface::IChannel* rubyChannel::HostChannel() const {
-    return material_ ? material_->GetChannel(data::ChannelSketchup) : nullptr;
+    return material_ ? material_->GetChannel(iface::ChannelSketchup) : nullptr;
 }
 
 bool rubyChannel::HasStoredValues() const {
@@ -63,14 +63,14 @@ int rubyChannel::StoredDataType() const {
     if (HasStoredValues() && material_->Settings().GetInt(name_, "datatype", bits)) return bits & KnownBits;
     // A diffuse channel never edited follows the host material's own colour and texture;
     // that is read so, not written, so that reading a material leaves the model as it was.
-    return name_ == DictionaryName(data::ChannelDiffuse) && IsLive() ? data::DataLinked : 0;
+    return name_ == DictionaryName(iface::ChannelDiffuse) && IsLive() ? iface::DataLinked : 0;
 }
 
 int rubyChannel::GetDataType() {
     return FromGui(0, [&]() -> int {
         int bits = StoredDataType();
         iface::IChannel* host = HostChannel();
-        return (bits & data::DataLinked) && host ? host->GetDataType() : bits;
+        return (bits & iface::DataLinked) && host ? host->GetDataType() : bits;
     });
 }
 
@@ -133,7 +133,7 @@ bool rubyChannel::StoredColor(float& red, float& green, float& blue, float& alph
 void rubyChannel::GetColor(float* red, float* green, float* blue) {
     FromGui([&] {
         iface::IChannel* host = HostChannel();
-        if ((StoredDataType() & data::DataLinked) && host) return host->GetColor(red, green, blue);
+        if ((StoredDataType() & iface::DataLinked) && host) return host->GetColor(red, green, blue);
         float r = 0, g = 0, b = 0, a = 1;
         if (!StoredColor(r, g, b, a)) return;
         if (red) *red = r;
@@ -154,7 +154,7 @@ void rubyChannel::SetColor(float red, float green, float blue) {
 float rubyChannel::GetAlpha() {
     return FromGui(1.f, [&]() -> float {
         iface::IChannel* host = HostChannel();
-        if ((StoredDataType() & data::DataLinked) && host) return host->GetAlpha();
+        if ((StoredDataType() & iface::DataLinked) && host) return host->GetAlpha();
         float r = 0, g = 0, b = 0, a = 1;
         StoredColor(r, g, b, a);
         return a;
@@ -181,7 +181,7 @@ std::wstring rubyChannel::StoredTexture() const {
 std::wstring rubyChannel::GetTextureString() {
     return FromGui(std::wstring(), [&]() -> std::wstring {
         iface::IChannel* host = HostChannel();
-        if ((StoredDataType() & data::DataLinked) && host) return host->GetTextureString();
+        if ((StoredDataType() & iface::DataLinked) && host) return host->GetTextureString();
         return StoredTexture();
     });
 }
@@ -205,7 +205,7 @@ void rubyChannel::DeleteAttributes() {
 // ---- channel 8: the host material ----
 
 rubySUChannel::rubySUChannel(rubyMaterial* material, iface::IMarkList* owner)
-    : rubyChannel(material, data::ChannelSketchup, owner) {}
+    : rubyChannel(material, iface::ChannelSketchup, owner) {}
 
 VALUE rubySUChannel::Texture() const {
     if (!IsLive()) return Qnil;
@@ -214,13 +214,13 @@ VALUE rubySUChannel::Texture() const {
 
 int rubySUChannel::GetDataType() {
     return FromGui(
-        0, [&]() -> int { return NIL_P(Texture()) ? data::DataLinked : data::DataLinked | data::DataTextured; });
+        0, [&]() -> int { return NIL_P(Texture()) ? iface::DataLinked : iface::DataLinked | iface::DataTextured; });
 }
 
 void rubySUChannel::SetDataType(int bits) {
     FromGui([&] {
         // Only taking the texture away is a change the host material can make.
-        if (!IsLive() || (bits & data::DataTextured) || bits == GetDataType()) return;
+        if (!IsLive() || (bits & iface::DataTextured) || bits == GetDataType()) return;
         SmartRubyPointer host(Values(), material_->HostMaterial());
         host.Call(dictionary_->id_texture_set, Qnil);
     });

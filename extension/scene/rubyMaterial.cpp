@@ -1,7 +1,7 @@
 #include "rubyMaterial.h"
 
 #include "GuiEntry.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "StringUtils.h"
@@ -21,16 +21,15 @@ constexpr const char* ChangedKey = "mat_changed";
 constexpr float UntexturedSize = 39.37f; // one metre in inches
 
 bool IsTextParameter(int parameter) {
-    return data::IsMaterialParameter(parameter) &&
-           data::MaterialParameterKinds[static_cast<std::size_t>(parameter)] == data::ParameterKind::Text;
+    return iface::IsParameterOfKind(parameter, iface::ParameterKind::Text);
 }
 
 bool IsKnownType(int type) {
-    return type >= data::TypeLibrary && type <= data::TypeSubsurfaceScattering;
+    return type >= iface::TypeLibrary && type <= iface::TypeSubsurfaceScattering;
 }
 
 const char* KeyOf(int parameter) {
-    return data::MaterialParameterKeys[static_cast<std::size_t>(parameter)];
+    return iface::MaterialParameterKeys[static_cast<std::size_t>(parameter)];
 }
 
 } // namespace
@@ -66,16 +65,16 @@ std::wstring rubyMaterial::Name() const {
 }
 
 int rubyMaterial::GetType() {
-    return FromGui(data::TypeMatte, [&]() -> int {
-        if (!IsLive()) return data::TypeMatte;
+    return FromGui(iface::TypeMatte, [&]() -> int {
+        if (!IsLive()) return iface::TypeMatte;
         SmartRubyPointer stored(Values(), GetAttribute(Values(), host_.Value(), MaterialDictionary, "type"));
         VALUE value = stored.Value();
-        int type = data::TypeMatte;
+        int type = iface::TypeMatte;
         if (RB_INTEGER_TYPE_P(value)) {
             // A type this build does not know (a foreign model's) reads as Matte.
-            if (!TryValueToInt(value, type) || !IsKnownType(type)) type = data::TypeMatte;
+            if (!TryValueToInt(value, type) || !IsKnownType(type)) type = iface::TypeMatte;
         } else if (IsRubyString(value)) {
-            type = data::MaterialTypeFromName(win32::Utf8ToWideChar(RubyStringBytes(value)));
+            type = iface::MaterialTypeFromName(win32::Utf8ToWideChar(RubyStringBytes(value)));
         }
         return type;
     });
@@ -107,19 +106,19 @@ bool rubyMaterial::DeleteDictionary(const char* name) {
 
 float rubyMaterial::GetFloatParameter(int parameter) {
     return FromGui(0.f, [&]() -> float {
-        if (!data::IsMaterialParameter(parameter)) return 0.f;
-        float value = data::MaterialParameterDefaults[static_cast<std::size_t>(parameter)];
+        if (!iface::IsMaterialParameter(parameter)) return 0.f;
+        float value = iface::MaterialParameterDefaults[static_cast<std::size_t>(parameter)];
         if (settings_->GetFloat(MaterialDictionary, KeyOf(parameter), value)) return value;
         // Emitters stored before "emitter_power" existed kept their power in "shine".
-        if (parameter == data::ParamEmitterPower && GetType() == data::TypeEmitter)
-            return GetFloatParameter(data::ParamShine);
+        if (parameter == iface::ParamEmitterPower && GetType() == iface::TypeEmitter)
+            return GetFloatParameter(iface::ParamShine);
         return value;
     });
 }
 
 void rubyMaterial::SetFloatParameter(int parameter, float value) {
     FromGui([&] {
-        if (!data::IsMaterialParameter(parameter) || !std::isfinite(value)) return;
+        if (!iface::IsMaterialParameter(parameter) || !std::isfinite(value)) return;
         if (value == GetFloatParameter(parameter)) return;
         settings_->SetFloat(MaterialDictionary, KeyOf(parameter), value);
     });
@@ -127,8 +126,8 @@ void rubyMaterial::SetFloatParameter(int parameter, float value) {
 
 bool rubyMaterial::GetBoolParameter(int parameter) {
     return FromGui(false, [&]() -> bool {
-        if (!data::IsMaterialParameter(parameter)) return false;
-        bool value = data::MaterialFlagDefaults[static_cast<std::size_t>(parameter)];
+        if (!iface::IsMaterialParameter(parameter)) return false;
+        bool value = iface::MaterialFlagDefaults[static_cast<std::size_t>(parameter)];
         settings_->GetBool(MaterialDictionary, KeyOf(parameter), value);
         return value;
     });
@@ -136,7 +135,7 @@ bool rubyMaterial::GetBoolParameter(int parameter) {
 
 void rubyMaterial::SetBoolParameter(int parameter, bool value) {
     FromGui([&] {
-        if (!data::IsMaterialParameter(parameter) || value == GetBoolParameter(parameter)) return;
+        if (!iface::IsMaterialParameter(parameter) || value == GetBoolParameter(parameter)) return;
         settings_->SetBool(MaterialDictionary, KeyOf(parameter), value);
     });
 }
@@ -144,9 +143,7 @@ void rubyMaterial::SetBoolParameter(int parameter, bool value) {
 std::wstring rubyMaterial::GetStringParameter(int parameter) {
     return FromGui(std::wstring(), [&]() -> std::wstring {
         if (!IsTextParameter(parameter) || !IsLive()) return {};
-        std::wstring value;
-        if (parameter == data::ParamDescription) value = L"Generic";
-        if (parameter == data::ParamTemplate) value = L"Custom";
+        std::wstring value(iface::MaterialTextDefaults[static_cast<std::size_t>(parameter)]);
         settings_->GetWString(MaterialDictionary, KeyOf(parameter), value);
         return value;
     });
@@ -158,7 +155,7 @@ void rubyMaterial::SetStringParameter(int parameter, const wchar_t* value) {
         const std::wstring text = value ? value : L"";
         if (text == GetStringParameter(parameter)) return;
         // The template texts name what the engine material is built from.
-        if (parameter != data::ParamIesFile) modified_ = true;
+        if (parameter != iface::ParamIesFile) modified_ = true;
         settings_->SetWString(MaterialDictionary, KeyOf(parameter), text);
     });
 }
@@ -195,8 +192,8 @@ bool rubyMaterial::IsSameMaterial(iface::ITemplateMaterial* other) {
 
 iface::IChannel* rubyMaterial::CreateChannel(int id) {
     return FromGui(nullptr, [&]() -> iface::IChannel* {
-        if (!data::IsChannelId(id)) return nullptr;
-        if (id == data::ChannelSketchup) return new rubySUChannel(this, Owner());
+        if (!iface::IsChannelId(id)) return nullptr;
+        if (id == iface::ChannelSketchup) return new rubySUChannel(this, Owner());
         return new rubyChannel(this, id, Owner());
     });
 }

@@ -2,7 +2,7 @@
 
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "TheaHelper.h"
 
 namespace orvelle::thea {
@@ -12,20 +12,20 @@ namespace {
 // The root material of each type, and the layer 1 a wireframe wraps it in.
 const char* RootKind(int type) {
     switch (type) {
-    case data::TypeMatte:
-    case data::TypeFakeEmitter:
-    case data::TypeFastPlastic:
-    case data::TypeFastMetal:
+    case iface::TypeMatte:
+    case iface::TypeFakeEmitter:
+    case iface::TypeFastPlastic:
+    case iface::TypeFastMetal:
         return "Whitted Material";
-    case data::TypePlastic:
-    case data::TypeFrostedGlass:
-    case data::TypeMatteMetal:
-    case data::TypeAshikhminMetal:
-    case data::TypeSubsurfaceScattering:
+    case iface::TypePlastic:
+    case iface::TypeFrostedGlass:
+    case iface::TypeMatteMetal:
+    case iface::TypeAshikhminMetal:
+    case iface::TypeSubsurfaceScattering:
         return "Layered Material";
-    case data::TypeDielectricGlass:
+    case iface::TypeDielectricGlass:
         return "Snell Material";
-    case data::TypeThinGlass:
+    case iface::TypeThinGlass:
         return "Thin Glass Material";
     default:
         return nullptr; // the Emitter has no surface material
@@ -41,7 +41,7 @@ void theaMaterial::Apply(int engineModel) {
     const int type = GetType();
     // Every material starts without emission; only the Emitter recipe gives one back.
     WriteEmitter(engineModel, 0.f, 0.f, 0.f);
-    if (type == data::TypeLibrary)
+    if (type == iface::TypeLibrary)
         ApplyLibrary(engineModel);
     else
         ApplyType(engineModel, type);
@@ -65,14 +65,14 @@ void theaMaterial::ApplyLibrary(int engineModel) {
     reference_pointer<iface::ITemplateMaterial> blank(CreateBlank());
     // A blank that claimed to be a library material again would never end.
     auto* writer = dynamic_cast<theaMaterial*>(blank.get());
-    if (writer && writer->GetType() != data::TypeLibrary) writer->Apply(engineModel);
+    if (writer && writer->GetType() != iface::TypeLibrary) writer->Apply(engineModel);
 }
 
 void theaMaterial::ApplyType(int engineModel, int type) {
     const ModelHelper model(engineModel);
     const ModelMaterialHelper material(engineModel);
     material.ParseMessage("Reset");
-    const bool wireframe = GetBoolParameter(data::ParamUseWireframe);
+    const bool wireframe = GetBoolParameter(iface::ParamUseWireframe);
     std::string layerPath;
     if (wireframe) {
         WriteWireframeLayers(material, type);
@@ -85,7 +85,7 @@ void theaMaterial::ApplyType(int engineModel, int type) {
     model.SetBooleanParameter("Visible", true);
     WriteRecipe(type, layer, model, engineModel);
     WriteBumpMapping(model);
-    model.SetBooleanParameter("Shadow Caster", GetBoolParameter(data::ParamShadow));
+    model.SetBooleanParameter("Shadow Caster", GetBoolParameter(iface::ParamShadow));
 }
 
 bool theaMaterial::WriteWireframeLayers(const TheaHelper& material, int type) {
@@ -101,8 +101,8 @@ bool theaMaterial::WriteWireframeLayers(const TheaHelper& material, int type) {
     ok &= wire.SetRGBParameter("Wire Color", 1, 1, 1);
     ok &= inner.SetRGBParameter("Inner Color", 1, 1, 1);
     ok &= inner.SetRGBParameter("Wire Color", 0, 0, 0);
-    const float thickness = GetFloatParameter(data::ParamWireframeThickness);
-    const float threshold = GetFloatParameter(data::ParamSmooth);
+    const float thickness = GetFloatParameter(iface::ParamWireframeThickness);
+    const float threshold = GetFloatParameter(iface::ParamSmooth);
     for (const TheaHelper* weight : {&wire, &inner}) ok &= weight->SetDoubleParameter("Thickness", thickness);
     for (const TheaHelper* weight : {&wire, &inner}) ok &= weight->SetDoubleParameter("Fadeout", 0.001f);
     const std::pair<const char*, bool> edges[] = {{"All Edges", false},       {"Silhouette Edges", false},
@@ -116,27 +116,27 @@ bool theaMaterial::WriteWireframeLayers(const TheaHelper& material, int type) {
 
 bool theaMaterial::WriteRecipe(int type, const TheaHelper& layer, const TheaHelper& model, int engineModel) {
     switch (type) {
-    case data::TypeMatte:
+    case iface::TypeMatte:
         return BuildMatte(layer, model);
-    case data::TypePlastic:
+    case iface::TypePlastic:
         return BuildPlastic(layer, model);
-    case data::TypeDielectricGlass:
+    case iface::TypeDielectricGlass:
         return BuildDielectricGlass(layer, model);
-    case data::TypeFrostedGlass:
+    case iface::TypeFrostedGlass:
         return BuildFrostedGlass(layer, model);
-    case data::TypeThinGlass:
+    case iface::TypeThinGlass:
         return BuildThinGlass(layer, model);
-    case data::TypeMatteMetal:
+    case iface::TypeMatteMetal:
         return BuildMatteMetal(layer, model);
-    case data::TypeAshikhminMetal:
+    case iface::TypeAshikhminMetal:
         return BuildAshikhminMetal(layer, model);
-    case data::TypeEmitter:
+    case iface::TypeEmitter:
         return BuildEmitter(layer, model, engineModel);
-    case data::TypeFastPlastic:
+    case iface::TypeFastPlastic:
         return BuildFastPlastic(layer, model);
-    case data::TypeFastMetal:
+    case iface::TypeFastMetal:
         return BuildFastMetal(layer, model);
-    case data::TypeSubsurfaceScattering:
+    case iface::TypeSubsurfaceScattering:
         return BuildSubsurfaceScattering(layer, model);
     default:
         return true; // the Fake Emitter keeps the engine's Whitted defaults

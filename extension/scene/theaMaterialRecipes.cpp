@@ -1,7 +1,7 @@
 // The engine layers, weights and constants of each material type.
 #include "theaMaterial.h"
 
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
 
@@ -13,7 +13,7 @@ namespace orvelle::thea {
 namespace {
 
 using Mode = theaMaterial::ColorMode;
-using namespace data;
+using namespace iface;
 
 constexpr float GlassClearAlpha = 0.01f;
 constexpr float GlassScale = 100.f;

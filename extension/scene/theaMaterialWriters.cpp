@@ -1,7 +1,7 @@
 // The write procedures the recipes are made of.
 #include "theaMaterial.h"
 
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "ResourceCollection.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
@@ -202,7 +202,7 @@ bool theaMaterial::WriteWeightedColor(const TheaHelper& helper, const std::strin
 }
 
 bool theaMaterial::WriteFresnelWeights(const TheaHelper& helper) {
-    const float ior = GetFloatParameter(data::ParamIor);
+    const float ior = GetFloatParameter(iface::ParamIor);
     bool ok = helper.ParseMessage("Fill Weights");
     ok &= helper.ParseMessage("Weight #0/Set Fresnel Ramp Texture");
     ok &= helper.ParseMessage("Weight #1/Set Fresnel Ramp Texture");
@@ -221,7 +221,7 @@ bool theaMaterial::WriteFresnelWhiteWeights(const TheaHelper& helper) {
     ok &= helper.ParseMessage("Weight #0/Set Fresnel Ramp Texture");
     ok &= helper.ParseMessage("Weight #1/Set Constant Texture");
     ok &= helper.SetBooleanParameter("Weight #0/Inverted Attenuation", true);
-    ok &= helper.SetDoubleParameter("Weight #0/Index of Refraction", GetFloatParameter(data::ParamIor));
+    ok &= helper.SetDoubleParameter("Weight #0/Index of Refraction", GetFloatParameter(iface::ParamIor));
     ok &= helper.SetRGBParameter("Weight #0/Low Color", FresnelLow, FresnelLow, FresnelLow);
     ok &= helper.SetRGBParameter("Weight #0/High Color", FresnelHigh, FresnelHigh, FresnelHigh);
     ok &= helper.SetRGBParameter("Weight #1/Color", 1.f, 1.f, 1.f);
@@ -232,12 +232,12 @@ bool theaMaterial::WriteBumpMapping(const TheaHelper& model) {
     bool ok = model.ParseMessage("Null Intersection Modifier/Reset");
     // A model without bump mapping holds the null modifier in its place.
     model.ResetIfPresent("Bump Mapping");
-    if (!ChannelTextured(data::ChannelBump)) return ok;
+    if (!ChannelTextured(iface::ChannelBump)) return ok;
     ok &= model.ParseMessage("Null Intersection Modifier/Set Bump Mapping");
-    ok &= WriteBitmap(ChildHelper(&model, "Bump Mapping/Texture"), "Set", ChannelTexture(data::ChannelBump));
+    ok &= WriteBitmap(ChildHelper(&model, "Bump Mapping/Texture"), "Set", ChannelTexture(iface::ChannelBump));
     ok &= model.SetBooleanParameter("Bump Mapping/Texture/Bitmap Texture/Inverted",
-                                    GetBoolParameter(data::ParamInvertBump));
-    ok &= model.SetDoubleParameter("Bump Mapping/Strength", GetFloatParameter(data::ParamBump));
+                                    GetBoolParameter(iface::ParamInvertBump));
+    ok &= model.SetDoubleParameter("Bump Mapping/Strength", GetFloatParameter(iface::ParamBump));
     return ok;
 }
 

@@ -3,7 +3,7 @@
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "IApply.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
 #include "theaModelMat.h"
@@ -31,10 +31,10 @@ std::string GeneralNumber(float value) {
 }
 
 void WriteSurfaceCommands(iface::ITemplateMaterial* material, int index) {
-    if (!material->GetBoolParameter(data::ParamWeld)) return;
+    if (!material->GetBoolParameter(iface::ParamWeld)) return;
     ModelSurfaceHelper surface(index);
     surface.ParseMessage("Weld Vertices");
-    const float angle = material->GetFloatParameter(data::ParamSmooth);
+    const float angle = material->GetFloatParameter(iface::ParamSmooth);
     if (angle >= 0) surface.ParseMessage("Smoothing/Smooth " + GeneralNumber(angle));
 }
 

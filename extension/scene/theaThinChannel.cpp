@@ -1,13 +1,13 @@
 #include "theaThinChannel.h"
 
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "StringUtils.h"
 
 namespace orvelle::thea {
 
 theaThinChannel::theaThinChannel(int id)
     : dataChannel(id),
-      color_(id == data::ChannelDiffuse ? std::array<float, 3>{0.9f, 0.9f, 0.9f} : std::array<float, 3>{0, 0, 0}) {}
+      color_(id == iface::ChannelDiffuse ? std::array<float, 3>{0.9f, 0.9f, 0.9f} : std::array<float, 3>{0, 0, 0}) {}
 
 void theaThinChannel::GetColor(float* red, float* green, float* blue) {
     if (red) *red = color_[0];

@@ -1,6 +1,6 @@
 #include "theaThinMaterial.h"
 
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "StringUtils.h"
 #include "theaThinChannel.h"
 
@@ -8,30 +8,23 @@ namespace orvelle::thea {
 
 namespace {
 
-using namespace data;
+using namespace iface;
 
 constexpr int NameBufferLength = 1024;
 
-constexpr int Float = 0, Flag = 1, Text = 2;
-
-constexpr std::array<int, 19> Kinds{Float, Float, Float, Float, Flag, Flag, Flag, Flag, Flag, Float,
-                                    Float, Flag,  Text,  Float, Flag, Text, Text, Text, Flag};
-
-constexpr std::array<float, 19> InitialFloats{1.0f, 128.0f, 1.0f, 0.0f,  0, 0, 0, 0, 0, 0.001f,
-                                              1.0f, 0,      0,    60.0f, 0, 0, 0, 0, 0};
-
-constexpr std::array<bool, 19> InitialFlags{false, false, false, false, false, false, true,  true,  false, false,
-                                            false, false, false, false, false, false, false, false, true};
+std::array<std::wstring, MaterialParameterCount> TextDefaults() {
+    std::array<std::wstring, MaterialParameterCount> texts;
+    for (std::size_t p = 0; p < texts.size(); ++p) texts[p] = MaterialTextDefaults[p];
+    return texts;
+}
 
 } // namespace
 
-theaThinMaterial::theaThinMaterial(iface::ILibrary* library) : floats_(InitialFloats), flags_(InitialFlags) {
+// A blank snapshot answers what a host material that stores nothing answers.
+theaThinMaterial::theaThinMaterial(iface::ILibrary* library)
+    : floats_(MaterialParameterDefaults), flags_(MaterialFlagDefaults), texts_(TextDefaults()) {
     CreateChannels();
     AttachLibrary(library);
-}
-
-bool theaThinMaterial::HasKind(int parameter, int kind) {
-    return IsMaterialParameter(parameter) && Kinds[static_cast<std::size_t>(parameter)] == kind;
 }
 
 void theaThinMaterial::GetName(wchar_t* buffer, int length) {
@@ -39,27 +32,29 @@ void theaThinMaterial::GetName(wchar_t* buffer, int length) {
 }
 
 float theaThinMaterial::GetFloatParameter(int parameter) {
-    return HasKind(parameter, Float) ? floats_[static_cast<std::size_t>(parameter)] : 0.f;
+    return IsParameterOfKind(parameter, ParameterKind::Float) ? floats_[static_cast<std::size_t>(parameter)] : 0.f;
 }
 
 void theaThinMaterial::SetFloatParameter(int parameter, float value) {
-    if (HasKind(parameter, Float)) floats_[static_cast<std::size_t>(parameter)] = value;
+    if (IsParameterOfKind(parameter, ParameterKind::Float)) floats_[static_cast<std::size_t>(parameter)] = value;
 }
 
 bool theaThinMaterial::GetBoolParameter(int parameter) {
-    return HasKind(parameter, Flag) && flags_[static_cast<std::size_t>(parameter)];
+    return IsParameterOfKind(parameter, ParameterKind::Flag) && flags_[static_cast<std::size_t>(parameter)];
 }
 
 void theaThinMaterial::SetBoolParameter(int parameter, bool value) {
-    if (HasKind(parameter, Flag)) flags_[static_cast<std::size_t>(parameter)] = value;
+    if (IsParameterOfKind(parameter, ParameterKind::Flag)) flags_[static_cast<std::size_t>(parameter)] = value;
 }
 
 std::wstring theaThinMaterial::GetStringParameter(int parameter) {
-    return HasKind(parameter, Text) ? texts_[static_cast<std::size_t>(parameter)] : std::wstring();
+    return IsParameterOfKind(parameter, ParameterKind::Text) ? texts_[static_cast<std::size_t>(parameter)]
+                                                             : std::wstring();
 }
 
 void theaThinMaterial::SetStringParameter(int parameter, const wchar_t* value) {
-    if (HasKind(parameter, Text)) texts_[static_cast<std::size_t>(parameter)] = value ? value : L"";
+    if (IsParameterOfKind(parameter, ParameterKind::Text))
+        texts_[static_cast<std::size_t>(parameter)] = value ? value : L"";
 }
 
 iface::IChannel* theaThinMaterial::CreateChannel(int id) {
@@ -96,9 +91,10 @@ void theaThinMaterial::CopyFrom(iface::ITemplateMaterial* source) {
     name_ = name;
     type_ = source->GetType();
     for (int p = 0; p < MaterialParameterCount; ++p) {
-        if (HasKind(p, Float)) SetFloatParameter(p, source->GetFloatParameter(p));
-        if (HasKind(p, Flag)) SetBoolParameter(p, source->GetBoolParameter(p));
-        if (HasKind(p, Text)) texts_[static_cast<std::size_t>(p)] = source->GetStringParameter(p);
+        if (IsParameterOfKind(p, ParameterKind::Float)) SetFloatParameter(p, source->GetFloatParameter(p));
+        if (IsParameterOfKind(p, ParameterKind::Flag)) SetBoolParameter(p, source->GetBoolParameter(p));
+        if (IsParameterOfKind(p, ParameterKind::Text))
+            texts_[static_cast<std::size_t>(p)] = source->GetStringParameter(p);
     }
     auto* engineSide = dynamic_cast<theaMaterial*>(source);
     // The snapshot keeps the IES file as found beside the model, not as stored.

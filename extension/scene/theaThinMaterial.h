@@ -2,6 +2,7 @@
 // A snapshot of one material for one export: every value the engine material builder
 // reads, copied once from the host material so that the upload reads no host values.
 
+#include "RenderNumbers.h"
 #include "theaMaterial.h"
 
 #include <array>
@@ -43,13 +44,11 @@ public:
     std::wstring ResolvePath(std::wstring file) override { return file; }
 
 private:
-    static bool HasKind(int parameter, int kind);
-
     std::wstring name_;
     int type_ = 0;
-    std::array<float, 19> floats_;
-    std::array<bool, 19> flags_;
-    std::array<std::wstring, 19> texts_;
+    std::array<float, iface::MaterialParameterCount> floats_;
+    std::array<bool, iface::MaterialParameterCount> flags_;
+    std::array<std::wstring, iface::MaterialParameterCount> texts_;
     std::wstring libraryName_;
     std::wstring libraryMaterialName_;
     int libraryIndex_ = -1;

@@ -1,4 +1,6 @@
 #pragma once
+#include "RenderNumbers.h"
+
 #include <cstdint>
 
 namespace orvelle::iface {
@@ -14,7 +16,7 @@ struct ToneMapSettings {
     // Copies every setting; a null source leaves the neutral record.
     explicit ToneMapSettings(orvelle::iface::IImageProcessing* source);
 
-    std::int32_t filter = 0; // 0 None, 1 Simple, 2 Linear
+    std::int32_t filter = orvelle::iface::FilterNone; // a ToneMapFilter
     float exposure = 1.0f;
     float gamma = 1.0f;
     float light = 1.0f;

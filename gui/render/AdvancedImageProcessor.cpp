@@ -3,6 +3,7 @@
 #include "ConversionFrame.h"
 #include "FreeImageModule.h"
 #include "IRenderImage.h"
+#include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
 
@@ -14,6 +15,10 @@
 #include <cstring>
 
 namespace {
+
+using orvelle::iface::FilterLinear;
+using orvelle::iface::FilterNone;
+using orvelle::iface::FilterSimple;
 
 constexpr std::size_t kBytesPerPixel = 12;
 
@@ -36,16 +41,16 @@ struct PreviewPass {
 template <int Filter>
 void MapPreview(const PreviewPass& pass) {
     const ToneMapSettings& s = pass.settings;
-    const float exponent = Filter == 1 ? SimpleExponent(s.gamma) : kInverseGamma;
+    const float exponent = Filter == FilterSimple ? SimpleExponent(s.gamma) : kInverseGamma;
     const float* in = pass.pixels;
     std::uint8_t* out = pass.output;
     for (std::size_t y = 0; y < pass.height; ++y) {
         for (std::size_t x = 0; x < pass.width; ++x, in += 3, out += 3) {
             float c[3];
             for (int ch = 0; ch < 3; ++ch) c[ch] = ExactPower(in[ch] * pass.scale, exponent);
-            if constexpr (Filter == 1) {
+            if constexpr (Filter == FilterSimple) {
                 for (float& value : c) value = s.exposure * value;
-            } else if constexpr (Filter == 2) {
+            } else if constexpr (Filter == FilterLinear) {
                 const float m = (c[0] + c[1] + c[2]) * kThird;
                 float rest = 1.0f - m;
                 if (!(rest > 0.0f)) rest = 0.0f;
@@ -123,14 +128,14 @@ bool AdvancedImageProcessor::ToneMapPadded(const float* pixels, std::uint8_t* ou
     if (rowLength != w * 3) return false;
     const PreviewPass pass{pixels, output, w, static_cast<std::size_t>(height), padding, intensityScale, settings};
     switch (settings.filter) {
-    case 0:
-        MapPreview<0>(pass);
+    case FilterNone:
+        MapPreview<FilterNone>(pass);
         break;
-    case 1:
-        MapPreview<1>(pass);
+    case FilterSimple:
+        MapPreview<FilterSimple>(pass);
         break;
-    case 2:
-        MapPreview<2>(pass);
+    case FilterLinear:
+        MapPreview<FilterLinear>(pass);
         break;
     default:
         break; // an unknown filter leaves the picture black

@@ -5,6 +5,7 @@
 #include "FreeImageModule.h"
 #include "IRenderImage.h"
 #include "RawCopyFolder.h"
+#include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "WindowToneMap.h"
 
@@ -98,7 +99,8 @@ bool UltraLightImageProcessor::CopyFromRender(orvelle::iface::IRenderImage* sour
 // The conversion leaves the bytes of a filter it does not know as they were:
 // kept bytes would show the picture before instead of black.
 DisplayDownscale* UltraLightImageProcessor::KeptFor(const ToneMapSettings& settings) {
-    return settings.filter >= 0 && settings.filter <= 2 ? &downscale : nullptr;
+    return settings.filter >= orvelle::iface::FilterNone && settings.filter <= orvelle::iface::FilterLinear ? &downscale
+                                                                                                            : nullptr;
 }
 
 float* UltraLightImageProcessor::ClaimCopy() {

@@ -1,5 +1,6 @@
 #include "WideToneMap.h"
 
+#include "RenderNumbers.h"
 #include "ToneMapping.h"
 #include "WindowPixels.h"
 
@@ -357,11 +358,11 @@ inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const fl
         const __m512 value = _mm512_mul_ps(_mm512_loadu_ps(in + 16 * k), v.scale);
         unusual |= Unusual(value);
         const __mmask16 positive = _mm512_cmp_ps_mask(value, _mm512_setzero_ps(), _CMP_GT_OS);
-        const __m512 power = Curve<Filter == 1>(value, v.exponent, positive);
-        c[k] = Filter == 1 ? _mm512_maskz_mul_ps(positive, v.exposure, power) : power;
+        const __m512 power = Curve<Filter == orvelle::iface::FilterSimple>(value, v.exponent, positive);
+        c[k] = Filter == orvelle::iface::FilterSimple ? _mm512_maskz_mul_ps(positive, v.exposure, power) : power;
     }
     if (unusual != 0) return false;
-    if constexpr (Filter == 2) ApplyLinear(v.layout, c, v.light, v.dark);
+    if constexpr (Filter == orvelle::iface::FilterLinear) ApplyLinear(v.layout, c, v.light, v.dark);
     if constexpr (Bloom) {
         __m512 keep[3];
         v.layout.Spread(_mm512_sub_ps(one, _mm512_loadu_ps(bloom)), keep);
@@ -416,8 +417,9 @@ EffectRowFunction EffectRowOf(bool bloom, bool kelvin, bool vignette) {
 
 std::size_t MapEffectPixels(int filter, bool bloom, bool kelvin, bool vignette, const EffectPass& pass, const float* in,
                             std::uint8_t* out, std::size_t width, std::size_t y, const float* bloomRow) {
-    const EffectRowFunction row =
-        filter == 1 ? EffectRowOf<1>(bloom, kelvin, vignette) : EffectRowOf<2>(bloom, kelvin, vignette);
+    const EffectRowFunction row = filter == orvelle::iface::FilterSimple
+                                      ? EffectRowOf<orvelle::iface::FilterSimple>(bloom, kelvin, vignette)
+                                      : EffectRowOf<orvelle::iface::FilterLinear>(bloom, kelvin, vignette);
     return row(pass, in, out, width, y, bloomRow);
 }
 

@@ -4,6 +4,7 @@
 // value the vector shortcuts do not cover (subnormals, infinities).
 
 #include "PostEffects.h"
+#include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
 
@@ -64,10 +65,10 @@ inline void EffectPixel(const EffectPass& pass, const float* in, std::uint8_t* o
     for (int ch = 0; ch < 3; ++ch) {
         const float v = in[ch] * pass.scale;
         const float power = static_cast<float>(FastPow(v, pass.exponent));
-        const float curve = Filter == 1 ? s.exposure * power : power;
+        const float curve = Filter == orvelle::iface::FilterSimple ? s.exposure * power : power;
         c[ch] = v > 0.0f ? curve : 0.0f;
     }
-    if constexpr (Filter == 2) {
+    if constexpr (Filter == orvelle::iface::FilterLinear) {
         const float m = (c[0] + c[1] + c[2]) * kThird;
         const float difference = 1.0f - m;
         const float rest = difference > 0.0f ? difference : 0.0f;

@@ -1,6 +1,7 @@
 #include "WindowToneMap.h"
 
 #include "PostEffects.h"
+#include "RenderNumbers.h"
 #include "RowBands.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
@@ -20,6 +21,9 @@
 namespace {
 
 using namespace window_pixels;
+using orvelle::iface::FilterLinear;
+using orvelle::iface::FilterNone;
+using orvelle::iface::FilterSimple;
 
 #if defined(__SSE2__)
 // ---- four values at a time --------------------------------------------------
@@ -247,8 +251,9 @@ inline bool EffectGroup(const EffectPass& pass, const EffectVectors& v, const fl
     bool usual = true;
     for (int q = 0; q < 4; ++q) {
         __m128 c[3];
-        usual &= Curves<Filter == 1, Filter == 1>(in + 12 * q, v.scale, v.exponent, v.exposure, c);
-        if constexpr (Filter == 2) ApplyLinear(c, v.light, v.dark);
+        usual &=
+            Curves<Filter == FilterSimple, Filter == FilterSimple>(in + 12 * q, v.scale, v.exponent, v.exposure, c);
+        if constexpr (Filter == FilterLinear) ApplyLinear(c, v.light, v.dark);
         if constexpr (Bloom) {
             __m128 keep[3];
             Spread(_mm_sub_ps(_mm_set1_ps(1.0f), _mm_loadu_ps(bloom + 4 * q)), keep);
@@ -496,19 +501,19 @@ bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings) {
     if (frame.width == 0 || frame.height == 0) return true;
     static const bool wideAvailable = wide_tone_map::Available();
     const bool wide = frame.wideVectors && wideAvailable;
-    if (settings.filter == 0) {
+    if (settings.filter == FilterNone) {
         ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
             PlainRow(in, out, frame.width, frame.scale, wide);
         });
         return true;
     }
-    if (settings.filter != 1 && settings.filter != 2) return true; // leaves the picture black
+    if (settings.filter != FilterSimple && settings.filter != FilterLinear) return true; // leaves the picture black
 
-    const float exponent = settings.filter == 1 ? SimpleExponent(settings.gamma) : kInverseGamma;
+    const float exponent = settings.filter == FilterSimple ? SimpleExponent(settings.gamma) : kInverseGamma;
     // A bloom whose size gives no usable blur weights is off.
     const bool bloom = settings.bloom && BlurSizeUsable(settings.blm_size);
     if (!bloom && !settings.kelvin && !settings.vignette) {
-        if (settings.filter == 2) {
+        if (settings.filter == FilterLinear) {
             ForEveryRow(frame, [&](const float* in, std::uint8_t* out, std::size_t) {
                 LinearRow(in, out, frame.width, frame.scale, settings.light, settings.dark, wide);
             });
@@ -524,9 +529,9 @@ bool ToneMapWindow(const WindowFrame& frame, const ToneMapSettings& settings) {
 
     EffectPass pass{frame.scale, exponent, FastPowStaysInRange(exponent), settings, {1.0f, 1.0f, 1.0f}, {}, wide};
     if (settings.kelvin) pass.white = WhiteBalanceFactors(settings.orig_tmp, settings.new_tmp);
-    const EffectRowFunction effectRow = settings.filter == 1
-                                            ? ChooseEffectRow<1>(bloom, settings.kelvin, settings.vignette)
-                                            : ChooseEffectRow<2>(bloom, settings.kelvin, settings.vignette);
+    const EffectRowFunction effectRow = settings.filter == FilterSimple
+                                            ? ChooseEffectRow<FilterSimple>(bloom, settings.kelvin, settings.vignette)
+                                            : ChooseEffectRow<FilterLinear>(bloom, settings.kelvin, settings.vignette);
     try {
         if (settings.vignette) {
             pass.vignette.emplace(frame.width, frame.height, settings.vig_htspt, settings.vig_fall);

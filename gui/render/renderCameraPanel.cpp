@@ -6,6 +6,7 @@
 #include "IImageProcessing.h"
 #include "IRender.h"
 #include "MakeLabelledRow.h"
+#include "RenderNumbers.h"
 #include "RenderPageParts.h"
 #include "Spinner.h"
 #include "UndoableEdit.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr long kChoiceStyle = wxTAB_TRAVERSAL | wxCB_READONLY;
 constexpr int kToneMapLabelWidth = 120;
-constexpr int kFilterSimple = 1;
-constexpr int kFilterLinear = 2;
 constexpr int kFNumberCount = 10;
 
 ExpandedComboBox* MakeChoice(wxWindow* parent, const std::vector<wxString>& entries, const wxString& tip) {
@@ -111,12 +110,12 @@ void renderCameraPanel::BuildControls() {
     sizer->Add(linearGroup, 0, wxEXPAND | wxLEFT, 2);
 
     SetSizer(sizer);
-    ShowFilterGroups(0);
+    ShowFilterGroups(orvelle::iface::FilterNone);
 }
 
 void renderCameraPanel::ShowFilterGroups(int filterType) {
-    GetSizer()->Show(simpleGroup, filterType == kFilterSimple, true);
-    GetSizer()->Show(linearGroup, filterType == kFilterLinear, true);
+    GetSizer()->Show(simpleGroup, filterType == orvelle::iface::FilterSimple, true);
+    GetSizer()->Show(linearGroup, filterType == orvelle::iface::FilterLinear, true);
     GetSizer()->Layout();
     FitInside();
 }

@@ -8,7 +8,7 @@
 #include "CameraList.h"
 #include "EngineLibrary.h"
 #include "Environment.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "TestWait.h"
 #include "Tonemap.h"
 
@@ -293,10 +293,10 @@ TEST_F(DaylightTable, SlabsInTheNoonSunShowWhatASunny16CameraRecords) {
              // A clear pane of window glass, faintly green-blue.
              Eval("$slab = Sketchup.active_model.materials.add('Pane')");
              reference_pointer<orvelle::ruby::rubyMaterial> pane = Adapter("$slab");
-             pane->SetType(orvelle::data::TypeThinGlass);
-             pane->SetFloatParameter(orvelle::data::ParamIor, 1.52f);
-             pane->GetChannel(orvelle::data::ChannelReflection)->SetColor(0.9f, 0.96f, 1.0f);
-             pane->GetChannel(orvelle::data::ChannelReflection)->SetAlpha(0.0f);
+             pane->SetType(orvelle::iface::TypeThinGlass);
+             pane->SetFloatParameter(orvelle::iface::ParamIor, 1.52f);
+             pane->GetChannel(orvelle::iface::ChannelReflection)->SetColor(0.9f, 0.96f, 1.0f);
+             pane->GetChannel(orvelle::iface::ChannelReflection)->SetAlpha(0.0f);
          },
          [&](const Measures& m) {
              EXPECT_GE(Luma(passed(m)), 0.8f) << "the floor behind a clear pane stays lit";

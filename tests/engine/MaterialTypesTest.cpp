@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace orvelle;
-using namespace orvelle::data;
+using namespace orvelle::iface;
 
 namespace {
 

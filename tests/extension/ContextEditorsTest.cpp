@@ -6,7 +6,7 @@
 #include "GuiInterop.h"
 #include "ILight.h"
 #include "ITemplateMaterial.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 
@@ -73,7 +73,7 @@ TEST_F(ContextEditorsTest, TheMaterialEditorGetsTheHostMaterialsAdapter) {
     EXPECT_EQ(openedMaterial->ReferenceCount(), 1) << "the editor's reference is the only one";
 
     // Live: an edit through it lands on the host material.
-    openedMaterial->SetFloatParameter(orvelle::data::ParamShine, 0.5f);
+    openedMaterial->SetFloatParameter(orvelle::iface::ParamShine, 0.5f);
     EXPECT_EQ(Eval("$m.get_attribute('KT_mat', 'shine')"), Eval("0.5"));
 
     context_->OpenMaterialEditor(Qnil);

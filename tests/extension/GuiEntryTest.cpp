@@ -7,7 +7,7 @@
 #include "Environment.h"
 #include "GuiEntry.h"
 #include "NullUIHelper.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Tonemap.h"
@@ -120,7 +120,7 @@ TEST_F(GuiEntryTest, AHostErrorAnswersTheFailureValueAndIsReportedOnce) {
     } cases[] = {
         {"material parameter", "$m", "get_attribute", "host down",
          [](Adapters& a) {
-             EXPECT_EQ(a.material->GetFloatParameter(orvelle::data::ParamShine), 0.f);
+             EXPECT_EQ(a.material->GetFloatParameter(orvelle::iface::ParamShine), 0.f);
          }},
         {"material name", "$m", "name", "host down",
          [](Adapters& a) {
@@ -128,17 +128,17 @@ TEST_F(GuiEntryTest, AHostErrorAnswersTheFailureValueAndIsReportedOnce) {
          }},
         {"material type", "$m", "set_attribute", "host down",
          [](Adapters& a) {
-             a.material->SetType(orvelle::data::TypePlastic);
+             a.material->SetType(orvelle::iface::TypePlastic);
              EXPECT_EQ(Stored("$m", "KT_mat", "type"), "nil");
          }},
         {"channel colour", "$m", "set_attribute", "host down",
          [](Adapters& a) {
-             a.material->GetChannel(orvelle::data::ChannelDiffuse)->SetColor(0.1f, 0.2f, 0.3f);
+             a.material->GetChannel(orvelle::iface::ChannelDiffuse)->SetColor(0.1f, 0.2f, 0.3f);
              EXPECT_EQ(Stored("$m", "KT_Mat_c0", "red"), "nil");
          }},
         {"host channel alpha", "$m", "alpha", "host down",
          [](Adapters& a) {
-             EXPECT_EQ(a.material->GetChannel(orvelle::data::ChannelSketchup)->GetAlpha(), 1.f);
+             EXPECT_EQ(a.material->GetChannel(orvelle::iface::ChannelSketchup)->GetAlpha(), 1.f);
          }},
         {"attribute dictionary", "$m", "get_attribute", "host down",
          [](Adapters& a) {
@@ -221,7 +221,7 @@ TEST_F(GuiEntryTest, NestedEntriesReportTheFirstErrorOnly) {
     Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick')");
     reference_pointer<ruby::rubyMaterial> material(new ruby::rubyMaterial(Eval("$m"), nullptr, app_));
     Eval("def $m.get_attribute(*) = raise('read failed'); def $m.set_attribute(*) = raise('write failed')");
-    material->SetFloatParameter(orvelle::data::ParamShine, 0.75f);
+    material->SetFloatParameter(orvelle::iface::ParamShine, 0.75f);
     Eval("$m.singleton_class.send(:remove_method, :get_attribute, :set_attribute)");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("read failed"), std::string::npos) << reports[0];
@@ -230,8 +230,8 @@ TEST_F(GuiEntryTest, NestedEntriesReportTheFirstErrorOnly) {
 TEST_F(GuiEntryTest, TheSuccessPathReportsNothing) {
     Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick')");
     reference_pointer<ruby::rubyMaterial> material(new ruby::rubyMaterial(Eval("$m"), nullptr, app_));
-    material->SetFloatParameter(orvelle::data::ParamShine, 0.75f);
-    EXPECT_EQ(material->GetFloatParameter(orvelle::data::ParamShine), 0.75f);
+    material->SetFloatParameter(orvelle::iface::ParamShine, 0.75f);
+    EXPECT_EQ(material->GetFloatParameter(orvelle::iface::ParamShine), 0.75f);
     EXPECT_TRUE(reports.empty());
 }
 

@@ -7,7 +7,7 @@
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "IMessager.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "MaterialTestSupport.h"
 #include "theaLibrary.h"
 #include "TestWait.h"
@@ -19,7 +19,7 @@
 namespace builder_test {
 namespace {
 
-using namespace orvelle::data;
+using namespace orvelle::iface;
 using Lines = std::vector<std::string>;
 using orvelle::thea::Engine;
 using orvelle::thea::theaLibrary;

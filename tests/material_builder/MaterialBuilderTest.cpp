@@ -16,7 +16,7 @@
 namespace builder_test {
 namespace {
 
-using namespace orvelle::data;
+using namespace orvelle::iface;
 using Lines = std::vector<std::string>;
 using orvelle::thea::theaMaterial;
 

@@ -9,7 +9,7 @@
 namespace builder_test {
 namespace {
 
-using namespace orvelle::data;
+using namespace orvelle::iface;
 using Lines = std::vector<std::string>;
 
 const char* Root(int type) {

@@ -59,15 +59,6 @@ TEST(ParseNumbers, ReadsTheLeadingNumberInTheClassicLocale) {
     EXPECT_FALSE(ParseWideInt("x1", &number));
 }
 
-TEST(TemplateNames, ChannelAndTypeNamesAreExact) {
-    const std::pair<const char*, int> channels[] = {{"Diffuse", 0},  {"Bump", 7},    {"Sketchup", 8},
-                                                    {"Radiance", 9}, {"diffuse", 0}, {"Bumps", 0}};
-    for (const auto& [name, id] : channels) EXPECT_EQ(ChannelIdFromName(name), id) << name;
-    const std::pair<const char*, int> types[] = {{"Fast Metal", 10}, {"Library", -1}, {"Subsurface Scattering", 11},
-                                                 {"matte", 0},       {"", 0},         {"Thin Glass", 4}};
-    for (const auto& [name, type] : types) EXPECT_EQ(MaterialTypeFromName(name), type) << name;
-}
-
 TEST_F(TemplatesTest, CategoriesKeepFileOrderAndDescriptionsNeedBothAttributes) {
     auto store = Templates(R"(
         <description category="Metal" text="Old text"/>

@@ -5,12 +5,12 @@
 #include "MaterialTestSupport.h"
 
 #include "IDictionary.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "rubyChannel.h"
 
 #include <functional>
 
-using namespace orvelle::data;
+using namespace orvelle::iface;
 using orvelle::iface::IChannel;
 using orvelle::ruby::rubyMaterial;
 using testing_ruby::Eval;

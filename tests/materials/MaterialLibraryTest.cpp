@@ -5,7 +5,7 @@
 
 #include "EngineTestSupport.h"
 #include "IMessager.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "theaLibrary.h"
 
 #include <algorithm>
@@ -133,7 +133,7 @@ TEST_F(MaterialLibraryTest, AMissingLibraryOrMaterialIsLoggedEachTimeAndUnlinksB
 TEST_F(MaterialLibraryTest, ChoosingALibraryMaterialStoresTheNamesTheLibraryGives) {
     const std::vector<std::wstring> metals = NamesFile(L"Metals");
     auto material = Adapter("$m", library_);
-    material->SetType(orvelle::data::TypeLibrary);
+    material->SetType(orvelle::iface::TypeLibrary);
     material->SetLibraryMaterial(0, 2);
     EXPECT_EQ(material->GetLibraryName(), L"Metals");
     EXPECT_EQ(material->GetLibraryMaterialName(), metals[2]);

@@ -1,11 +1,12 @@
-// The shared numbering of material parameters and types.
-#include "MaterialNumbering.h"
+// The shared numbering of material parameters, types and channels.
+#include "RenderNumbers.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
-using namespace orvelle::data;
+using namespace orvelle::iface;
 
 TEST(MaterialNumberingTest, EveryParameterHasItsKeyKindAndDefault) {
     using K = ParameterKind;
@@ -13,8 +14,9 @@ TEST(MaterialNumberingTest, EveryParameterHasItsKeyKindAndDefault) {
         int id;
         const char* key;
         K kind;
-        float number; // the float default
-        bool flag;    // the flag default
+        float number;              // the float default
+        bool flag;                 // the flag default
+        const wchar_t* text = L""; // the text default
     } rows[] = {
         {ParamIor, "ior", K::Float, 1.f, false},
         {ParamShine, "shine", K::Float, 128.f, false},
@@ -31,8 +33,8 @@ TEST(MaterialNumberingTest, EveryParameterHasItsKeyKindAndDefault) {
         {ParamIesFile, "ies_file", K::Text, 0.f, false},
         {ParamEmitterPower, "emitter_power", K::Float, 60.f, false},
         {ParamFakeEmitter, "fake_emitter", K::Flag, 0.f, false},
-        {ParamDescription, "description", K::Text, 0.f, false},
-        {ParamTemplate, "template", K::Text, 0.f, false},
+        {ParamDescription, "description", K::Text, 0.f, false, L"Generic"},
+        {ParamTemplate, "template", K::Text, 0.f, false, L"Custom"},
         {ParamAlias, "alias", K::Text, 0.f, false},
         {ParamCustom, "custom", K::Flag, 0.f, false},
     };
@@ -45,6 +47,7 @@ TEST(MaterialNumberingTest, EveryParameterHasItsKeyKindAndDefault) {
         EXPECT_EQ(MaterialParameterKinds[i], row.kind);
         EXPECT_FLOAT_EQ(MaterialParameterDefaults[i], row.number);
         EXPECT_EQ(MaterialFlagDefaults[i], row.flag);
+        EXPECT_EQ(MaterialTextDefaults[i], row.text);
     }
     EXPECT_FALSE(IsMaterialParameter(-1));
     EXPECT_FALSE(IsMaterialParameter(MaterialParameterCount));
@@ -67,4 +70,13 @@ TEST(MaterialNumberingTest, TypeNamesMapExactlyAndEverythingElseIsMatte) {
         SCOPED_TRACE(std::wstring(c.name).size());
         EXPECT_EQ(MaterialTypeFromName(c.name), c.type);
     }
+}
+
+TEST(MaterialNumberingTest, ChannelNamesMapExactlyAndEverythingElseIsDiffuse) {
+    const std::pair<const wchar_t*, int> channels[] = {
+        {L"Diffuse", 0},     {L"Ambient", 1},       {L"Specular", 2}, {L"Reflection", 3}, {L"Refraction", 4},
+        {L"Translucent", 5}, {L"Transmittance", 6}, {L"Bump", 7},     {L"Sketchup", 8},   {L"Radiance", 9},
+        {L"diffuse", 0},     {L"Bumps", 0},         {L"", 0},
+    };
+    for (const auto& [name, id] : channels) EXPECT_EQ(ChannelIdFromName(name), id) << name;
 }

@@ -7,7 +7,7 @@
 #include "ILight.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 

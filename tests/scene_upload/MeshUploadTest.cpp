@@ -5,7 +5,7 @@
 #include "rubyMaterial.h"
 
 #include "EngineLibrary.h"
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include <unistd.h>
 #include "theaModel.h"
 #include "TestWait.h"
@@ -207,8 +207,8 @@ TEST_F(MeshUpload, WeldAndSmoothingFollowTheMaterial) {
         engine_test::StartLog();
         reference_pointer<thea::theaModel> model(new thea::theaModel);
         auto material = Adapter();
-        material->SetBoolParameter(data::ParamWeld, c.weld);
-        material->SetFloatParameter(data::ParamSmooth, c.smooth);
+        material->SetBoolParameter(iface::ParamWeld, c.weld);
+        material->SetFloatParameter(iface::ParamSmooth, c.smooth);
         FillSquare(model->GetOrCreateModelMat(material.get(), false), 1, false);
         thea::MaterialSnapshotMap snapshots;
         model->CollectMaterials(snapshots, nullptr, false);
@@ -271,7 +271,7 @@ TEST_F(MeshUpload, TheEngineRefusesAListWithABadIndexAnywhereAndKeepsTheOneBefor
 
 TEST_F(MeshUpload, ARefusedModelGetsNoMeshMaterialOrCommands) {
     auto material = Adapter();
-    material->SetBoolParameter(data::ParamWeld, true);
+    material->SetBoolParameter(iface::ParamWeld, true);
     reference_pointer<thea::theaModel> model(new thea::theaModel);
     FillSquare(model->GetOrCreateModelMat(material.get(), false), 1, false);
     engine_test::FailCall("KSDK_AddModel", 1);

@@ -4,7 +4,7 @@
 #include "theaModelMat.h"
 #include "rubyMaterial.h"
 
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "theaDefModel.h"
 #include "theaThinMaterial.h"
 
@@ -59,12 +59,12 @@ TEST_F(Records, EmptyUntilATriangleOrAnImage) {
 
 TEST_F(Records, AFreshSnapshotHoldsTheInitialValues) {
     reference_pointer<thea::theaThinMaterial> snapshot(new thea::theaThinMaterial(nullptr));
-    EXPECT_EQ(snapshot->GetFloatParameter(data::ParamShine), 128.f);
-    EXPECT_EQ(snapshot->GetFloatParameter(data::ParamEmitterPower), 60.f);
-    EXPECT_EQ(snapshot->GetFloatParameter(data::ParamWeld), 0.f) << "a flag read as a number";
-    EXPECT_FALSE(snapshot->GetBoolParameter(data::ParamSmooth)) << "a number read as a flag";
-    EXPECT_TRUE(snapshot->GetBoolParameter(data::ParamShadow));
-    EXPECT_TRUE(snapshot->GetBoolParameter(data::ParamCustom));
+    EXPECT_EQ(snapshot->GetFloatParameter(iface::ParamShine), 128.f);
+    EXPECT_EQ(snapshot->GetFloatParameter(iface::ParamEmitterPower), 60.f);
+    EXPECT_EQ(snapshot->GetFloatParameter(iface::ParamWeld), 0.f) << "a flag read as a number";
+    EXPECT_FALSE(snapshot->GetBoolParameter(iface::ParamSmooth)) << "a number read as a flag";
+    EXPECT_TRUE(snapshot->GetBoolParameter(iface::ParamShadow));
+    EXPECT_FALSE(snapshot->GetBoolParameter(iface::ParamCustom));
     EXPECT_EQ(snapshot->GetFloatParameter(19), 0.f);
     snapshot->SetFloatParameter(-1, 5);
     float w = 0, h = 0;
@@ -77,36 +77,55 @@ TEST_F(Records, AFreshSnapshotHoldsTheInitialValues) {
     EXPECT_EQ(material, -1);
     EXPECT_TRUE(snapshot->IsDefault());
     float r = 0, g = 0, b = 0;
-    snapshot->GetChannel(data::ChannelDiffuse)->GetColor(&r, &g, &b);
+    snapshot->GetChannel(iface::ChannelDiffuse)->GetColor(&r, &g, &b);
     EXPECT_FLOAT_EQ(g, 0.9f);
-    snapshot->GetChannel(data::ChannelBump)->GetColor(&r, &g, &b);
+    snapshot->GetChannel(iface::ChannelBump)->GetColor(&r, &g, &b);
     EXPECT_EQ(g, 0.f);
     EXPECT_EQ(snapshot->GetChannel(10), nullptr);
+}
+
+TEST_F(Records, ABlankSnapshotAnswersEveryDefaultAsAFreshHostMaterialDoes) {
+    auto fresh = HostMaterial("Fresh");
+    // The blank of a snapshot taken from an edited material still holds only defaults.
+    auto edited = Adapter();
+    edited->SetBoolParameter(iface::ParamCustom, true);
+    edited->SetFloatParameter(iface::ParamShine, 5);
+    edited->SetStringParameter(iface::ParamDescription, L"Brick wall");
+    reference_pointer<thea::theaThinMaterial> taken(new thea::theaThinMaterial(nullptr));
+    taken->CopyFrom(edited.get());
+    reference_pointer<iface::ITemplateMaterial> blank(taken->CreateBlank());
+    ASSERT_TRUE(blank);
+    for (int p = 0; p < iface::MaterialParameterCount; ++p) {
+        SCOPED_TRACE(iface::MaterialParameterKeys[static_cast<std::size_t>(p)]);
+        EXPECT_EQ(blank->GetFloatParameter(p), fresh->GetFloatParameter(p));
+        EXPECT_EQ(blank->GetBoolParameter(p), fresh->GetBoolParameter(p));
+        EXPECT_EQ(blank->GetStringParameter(p), fresh->GetStringParameter(p));
+    }
 }
 
 TEST_F(Records, ASnapshotCopiesWhatTheHostMaterialAnswers) {
     Eval("$m.texture = '" + PictureFile("brick.png", 4, 2) + "'; $m.texture.size = [20, 10]");
     auto source = Adapter();
-    source->SetFloatParameter(data::ParamSmooth, 30);
-    source->SetBoolParameter(data::ParamWeld, true);
-    source->SetStringParameter(data::ParamAlias, L"wall");
+    source->SetFloatParameter(iface::ParamSmooth, 30);
+    source->SetBoolParameter(iface::ParamWeld, true);
+    source->SetStringParameter(iface::ParamAlias, L"wall");
     reference_pointer<thea::theaThinMaterial> snapshot(new thea::theaThinMaterial(nullptr));
     snapshot->CopyFrom(source.get());
     wchar_t name[8];
     snapshot->GetName(name, 3);
     EXPECT_STREQ(name, L"Br") << "cut to the buffer, terminated";
     EXPECT_FALSE(snapshot->IsDefault());
-    EXPECT_EQ(snapshot->GetFloatParameter(data::ParamSmooth), 30.f);
-    EXPECT_TRUE(snapshot->GetBoolParameter(data::ParamWeld));
-    EXPECT_EQ(snapshot->GetStringParameter(data::ParamAlias), L"wall");
+    EXPECT_EQ(snapshot->GetFloatParameter(iface::ParamSmooth), 30.f);
+    EXPECT_TRUE(snapshot->GetBoolParameter(iface::ParamWeld));
+    EXPECT_EQ(snapshot->GetStringParameter(iface::ParamAlias), L"wall");
     float w = 0, h = 0;
     snapshot->GetTextureSize(&w, &h);
     EXPECT_FLOAT_EQ(w, 20.f);
     EXPECT_FLOAT_EQ(h, 10.f);
     float r = 0, g = 0, b = 0;
-    snapshot->GetChannel(data::ChannelSketchup)->GetColor(&r, &g, &b);
+    snapshot->GetChannel(iface::ChannelSketchup)->GetColor(&r, &g, &b);
     EXPECT_NEAR(g, 102 / 255.f, 1e-3);
-    EXPECT_EQ(snapshot->GetChannel(data::ChannelSketchup)->GetDataType(), 3) << "textured host material";
+    EXPECT_EQ(snapshot->GetChannel(iface::ChannelSketchup)->GetDataType(), 3) << "textured host material";
 }
 
 TEST_F(Records, OneSnapshotPerHostMaterialForAllModels) {

@@ -2,7 +2,7 @@
 // A material held in memory, so a test sets exactly the type, channels and
 // parameters the builder reads.
 
-#include "MaterialNumbering.h"
+#include "RenderNumbers.h"
 #include "dataChannel.h"
 #include "theaMaterial.h"
 
@@ -25,7 +25,7 @@ public:
     // Textured with that file.
     void Texture(const std::wstring& file) {
         texture = file;
-        dataType = orvelle::data::DataTextured;
+        dataType = orvelle::iface::DataTextured;
     }
     void Color(float red, float green, float blue) { rgb[0] = red, rgb[1] = green, rgb[2] = blue; }
 
@@ -49,9 +49,9 @@ class MemoryMaterial : public orvelle::thea::theaMaterial {
 public:
     MemoryMaterial() { CreateChannels(); }
 
-    int type = orvelle::data::TypeMatte;
-    std::array<float, orvelle::data::MaterialParameterCount> floats = orvelle::data::MaterialParameterDefaults;
-    std::array<bool, orvelle::data::MaterialParameterCount> flags = orvelle::data::MaterialFlagDefaults;
+    int type = orvelle::iface::TypeMatte;
+    std::array<float, orvelle::iface::MaterialParameterCount> floats = orvelle::iface::MaterialParameterDefaults;
+    std::array<bool, orvelle::iface::MaterialParameterCount> flags = orvelle::iface::MaterialFlagDefaults;
     std::map<int, std::wstring> texts;
     int libraryIndex = -1, materialIndex = -1;
     // CreateBlank answers a fresh fake of this type; -2 answers null.

@@ -8,6 +8,7 @@
 #include "ILight.h"
 #include "ISketchupContext.h"
 #include "LightPageParts.h"
+#include "RenderNumbers.h"
 #include "Spinner.h"
 #include "UndoableEdit.h"
 #include "ovEvents.h"
@@ -26,8 +27,6 @@ using orvelle::iface::ISketchupContext;
 namespace {
 
 constexpr int kPathLength = 1024;
-constexpr int kSkyTypes = 9;
-constexpr int kPhysicalSky = 7;
 
 wxCheckBox* MakeCheck(wxWindow* parent, const wxString& label, const wxString& tip) {
     auto* box =
@@ -161,12 +160,13 @@ void ovBackground::BuildSunColumn(wxSizer* column) {
 }
 
 void ovBackground::EnableForSkyType(int type) {
-    const bool colourType = type == 0 || type == 4;
-    const bool imageType = !colourType && type != kPhysicalSky;
+    using namespace orvelle::iface;
+    const bool colourType = type == BackgroundColor || type == SkyColor;
+    const bool imageType = !colourType && type != PhysicalSky;
     imagePicker->Enable(imageType);
     colourPicker->Enable(colourType);
-    turbidity->Enable(type == kPhysicalSky);
-    brightness->Enable(type < 0 || type > 3);
+    turbidity->Enable(type == PhysicalSky);
+    brightness->Enable(HasSkyBrightness(type));
 }
 
 template <class Edit>
@@ -211,7 +211,7 @@ void ovBackground::SetContext(ISketchupContext* owner) {
     });
     turbidity->SetValue(environment->GetTurbidity());
     brightness->SetValue(environment->GetSkyIntensity());
-    brightness->Enable(stored < 0 || stored > 3);
+    brightness->Enable(orvelle::iface::HasSkyBrightness(stored));
     haze->SetValue(environment->GetSunFactor());
     haze->Enable(softShadows);
     rotation->SetValue(environment->GetSkyRotation());
@@ -219,7 +219,7 @@ void ovBackground::SetContext(ISketchupContext* owner) {
 
 void ovBackground::OnSkyType(wxCommandEvent&) {
     const int type = skyType->GetSelection();
-    if (!environment || type < 0 || type >= kSkyTypes) return;
+    if (!environment || type < 0 || type >= orvelle::iface::BackgroundTypeCount) return;
     UndoableEdit("(ov) Change Environment", context, [&] {
         environment->SetBackground(type);
         EnableForSkyType(type);

@@ -24,8 +24,6 @@
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 
-namespace param = orvelle::iface::material_parameter;
-
 namespace {
 
 constexpr int kTextLength = 1024;
@@ -152,34 +150,35 @@ void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
 void MaterialBase::UpdateTypeDisplay() {
     if (!material) return;
     HandPagesMaterial();
-    channelPanel->Enable(type != orvelle::iface::material_type::kLibrary);
+    channelPanel->Enable(type != orvelle::iface::TypeLibrary);
     statusLine->SetStatusText(NameOf(material.get()), 1);
-    if (type == orvelle::iface::material_type::kLibrary) {
+    if (type == orvelle::iface::TypeLibrary) {
         typeLabel->SetLabel(_("Type: Library"));
         notebook->SetSelection(kLibraryPage);
         return;
     }
-    const wxString alias = StringParameter(material.get(), param::kAlias);
+    const wxString alias = StringParameter(material.get(), orvelle::iface::ParamAlias);
     if (!alias.empty()) {
         const MaterialTemplateManager* store = MaterialTemplateManager::Get();
-        typeLabel->SetLabel(material->GetBoolParameter(param::kCustom) ? store->GetCustomTypeLabel(alias)
-                                                                       : store->GetTypeLabel(alias));
+        typeLabel->SetLabel(material->GetBoolParameter(orvelle::iface::ParamCustom) ? store->GetCustomTypeLabel(alias)
+                                                                                    : store->GetTypeLabel(alias));
     } else {
-        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), param::kDescription) + " [" +
-                            StringParameter(material.get(), param::kTemplate) + "]");
+        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) + " [" +
+                            StringParameter(material.get(), orvelle::iface::ParamTemplate) + "]");
     }
     notebook->SetSelection(kEditPage);
 }
 
 void MaterialBase::MarkCustom() {
     if (!material) return;
-    material->SetBoolParameter(param::kCustom, true);
-    material->SetStringParameter(param::kTemplate, L"Custom");
-    const wxString alias = StringParameter(material.get(), param::kAlias);
+    material->SetBoolParameter(orvelle::iface::ParamCustom, true);
+    material->SetStringParameter(orvelle::iface::ParamTemplate, L"Custom");
+    const wxString alias = StringParameter(material.get(), orvelle::iface::ParamAlias);
     if (!alias.empty())
         typeLabel->SetLabel(MaterialTemplateManager::Get()->GetCustomTypeLabel(alias));
     else
-        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), param::kDescription) + _(" [Custom]"));
+        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) +
+                            _(" [Custom]"));
 }
 
 void MaterialBase::OnMaterialEdited(wxCommandEvent&) {

@@ -10,38 +10,9 @@
 #include <array>
 #include <utility>
 
-namespace param = orvelle::iface::material_parameter;
+using namespace orvelle::iface;
 
 namespace {
-
-const std::array<std::pair<const char*, int>, 10> kChannelNames{{
-    {"Diffuse", 0},
-    {"Ambient", 1},
-    {"Specular", 2},
-    {"Reflection", 3},
-    {"Refraction", 4},
-    {"Translucent", 5},
-    {"Transmittance", 6},
-    {"Bump", 7},
-    {"Sketchup", 8},
-    {"Radiance", 9},
-}};
-
-const std::array<std::pair<const char*, int>, 13> kTypeNames{{
-    {"Matte", 0},
-    {"Plastic", 1},
-    {"Dielectric Glass", 2},
-    {"Frosted Glass", 3},
-    {"Thin Glass", 4},
-    {"Matte Metal", 5},
-    {"Ashikhmin Metal", 6},
-    {"Emitter", 7},
-    {"Fake Emitter", 8},
-    {"Fast Plastic", 9},
-    {"Fast Metal", 10},
-    {"Subsurface Scattering", 11},
-    {"Library", -1},
-}};
 
 // The "misc" attributes and the properties they set.
 struct MiscAttribute {
@@ -50,26 +21,19 @@ struct MiscAttribute {
     bool boolean;
 };
 const std::array<MiscAttribute, 12> kMiscAttributes{{
-    {"ior", param::kIor, false},
-    {"shine", param::kShine, false},
-    {"bump", param::kBump, false},
-    {"smooth", param::kSmooth, false},
-    {"weld", param::kWeld, true},
-    {"invert_bump", param::kInvertBump, true},
-    {"shadow", param::kShadow, true},
-    {"emitter", param::kVisibleEmitter, true},
-    {"wireframe", param::kUseWireframe, true},
-    {"wireframe_size", param::kWireframeThickness, false},
-    {"sss", param::kSssOpacity, false},
-    {"power", param::kEmitterPower, false},
+    {"ior", ParamIor, false},
+    {"shine", ParamShine, false},
+    {"bump", ParamBump, false},
+    {"smooth", ParamSmooth, false},
+    {"weld", ParamWeld, true},
+    {"invert_bump", ParamInvertBump, true},
+    {"shadow", ParamShadow, true},
+    {"emitter", ParamVisibleEmitter, true},
+    {"wireframe", ParamUseWireframe, true},
+    {"wireframe_size", ParamWireframeThickness, false},
+    {"sss", ParamSssOpacity, false},
+    {"power", ParamEmitterPower, false},
 }};
-
-template <std::size_t N>
-int Lookup(const std::array<std::pair<const char*, int>, N>& table, const wxString& name) {
-    for (const auto& [text, number] : table)
-        if (name == text) return number;
-    return 0;
-}
 
 float NumberOf(const wxString& text) {
     double value = 0;
@@ -93,12 +57,11 @@ using ChannelRef = reference_pointer<orvelle::iface::IChannel>;
 
 void ApplyChannel(const ChannelTemplate& recipe, orvelle::iface::ITemplateMaterial* material) {
     const ChannelRef channel(material->GetChannel(recipe.channel));
-    const ChannelRef sketchup(material->GetChannel(orvelle::iface::channel_id::kSketchup));
+    const ChannelRef sketchup(material->GetChannel(ChannelSketchup));
     if (!channel) return;
     if (recipe.use_su) {
         const bool textured = sketchup && sketchup->IsTextured();
-        channel->SetDataType(orvelle::iface::data_type::kLinked |
-                             (textured ? orvelle::iface::data_type::kTextured : 0));
+        channel->SetDataType(DataLinked | (textured ? DataTextured : 0));
         if (recipe.hasAlpha && sketchup) sketchup->SetAlpha(recipe.alpha);
     } else if (recipe.hasColour) {
         const float alpha = recipe.hasAlpha ? recipe.alpha : channel->GetAlpha();
@@ -110,17 +73,9 @@ void ApplyChannel(const ChannelTemplate& recipe, orvelle::iface::ITemplateMateri
 
 } // namespace
 
-int ChannelIdFromName(const wxString& name) {
-    return Lookup(kChannelNames, name);
-}
-
-int MaterialTypeFromName(const wxString& name) {
-    return Lookup(kTypeNames, name);
-}
-
 void ChannelTemplate::Read(wxXmlNode* node) {
     wxString value;
-    if (node->GetAttribute("type", &value)) channel = ChannelIdFromName(value);
+    if (node->GetAttribute("type", &value)) channel = ChannelIdFromName(value.ToStdWstring());
     if (node->GetAttribute("use_su", &value)) use_su = BooleanOf(value);
     const std::array<std::pair<const char*, float*>, 3> components{{{"r", &red}, {"g", &green}, {"b", &blue}}};
     for (const auto& [key, target] : components) {
@@ -136,7 +91,7 @@ void ChannelTemplate::Read(wxXmlNode* node) {
 
 void MaterialTemplate::ReadAttributes(wxXmlNode* node) {
     wxString value;
-    if (node->GetAttribute("type", &value)) type = MaterialTypeFromName(value);
+    if (node->GetAttribute("type", &value)) type = MaterialTypeFromName(value.ToStdWstring());
     node->GetAttribute("category", &category);
     node->GetAttribute("name", &name);
     node->GetAttribute("description", &description);
@@ -174,14 +129,14 @@ void MaterialTemplate::ApplyTo(orvelle::iface::ITemplateMaterial* material) cons
     // Ascending property numbers: the numeric ones first, then the flags.
     for (const auto& [property, value] : floats) material->SetFloatParameter(property, value);
     for (const auto& [property, value] : booleans) material->SetBoolParameter(property, value);
-    material->SetStringParameter(param::kAlias, alias.wc_str());
-    material->SetBoolParameter(param::kCustom, false);
+    material->SetStringParameter(ParamAlias, alias.wc_str());
+    material->SetBoolParameter(ParamCustom, false);
     wxString kind = "Unknown";
     if (!alias.empty())
         kind = alias;
     else if (IsPlainAscii(category))
         kind = category;
-    material->SetStringParameter(param::kDescription, kind.wc_str());
+    material->SetStringParameter(ParamDescription, kind.wc_str());
     const wxString recipeName = IsPlainAscii(name) ? name : wxString("Custom");
-    material->SetStringParameter(param::kTemplate, recipeName.wc_str());
+    material->SetStringParameter(ParamTemplate, recipeName.wc_str());
 }

@@ -16,11 +16,6 @@ namespace orvelle::iface {
 class ITemplateMaterial;
 }
 
-// Channel and material type numbers of the names the templates file uses; exact
-// (case-sensitive) names, any other text gives 0.
-int ChannelIdFromName(const wxString& name);
-int MaterialTypeFromName(const wxString& name);
-
 // What one template does to one channel.
 class ChannelTemplate : public reference_data {
 public:

@@ -4,6 +4,7 @@
 #include "IChannel.h"
 #include "ILibrary.h"
 #include "ITemplateMaterial.h"
+#include "RenderNumbers.h"
 #include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr int kTextLength = 1024;
-constexpr int kSketchupChannel = 8;
-constexpr int kLibraryType = -1;
-constexpr int kTexturedLinked = 3;
 
 using orvelle::iface::ILibrary;
 using orvelle::iface::ITemplateMaterial;
@@ -169,7 +167,7 @@ void ovLibraryIconic::OnPageChanged(wxAuiNotebookEvent& event) {
 bool ovLibraryIconic::ApplyLibraryMaterial(int library, int materialIndex, const wxString& name) {
     if (!material) return false;
     return UndoableEdit("(ov) Library Material", context, [&] {
-        material->SetType(kLibraryType);
+        material->SetType(orvelle::iface::TypeLibrary);
         material->SetLibraryMaterial(library, materialIndex);
         nameLabel->SetLabel(name);
         wxCommandEvent applied(ovEVT_LIBRARY_MATERIAL_APPLIED, GetId());
@@ -181,10 +179,10 @@ bool ovLibraryIconic::ApplyLibraryMaterial(int library, int materialIndex, const
 
 void ovLibraryIconic::ApplyLibraryTexture(const wxString& file) {
     if (!material) return;
-    reference_pointer<orvelle::iface::IChannel> channel(material->GetChannel(kSketchupChannel));
+    reference_pointer<orvelle::iface::IChannel> channel(material->GetChannel(orvelle::iface::ChannelSketchup));
     if (!channel) return;
     UndoableEdit("(ov) Texture from Library", context, [&] {
-        channel->SetDataType(kTexturedLinked);
+        channel->SetDataType(orvelle::iface::DataLinked | orvelle::iface::DataTextured);
         channel->SetTexture(file.wc_str());
     });
 }
