@@ -6,7 +6,13 @@
 namespace orvelle::iface {
 
 // One of the ten channels of a material: colour, alpha, texture file and the
-// data-type bits (1 textured, 2 linked to the host material's own channel).
+// data-type bits (DataTextured, DataLinked to the host material's own channel,
+// ChannelSketchup; RenderNumbers.h).
+// A linked channel of a material kept in the host model answers its data type,
+// colour, alpha and texture from channel 8, and writing its colour, alpha, texture
+// or data type writes the same to channel 8 after its own value, so that it
+// answers what was written. A data-type write that links or unlinks the channel
+// changes only the channel itself.
 // Text is copied into the caller's buffer of the given length and always ends
 // with a terminator.
 // The slot order is shared by both libraries: append, never reorder.

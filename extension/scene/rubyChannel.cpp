@@ -52,6 +52,10 @@ iface::IChannel* rubyChannel::HostChannel() const {
     return material_ ? material_->GetChannel(iface::ChannelSketchup) : nullptr;
 }
 
+iface::IChannel* rubyChannel::LinkedHost() const {
+    return (StoredDataType() & iface::DataLinked) ? HostChannel() : nullptr;
+}
+
 bool rubyChannel::HasStoredValues() const {
     if (!IsLive()) return false;
     SmartRubyPointer host(Values(), material_->HostMaterial());
@@ -76,8 +80,11 @@ int rubyChannel::GetDataType() {
 
 void rubyChannel::SetDataType(int bits) {
     FromGui([&] {
-        if ((bits & ~KnownBits) != 0 || !IsLive() || bits == StoredDataType()) return;
-        material_->Settings().SetInt(name_, "datatype", bits);
+        if ((bits & ~KnownBits) != 0 || !IsLive()) return;
+        // Linking or unlinking changes only this channel; the host material keeps its texture.
+        iface::IChannel* host = (bits & iface::DataLinked) ? LinkedHost() : nullptr;
+        if (bits != StoredDataType()) material_->Settings().SetInt(name_, "datatype", bits);
+        if (host) host->SetDataType(bits);
     });
 }
 
@@ -146,8 +153,8 @@ void rubyChannel::SetColor(float red, float green, float blue) {
     FromGui([&] {
         float r = 0, g = 0, b = 0, a = 1;
         if (!AllFinite({red, green, blue}) || !StoredColor(r, g, b, a)) return;
-        if (r == red && g == green && b == blue) return;
-        WriteColor(red, green, blue, a);
+        if (r != red || g != green || b != blue) WriteColor(red, green, blue, a);
+        if (iface::IChannel* host = LinkedHost()) host->SetColor(red, green, blue);
     });
 }
 
@@ -164,11 +171,12 @@ float rubyChannel::GetAlpha() {
 void rubyChannel::SetAlpha(float alpha) {
     FromGui([&] {
         float r = 0, g = 0, b = 0, a = 1;
-        if (!std::isfinite(alpha) || !StoredColor(r, g, b, a) || a == alpha) return;
-        if (HasPackedColor())
+        if (!std::isfinite(alpha) || !StoredColor(r, g, b, a)) return;
+        if (a != alpha && HasPackedColor())
             WriteColor(r, g, b, alpha);
-        else
+        else if (a != alpha)
             material_->Settings().SetFloat(name_, "alpha", alpha);
+        if (iface::IChannel* host = LinkedHost()) host->SetAlpha(alpha);
     });
 }
 
@@ -193,8 +201,9 @@ void rubyChannel::GetTexture(wchar_t* buffer, int length) {
 void rubyChannel::SetTexture(const wchar_t* path) {
     FromGui([&] {
         const std::wstring texture = path ? path : L"";
-        if (!IsLive() || texture == StoredTexture()) return;
-        material_->Settings().SetWString(name_, "texture", texture);
+        if (!IsLive()) return;
+        if (texture != StoredTexture()) material_->Settings().SetWString(name_, "texture", texture);
+        if (iface::IChannel* host = LinkedHost()) host->SetTexture(texture.c_str());
     });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The channels of a host material adapter. A stored channel keeps its settings in
 // the host material's "KT_Mat_c<id>"; a linked one answers with channel 8, which is
-// the host material's own colour, alpha and texture. A channel whose material
+// the host material's own colour, alpha and texture, and its setters write channel 8
+// after its own values, so that it answers what was written. A channel whose material
 // adapter is gone answers as one over a missing material and writes nothing.
 // Each IChannel operation that reaches the host runs under FromGui; GetTexture copies
 // what the guarded GetTextureString answers, and the id and the bit tests of the base
@@ -43,6 +44,8 @@ protected:
     bool IsLive() const;
     // Channel 8 of the same material, or null once detached.
     iface::IChannel* HostChannel() const;
+    // Channel 8 while this channel is linked to it, else null.
+    iface::IChannel* LinkedHost() const;
 
     rubyMaterial* material_;
 

@@ -3,11 +3,14 @@
 // a linked channel answers its data type, colour, alpha and texture from
 // channel 8 (the host material), whose data type is 3 with a texture and 2
 // without, and whose texture goes when it is given a type without bit 1.
+// Writing a linked channel writes channel 8 right after (a data type that
+// links or unlinks it excepted), as the host material's channels do.
 // Every write is recorded, in order, into a log the test owns (the same log
 // as the undo operation's, so each write shows inside its undo step).
 
 #include "IChannel.h"
 #include "ITemplateMaterial.h"
+#include "RenderNumbers.h"
 
 #include <cwchar>
 #include <map>
@@ -36,7 +39,9 @@ public:
             if (!(value & 1)) texture.clear();
             return;
         }
+        RecordingChannel* host = (value & 2) ? LinkedHost() : nullptr;
         bits = value;
+        if (host) host->SetDataType(value);
     }
     void GetColor(float* r, float* g, float* b) override {
         RecordingChannel* source = Source();
@@ -51,6 +56,7 @@ public:
         red = r;
         green = g;
         blue = b;
+        if (RecordingChannel* host = LinkedHost()) host->SetColor(r, g, b);
     }
     float GetAlpha() override { return Source()->alpha; }
     void SetAlpha(float value) override {
@@ -58,6 +64,7 @@ public:
         text << "ch" << id << " alpha " << value;
         log.push_back(text.str());
         alpha = value;
+        if (RecordingChannel* host = LinkedHost()) host->SetAlpha(value);
     }
     bool HasOwnValue() override { return false; }
     void GetTexture(wchar_t* buffer, int length) override {
@@ -67,6 +74,7 @@ public:
     void SetTexture(const wchar_t* path) override {
         log.push_back("ch" + std::to_string(id) + " texture " + Narrow(path));
         texture = path;
+        if (RecordingChannel* host = LinkedHost()) host->SetTexture(path);
     }
     bool IsTextured() override { return GetDataType() & 1; }
     bool IsLinked() override { return GetDataType() & 2; }
@@ -80,6 +88,7 @@ public:
 
 private:
     RecordingChannel* Source();
+    RecordingChannel* LinkedHost();
     void Record(const char* what, int value) {
         log.push_back("ch" + std::to_string(id) + " " + what + " " + std::to_string(value));
     }
@@ -114,7 +123,7 @@ public:
     orvelle::iface::IChannel* GetChannel(int id) override { return id >= 0 && id < 10 ? channels[id] : nullptr; }
     float GetFloatParameter(int parameter) override {
         const auto found = floats.find(parameter);
-        return found != floats.end() ? found->second : FloatDefault(parameter);
+        return found != floats.end() ? found->second : Default(orvelle::iface::MaterialParameterDefaults, parameter);
     }
     void SetFloatParameter(int parameter, float value) override {
         std::ostringstream text;
@@ -124,7 +133,7 @@ public:
     }
     bool GetBoolParameter(int parameter) override {
         const auto found = bools.find(parameter);
-        return found != bools.end() ? found->second : (parameter == 6 || parameter == 7);
+        return found != bools.end() ? found->second : Default(orvelle::iface::MaterialFlagDefaults, parameter);
     }
     void SetBoolParameter(int parameter, bool value) override {
         log.push_back("bool " + std::to_string(parameter) + " = " + (value ? "true" : "false"));
@@ -162,23 +171,10 @@ public:
     std::map<int, std::wstring> strings;
 
 private:
-    static float FloatDefault(int parameter) {
-        switch (parameter) {
-        case 0:
-            return 1.0f;
-        case 1:
-            return 128.0f;
-        case 2:
-            return 1.0f;
-        case 9:
-            return 0.001f;
-        case 10:
-            return 1.0f;
-        case 13:
-            return 60.0f;
-        default:
-            return 0.0f;
-        }
+    template <class Table>
+    static typename Table::value_type Default(const Table& table, int parameter) {
+        return orvelle::iface::IsMaterialParameter(parameter) ? table[static_cast<std::size_t>(parameter)]
+                                                              : typename Table::value_type{};
     }
 
     std::vector<std::string>& log;
@@ -193,6 +189,10 @@ inline int RecordingChannel::GetDataType() {
 
 inline RecordingChannel* RecordingChannel::Source() {
     return id != 8 && (bits & 2) ? &owner->Channel(8) : this;
+}
+
+inline RecordingChannel* RecordingChannel::LinkedHost() {
+    return id != 8 && (bits & 2) ? &owner->Channel(8) : nullptr;
 }
 
 } // namespace channel_test

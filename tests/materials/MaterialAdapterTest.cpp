@@ -287,25 +287,52 @@ TEST_F(MaterialAdapterTest, StoredChannelsKeepTheirOwnColourAlphaTextureAndDataT
     EXPECT_EQ(Stored("KT_Mat_c5", "datatype"), "1");
 }
 
-TEST_F(MaterialAdapterTest, ALinkedChannelAnswersWithTheHostMaterialButWritesItsOwnValues) {
-    Eval("$m.alpha = 0.5");
+TEST_F(MaterialAdapterTest, ALinkedChannelAnswersWithTheHostMaterialAndItsWritesReachIt) {
+    const std::string picture = PictureFile("linked.png", 4, 4);
+    const std::wstring widePicture(picture.begin(), picture.end());
     auto material = Adapter();
     IChannel* reflection = material->GetChannel(ChannelReflection);
     reflection->SetDataType(DataLinked);
-    reflection->SetColor(0.9f, 0.9f, 0.9f);
-    reflection->SetTexture(L"own.png");
-    Rgb color = ColorOf(reflection);
-    EXPECT_FLOAT_EQ(color.g, 0.4f);
+    EXPECT_EQ(Eval("$m.texture"), Qnil) << "linking leaves the host material as it was";
+
+    // Each write goes to the channel's own keys and then to the host material.
+    reflection->SetColor(0.8f, 0.6f, 0.4f);
+    reflection->SetAlpha(0.5f);
+    reflection->SetTexture(widePicture.c_str());
+    EXPECT_EQ(Stored("KT_Mat_c3", "green"), "0.6000000238418579");
+    EXPECT_EQ(Stored("KT_Mat_c3", "alpha"), "0.5");
+    EXPECT_EQ(Stored("KT_Mat_c3", "texture"), "\"" + picture + "\"");
+    EXPECT_EQ(Eval("$m.color.to_a == [204, 153, 102, 255] && $m.alpha == 0.5"), Qtrue);
+    EXPECT_EQ(Eval("$m.texture.filename == '" + picture + "'"), Qtrue);
+    EXPECT_FLOAT_EQ(ColorOf(reflection).g, 0.6f);
     EXPECT_FLOAT_EQ(reflection->GetAlpha(), 0.5f);
-    EXPECT_EQ(reflection->GetTextureString(), L"");
-    EXPECT_EQ(Stored("KT_Mat_c3", "red"), "0.8999999761581421");
+    EXPECT_EQ(reflection->GetDataType(), DataLinked | DataTextured);
+
+    // The host material is written even where the channel's own value is already the one given.
+    Eval("$m.color = Sketchup::Color.new(0, 0, 0); $m.alpha = 1.0");
+    reflection->SetColor(0.8f, 0.6f, 0.4f);
+    reflection->SetAlpha(0.5f);
+    EXPECT_EQ(Eval("$m.color.to_a == [204, 153, 102, 255] && $m.alpha == 0.5"), Qtrue);
+
+    // The plain style of a linked channel takes the host material's texture away.
+    reflection->SetDataType(DataLinked);
+    EXPECT_EQ(Eval("$m.texture"), Qnil);
+
+    // Unlinking, writing an unlinked channel and linking again leave the host material alone.
+    reflection->SetTexture(widePicture.c_str());
+    reflection->SetDataType(DataTextured);
+    reflection->SetColor(0.2f, 0.2f, 0.2f);
+    reflection->SetTexture(L"own.png");
+    reflection->SetDataType(DataLinked);
+    EXPECT_EQ(Stored("KT_Mat_c3", "red"), "0.20000000298023224");
     EXPECT_EQ(Stored("KT_Mat_c3", "texture"), "\"own.png\"");
+    EXPECT_EQ(Eval("$m.color.to_a == [204, 153, 102, 255] && $m.texture.filename == '" + picture + "'"), Qtrue);
 
     // A copy from a linked channel carries the host colour and the linked bit.
     IChannel* refraction = material->GetChannel(ChannelRefraction);
     reflection->CopyTo(refraction);
-    EXPECT_EQ(Stored("KT_Mat_c4", "datatype"), "2");
-    EXPECT_EQ(Stored("KT_Mat_c4", "green"), "0.4000000059604645");
+    EXPECT_EQ(Stored("KT_Mat_c4", "datatype"), "3");
+    EXPECT_EQ(Stored("KT_Mat_c4", "green"), "0.6000000238418579");
     EXPECT_EQ(Stored("KT_Mat_c4", "alpha"), "0.5");
 }
 

@@ -12,6 +12,7 @@
 #include "ITemplateMaterial.h"
 #include "MaterialMisc.h"
 #include "PathsManager.h"
+#include "RenderNumbers.h"
 #include "UndoableEdit.h"
 #include "ovEvents.h"
 
@@ -19,41 +20,10 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
-using orvelle::iface::IChannel;
-using orvelle::iface::ISketchupContext;
-using orvelle::iface::ITemplateMaterial;
+using namespace orvelle::iface;
 
 namespace {
 
-// Numbers shared with the extension.
-enum Channel {
-    Diffuse = 0,
-    Specular = 2,
-    Reflection = 3,
-    Refraction = 4,
-    Transmittance = 6,
-    Bump = 7,
-    Host = 8,
-    Radiance = 9
-};
-enum Property {
-    Ior = 0,
-    Shine = 1,
-    BumpSize = 2,
-    Smooth = 3,
-    Weld = 4,
-    InvertBump = 5,
-    Shadow = 6,
-    VisibleEmitter = 7,
-    UseWireframe = 8,
-    WireframeThickness = 9,
-    SssOpacity = 10,
-    UseIes = 11,
-    IesFile = 12,
-    EmitterPower = 13,
-    FakeEmitter = 14
-};
-enum DataType { Textured = 1, Linked = 2 };
 constexpr int kTextLength = 1024;
 
 // How each material type lays the page out.
@@ -65,24 +35,16 @@ struct TypeLayout {
 
 TypeLayout LayoutOfType(int type) {
     switch (type) {
-    case 0:
-    case 1:
-    case 5:
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-        return {Diffuse, Specular, false};
-    case 2:
-        return {Refraction, Reflection, false};
-    case 3:
-        return {Transmittance, Reflection, false};
-    case 4:
-        return {Reflection, -1, false};
-    case 7:
-        return {Radiance, -1, true};
+    case TypeDielectricGlass:
+        return {ChannelRefraction, ChannelReflection, false};
+    case TypeFrostedGlass:
+        return {ChannelTransmittance, ChannelReflection, false};
+    case TypeThinGlass:
+        return {ChannelReflection, -1, false};
+    case TypeEmitter:
+        return {ChannelRadiance, -1, true};
     default:
-        return {Diffuse, Specular, false};
+        return {ChannelDiffuse, ChannelSpecular, false};
     }
 }
 
@@ -105,18 +67,18 @@ void RememberTextureFolder(const wxString& file) {
 
 int MaterialChannelEdit::MiscMaskOfType(int type) {
     switch (type) {
-    case 0:
-    case 1:
-    case 3:
-    case 5:
-    case 6:
-    case 9:
-    case 10:
+    case TypeMatte:
+    case TypePlastic:
+    case TypeFrostedGlass:
+    case TypeMatteMetal:
+    case TypeAshikhminMetal:
+    case TypeFastPlastic:
+    case TypeFastMetal:
         return 0x7B;
-    case 2:
-    case 4:
+    case TypeDielectricGlass:
+    case TypeThinGlass:
         return 0x79;
-    case 7:
+    case TypeEmitter:
         return 0x78;
     default:
         return MaterialMisc::AllControls;
@@ -198,7 +160,7 @@ void MaterialChannelEdit::ApplyMaterialType() {
     if (!material) return;
     const int type = material->GetType();
     const TypeLayout layout = LayoutOfType(type);
-    bumpPanel->SetChannelId(Bump);
+    bumpPanel->SetChannelId(ChannelBump);
     bumpPanel->Show();
     colorPanel->SetChannelId(layout.colourChannel);
     const bool reflectionShown = layout.reflectionChannel >= 0;
@@ -239,29 +201,29 @@ void MaterialChannelEdit::FillChannelPanel(BaseChannelEdit* panel) {
 
 void MaterialChannelEdit::FillEmitter() {
     int style = EmitterChannelEdit::Normal;
-    if (material->GetBoolParameter(UseIes))
+    if (material->GetBoolParameter(ParamUseIes))
         style = EmitterChannelEdit::Ies;
-    else if (material->GetBoolParameter(FakeEmitter))
+    else if (material->GetBoolParameter(ParamFakeEmitter))
         style = EmitterChannelEdit::Fake;
-    else if (!material->GetBoolParameter(VisibleEmitter))
+    else if (!material->GetBoolParameter(ParamVisibleEmitter))
         style = EmitterChannelEdit::Invisible;
     emitterPanel->SetStyle(style);
-    emitterPanel->SetPower(material->GetFloatParameter(EmitterPower));
+    emitterPanel->SetPower(material->GetFloatParameter(ParamEmitterPower));
     wchar_t buffer[kTextLength] = {};
-    material->CopyStringParameter(IesFile, buffer, kTextLength);
+    material->CopyStringParameter(ParamIesFile, buffer, kTextLength);
     buffer[kTextLength - 1] = L'\0';
     emitterPanel->SetIesPath(wxString(buffer));
 }
 
 void MaterialChannelEdit::FillMisc() {
-    miscPanel->SetIor(material->GetFloatParameter(Ior));
-    miscPanel->SetShininess(material->GetFloatParameter(Shine));
-    miscPanel->SetSssDensity(material->GetFloatParameter(SssOpacity));
-    miscPanel->SetCastShadow(material->GetBoolParameter(Shadow));
-    miscPanel->SetHardEdgeAngle(material->GetFloatParameter(Smooth));
-    miscPanel->SetEdgeLine(material->GetFloatParameter(WireframeThickness));
-    miscPanel->SetUseEdgeLines(material->GetBoolParameter(UseWireframe));
-    miscPanel->SetWeldVertices(material->GetBoolParameter(Weld));
+    miscPanel->SetIor(material->GetFloatParameter(ParamIor));
+    miscPanel->SetShininess(material->GetFloatParameter(ParamShine));
+    miscPanel->SetSssDensity(material->GetFloatParameter(ParamSssOpacity));
+    miscPanel->SetCastShadow(material->GetBoolParameter(ParamShadow));
+    miscPanel->SetHardEdgeAngle(material->GetFloatParameter(ParamSmooth));
+    miscPanel->SetEdgeLine(material->GetFloatParameter(ParamWireframeThickness));
+    miscPanel->SetUseEdgeLines(material->GetBoolParameter(ParamUseWireframe));
+    miscPanel->SetWeldVertices(material->GetBoolParameter(ParamWeld));
 }
 
 void MaterialChannelEdit::UpdateFromMaterial() {
@@ -274,8 +236,8 @@ void MaterialChannelEdit::UpdateFromMaterial() {
     emitterPanel->SetLocked(colorPanel->IsLocked());
     FillChannelPanel(reflectionPanel);
     FillChannelPanel(bumpPanel);
-    bumpPanel->SetBumpSize(material->GetFloatParameter(BumpSize));
-    bumpPanel->SetInverted(material->GetBoolParameter(InvertBump));
+    bumpPanel->SetBumpSize(material->GetFloatParameter(ParamBump));
+    bumpPanel->SetInverted(material->GetBoolParameter(ParamInvertBump));
     FillEmitter();
     FillMisc();
     updating = false;
@@ -285,14 +247,8 @@ bool MaterialChannelEdit::Ignoring() const {
     return !material || updating;
 }
 
-void MaterialChannelEdit::Mirror(IChannel* channel, const std::function<void(IChannel*)>& write) {
-    if (!channel->IsLinked()) return;
-    const reference_pointer<IChannel> host(material->GetChannel(Host));
-    if (host) write(host.get());
-}
-
 void MaterialChannelEdit::UnlinkBehindLockedColour(IChannel* channel) const {
-    if (channel->IsLinked() && colorPanel->IsLocked()) channel->SetDataType(channel->GetDataType() & ~Linked);
+    if (channel->IsLinked() && colorPanel->IsLocked()) channel->SetDataType(channel->GetDataType() & ~DataLinked);
 }
 
 wxString MaterialChannelEdit::AskTextureFile() {
@@ -307,16 +263,16 @@ void MaterialChannelEdit::LockEdit(BaseChannelEdit* panel, const char* label) {
         const reference_pointer<IChannel> channel = ChannelOf(panel);
         if (channel) {
             int bits = channel->GetDataType();
-            bits = panel->IsLocked() ? (bits | Linked) : (bits & ~Linked);
+            bits = panel->IsLocked() ? (bits | DataLinked) : (bits & ~DataLinked);
             channel->SetDataType(bits);
             // An unlinked textured channel needs a picture of its own.
-            if (!panel->IsLocked() && (bits & Textured) && !IsExistingFile(TextureOf(channel.get()))) {
+            if (!panel->IsLocked() && (bits & DataTextured) && !IsExistingFile(TextureOf(channel.get()))) {
                 const wxString answer = AskTextureFile();
                 if (!answer.empty()) {
                     channel->SetTexture(wxFileName(answer).GetFullPath().wc_str());
                     RememberTextureFolder(answer);
                 }
-                if (!IsExistingFile(TextureOf(channel.get()))) channel->SetDataType(bits & ~Textured);
+                if (!IsExistingFile(TextureOf(channel.get()))) channel->SetDataType(bits & ~DataTextured);
             }
         }
         if (panel == colorPanel) {
@@ -350,17 +306,13 @@ void MaterialChannelEdit::StyleEdit(BaseChannelEdit* panel, const char* label, b
             }
             RememberTextureFolder(file);
         }
-        bits = textured ? (bits | Textured) : (bits & ~Textured);
+        bits = textured ? (bits | DataTextured) : (bits & ~DataTextured);
         channel->SetDataType(bits);
         const wxString fullPath = textured ? wxFileName(file).GetFullPath() : wxString();
         if (textured) {
             channel->SetTexture(fullPath.wc_str());
             panel->SetTexturePath(fullPath);
         }
-        Mirror(channel.get(), [&](IChannel* host) {
-            host->SetDataType(bits);
-            if (textured) host->SetTexture(fullPath.wc_str());
-        });
         UpdateFromMaterial();
         previewTimer.Restart();
     });
@@ -375,7 +327,6 @@ void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label,
         float red = 0, green = 0, blue = 0;
         ChannelsFromColour(panel->GetColour(), red, green, blue);
         channel->SetColor(red, green, blue);
-        Mirror(channel.get(), [&](IChannel* host) { host->SetColor(red, green, blue); });
         previewTimer.Restart();
     });
 }
@@ -388,7 +339,6 @@ void MaterialChannelEdit::TextureEdit(BaseChannelEdit* panel, const char* label,
         if (unlinks) UnlinkBehindLockedColour(channel.get());
         const wxString path = panel->GetTexturePath();
         channel->SetTexture(path.wc_str());
-        Mirror(channel.get(), [&](IChannel* host) { host->SetTexture(path.wc_str()); });
         previewTimer.Restart();
     });
 }
@@ -430,7 +380,7 @@ void MaterialChannelEdit::OnBumpTextureChanged(wxCommandEvent&) {
 void MaterialChannelEdit::OnBumpSizeChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Bump Size Changed", context, [&] {
-        material->SetFloatParameter(BumpSize, bumpPanel->GetBumpSize());
+        material->SetFloatParameter(ParamBump, bumpPanel->GetBumpSize());
         previewTimer.Restart();
     });
 }
@@ -438,7 +388,7 @@ void MaterialChannelEdit::OnBumpSizeChanged(wxCommandEvent&) {
 void MaterialChannelEdit::OnBumpInvertChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Bump Invert Changed", context, [&] {
-        material->SetBoolParameter(InvertBump, bumpPanel->IsInverted());
+        material->SetBoolParameter(ParamInvertBump, bumpPanel->IsInverted());
         previewTimer.Restart();
     });
 }
@@ -447,9 +397,9 @@ void MaterialChannelEdit::OnEmitterStyleChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Emitter Style Changed", context, [&] {
         const int style = emitterPanel->GetStyle();
-        material->SetBoolParameter(UseIes, style == EmitterChannelEdit::Ies);
-        material->SetBoolParameter(FakeEmitter, style == EmitterChannelEdit::Fake);
-        material->SetBoolParameter(VisibleEmitter, style != EmitterChannelEdit::Invisible);
+        material->SetBoolParameter(ParamUseIes, style == EmitterChannelEdit::Ies);
+        material->SetBoolParameter(ParamFakeEmitter, style == EmitterChannelEdit::Fake);
+        material->SetBoolParameter(ParamVisibleEmitter, style != EmitterChannelEdit::Invisible);
         previewTimer.Restart();
     });
 }
@@ -457,7 +407,7 @@ void MaterialChannelEdit::OnEmitterStyleChanged(wxCommandEvent&) {
 void MaterialChannelEdit::OnEmitterPowerChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Emitter Power Changed", context, [&] {
-        material->SetFloatParameter(EmitterPower, emitterPanel->GetPower());
+        material->SetFloatParameter(ParamEmitterPower, emitterPanel->GetPower());
         previewTimer.Restart();
     });
 }
@@ -465,7 +415,7 @@ void MaterialChannelEdit::OnEmitterPowerChanged(wxCommandEvent&) {
 void MaterialChannelEdit::OnEmitterIesChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Emitter IES Changed", context, [&] {
-        material->SetStringParameter(IesFile, emitterPanel->GetIesPath().wc_str());
+        material->SetStringParameter(ParamIesFile, emitterPanel->GetIesPath().wc_str());
         previewTimer.Restart();
     });
 }
@@ -477,7 +427,6 @@ void MaterialChannelEdit::OnAlphaChanged(wxCommandEvent&) {
         if (channel) {
             const float alpha = alphaPanel->GetAlpha() / 100.0f;
             channel->SetAlpha(alpha);
-            Mirror(channel.get(), [alpha](IChannel* host) { host->SetAlpha(alpha); });
         }
         previewTimer.Restart();
     });
@@ -487,14 +436,14 @@ void MaterialChannelEdit::OnAlphaChanged(wxCommandEvent&) {
 void MaterialChannelEdit::OnPropertyChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Property Changed", context, [&] {
-        material->SetFloatParameter(Ior, miscPanel->GetIor());
-        material->SetFloatParameter(Shine, miscPanel->GetShininess());
-        material->SetFloatParameter(SssOpacity, miscPanel->GetSssDensity());
-        material->SetBoolParameter(Shadow, miscPanel->IsCastShadow());
-        material->SetFloatParameter(Smooth, miscPanel->GetHardEdgeAngle());
-        material->SetFloatParameter(WireframeThickness, miscPanel->GetEdgeLine());
-        material->SetBoolParameter(UseWireframe, miscPanel->IsUseEdgeLines());
-        material->SetBoolParameter(Weld, miscPanel->IsWeldVertices());
+        material->SetFloatParameter(ParamIor, miscPanel->GetIor());
+        material->SetFloatParameter(ParamShine, miscPanel->GetShininess());
+        material->SetFloatParameter(ParamSssOpacity, miscPanel->GetSssDensity());
+        material->SetBoolParameter(ParamShadow, miscPanel->IsCastShadow());
+        material->SetFloatParameter(ParamSmooth, miscPanel->GetHardEdgeAngle());
+        material->SetFloatParameter(ParamWireframeThickness, miscPanel->GetEdgeLine());
+        material->SetBoolParameter(ParamUseWireframe, miscPanel->IsUseEdgeLines());
+        material->SetBoolParameter(ParamWeld, miscPanel->IsWeldVertices());
         previewTimer.Restart();
     });
 }

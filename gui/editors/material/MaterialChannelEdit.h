@@ -10,8 +10,6 @@
 #include "ovPanel.h"
 #include "reference_data.h"
 
-#include <functional>
-
 class AlphaChannelEdit;
 class BaseChannelEdit;
 class BumpChannelEdit;
@@ -84,8 +82,6 @@ private:
     // The steps the handlers share.
     bool Ignoring() const;
     reference_pointer<orvelle::iface::IChannel> ChannelOf(const BaseChannelEdit* panel) const;
-    // Channel 8 gets the same value as an edited channel that is linked to it.
-    void Mirror(orvelle::iface::IChannel* channel, const std::function<void(orvelle::iface::IChannel*)>& write);
     // Reflection and bump edits behind a locked colour panel stop at the
     // channel: its link to the host material is cut first.
     void UnlinkBehindLockedColour(orvelle::iface::IChannel* channel) const;
