@@ -132,11 +132,10 @@ bool theaMaterial::WriteBitmap(const TheaHelper& helper, const std::string& pref
 
 bool theaMaterial::WriteChannelTexture(const TheaHelper& helper, const std::string& prefix, int channel,
                                        ColorMode mode) {
-    reference_pointer<iface::IChannel> held(GetChannel(channel));
-    if (ChannelTextured(channel) && mode != ColorMode::BrightWhite)
-        return WriteBitmap(helper, prefix, ChannelTexture(channel));
+    const bool textured = ChannelTextured(channel);
+    if (textured && mode != ColorMode::BrightWhite) return WriteBitmap(helper, prefix, ChannelTexture(channel));
     float rgb[3] = {1.f, 1.f, 1.f};
-    if (!ChannelTextured(channel)) {
+    if (!textured) {
         rgb[0] = rgb[1] = rgb[2] = FallbackGrey;
         ChannelColor(channel, rgb);
         ApplyMode(rgb, mode);
@@ -157,7 +156,6 @@ bool theaMaterial::WriteConstantColor(const TheaHelper& helper, const std::strin
 
 bool theaMaterial::WriteFresnelCombinedTexture(const TheaHelper& helper, const std::string& prefix, int channel,
                                                ColorMode mode, float ior) {
-    reference_pointer<iface::IChannel> held(GetChannel(channel));
     bool ok = helper.ParseMessage(prefix + " Combined Texture");
     const ChildHelper combined(&helper, "Combined Texture");
     ok &= combined.ParseMessage("Add Fresnel Ramp Texture");
