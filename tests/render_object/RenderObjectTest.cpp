@@ -345,7 +345,9 @@ TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappen
         ASSERT_TRUE(render_->Start(0, &process, 2)); // without the manager's reset
         engine_test::StartLog();
         render_->LockIrradianceCache();
-        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        std::vector<std::string> calls = engine_test::LoggedCalls();
+        // A render that ends meanwhile reads the engine's closing status from its own thread: not the lock's doing.
+        std::erase_if(calls, [](const std::string& call) { return call.starts_with("KSDK_GetProgress("); });
         const bool locked =
             std::count(calls.begin(), calls.end(),
                        "KSDK_ParseMessage(\"./Irradiance Estimators/Density Estimation/Lock Cache\")") +
@@ -354,7 +356,7 @@ TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappen
             2;
         EXPECT_EQ(locked, c.locks);
         if (!c.locks) {
-            EXPECT_TRUE(calls.empty());
+            EXPECT_TRUE(calls.empty()) << ::testing::PrintToString(calls);
         }
         EXPECT_FALSE(render_->IsActive()) << "the listener is forgotten in every case";
         WaitUntilEngineIdle();
