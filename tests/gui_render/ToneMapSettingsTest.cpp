@@ -1,4 +1,4 @@
-#include "IImageProcessing.h"
+#include "RecordingImageProcessing.h"
 #include "ToneMapSettings.h"
 
 #include <gtest/gtest.h>
@@ -8,71 +8,54 @@
 
 namespace {
 
+using orvelle::testkit::RecordingImageProcessing;
+using orvelle::testkit::ToneMapValues;
+
+// Distinct values, so that a getter copied into the wrong field shows.
+ToneMapValues Distinct() {
+    ToneMapValues v;
+    v.filter = 2;
+    v.gamma = 1.8f;
+    v.exposure = 1.2f;
+    v.light = 1.5f;
+    v.dark = 0.7f;
+    v.bloom = true;
+    v.bloomBright = 0.9f;
+    v.bloomSharp = 0.4f;
+    v.bloomSize = 12.0f;
+    v.kelvin = true;
+    v.origTemp = 5000.0f;
+    v.newTemp = 7000.0f;
+    v.vignette = true;
+    v.hotspot = 0.3f;
+    v.falloff = 1.1f;
+    v.alpha = 0.6f;
+    v.red = 0.1f;
+    v.green = 0.2f;
+    v.blue = 0.3f;
+    v.storedColour = true;
+    return v;
+}
+
 // Answers distinct values and records the order in which it was asked.
-class RecordingSettings : public orvelle::iface::IImageProcessing {
-public:
+struct RecordingSettings {
     std::vector<std::string> calls;
-    bool storedColour = true;
-
-    int GetFilter() override { return Note("filter", 2); }
-    void SetFilter(int) override {}
-    float GetGamma() override { return Note("gamma", 1.8f); }
-    void SetGamma(float) override {}
-    float GetExposure() override { return Note("exposure", 1.2f); }
-    void SetExposure(float) override {}
-    float GetLight() override { return Note("light", 1.5f); }
-    void SetLight(float) override {}
-    float GetDark() override { return Note("dark", 0.7f); }
-    void SetDark(float) override {}
-    bool GetBloom() override { return Note("bloom", true); }
-    void SetBloom(bool) override {}
-    float GetBloomBright() override { return Note("blm_bright", 0.9f); }
-    void SetBloomBright(float) override {}
-    float GetBloomSharp() override { return Note("blm_sharp", 0.4f); }
-    void SetBloomSharp(float) override {}
-    float GetBloomSize() override { return Note("blm_size", 12.0f); }
-    void SetBloomSize(float) override {}
-    bool GetKelvin() override { return Note("kelvin", true); }
-    void SetKelvin(bool) override {}
-    float GetOrigTemp() override { return Note("orig_tmp", 5000.0f); }
-    void SetOrigTemp(float) override {}
-    float GetNewTemp() override { return Note("new_tmp", 7000.0f); }
-    void SetNewTemp(float) override {}
-    bool GetVignette() override { return Note("vignette", true); }
-    void SetVignette(bool) override {}
-    float GetVignetteHotspot() override { return Note("vig_htspt", 0.3f); }
-    void SetVignetteHotspot(float) override {}
-    float GetVignetteFalloff() override { return Note("vig_fall", 1.1f); }
-    void SetVignetteFalloff(float) override {}
-    float GetVignetteAlpha() override { return Note("vig_alpha", 0.6f); }
-    void SetVignetteAlpha(float) override {}
-    void GetVignetteColor(float* r, float* g, float* b) override {
-        calls.push_back("vig_colour");
-        // Unstored components are left alone.
-        if (!storedColour) return;
-        *r = 0.1f;
-        *g = 0.2f;
-        *b = 0.3f;
-    }
-    void SetVignetteColor(float, float, float) override {}
-
-private:
-    template <class T>
-    T Note(const char* name, T value) {
-        calls.push_back(name);
-        return value;
-    }
+    ToneMapValues values = Distinct();
+    RecordingImageProcessing source{values, [this](const std::string& call) {
+                                        calls.push_back(call);
+                                    }};
+    RecordingSettings() { source.recordsReads = true; }
 };
 
 } // namespace
 
 TEST(ToneMapSettings, CopiesEveryGetterInTheRecordsOrder) {
-    RecordingSettings source;
-    const ToneMapSettings s(&source);
+    RecordingSettings recording;
+    const ToneMapSettings s(&recording.source);
     const std::vector<std::string> order = {"filter",     "exposure",  "gamma",    "light",      "dark",     "bloom",
                                             "blm_bright", "blm_sharp", "blm_size", "kelvin",     "orig_tmp", "new_tmp",
                                             "vignette",   "vig_htspt", "vig_fall", "vig_colour", "vig_alpha"};
-    EXPECT_EQ(source.calls, order);
+    EXPECT_EQ(recording.calls, order);
     EXPECT_EQ(s.filter, 2);
     EXPECT_EQ(s.exposure, 1.2f);
     EXPECT_EQ(s.gamma, 1.8f);
@@ -95,9 +78,9 @@ TEST(ToneMapSettings, CopiesEveryGetterInTheRecordsOrder) {
 }
 
 TEST(ToneMapSettings, AnUnstoredVignetteColourIsBlackAndNoSourceIsNeutral) {
-    RecordingSettings source;
-    source.storedColour = false;
-    const ToneMapSettings s(&source);
+    RecordingSettings recording;
+    recording.values.storedColour = false;
+    const ToneMapSettings s(&recording.source);
     EXPECT_EQ(s.vig_r, 0.0f);
     EXPECT_EQ(s.vig_g, 0.0f);
     EXPECT_EQ(s.vig_b, 0.0f);

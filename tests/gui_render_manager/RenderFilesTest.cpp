@@ -305,7 +305,7 @@ TEST_F(FilesTest, HdrSaveNeedsARenderObject) {
 TEST_F(FilesTest, FramesAreNumberedFromTheFirstFrameNumber) {
     render.frameManager.content = 1;
     render.frameManager.frames = 3;
-    render.frameManager.preset = 100;
+    render.frameManager.framePreset = 100;
     render.frameManager.filename = In("shot.png").ToStdWstring();
     UseSaveMethod(0, wxString()); // frames are saved whatever the method
     ASSERT_TRUE(manager.Start(0));

@@ -92,7 +92,7 @@ TEST_F(MenusTest, CamerasListTheCurrentViewAndThePagesWithTheChosenOneChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         render.scene.pages = c.pages;
-        render.view = c.view;
+        render.camera.altIndex = c.view;
         Open(window->GetCamerasMenu());
         EXPECT_EQ(Entries(Pane(window->GetCamerasMenu())), c.expected);
     }
@@ -100,7 +100,7 @@ TEST_F(MenusTest, CamerasListTheCurrentViewAndThePagesWithTheChosenOneChecked) {
     EXPECT_EQ(items[0]->GetToolTipText(), "Use the current view from SketchUp.");
     EXPECT_EQ(items[1]->GetToolTipText(), "Use the saved view for this scene.");
     items[1]->Click();
-    EXPECT_EQ(render.view, 1);
+    EXPECT_EQ(render.camera.altIndex, 1);
     Open(window->GetCamerasMenu());
     EXPECT_TRUE(Items(Pane(window->GetCamerasMenu()))[1]->IsChecked()) << "the next opening shows the choice";
 }

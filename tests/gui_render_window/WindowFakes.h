@@ -1,8 +1,8 @@
 #pragma once
 // The scripted render object of the render manager's tests, given what the
 // window asks of it besides: a stored preset, a selection, a scene export and
-// a host-view snapshot that record their calls, a camera that keeps the view
-// number, and a scene iterator with pages and layers.
+// a host-view snapshot that record their calls, the view number kept on the
+// camera record, and a scene iterator with pages and layers.
 
 #include "FakeRender.h"
 #include "RecordingScene.h"
@@ -14,19 +14,9 @@
 #include <utility>
 #include <vector>
 
-// A camera over the render's view number.
-class ViewCamera : public FakeCamera {
-public:
-    ViewCamera(std::atomic<int>& alive, const FakeToneMap& toneMap, std::atomic<int>& toneMapsAlive, int& view)
-        : FakeCamera(alive, toneMap, toneMapsAlive), view(view) {}
-    int GetAltIndex() override { return view; }
-    void SetAltIndex(int index) override { view = index; }
-
-    int& view;
-};
-
 class WindowRender : public FakeRender {
 public:
+    WindowRender() { camera.altIndex = 0; }
     void GetPreset(wchar_t* buffer, int length) override {
         const std::wstring cut = preset.substr(0, static_cast<std::size_t>(length - 1));
         std::copy(cut.begin(), cut.end(), buffer);
@@ -53,9 +43,6 @@ public:
         log.Record("stop next pass");
         return true;
     }
-    orvelle::iface::ICamera* CreateCamera() override {
-        return new ViewCamera(camerasAlive, toneMap, toneMapsAlive, view);
-    }
     orvelle::iface::ISceneIterator* GetSceneIterator() override { return &scene; }
 
     std::wstring preset;
@@ -65,6 +52,5 @@ public:
     std::wstring exportPath;
     wxString exportFolder;
     std::wstring viewPath;
-    int view = 0;
     orvelle::testkit::RecordingScene scene;
 };

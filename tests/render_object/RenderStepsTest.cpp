@@ -3,7 +3,7 @@
 
 #include "Context.h"
 #include "ICamera.h"
-#include "NullCamera.h"
+#include "RecordingCamera.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "RayTracerSettings.h"
@@ -98,21 +98,6 @@ TEST_F(RenderSettingsTest, SelectionIsSeen) {
     EXPECT_TRUE(render_->HasSelection());
 }
 
-// A camera of fixed numbers for the fitting rule.
-class FixedCamera : public test_support::NullCamera {
-public:
-    FixedCamera(bool fixed, int w, int h, int vw, int vh) : fixed_(fixed), w_(w), h_(h), vw_(vw), vh_(vh) {}
-    bool GetFixedAspect() override { return fixed_; }
-    int GetRenderWidth() override { return w_; }
-    int GetRenderHeight() override { return h_; }
-    int GetViewportWidth() override { return vw_; }
-    int GetViewportHeight() override { return vh_; }
-
-private:
-    bool fixed_;
-    int w_, h_, vw_, vh_;
-};
-
 TEST(FitToView, TheRenderSizeTakesTheViewportsAspectWhenFixed) {
     struct Case {
         bool fixed;
@@ -126,7 +111,13 @@ TEST(FitToView, TheRenderSizeTakesTheViewportsAspectWhenFixed) {
         {true, 800, 600, 0, 500, 800, 600}, // a viewport of no size divides nothing
     };
     for (const Case& c : cases) {
-        FixedCamera camera(c.fixed, c.w, c.h, c.vw, c.vh);
+        orvelle::testkit::CameraValues values;
+        values.fixedAspect = c.fixed;
+        values.width = c.w;
+        values.height = c.h;
+        values.viewportWidth = c.vw;
+        values.viewportHeight = c.vh;
+        orvelle::testkit::RecordingCamera camera(values, nullptr);
         int w = -1, h = -1;
         orvelle::Render::FitToView(camera, w, h);
         EXPECT_EQ(w, c.expectW) << c.vw << "x" << c.vh;

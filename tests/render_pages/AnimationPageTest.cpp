@@ -59,9 +59,9 @@ TEST_F(AnimationPageTest, StatusShowsTheDurationThePagesTimeAndTheFrames) {
     EXPECT_EQ(page->GetStatus()->GetLabel(), "Time 0/0 (s), Rendered Frames: 0");
     Bind();
     for (const auto& c : cases) {
-        model.values.start = c.start;
-        model.values.end = c.end;
-        model.values.rate = c.rate;
+        model.frames.start = c.start;
+        model.frames.end = c.end;
+        model.frames.rate = c.rate;
         EnterPage();
         EXPECT_EQ(page->GetStatus()->GetLabel(), c.shown);
         EXPECT_EQ(page->GetStatus()->GetToolTipText(), c.shown);
@@ -69,16 +69,16 @@ TEST_F(AnimationPageTest, StatusShowsTheDurationThePagesTimeAndTheFrames) {
 }
 
 TEST_F(AnimationPageTest, LoadingShowsTheModelAndWritesNothing) {
-    model.values.start = 1.5f;
-    model.values.end = 8;
-    model.values.rate = 24;
-    model.values.framePreset = 7;
-    model.values.filename = L"/frames/walk.png";
-    model.values.animationContent = 2;
-    model.values.lightCache = true;
-    model.values.physics = true;
-    model.values.replay = true;
-    model.values.spRoll = 12;
+    model.frames.start = 1.5f;
+    model.frames.end = 8;
+    model.frames.rate = 24;
+    model.frames.framePreset = 7;
+    model.frames.filename = L"/frames/walk.png";
+    model.frames.content = 2;
+    model.frames.lightCache = true;
+    model.frames.physics = true;
+    model.frames.replay = true;
+    model.frames.spRoll = 12;
     Bind();
     EXPECT_EQ(Taken(), Log{});
     EXPECT_EQ(page->GetStart()->GetValue(), 1.5f);
@@ -108,7 +108,7 @@ TEST_F(AnimationPageTest, OnlyViewAndLightAnimationsCacheTheLight) {
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Animation Enabled", "SetContent 3", "commit"}));
     EXPECT_FALSE(page->GetLightCacheBox()->IsEnabled());
     EXPECT_TRUE(page->GetLightCacheBox()->GetValue()) << "only disabled: its state stays";
-    EXPECT_TRUE(model.values.lightCache);
+    EXPECT_TRUE(model.frames.lightCache);
     Choose(page->GetTypeChoice(), 2);
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Animation Enabled", "SetContent 2", "SetLightCache true", "commit"}));
 
@@ -117,16 +117,16 @@ TEST_F(AnimationPageTest, OnlyViewAndLightAnimationsCacheTheLight) {
 }
 
 TEST_F(AnimationPageTest, PhysicsSwitchesItsOwnControlsWithoutTouchingTheirValues) {
-    model.values.physics = true;
-    model.values.replay = true;
-    model.values.spRoll = 30;
+    model.frames.physics = true;
+    model.frames.replay = true;
+    model.frames.spRoll = 30;
     Bind();
     Tick(page->GetPhysicsBox(), false);
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Animation Physics", "SetPhysics false", "commit"}));
     EXPECT_FALSE(page->GetReplayBox()->IsEnabled());
     EXPECT_FALSE(page->GetPhysicsStartFrame()->IsEnabled());
-    EXPECT_TRUE(model.values.replay);
-    EXPECT_EQ(model.values.spRoll, 30);
+    EXPECT_TRUE(model.frames.replay);
+    EXPECT_EQ(model.frames.spRoll, 30);
     Tick(page->GetPhysicsBox(), true);
     EXPECT_TRUE(page->GetReplayBox()->IsEnabled());
     EXPECT_TRUE(page->GetPhysicsStartFrame()->IsEnabled());
@@ -194,10 +194,10 @@ TEST_F(AnimationPageTest, CapabilitiesEnableTheirControls) {
                  {2, false, true, false},
                  {4, false, false, true},
                  {7, true, true, true}};
-    model.values.animationContent = 1;
-    model.values.physics = true;
+    model.frames.content = 1;
+    model.frames.physics = true;
     for (const auto& c : cases) {
-        model.values.capabilities = c.caps;
+        model.frames.capabilities = c.caps;
         Bind();
         EXPECT_EQ(page->GetTypeChoice()->IsEnabled(), c.type) << c.caps;
         EXPECT_EQ(page->GetLightCacheBox()->IsEnabled(), c.type) << c.caps;
@@ -232,8 +232,8 @@ TEST_F(AnimationPageTest, UnboundItWritesNothing) {
 }
 
 TEST_F(AnimationPageTest, Page_picture) {
-    model.values.animationContent = 1;
-    model.values.filename = L"/home/user/frames/walk.jpg";
+    model.frames.content = 1;
+    model.frames.filename = L"/home/user/frames/walk.jpg";
     Bind();
     SaveScreen(page, "render_page_animation");
 }

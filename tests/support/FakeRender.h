@@ -4,11 +4,12 @@
 // the main thread is flagged.
 
 #include "IFrameManager.h"
-#include "IImageProcessing.h"
 #include "IRender.h"
 #include "IRenderProcess.h"
-#include "NullCamera.h"
+#include "RecordingCamera.h"
 #include "RecordingContext.h"
+#include "RecordingFrameManager.h"
+#include "RecordingImageProcessing.h"
 #include "RenderData.h"
 
 #include <atomic>
@@ -40,65 +41,6 @@ public:
     std::thread::id mainThread = std::this_thread::get_id();
 };
 
-class FakeFrameManager : public orvelle::iface::IFrameManager {
-public:
-    explicit FakeFrameManager(CallRecorder& log) : log(log) {}
-
-    float GetSlideshowTime() override { return 0; }
-    bool SetTime(float) override { return true; }
-    float GetRate() override { return 30; }
-    void SetRate(float) override {}
-    void SetStart(float) override {}
-    float GetStart() override { return start; }
-    void SetEnd(float) override {}
-    float GetEnd() override { return end; }
-    void GetFilename(wchar_t* buffer, int length) override {
-        const std::wstring text = filename.substr(0, static_cast<std::size_t>(length));
-        std::copy(text.begin(), text.end(), buffer);
-        if (static_cast<int>(text.size()) < length) buffer[text.size()] = L'\0';
-    }
-    void SetFilename(const wchar_t* name) override { filename = name; }
-    bool BeginAnimation(float at) override {
-        log.Record("begin animation " + std::to_string(static_cast<int>(at)));
-        frameCount = 0;
-        return true;
-    }
-    bool NextFrame(float until) override {
-        log.Record("next frame " + std::to_string(static_cast<int>(until)));
-        ++frameCount;
-        return frameCount < frames;
-    }
-    void EndAnimation() override { log.Record("end animation"); }
-    int GetFrameCount() override { return frameCount; }
-    int GetFramePreset() override { return preset; }
-    void SetFramePreset(int value) override { preset = value; }
-    bool GetLightCache() override { return false; }
-    void SetLightCache(bool) override {}
-    int GetContent() override { return content; }
-    void SetContent(int value) override { content = value; }
-    bool IsAnimated() override { return content != 0; }
-    bool GetPhysics() override { return false; }
-    void SetPhysics(bool) override {}
-    void SetSpRoll(int) override {}
-    int GetSpRoll() override { return 0; }
-    void SetPhysicsReplay(bool) override {}
-    bool GetPhysicsReplay() override { return false; }
-    void OnFrameSaved(const wchar_t* path) override { saved.emplace_back(path); }
-    int GetCapabilities() override { return capabilities; }
-    void ReservedSlot30() override {}
-
-    CallRecorder& log;
-    int content = 0;
-    int frames = 1; // frames rendered in all
-    int frameCount = 0;
-    int preset = 0;
-    int capabilities = 15;
-    float start = 2;
-    float end = 5;
-    std::wstring filename;
-    std::vector<std::wstring> saved;
-};
-
 // The filter and exposure a page's tone-map object answers; the rest neutral.
 struct FakeToneMap {
     bool present = false; // without it the camera has no tone-map object
@@ -106,76 +48,12 @@ struct FakeToneMap {
     float exposure = 1.0f;
 };
 
-// A page's tone-map object, new with count 0 like the extension's; counts live
-// objects so that one the manager forgot to release shows.
-class FakeImageProcessing : public orvelle::iface::IImageProcessing {
-public:
-    FakeImageProcessing(const FakeToneMap& values, std::atomic<int>& alive) : values(values), alive(alive) { ++alive; }
-    ~FakeImageProcessing() override { --alive; }
-    int GetFilter() override { return values.filter; }
-    void SetFilter(int) override {}
-    float GetGamma() override { return 1.0f; }
-    void SetGamma(float) override {}
-    float GetExposure() override { return values.exposure; }
-    void SetExposure(float) override {}
-    float GetLight() override { return 1.0f; }
-    void SetLight(float) override {}
-    float GetDark() override { return 1.0f; }
-    void SetDark(float) override {}
-    bool GetBloom() override { return false; }
-    void SetBloom(bool) override {}
-    float GetBloomBright() override { return 1.0f; }
-    void SetBloomBright(float) override {}
-    float GetBloomSharp() override { return 0.5f; }
-    void SetBloomSharp(float) override {}
-    float GetBloomSize() override { return 10.0f; }
-    void SetBloomSize(float) override {}
-    bool GetKelvin() override { return false; }
-    void SetKelvin(bool) override {}
-    float GetOrigTemp() override { return 6500.0f; }
-    void SetOrigTemp(float) override {}
-    float GetNewTemp() override { return 6500.0f; }
-    void SetNewTemp(float) override {}
-    bool GetVignette() override { return false; }
-    void SetVignette(bool) override {}
-    float GetVignetteHotspot() override { return 0.2f; }
-    void SetVignetteHotspot(float) override {}
-    float GetVignetteFalloff() override { return 1.5f; }
-    void SetVignetteFalloff(float) override {}
-    float GetVignetteAlpha() override { return 0.5f; }
-    void SetVignetteAlpha(float) override {}
-    void GetVignetteColor(float*, float*, float*) override {}
-    void SetVignetteColor(float, float, float) override {}
-
-    FakeToneMap values;
-    std::atomic<int>& alive;
-};
-
-// A camera whose tone-map object answers the render's FakeToneMap (none when
-// that is not present); counts live objects so that a camera the manager
-// forgot to release shows.
-class FakeCamera : public test_support::NullCamera {
-public:
-    FakeCamera(std::atomic<int>& alive, const FakeToneMap& toneMap, std::atomic<int>& toneMapsAlive)
-        : alive(alive), toneMap(toneMap), toneMapsAlive(toneMapsAlive) {
-        ++alive;
-    }
-    ~FakeCamera() override { --alive; }
-    bool GetFixedAspect() override { return true; }
-    orvelle::iface::IImageProcessing* GetImageProcessing() override {
-        return toneMap.present ? new FakeImageProcessing(toneMap, toneMapsAlive) : nullptr;
-    }
-
-    std::atomic<int>& alive;
-    FakeToneMap toneMap;
-    std::atomic<int>& toneMapsAlive;
-};
-
 class FakeRender : public orvelle::iface::IRender {
 public:
     FakeRender() {
         // The render object holds its frame manager, as the real one does.
         frameManager.AddReference();
+        camera.fixedAspect = true;
         pixels.assign(static_cast<std::size_t>(width) * height * 3, 0.5f);
     }
 
@@ -225,7 +103,19 @@ public:
     int GetRenderKind() override { return 7; }
     void SetAnimationType(int) override {}
     int GetAnimationType() override { return 0; }
-    orvelle::iface::ICamera* CreateCamera() override { return new FakeCamera(camerasAlive, toneMap, toneMapsAlive); }
+    // Cameras over the render's one camera record, whose tone-map object answers `toneMap` (none when that is not
+    // present).
+    orvelle::iface::ICamera* CreateCamera() override {
+        auto* made = new orvelle::testkit::RecordingCamera(camera, nullptr, &camerasAlive);
+        made->makeToneMap = [this]() -> orvelle::iface::IImageProcessing* {
+            if (!toneMap.present) return nullptr;
+            auto* processing = new orvelle::testkit::RecordingImageProcessing(nullptr, &toneMapsAlive);
+            processing->values.filter = toneMap.filter;
+            processing->values.exposure = toneMap.exposure;
+            return processing;
+        };
+        return made;
+    }
     orvelle::iface::IFrameManager* GetFrameManager() override { return &frameManager; }
     orvelle::iface::IPreviewRender* GetPreviewRender() override { return nullptr; }
     orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
@@ -258,7 +148,10 @@ public:
     }
 
     CallRecorder log;
-    FakeFrameManager frameManager{log};
+    orvelle::testkit::RecordingFrameManager frameManager{[this](const std::string& call) {
+        log.Record(call);
+    }};
+    orvelle::testkit::CameraValues camera;
     std::atomic<int> camerasAlive{0};
     FakeToneMap toneMap;
     std::atomic<int> toneMapsAlive{0};
