@@ -44,6 +44,14 @@ FakeToneMap PageToneMap() {
     return {true, 1, 1.2f};
 }
 
+// What the camera's tone-map object answers for that tone map.
+orvelle::testkit::ToneMapValues PageValues() {
+    orvelle::testkit::ToneMapValues values;
+    values.filter = PageToneMap().filter;
+    values.exposure = PageToneMap().exposure;
+    return values;
+}
+
 double LoadAverage() {
     double load[1] = {0};
     return getloadavg(load, 1) == 1 ? load[0] : -1.0;
@@ -135,7 +143,7 @@ public:
     Floor(const FakeRender& render, int factor)
         : render(render),
           factor(factor),
-          page(PageToneMap(), alive),
+          page(pageValues, nullptr, &alive),
           settings(&page),
           buffer(7),
           image(render.width / factor, render.height / factor) {
@@ -158,7 +166,8 @@ private:
     const FakeRender& render;
     const int factor;
     std::atomic<int> alive{0};
-    FakeImageProcessing page;
+    orvelle::testkit::ToneMapValues pageValues = PageValues();
+    orvelle::testkit::RecordingImageProcessing page;
     const ToneMapSettings settings;
     UltraLightImageProcessor buffer;
     DisplayDownscale downscale;
