@@ -14,7 +14,7 @@
 #include "DisplayDownscale.h"
 #include "DisplayImage.h"
 #include "EventPump.h"
-#include "FakeRender.h"
+#include "RecordingRender.h"
 #include "PathsManager.h"
 #include "RenderManager.h"
 #include "RenderOnyx.h"
@@ -40,15 +40,11 @@
 
 namespace {
 
-FakeToneMap PageToneMap() {
-    return {true, 1, 1.2f};
-}
-
-// What the camera's tone-map object answers for that tone map.
-orvelle::testkit::ToneMapValues PageValues() {
+// The tone map of the render window's camera page: filter Simple, exposure 1.2.
+orvelle::testkit::ToneMapValues PageToneMap() {
     orvelle::testkit::ToneMapValues values;
-    values.filter = PageToneMap().filter;
-    values.exposure = PageToneMap().exposure;
+    values.filter = 1;
+    values.exposure = 1.2f;
     return values;
 }
 
@@ -64,7 +60,7 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
 }
 
 // A render-like spread: mostly below 1, some highlights, a few blacks.
-void FillPicture(FakeRender& render, int width, int height) {
+void FillPicture(orvelle::testkit::RecordingRender& render, int width, int height) {
     render.SetPicture(width, height);
     std::uint32_t seed = 12345;
     for (float& v : render.pixels) {
@@ -82,6 +78,7 @@ public:
         FillPicture(render, width * factor, height * factor);
         render.superSampling = factor;
         render.toneMap = PageToneMap();
+        render.toneMapPresent = true;
         window = new RenderOnyx(nullptr, wxPoint(0, 0), wxSize(1200, 800));
         window->Show();
         window->SetRender(&render, &context);
@@ -98,7 +95,7 @@ public:
     RunningWindow(const RunningWindow&) = delete;
     RunningWindow& operator=(const RunningWindow&) = delete;
 
-    FakeRender render;
+    orvelle::testkit::RecordingRender render;
     orvelle::testkit::RecordingContext context;
     RenderOnyx* window = nullptr;
 };
@@ -140,7 +137,7 @@ private:
 // One tone map, one threaded downscale where super-sampled, one bitmap, one paint.
 class Floor {
 public:
-    Floor(const FakeRender& render, int factor)
+    Floor(const orvelle::testkit::RecordingRender& render, int factor)
         : render(render),
           factor(factor),
           page(pageValues, nullptr, &alive),
@@ -163,10 +160,10 @@ public:
     }
 
 private:
-    const FakeRender& render;
+    const orvelle::testkit::RecordingRender& render;
     const int factor;
     std::atomic<int> alive{0};
-    orvelle::testkit::ToneMapValues pageValues = PageValues();
+    orvelle::testkit::ToneMapValues pageValues = PageToneMap();
     orvelle::testkit::RecordingImageProcessing page;
     const ToneMapSettings settings;
     UltraLightImageProcessor buffer;

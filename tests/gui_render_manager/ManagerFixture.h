@@ -3,7 +3,8 @@
 // event sink that plays the render window's part.
 
 #include "EventPump.h"
-#include "FakeRender.h"
+#include "RecordingContext.h"
+#include "RecordingRender.h"
 #include "OptionsManager.h"
 #include "RenderManager.h"
 #include "ToolkitEnvironment.h"
@@ -69,7 +70,7 @@ protected:
     }
 
     wxDateTime now;
-    FakeRender render;
+    RecordingRender render;
     RecordingContext context;
     TestManager manager{[this] {
         return now;

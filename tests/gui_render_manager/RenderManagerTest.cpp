@@ -408,7 +408,9 @@ TEST_F(ManagerTest, FailedStartOfALaterFrameStopsTheAnimation) {
 TEST_F(ManagerTest, EveryConversionUsesThePagesToneMap) {
     // Filter Simple, exposure 0.5: 0.5 x FastPow(1, 1/2.2) = 0.49219 -> 125; filter None gives 255.
     render.SetPicture(20, 10, 1.0f);
-    render.toneMap = {true, 1, 0.5f};
+    render.toneMapPresent = true;
+    render.toneMap.filter = 1;
+    render.toneMap.exposure = 0.5f;
     OptionsManager::Get().SaveMethod = 1;
     OptionsManager::Get().SetSaveFileName(TestFolder() + "/tone-mapped.png");
     ASSERT_TRUE(manager.Start(0));
@@ -416,7 +418,7 @@ TEST_F(ManagerTest, EveryConversionUsesThePagesToneMap) {
     FinishFrame();
     EXPECT_EQ(wxImage(TestFolder() + "/tone-mapped.png").GetRed(3, 3), 125);
     EXPECT_EQ(manager.GetImage().GetRed(3, 3), 125);
-    render.toneMap.present = false;
+    render.toneMapPresent = false;
     EXPECT_EQ(manager.GetImage().GetRed(3, 3), 255);
 }
 
@@ -484,7 +486,7 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
 // The render object's start may ask the user, and while its modal loop runs the host may
 // open another model or quit: the manager is rebound or let go on that same thread.
 TEST_F(ManagerTest, TheHostLettingGoDuringTheStartNeitherHangsNorRevivesTheRender) {
-    FakeRender other;
+    RecordingRender other;
     struct Case {
         const char* name;
         orvelle::iface::IRender* next;

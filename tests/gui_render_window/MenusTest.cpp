@@ -91,7 +91,7 @@ TEST_F(MenusTest, CamerasListTheCurrentViewAndThePagesWithTheChosenOneChecked) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        render.scene.pages = c.pages;
+        scene.pages = c.pages;
         render.camera.altIndex = c.view;
         Open(window->GetCamerasMenu());
         EXPECT_EQ(Entries(Pane(window->GetCamerasMenu())), c.expected);
@@ -106,7 +106,7 @@ TEST_F(MenusTest, CamerasListTheCurrentViewAndThePagesWithTheChosenOneChecked) {
 }
 
 TEST_F(MenusTest, LayersAreSwitchedOneByOneOrAllAtOnce) {
-    render.scene.layers = {{L"Layer0", true}, {L"Furniture", false}, {L"Lights", true}};
+    scene.layers = {{L"Layer0", true}, {L"Furniture", false}, {L"Lights", true}};
     Open(window->GetLayersMenu());
     EXPECT_EQ(Entries(Pane(window->GetLayersMenu())), (std::vector<Entry>{{"All", false, false},
                                                                           {"None", false, true},
@@ -115,7 +115,7 @@ TEST_F(MenusTest, LayersAreSwitchedOneByOneOrAllAtOnce) {
                                                                           {"Lights", true, false}}));
     const auto rendered = [&] {
         std::vector<bool> flags;
-        for (const auto& layer : render.scene.layers) flags.push_back(layer.second);
+        for (const auto& layer : scene.layers) flags.push_back(layer.second);
         return flags;
     };
     struct Step {

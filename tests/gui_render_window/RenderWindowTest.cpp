@@ -182,7 +182,7 @@ TEST_F(WindowTest, ASecondMessageWithinSixSecondsReplacesTheFirstAndStaysSixSeco
 }
 
 TEST_F(WindowTest, ABurstOfToneMapEditsRefreshesTheImageOnceASecondAfterTheLast) {
-    render.toneMap.present = true;
+    render.toneMapPresent = true;
     window->SetRender(&render, &context);
     int before = render.fills;
     std::chrono::steady_clock::time_point lastEdit;

@@ -1,6 +1,6 @@
 #pragma once
-// A shown Onyx render window bound to the scripted render object, its dialogs
-// answered by script, and the log lines it wrote.
+// A shown Onyx render window bound to the scripted render object over a scene
+// of pages and layers, its dialogs answered by script, and the log lines it wrote.
 
 #include "DialogAnswers.h"
 #include "EventPump.h"
@@ -8,7 +8,9 @@
 #include "RenderManager.h"
 #include "RenderOnyx.h"
 #include "ToolkitEnvironment.h"
-#include "WindowFakes.h"
+#include "RecordingContext.h"
+#include "RecordingRender.h"
+#include "RecordingScene.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -27,6 +29,10 @@ public:
         options.SetSaveFileName(wxString());
         LogLines().clear();
         render.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
+        render.exportResult = true;
+        render.saveResult = true;
+        render.camera.altIndex = 0;
+        render.sceneIterator = &scene;
         // The test's own reference: the window's release never deletes the fake.
         render.AddReference();
         window = new RenderOnyx(nullptr, wxPoint(30, 30), wxSize(900, 600));
@@ -45,7 +51,8 @@ public:
     int FieldWidth(int field) const { return window->GetStatusLine()->GetStatusWidth(field); }
 
     DialogAnswers dialogs;
-    WindowRender render;
+    RecordingScene scene;
+    RecordingRender render;
     RecordingContext context;
     RenderOnyx* window = nullptr;
 };

@@ -5,8 +5,8 @@
 
 #include "IPreviewListener.h"
 #include "IPreviewRender.h"
-#include "IRender.h"
 #include "RecordingContext.h"
+#include "RecordingRender.h"
 #include "RecordingScene.h"
 #include "RenderData.h"
 
@@ -78,46 +78,6 @@ public:
     std::vector<float> pixels;
 };
 
-// Only the preview renderer matters to the editor.
-class FakeRender : public orvelle::iface::IRender {
-public:
-    explicit FakeRender(orvelle::iface::IPreviewRender* preview) : preview(preview) {}
-    bool Start(int, orvelle::iface::IRenderProcess*, int) override { return false; }
-    bool Stop() override { return true; }
-    bool Pause() override { return false; }
-    bool Resume() override { return false; }
-    bool StopTracingNextPass() override { return false; }
-    bool ResetIrradianceCache() override { return false; }
-    void LockIrradianceCache() override {}
-    bool IsActive() override { return false; }
-    float GetProgress() override { return 0; }
-    void GetProgressText(wchar_t* buffer, int) override { buffer[0] = L'\0'; }
-    void GetPreset(wchar_t* buffer, int) override { buffer[0] = L'\0'; }
-    void SetPreset(const wchar_t*) override {}
-    int GetExport() override { return 0; }
-    void SetExport(int) override {}
-    int GetContent() override { return 0; }
-    void SetContent(int) override {}
-    bool ExportScene(const wchar_t*, int, int) override { return false; }
-    bool SaveImage(const wchar_t*) override { return false; }
-    bool HasSelection() override { return false; }
-    int GetRenderKind() override { return 13; }
-    void SetAnimationType(int) override {}
-    int GetAnimationType() override { return 0; }
-    orvelle::iface::ICamera* CreateCamera() override { return nullptr; }
-    orvelle::iface::IFrameManager* GetFrameManager() override { return nullptr; }
-    orvelle::iface::IPreviewRender* GetPreviewRender() override { return preview; }
-    orvelle::iface::ISceneIterator* GetSceneIterator() override { return nullptr; }
-    bool GetEndReport(wchar_t* buffer, int length) override {
-        if (buffer && length > 0) buffer[0] = L'\0';
-        return false;
-    }
-    bool GetImage(FillCallback, orvelle::iface::RenderData*) override { return false; }
-    bool IsMainRender() override { return true; }
-
-    orvelle::iface::IPreviewRender* preview;
-};
-
 // A model context over the scripted render object and a scene of named materials; it records every ask for the
 // operation and the model's validity, and selects the material tool.
 class EditorContext : public orvelle::testkit::RecordingContext {
@@ -128,11 +88,21 @@ public:
         preview.AddReference();
         fakeRender.AddReference();
         sceneList.AddReference();
+        // Only the preview renderer matters to the editor; the render object renders nothing.
+        fakeRender.preview = &preview;
+        fakeRender.renderKind = 13;
+        fakeRender.exportMethod = 0;
+        fakeRender.startResult = false;
+        fakeRender.pauseResult = false;
+        fakeRender.resumeResult = false;
+        fakeRender.progress = 0;
+        fakeRender.progressText.clear();
+        fakeRender.delivers = false;
         render = &fakeRender;
         scene = &sceneList;
     }
 
     FakePreview preview{log};
-    FakeRender fakeRender{&preview};
+    orvelle::testkit::RecordingRender fakeRender;
     orvelle::testkit::RecordingScene sceneList{&log};
 };

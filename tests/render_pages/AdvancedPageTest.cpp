@@ -39,8 +39,8 @@ TEST_F(AdvancedPageTest, LoadingShowsTheStoredMethodsAndWritesNothingToTheModel)
     Bind();
     Taken();
     for (const auto& c : cases) {
-        model.values.exportMethod = c.exportMethod;
-        model.values.content = c.content;
+        model.render.exportMethod = c.exportMethod;
+        model.render.content = c.content;
         Bind();
         EXPECT_EQ(page->GetGroupingChoice()->GetStringValue(), c.grouping) << c.exportMethod;
         EXPECT_EQ(page->GetUpdateMethodChoice()->GetStringValue(), c.update) << c.content;
@@ -112,7 +112,7 @@ TEST_F(AdvancedPageTest, UnboundTheModelChoicesDoNothing) {
 }
 
 TEST_F(AdvancedPageTest, Page_picture) {
-    model.values.exportMethod = 0;
+    model.render.exportMethod = 0;
     Bind();
     SaveScreen(page, "render_page_advanced");
 }

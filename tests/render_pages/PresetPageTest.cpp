@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(PresetPageTest, TheTreeListsFoldersAndPresetsAndSelectsTheModelsPreset) {
-    model.values.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
+    model.render.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
     Bind();
     const wxTreeItemId root = Tree()->GetRootItem();
     EXPECT_EQ(Tree()->GetItemText(root), "Presets");
@@ -132,14 +132,14 @@ TEST_F(PresetPageTest, AStoredPresetIsResolvedForThisMachineOrCleared) {
         {L"/elsewhere/RenderSettings/Gone.xml", ""},
     };
     for (const auto& c : cases) {
-        model.values.preset = c.stored;
+        model.render.preset = c.stored;
         Bind();
         Taken();
         if (c.selected.empty()) {
-            EXPECT_EQ(model.values.preset, L"");
+            EXPECT_EQ(model.render.preset, L"");
             EXPECT_EQ(page->GetPresetText()->GetValue(), "<None Selected>");
         } else {
-            EXPECT_EQ(model.values.preset,
+            EXPECT_EQ(model.render.preset,
                       wxString((plugin / "RenderSettings/Express/1) Easy").string() + "/" + c.selected + ".xml")
                           .ToStdWstring());
             EXPECT_EQ(page->GetPresetText()->GetValue(), c.selected);
@@ -221,7 +221,7 @@ TEST_F(PresetPageTest, UnboundTheTreeStaysEmptyAndChoosingDoesNothing) {
 }
 
 TEST_F(PresetPageTest, Page_picture) {
-    model.values.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
+    model.render.preset = L"RenderSettings/Express/1) Easy/02. Low.xml";
     Bind();
     SaveScreen(page, "render_page_settings");
 }

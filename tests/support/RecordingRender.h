@@ -1,0 +1,192 @@
+#pragma once
+// The extension's render object, scripted. What acts on the render ("start 1 6", "stop", "pause", "resume",
+// "reset cache", "lock cache", "stop next pass", "export 2", "save view") and every write to it ("SetPreset <path>",
+// "SetExport 0", "SetContent 2"), to its frame manager, its cameras and their tone-map objects goes to one log, in
+// order; a call off the main thread is flagged, not logged. The log, the camera record the cameras share and the
+// tone map are the render's own unless the test hands it its own to share with other fakes. Cameras and tone-map
+// objects count themselves, so that one the caller forgot to release shows.
+
+#include "CallRecorder.h"
+#include "IPreviewRender.h"
+#include "IRender.h"
+#include "IRenderProcess.h"
+#include "ISceneIterator.h"
+#include "RecordingCamera.h"
+#include "RecordingFrameManager.h"
+#include "RecordingImageProcessing.h"
+#include "RenderData.h"
+
+#include <wx/filefn.h>
+#include <wx/string.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvelle::testkit {
+
+class RecordingRender : public orvelle::iface::IRender {
+public:
+    RecordingRender() : camera(ownCamera), toneMap(ownToneMap) { Hold(); }
+    RecordingRender(std::vector<std::string>& calls, CameraValues& camera, ToneMapValues& toneMap)
+        : log(calls), camera(camera), toneMap(toneMap) {
+        Hold();
+    }
+    RecordingRender(const RecordingRender&) = delete;
+    RecordingRender& operator=(const RecordingRender&) = delete;
+
+    bool Start(int mode, orvelle::iface::IRenderProcess* process, int threads) override {
+        log.Record("start " + std::to_string(mode) + " " + std::to_string(threads));
+        listener = process;
+        if (onStart) onStart();
+        return startResult;
+    }
+    bool Stop() override { return Note("stop", true); }
+    bool Pause() override { return Note("pause", pauseResult); }
+    bool Resume() override { return Note("resume", resumeResult); }
+    bool StopTracingNextPass() override { return Note("stop next pass", true); }
+    bool ResetIrradianceCache() override { return Note("reset cache", true); }
+    void LockIrradianceCache() override {
+        log.Record("lock cache");
+        listener = nullptr;
+    }
+    bool IsActive() override { return listener && listener->IsActive(); }
+    float GetProgress() override { return progress; }
+    void GetProgressText(wchar_t* buffer, int length) override { Copy(progressText, buffer, length); }
+    void GetPreset(wchar_t* buffer, int length) override { Copy(preset, buffer, length); }
+    void SetPreset(const wchar_t* path) override {
+        preset = path;
+        log.Record("SetPreset " + wxString(path).ToStdString());
+    }
+    int GetExport() override { return exportMethod; }
+    void SetExport(int v) override { Write("SetExport", exportMethod, v); }
+    int GetContent() override { return content; }
+    void SetContent(int v) override { Write("SetContent", content, v); }
+    bool ExportScene(const wchar_t* path, int mode, int) override {
+        log.Record("export " + std::to_string(mode));
+        exportPath = path;
+        exportFolder = wxGetCwd();
+        if (exportThrows) throw std::runtime_error("the build failed");
+        return exportResult;
+    }
+    bool SaveImage(const wchar_t* path) override {
+        log.Record("save view");
+        viewPath = path;
+        return saveResult;
+    }
+    bool HasSelection() override { return selection; }
+    int GetRenderKind() override { return renderKind; }
+    void SetAnimationType(int) override {}
+    int GetAnimationType() override { return 0; }
+    // Cameras over the one camera record, whose tone-map object answers `toneMap` when that is present.
+    orvelle::iface::ICamera* CreateCamera() override {
+        auto* made = new RecordingCamera(camera, Sink(), &camerasAlive);
+        made->makeToneMap = [this]() -> orvelle::iface::IImageProcessing* {
+            return toneMapPresent ? new RecordingImageProcessing(toneMap, Sink(), &toneMapsAlive) : nullptr;
+        };
+        return made;
+    }
+    orvelle::iface::IFrameManager* GetFrameManager() override { return &frameManager; }
+    orvelle::iface::IPreviewRender* GetPreviewRender() override { return preview; }
+    orvelle::iface::ISceneIterator* GetSceneIterator() override { return sceneIterator; }
+    // As the render object does: the problems are handed over once, the flag stays.
+    bool GetEndReport(wchar_t* buffer, int length) override {
+        if (buffer && length > 0) {
+            Copy(endProblems, buffer, length);
+            endProblems.clear();
+        }
+        return endHadErrors;
+    }
+    bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
+        ++fills;
+        if (!delivers || !callback || target->GetRenderKind() != renderKind) return false;
+        target->SetIntensityScale(1.0f);
+        target->SetSuperSamplingX(superSampling);
+        target->SetSuperSamplingY(superSampling);
+        return callback(target, pixels.data(), width, height);
+    }
+    bool IsMainRender() override { return true; }
+
+    // A picture of the given size, one colour.
+    void SetPicture(int w, int h, float value = 0.5f) {
+        width = w;
+        height = h;
+        pixels.assign(static_cast<std::size_t>(w) * h * 3, value);
+    }
+
+private:
+    CameraValues ownCamera;
+    ToneMapValues ownToneMap;
+
+public:
+    CallRecorder log;
+    CameraValues& camera;
+    ToneMapValues& toneMap;
+    bool toneMapPresent = false; // without it the cameras have no tone-map object
+    RecordingFrameManager frameManager{Sink()};
+    std::atomic<int> camerasAlive{0};
+    std::atomic<int> toneMapsAlive{0};
+    orvelle::iface::IRenderProcess* listener = nullptr;
+    std::function<void()> onStart;
+    bool startResult = true;
+    bool pauseResult = true;
+    bool resumeResult = true;
+    bool endHadErrors = false;
+    std::wstring endProblems;
+    float progress = 0.5f;
+    std::wstring progressText = L"Rendering";
+    std::wstring preset;
+    int exportMethod = 1;
+    int content = 0;
+    bool selection = false;
+    bool exportResult = false;
+    bool exportThrows = false;
+    std::wstring exportPath;
+    wxString exportFolder; // the working folder while the scene was exported
+    bool saveResult = false;
+    std::wstring viewPath;
+    int renderKind = 7;
+    orvelle::iface::IPreviewRender* preview = nullptr;
+    orvelle::iface::ISceneIterator* sceneIterator = nullptr;
+    bool delivers = true;
+    int width = 8;
+    int height = 6;
+    int superSampling = 1; // the same factor across and down
+    std::vector<float> pixels;
+    int fills = 0;
+
+private:
+    void Hold() {
+        // The render object holds its frame manager, as the real one does.
+        frameManager.AddReference();
+        pixels.assign(static_cast<std::size_t>(width) * height * 3, 0.5f);
+    }
+    std::function<void(const std::string&)> Sink() {
+        return [this](const std::string& call) {
+            log.Record(call);
+        };
+    }
+    bool Note(const char* call, bool result) {
+        log.Record(call);
+        return result;
+    }
+    template <class T>
+    void Write(const char* call, T& stored, T value) {
+        stored = value;
+        std::ostringstream text;
+        text << call << " " << value;
+        log.Record(text.str());
+    }
+    static void Copy(const std::wstring& text, wchar_t* buffer, int length) {
+        if (length <= 0) return;
+        const std::size_t count = std::min<std::size_t>(text.size(), static_cast<std::size_t>(length - 1));
+        std::copy_n(text.begin(), count, buffer);
+        buffer[count] = L'\0';
+    }
+};
+
+} // namespace orvelle::testkit
