@@ -14,6 +14,7 @@
 #include "DisplayDownscale.h"
 #include "DisplayImage.h"
 #include "EventPump.h"
+#include "RecordingContext.h"
 #include "RecordingRender.h"
 #include "PathsManager.h"
 #include "RenderManager.h"
