@@ -37,7 +37,6 @@
 #include <limits>
 #include <map>
 
-using namespace channel_test;
 using namespace orvelle::testkit;
 using Log = std::vector<std::string>;
 
@@ -457,7 +456,7 @@ TEST_F(ChannelEditTest, EmitterStylesWriteTheirThreeFlagsAndTheStoredFlagsChoose
                              {false, false, false, 2},
                              {false, false, true, 0}};
     for (const Stored& s : stored) {
-        material->bools = {{11, s.useIes}, {14, s.fake}, {7, s.visible}};
+        material->flags = {{11, s.useIes}, {14, s.fake}, {7, s.visible}};
         edit->UpdateFromMaterial();
         EXPECT_EQ(emitter->GetStyle(), s.shown) << s.useIes << s.fake << s.visible;
     }
@@ -500,7 +499,7 @@ TEST_F(ChannelEditTest, AlphaInPercentGoesToTheColourChannelAndToTheHostOnlyWhen
 
 TEST_F(ChannelEditTest, OneMiscChangeWritesAllEightPropertiesInOneStepDisabledOnesIncluded) {
     material->floats = {{0, 1.5f}, {1, 300.0f}, {10, 20.0f}, {3, 45.0f}, {9, 0.002f}};
-    material->bools = {{4, true}, {8, false}};
+    material->flags = {{4, true}, {8, false}};
     Open(2);
     MaterialMisc* misc = edit->GetMiscPanel();
     ASSERT_FALSE(misc->GetShininessSpinner()->IsEnabled());

@@ -1,7 +1,7 @@
 // Any templates file: read into a store whose every template applies to a material
 // and whose every alias names a type label, never a crash; a store is made only
 // from a "templates" root.
-#include "FakeMaterial.h"
+#include "RecordingMaterial.h"
 #include "FuzzFiles.h"
 #include "GuiFuzzSupport.h"
 #include "MaterialTemplateManager.h"
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const MaterialTemplate* recipe = store->GetTemplate(category, index);
             if (!recipe || recipe->GetCategory() != store->GetCategoryName(category))
                 fuzz_files::Fail("a template outside its category");
-            const reference_pointer<orvelle::testkit::FakeMaterial> material(new orvelle::testkit::FakeMaterial);
+            const reference_pointer<orvelle::testkit::RecordingMaterial> material(
+                new orvelle::testkit::RecordingMaterial);
             recipe->ApplyTo(material.get());
             if (material->texts[17] != recipe->GetAlias().ToStdWstring()) fuzz_files::Fail("the alias was not written");
             if (!store->GetTypeLabel(recipe->GetAlias()).StartsWith("Type: ")) fuzz_files::Fail("a type label");

@@ -75,7 +75,7 @@ protected:
         PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         MaterialTemplateManager::Forget();
-        material = new FakeMaterial;
+        material = new RecordingMaterial;
         editor = new MaterialOnyx(nullptr, wxPoint(60, 60), wxSize(400, 675));
         editor->Show();
     }
@@ -103,7 +103,7 @@ protected:
 
     test_support::TemporaryFolder folder;
     EditorContext context;
-    reference_pointer<FakeMaterial> material;
+    reference_pointer<RecordingMaterial> material;
     MaterialOnyx* editor = nullptr;
     DialogAnswers answers;
 };

@@ -3,7 +3,7 @@
 
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
-#include "FakeMaterial.h"
+#include "RecordingMaterial.h"
 #include "MaterialTemplateManager.h"
 #include "ParseNumbers.h"
 #include "TemporaryFolder.h"
@@ -149,37 +149,27 @@ TEST_F(TemplatesTest, ApplyingWritesChannelsPropertiesAndNames) {
           <misc power="80" ior="1.5" shadow="false" weld="true"/>
         </template>)");
     ASSERT_TRUE(store);
-    FakeMaterial material;
-    material.Channel(0)->alpha = 0.8f;
-    material.Channel(8)->dataType = 3;
+    RecordingMaterial material;
+    material.Channel(0).alpha = 0.8f;
+    material.Channel(8).texture = L"brick.jpg"; // textured: data type 3
     store->GetTemplate(0, 0)->ApplyTo(&material);
 
-    EXPECT_EQ(material.Channel(0)->rgb, (std::array<float, 3>{0.5f, 0.f, 0.f})) << "'r' alone";
-    EXPECT_FLOAT_EQ(material.Channel(0)->alpha, 0.8f) << "the channel's own alpha is kept";
-    EXPECT_EQ(material.Channel(3)->dataType, 3) << "linked and textured like the SketchUp material";
-    EXPECT_EQ(material.Channel(3)->rgb, (std::array<float, 3>{0.f, 0.f, 0.f})) << "a linked recipe's colour is ignored";
-    EXPECT_FLOAT_EQ(material.Channel(8)->alpha, 0.3f) << "a linked recipe's alpha goes to the SketchUp material";
-    EXPECT_FLOAT_EQ(material.Channel(3)->alpha, 1.f);
-    EXPECT_EQ(material.Channel(2)->dataType, 0);
-    EXPECT_FLOAT_EQ(material.Channel(2)->alpha, 1.f) << "an alpha alone does nothing";
-    EXPECT_FLOAT_EQ(material.Channel(4)->alpha, 0.6f);
+    EXPECT_EQ(material.Channel(0).Colour(), (std::array<float, 3>{0.5f, 0.f, 0.f})) << "'r' alone";
+    EXPECT_FLOAT_EQ(material.Channel(0).alpha, 0.8f) << "the channel's own alpha is kept";
+    EXPECT_EQ(material.Channel(3).bits, 3) << "linked and textured like the SketchUp material";
+    EXPECT_EQ(material.Channel(3).Colour(), (std::array<float, 3>{0.f, 0.f, 0.f}))
+        << "a linked recipe's colour is ignored";
+    EXPECT_FLOAT_EQ(material.Channel(8).alpha, 0.3f) << "a linked recipe's alpha goes to the SketchUp material";
+    EXPECT_FLOAT_EQ(material.Channel(3).alpha, 1.f);
+    EXPECT_EQ(material.Channel(2).bits, 0);
+    EXPECT_FLOAT_EQ(material.Channel(2).alpha, 1.f) << "an alpha alone does nothing";
+    EXPECT_FLOAT_EQ(material.Channel(4).alpha, 0.6f);
 
-    const std::vector<std::string> expected = {"channel 0 datatype 0",
-                                               "channel 0 color",
-                                               "channel 0 alpha",
-                                               "channel 3 datatype 3",
-                                               "channel 8 alpha",
-                                               "channel 4 datatype 0",
-                                               "channel 4 color",
-                                               "channel 4 alpha",
-                                               "float 0",
-                                               "float 13",
-                                               "bool 4 true",
-                                               "bool 6 false",
-                                               "string 17",
-                                               "bool 18 false",
-                                               "string 15",
-                                               "string 16"};
+    const std::vector<std::string> expected = {
+        "ch0 datatype 0", "ch0 color 0.5 0 0", "ch0 alpha 0.8",         "ch3 datatype 3",
+        "ch8 alpha 0.3",  "ch4 datatype 0",    "ch4 color 0.1 0.2 0.3", "ch4 alpha 0.6",
+        "float 0 = 1.5",  "float 13 = 80",     "bool 4 = true",         "bool 6 = false",
+        "string 17 = ",   "bool 18 = false",   "string 15 = Paint",     "string 16 = Red"};
     EXPECT_EQ(material.log, expected);
     EXPECT_EQ(material.texts[17], L"");
     EXPECT_EQ(material.texts[15], L"Paint") << "no alias: the category";
@@ -200,7 +190,7 @@ TEST_F(TemplatesTest, NamesOutsidePlainAsciiAreNotWrittenIntoTheMaterial) {
     for (const auto& c : cases) {
         auto store = Templates(std::string("<template ") + c.attributes + "/>");
         ASSERT_TRUE(store) << c.attributes;
-        FakeMaterial material;
+        RecordingMaterial material;
         store->GetTemplate(0, 0)->ApplyTo(&material);
         EXPECT_EQ(material.texts[15], c.description) << c.attributes;
         EXPECT_EQ(material.texts[16], c.templateName) << c.attributes;

@@ -3,7 +3,7 @@
 // instances), its materials by name, its pages and layers. What the GUI asks of it that acts on the model (select a
 // light, collect the lights, edit a material, reset every material) goes into the log when one is given.
 
-#include "FakeMaterial.h"
+#include "RecordingMaterial.h"
 #include "ILight.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
@@ -54,7 +54,7 @@ public:
     int GetMaterialCount() override { return static_cast<int>(materials.size()); }
     orvelle::iface::ITemplateMaterial* GetMaterial(int index) override {
         if (index < 0 || index >= GetMaterialCount()) return nullptr;
-        return new FakeMaterial(materials[static_cast<std::size_t>(index)]);
+        return new RecordingMaterial(materials[static_cast<std::size_t>(index)]);
     }
     void GetMaterialName(int index, wchar_t* buffer, int length) override {
         Copy(index >= 0 && index < GetMaterialCount() ? materials[static_cast<std::size_t>(index)] : L"", buffer,

@@ -1,24 +1,25 @@
 #pragma once
-// A material and its ten channels in memory, as the editor sees the model's:
-// a linked channel answers its data type, colour, alpha and texture from
-// channel 8 (the host material), whose data type is 3 with a texture and 2
-// without, and whose texture goes when it is given a type without bit 1.
-// Writing a linked channel writes channel 8 right after (a data type that
-// links or unlinks it excepted), as the host material's channels do.
-// Every write is recorded, in order, into a log the test owns (the same log
-// as the undo operation's, so each write shows inside its undo step).
+// A material and its ten channels in memory, as the editors see the model's: parameters answer the contract's
+// defaults until written; a linked channel answers its data type, colour, alpha and texture from channel 8 (the
+// host material), whose data type is 3 with a texture and 2 without, and whose texture goes when it is given a
+// type without bit 1. Writing a linked channel writes channel 8 right after (a data type that links or unlinks it
+// excepted), as the host material's channels do. Every write is logged in order, into the material's own log
+// unless the test hands it one to share (the undo operation's, so each write shows inside its undo step).
 
+#include "IApply.h"
 #include "IChannel.h"
 #include "ITemplateMaterial.h"
 #include "RenderNumbers.h"
 
+#include <array>
 #include <cwchar>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace channel_test {
+namespace orvelle::testkit {
 
 inline std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
@@ -81,6 +82,9 @@ public:
     void CopyTo(orvelle::iface::IChannel*) override {}
     std::wstring GetTextureString() override { return Source()->texture; }
 
+    // The channel's own colour, as stored.
+    std::array<float, 3> Colour() const { return {red, green, blue}; }
+
     // The stored values, as a test sets them up (no record).
     int bits = 0;
     float red = 0, green = 0, blue = 0, alpha = 1;
@@ -98,14 +102,18 @@ private:
     std::vector<std::string>& log;
 };
 
-class RecordingMaterial : public orvelle::iface::ITemplateMaterial {
+class RecordingMaterial : public orvelle::iface::ITemplateMaterial, public orvelle::iface::IApply {
 public:
-    explicit RecordingMaterial(std::vector<std::string>& log) : log(log) {
+    explicit RecordingMaterial(std::wstring name = L"Brick") : RecordingMaterial(own, std::move(name)) {}
+    explicit RecordingMaterial(std::vector<std::string>& into, std::wstring name = L"Brick")
+        : name(std::move(name)), log(into) {
         for (int id = 0; id < 10; ++id) {
             channels[id] = new RecordingChannel(this, id, log);
             channels[id]->AddReference();
         }
     }
+    RecordingMaterial(const RecordingMaterial&) = delete;
+    RecordingMaterial& operator=(const RecordingMaterial&) = delete;
     ~RecordingMaterial() override {
         for (RecordingChannel* channel : channels) channel->ReleaseReference();
     }
@@ -113,11 +121,14 @@ public:
     RecordingChannel& Channel(int id) { return *channels[id]; }
 
     void GetName(wchar_t* buffer, int length) override {
-        std::wcsncpy(buffer, L"Recorded", length - 1);
+        std::wcsncpy(buffer, name.c_str(), length - 1);
         buffer[length - 1] = L'\0';
     }
     bool IsDefault() override { return false; }
-    void SetType(int value) override { type = value; }
+    void SetType(int value) override {
+        log.push_back("type " + std::to_string(value));
+        type = value;
+    }
     int GetType() override { return type; }
     void Reset() override {}
     orvelle::iface::IChannel* GetChannel(int id) override { return id >= 0 && id < 10 ? channels[id] : nullptr; }
@@ -132,16 +143,17 @@ public:
         floats[parameter] = value;
     }
     bool GetBoolParameter(int parameter) override {
-        const auto found = bools.find(parameter);
-        return found != bools.end() ? found->second : Default(orvelle::iface::MaterialFlagDefaults, parameter);
+        const auto found = flags.find(parameter);
+        return found != flags.end() ? found->second : Default(orvelle::iface::MaterialFlagDefaults, parameter);
     }
     void SetBoolParameter(int parameter, bool value) override {
         log.push_back("bool " + std::to_string(parameter) + " = " + (value ? "true" : "false"));
-        bools[parameter] = value;
+        flags[parameter] = value;
     }
     std::wstring GetStringParameter(int parameter) override {
-        const auto found = strings.find(parameter);
-        return found != strings.end() ? found->second : std::wstring();
+        const auto found = texts.find(parameter);
+        return found != texts.end() ? found->second
+                                    : std::wstring(Default(orvelle::iface::MaterialTextDefaults, parameter));
     }
     void CopyStringParameter(int parameter, wchar_t* buffer, int length) override {
         std::wcsncpy(buffer, GetStringParameter(parameter).c_str(), length - 1);
@@ -149,7 +161,7 @@ public:
     }
     void SetStringParameter(int parameter, const wchar_t* value) override {
         log.push_back("string " + std::to_string(parameter) + " = " + Narrow(value));
-        strings[parameter] = value;
+        texts[parameter] = value;
     }
     orvelle::iface::ILibrary* GetLibrary() override { return nullptr; }
     void SetLibraryMaterial(int, int) override {}
@@ -165,10 +177,20 @@ public:
     void GetLibraryIndex(int* library, int* material) override { *library = *material = -1; }
     void SetLibraryIndex(int, int) override {}
 
+    void Apply(int) override { applied = true; }
+    bool IsModified() override { return false; }
+
+private:
+    std::vector<std::string> own;
+
+public:
+    std::wstring name;
     int type = 0;
     std::map<int, float> floats;
-    std::map<int, bool> bools;
-    std::map<int, std::wstring> strings;
+    std::map<int, bool> flags;
+    std::map<int, std::wstring> texts;
+    bool applied = false;
+    std::vector<std::string>& log;
 
 private:
     template <class Table>
@@ -177,7 +199,6 @@ private:
                                                               : typename Table::value_type{};
     }
 
-    std::vector<std::string>& log;
     RecordingChannel* channels[10];
 };
 
@@ -195,4 +216,4 @@ inline RecordingChannel* RecordingChannel::LinkedHost() {
     return id != 8 && (bits & 2) ? &owner->Channel(8) : nullptr;
 }
 
-} // namespace channel_test
+} // namespace orvelle::testkit
