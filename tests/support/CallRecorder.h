@@ -12,7 +12,7 @@ namespace orvelle::testkit {
 
 class CallRecorder {
 public:
-    CallRecorder() : CallRecorder(own) {}
+    CallRecorder() : calls(own) {}
     explicit CallRecorder(std::vector<std::string>& into) : calls(into) {}
     CallRecorder(const CallRecorder&) = delete;
     CallRecorder& operator=(const CallRecorder&) = delete;

@@ -18,7 +18,8 @@ class RecordingContext : public orvelle::iface::ISketchupContext {
 public:
     using Log = std::vector<std::string>;
 
-    RecordingContext() : RecordingContext(own) {}
+    // Not delegating: naming a member before the object's constructor has begun is undefined.
+    RecordingContext() : log(own), operation(own) {}
     explicit RecordingContext(Log& log) : log(log), operation(log) {}
     RecordingContext(const RecordingContext&) = delete;
     RecordingContext& operator=(const RecordingContext&) = delete;
