@@ -31,8 +31,11 @@ class RecordingCamera : public orvelle::iface::ICamera {
 public:
     using Sink = std::function<void(const std::string&)>;
 
+    // Not delegating: naming a member before the object's constructor has begun is undefined.
     explicit RecordingCamera(Sink record = nullptr, std::atomic<int>* alive = nullptr)
-        : RecordingCamera(own, std::move(record), alive) {}
+        : values(own), record(std::move(record)), alive(alive) {
+        if (alive) ++*alive;
+    }
     RecordingCamera(CameraValues& values, Sink record, std::atomic<int>* alive = nullptr)
         : values(values), record(std::move(record)), alive(alive) {
         if (alive) ++*alive;

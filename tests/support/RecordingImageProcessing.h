@@ -41,8 +41,11 @@ class RecordingImageProcessing : public orvelle::iface::IImageProcessing {
 public:
     using Sink = std::function<void(const std::string&)>;
 
+    // Not delegating: naming a member before the object's constructor has begun is undefined.
     explicit RecordingImageProcessing(Sink record = nullptr, std::atomic<int>* alive = nullptr)
-        : RecordingImageProcessing(own, std::move(record), alive) {}
+        : values(own), record(std::move(record)), alive(alive) {
+        if (alive) ++*alive;
+    }
     RecordingImageProcessing(ToneMapValues& values, Sink record, std::atomic<int>* alive = nullptr)
         : values(values), record(std::move(record)), alive(alive) {
         if (alive) ++*alive;

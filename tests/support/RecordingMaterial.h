@@ -104,13 +104,11 @@ private:
 
 class RecordingMaterial : public orvelle::iface::ITemplateMaterial, public orvelle::iface::IApply {
 public:
-    explicit RecordingMaterial(std::wstring name = L"Brick") : RecordingMaterial(own, std::move(name)) {}
+    // Not delegating: naming a member before the object's constructor has begun is undefined.
+    explicit RecordingMaterial(std::wstring name = L"Brick") : name(std::move(name)), log(own) { MakeChannels(); }
     explicit RecordingMaterial(std::vector<std::string>& into, std::wstring name = L"Brick")
         : name(std::move(name)), log(into) {
-        for (int id = 0; id < 10; ++id) {
-            channels[id] = new RecordingChannel(this, id, log);
-            channels[id]->AddReference();
-        }
+        MakeChannels();
     }
     RecordingMaterial(const RecordingMaterial&) = delete;
     RecordingMaterial& operator=(const RecordingMaterial&) = delete;
@@ -197,6 +195,13 @@ private:
     static typename Table::value_type Default(const Table& table, int parameter) {
         return orvelle::iface::IsMaterialParameter(parameter) ? table[static_cast<std::size_t>(parameter)]
                                                               : typename Table::value_type{};
+    }
+
+    void MakeChannels() {
+        for (int id = 0; id < 10; ++id) {
+            channels[id] = new RecordingChannel(this, id, log);
+            channels[id]->AddReference();
+        }
     }
 
     RecordingChannel* channels[10];
