@@ -124,6 +124,10 @@ const EngineTable& EngineUnchecked() {
     return Table();
 }
 
+bool EngineLoaded() {
+    return Table().IsRendering != nullptr;
+}
+
 namespace {
 std::string& StartedFolder() {
     static std::string folder;

@@ -137,6 +137,9 @@ const EngineTable& Engine();
 // The same functions with nothing noted, for a call whose failure answer is expected
 // (probing how many parts an object has) or reported by its caller in its own words.
 const EngineTable& EngineUnchecked();
+// Whether the table is filled. A context exists also when the engine did not load
+// (start-up reports that): its callers then answer failure rather than call an empty table.
+bool EngineLoaded();
 
 // Loads the engine library (from the search folder `InitEngine` sets) and
 // fills the table; false, with a line on standard output when the library

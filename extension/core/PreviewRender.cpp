@@ -28,10 +28,6 @@ RenderImageRegistry& Previews() {
     return registry;
 }
 
-bool EngineLoaded() {
-    return thea::Engine().IsRendering != nullptr;
-}
-
 // Tells the render log each engine call refused; true when there was none.
 bool Told(EngineFailures& failures, PreviewOwner& owner) {
     const std::wstring text =

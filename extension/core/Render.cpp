@@ -118,12 +118,6 @@ std::wstring EndProblems(const std::string& status) {
     return text;
 }
 
-// A context exists also when the engine did not load (start-up reports that): the
-// render object then answers failure rather than call an empty table.
-bool EngineLoaded() {
-    return thea::Engine().IsRendering != nullptr;
-}
-
 } // namespace
 
 Render::Render(ModelContext* context, iface::IMarkList* owner)
@@ -139,7 +133,7 @@ Render::Render(ModelContext* context, iface::IMarkList* owner)
 // to stop, and the GUI that lent it may be gone already.
 Render::~Render() {
     FinalRenders().Remove(this);
-    if (listener_.exchange(nullptr) && EngineLoaded()) thea::Engine().StopRendering();
+    if (listener_.exchange(nullptr) && thea::EngineLoaded()) thea::Engine().StopRendering();
     settings_.Release();
     frames_.Release();
     preview_.Release();
@@ -172,7 +166,7 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
             Report(L"Starting render failed.  Scene has been closed.", kError);
             return false;
         }
-        if (!EngineLoaded()) return false;
+        if (!thea::EngineLoaded()) return false;
         listener_ = listener;
         renderKind_ = iface::render_kind::kFinal;
         done_ = false;
@@ -309,7 +303,7 @@ bool Render::GetEndReport(wchar_t* buffer, int length) {
 
 bool Render::Stop() {
     return FromGui(false, [&] {
-        if (done_ || !EngineLoaded()) return true;
+        if (done_ || !thea::EngineLoaded()) return true;
         if (!thea::Engine().IsRendering()) return true;
         return thea::Engine().StopRendering();
     });
@@ -317,17 +311,17 @@ bool Render::Stop() {
 
 bool Render::Pause() {
     return FromGui(false, [&] {
-        return !done_ && EngineLoaded() && thea::Engine().IsRendering() && thea::Engine().PauseRendering();
+        return !done_ && thea::EngineLoaded() && thea::Engine().IsRendering() && thea::Engine().PauseRendering();
     });
 }
 
 bool Render::Resume() {
-    return FromGui(false, [&] { return !done_ && EngineLoaded() && thea::Engine().ContinueRendering(); });
+    return FromGui(false, [&] { return !done_ && thea::EngineLoaded() && thea::Engine().ContinueRendering(); });
 }
 
 bool Render::StopTracingNextPass() {
     return FromGui(false, [&] {
-        if (done_ || !EngineLoaded() || !thea::Engine().IsRendering()) return false;
+        if (done_ || !thea::EngineLoaded() || !thea::Engine().IsRendering()) return false;
         const std::string active = ActiveRayTracer();
         if (active.empty()) return false;
         const std::string message = "./Ray Tracers/" + active + "/Stop Tracing Next Pass";
@@ -338,7 +332,7 @@ bool Render::StopTracingNextPass() {
 bool Render::ResetIrradianceCache() {
     FromGui([&] {
         StopPreview();
-        if (!EngineLoaded()) return;
+        if (!thea::EngineLoaded()) return;
         thea::Engine().ParseMessage("./Irradiance Estimators/Density Estimation/Reset Cache");
         thea::Engine().ParseMessage("./Irradiance Estimators/Diffuse Interreflection/Reset Cache");
         cachesLocked_ = false;
@@ -349,7 +343,7 @@ bool Render::ResetIrradianceCache() {
 void Render::LockIrradianceCache() {
     // The following frames of an animation with light cache reuse this frame's lighting.
     FromGui([&] {
-        if (cachesLocked_ || !EngineLoaded() || !frames_->IsAnimated() || !frames_->GetLightCache()) return;
+        if (cachesLocked_ || !thea::EngineLoaded() || !frames_->IsAnimated() || !frames_->GetLightCache()) return;
         thea::Engine().ParseMessage("./Irradiance Estimators/Density Estimation/Lock Cache");
         thea::Engine().ParseMessage("./Irradiance Estimators/Diffuse Interreflection/Lock Cache");
         cachesLocked_ = true;
@@ -364,14 +358,14 @@ bool Render::IsActive() {
 }
 
 float Render::GetProgress() {
-    if (!EngineLoaded()) return 0.0f;
+    if (!thea::EngineLoaded()) return 0.0f;
     char scratch[256];
     return thea::Engine().GetProgress(scratch, sizeof scratch);
 }
 
 void Render::GetProgressText(wchar_t* buffer, int length) {
     if (!buffer || length <= 0) return;
-    if (!EngineLoaded()) {
+    if (!thea::EngineLoaded()) {
         buffer[0] = L'\0';
         return;
     }
@@ -443,7 +437,7 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
     if (!path) return false;
     return FromGui(false, [&] {
         const OneMessage oneMessage(*this);
-        if (IsActive() || !EngineLoaded()) return false;
+        if (IsActive() || !thea::EngineLoaded()) return false;
         if (!ModelIsValid()) {
             Report(L"Export scene failed.  Scene has been closed.", kError);
             return false;
@@ -532,7 +526,7 @@ iface::ILibrary* Render::GetLibrary() {
 }
 
 bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
-    if (!callback || !target || !EngineLoaded() || renderKind_ != iface::render_kind::kFinal ||
+    if (!callback || !target || !thea::EngineLoaded() || renderKind_ != iface::render_kind::kFinal ||
         target->GetRenderKind() != iface::render_kind::kFinal)
         return false;
     return FromGui(false, [&] {
