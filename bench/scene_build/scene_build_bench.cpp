@@ -23,13 +23,17 @@
 // it uploads (vertices, normals, indices, texture coordinates), peak_MB and
 // peak_x_scene; the host's Ruby objects live in the interpreter's own heap and are not
 // counted. peak_resident_MB is the system's count of the process's peak resident
-// memory above its start, every page touched, the interpreter's too.
+// memory above its start, every page touched, the interpreter's too. Each memory case
+// builds twice, first without list mappings kept from earlier builds, then reusing what
+// the first kept, and counts the larger peak; kept_MB is what a build leaves kept for
+// the next one (not in use: the system may take those pages back).
 #include "Context.h"
 #include "EmbeddedRuby.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "IFrameManager.h"
 #include "KerkytheaEcho.h"
+#include "MeshList.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Render.h"
@@ -67,8 +71,16 @@ namespace {
 // which is counted through operator new where C++ asked for them.
 std::atomic<long long> g_heapLive{0}, g_heapPeak{0};
 
+// Mappings the mesh lists keep for later lists are not in use, as memory freed into the
+// C library's heap is not: the system may take their pages back. A list that takes one
+// puts it in use again.
+long long InUse() {
+    return g_heapLive.load() - static_cast<long long>(orvelle::data::MeshListStorage::KeptBytes());
+}
+
 void Count(long long bytes) {
-    const long long live = g_heapLive += bytes;
+    g_heapLive += bytes;
+    const long long live = InUse();
     for (long long peak = g_heapPeak.load(); live > peak && !g_heapPeak.compare_exchange_weak(peak, live);) {}
 }
 
@@ -342,21 +354,37 @@ void ResetResidentPeak() {
     }
 }
 
+struct BuildPeak {
+    double seconds, heap, resident;
+};
+
+// One flat build's peak of counted memory in use and of resident memory, above its start.
+BuildPeak MeasuredBuild(Build& build, VALUE model) {
+    orvelle::thea::Engine().NewScene("Flat");
+    Collect();
+    const long long before = InUse();
+    g_heapPeak = before;
+    ResetResidentPeak();
+    const double residentBefore = Resident("VmRSS");
+    const double seconds = Timed([&] { build.operation->ExportFlat(*build.render, model, false); }).wall;
+    return {seconds, static_cast<double>(g_heapPeak.load() - before), Resident("VmHWM") - residentBefore};
+}
+
 void BM_FlatBuildMemory(benchmark::State& state) {
     OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
-    double peak = 0, resident = 0, scene = 0;
+    double peak = 0, resident = 0, scene = 0, kept = 0;
     for (auto _ : state) {
-        orvelle::thea::Engine().NewScene("Flat");
-        Collect();
-        const long long before = g_heapLive.load();
-        g_heapPeak = before;
-        ResetResidentPeak();
-        const double residentBefore = Resident("VmRSS");
-        state.SetIterationTime(Timed([&] { build.operation->ExportFlat(*build.render, model, false); }).wall);
-        peak = static_cast<double>(g_heapPeak.load() - before);
-        resident = Resident("VmHWM") - residentBefore;
+        // A first build (no list mappings kept from earlier ones), then one that reuses
+        // what the first kept: the larger peak of the two counts.
+        orvelle::data::MeshListStorage::GiveBackKept();
+        const BuildPeak first = MeasuredBuild(build, model);
+        const BuildPeak again = MeasuredBuild(build, model);
+        state.SetIterationTime(first.seconds);
+        peak = std::max(first.heap, again.heap);
+        resident = std::max(first.resident, again.resident);
+        kept = static_cast<double>(orvelle::data::MeshListStorage::KeptBytes());
         state.PauseTiming();
         orvelle::thea::Engine().NewScene("Empty");
         scene = SceneBytes(*build.operation->BuildFlatModel(*build.render, model, false));
@@ -365,6 +393,7 @@ void BM_FlatBuildMemory(benchmark::State& state) {
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_resident_MB"] = resident / 1e6;
     state.counters["scene_MB"] = scene / 1e6;
+    state.counters["kept_MB"] = kept / 1e6;
     state.counters["peak_x_scene"] = scene > 0 ? peak / scene : 0;
 }
 BENCHMARK(BM_FlatBuildMemory)

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace orvelle::data {
@@ -39,11 +42,81 @@ void Populate(void* block, std::size_t from, std::size_t to) {
 #endif
 }
 
+// Mappings that lists gave back, waiting for the next lists that need as much. Made
+// before any code runs and never torn down, so a list given back at any time finds it.
+class KeptMappings {
+public:
+    // The smallest kept mapping of at least `bytes`, taken out; none (no items) when
+    // every kept one is smaller or more than a window larger, so that a list never
+    // holds much more room than it would have mapped itself.
+    MeshListStorage::Block Take(std::size_t bytes) {
+        std::lock_guard lock(mutex_);
+        MeshListStorage::Block* best = nullptr;
+        for (std::size_t i = 0; i < count_; ++i) {
+            MeshListStorage::Block& entry = entries_[i];
+            if (entry.capacity >= bytes && entry.capacity <= bytes + Window &&
+                (!best || entry.capacity < best->capacity))
+                best = &entry;
+        }
+        if (!best) return {};
+        const MeshListStorage::Block taken = *best;
+        *best = entries_[--count_];
+        bytes_ -= taken.capacity;
+        return taken;
+    }
+
+    // False when keeping the mapping would pass the bound: the caller gives it back.
+    bool Keep(const MeshListStorage::Block& block) {
+        {
+            std::lock_guard lock(mutex_);
+            if (count_ == entries_.size() || bytes_ + block.capacity > MeshListStorage::KeptAtMost) return false;
+            entries_[count_++] = block;
+            bytes_ += block.capacity;
+        }
+#ifdef MADV_FREE
+        // The pages stay in place until the system runs short; writing them again then
+        // costs nothing, and a page it took comes back zeroed at the next write.
+        madvise(block.items, block.capacity, MADV_FREE);
+#endif
+        return true;
+    }
+
+    std::size_t Bytes() const noexcept {
+        return bytes_.load(std::memory_order_relaxed);
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < count_; ++i) munmap(entries_[i].items, entries_[i].capacity);
+        count_ = 0, bytes_ = 0;
+    }
+
+private:
+    std::mutex mutex_;
+    std::array<MeshListStorage::Block, 16> entries_{};
+    std::size_t count_ = 0;
+    // Read without the lock: a program counting its memory asks from inside its mapping calls.
+    std::atomic<std::size_t> bytes_ = 0;
+};
+
+constinit KeptMappings g_kept;
+
+// The block's items moved into a kept mapping of at least `bytes`; false when none fits.
+bool MoveToKept(MeshListStorage::Block& block, std::size_t used, std::size_t bytes) {
+    const MeshListStorage::Block kept = g_kept.Take(bytes);
+    if (!kept.items) return false;
+    if (used) std::memcpy(kept.items, block.items, used);
+    MeshListStorage::Release(block);
+    block = kept;
+    return true;
+}
+
 // The block grown to hold `needed` bytes, its first `used` kept.
 void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
     if (IsMapped(block.capacity)) {
-        // The mapping moves where the system finds room; its pages go with it.
         const std::size_t bytes = MappingBytes(used, needed);
+        if (MoveToKept(block, used, bytes)) return;
+        // The mapping moves where the system finds room; its pages go with it.
         void* moved = mremap(block.items, block.capacity, bytes, MREMAP_MAYMOVE);
         if (moved == MAP_FAILED) throw std::bad_alloc();
         block.items = moved, block.capacity = bytes;
@@ -58,6 +131,7 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
         return;
     }
     const std::size_t bytes = MappingBytes(used, needed);
+    if (MoveToKept(block, used, bytes)) return;
     void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
     const std::size_t ready = std::min(bytes, InWindows(needed));
@@ -88,12 +162,20 @@ void MeshListStorage::Trim(Block& block, std::size_t used) noexcept {
 
 void MeshListStorage::Release(Block& block) noexcept {
     if (block.items) {
-        if (IsMapped(block.capacity))
-            munmap(block.items, block.capacity);
-        else
+        if (IsMapped(block.capacity)) {
+            if (!g_kept.Keep(block)) munmap(block.items, block.capacity);
+        } else
             ::operator delete(block.items);
     }
     block = {};
+}
+
+std::size_t MeshListStorage::KeptBytes() noexcept {
+    return g_kept.Bytes();
+}
+
+void MeshListStorage::GiveBackKept() noexcept {
+    g_kept.Clear();
 }
 
 } // namespace orvelle::data

@@ -10,6 +10,11 @@
 // asked for a window of 2 MB at a time, ahead of the items written into them, which
 // costs the system about half of what one fault per page does, and holds at most one
 // window unused. Smaller lists come from the C++ heap and grow as a vector does.
+//
+// A mapping given back is kept, up to a bound, for the lists of the next build: a model
+// is usually built again at about the same size, and its lists then write pages that are
+// already there instead of touching fresh ones. Kept pages are offered to the system,
+// which takes them back only when it runs short of memory.
 
 #include <cstddef>
 #include <type_traits>
@@ -37,6 +42,13 @@ public:
     // block stays as it is.
     static void Trim(Block& block, std::size_t used) noexcept;
     static void Release(Block& block) noexcept;
+
+    // Kept mappings hold at most this many bytes; a larger one is given back at once.
+    static constexpr std::size_t KeptAtMost = std::size_t{32} << 20;
+    // The bytes of the mappings kept for the next lists.
+    static std::size_t KeptBytes() noexcept;
+    // Every kept mapping given back to the system.
+    static void GiveBackKept() noexcept;
 };
 
 template <class T>

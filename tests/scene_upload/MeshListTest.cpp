@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 using orvelle::data::MeshList;
 using orvelle::data::MeshListStorage;
@@ -93,6 +99,59 @@ TEST(MeshList, ABucketsListsHoldLittleMoreThanTheirItems) {
     EXPECT_EQ(bucket.Triangles().capacity(), heapRoom) << "a heap list stays as a vector would";
     bucket.AddVertex(4, 5, 6);
     EXPECT_EQ(vertices[4'500'002], 6.f) << "a trimmed list grows again";
+}
+
+// Whether [at, at + bytes) is still mapped in this process.
+bool Mapped(const void* at, std::size_t bytes) {
+    std::vector<unsigned char> pages(bytes / 4096 + 2);
+    const auto page = reinterpret_cast<std::uintptr_t>(at) & ~std::uintptr_t{4095};
+    return mincore(reinterpret_cast<void*>(page), bytes, pages.data()) == 0 || errno != ENOMEM;
+}
+
+long FaultsSoFar() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Fills a list with `bytes` of items; answers the page faults the filling took.
+long FaultsToFill(MeshList<std::uint8_t>& list, std::size_t bytes) {
+    const long before = FaultsSoFar();
+    for (std::size_t i = 0; i < bytes; ++i) list.push_back(Pattern<std::uint8_t>(i));
+    return FaultsSoFar() - before;
+}
+
+// A model built again lists about as much as the last time: once the sizes its lists
+// pass through have been given back, its lists write those pages instead of fresh ones.
+TEST(MeshList, GivenBackMappingsServeTheNextListsOfTheirSizeUpToABound) {
+    MeshListStorage::GiveBackKept();
+    constexpr std::size_t bytes = 3 * MeshListStorage::MappedFrom;
+    constexpr long pages = bytes / 4096;
+    long faults[3] = {};
+    const std::uint8_t* items = nullptr;
+    for (long& roundFaults : faults) {
+        MeshList<std::uint8_t> list;
+        roundFaults = FaultsToFill(list, bytes);
+        EXPECT_TRUE(HoldsPattern(list, bytes));
+        list.GiveBackRoom();
+        items = list.data();
+    }
+    EXPECT_GE(faults[0], pages / 2);
+    EXPECT_LT(faults[2], pages / 8) << "first build " << faults[0] << ", second " << faults[1];
+    EXPECT_GE(MeshListStorage::KeptBytes(), bytes);
+    EXPECT_TRUE(Mapped(items, bytes)) << "a given-back mapping is kept";
+
+    // Past the bound the mapping goes back to the system, as does everything kept on demand.
+    MeshList<std::uint8_t> huge;
+    FaultsToFill(huge, MeshListStorage::KeptAtMost);
+    const std::uint8_t* hugeItems = huge.data();
+    const std::size_t kept = MeshListStorage::KeptBytes();
+    huge.Free();
+    EXPECT_EQ(MeshListStorage::KeptBytes(), kept);
+    EXPECT_FALSE(Mapped(hugeItems, MeshListStorage::KeptAtMost));
+    MeshListStorage::GiveBackKept();
+    EXPECT_EQ(MeshListStorage::KeptBytes(), 0u);
+    EXPECT_FALSE(Mapped(items, bytes));
 }
 
 } // namespace
