@@ -114,10 +114,13 @@ long FaultsSoFar() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-// Fills a list with `bytes` of items; answers the page faults the filling took.
-long FaultsToFill(MeshList<std::uint8_t>& list, std::size_t bytes) {
+// Fills a list with `bytes` of items; answers the page faults taken past the heap (a
+// checked build's allocator hands out fresh heap memory every time).
+long MappedFaultsToFill(MeshList<std::uint8_t>& list, std::size_t bytes) {
+    std::size_t i = 0;
+    for (; i < MeshListStorage::MappedFrom / 2; ++i) list.push_back(Pattern<std::uint8_t>(i));
     const long before = FaultsSoFar();
-    for (std::size_t i = 0; i < bytes; ++i) list.push_back(Pattern<std::uint8_t>(i));
+    for (; i < bytes; ++i) list.push_back(Pattern<std::uint8_t>(i));
     return FaultsSoFar() - before;
 }
 
@@ -131,7 +134,7 @@ TEST(MeshList, GivenBackMappingsServeTheNextListsOfTheirSizeUpToABound) {
     const std::uint8_t* items = nullptr;
     for (long& roundFaults : faults) {
         MeshList<std::uint8_t> list;
-        roundFaults = FaultsToFill(list, bytes);
+        roundFaults = MappedFaultsToFill(list, bytes);
         EXPECT_TRUE(HoldsPattern(list, bytes));
         list.GiveBackRoom();
         items = list.data();
@@ -143,7 +146,7 @@ TEST(MeshList, GivenBackMappingsServeTheNextListsOfTheirSizeUpToABound) {
 
     // Past the bound the mapping goes back to the system, as does everything kept on demand.
     MeshList<std::uint8_t> huge;
-    FaultsToFill(huge, MeshListStorage::KeptAtMost);
+    MappedFaultsToFill(huge, MeshListStorage::KeptAtMost);
     const std::uint8_t* hugeItems = huge.data();
     const std::size_t kept = MeshListStorage::KeptBytes();
     huge.Free();
