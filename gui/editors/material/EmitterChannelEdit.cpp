@@ -69,7 +69,7 @@ void EmitterChannelEdit::CreateControls() {
     valueColumn->Add(powerSpinner, 0, wxALL, 2);
     iesPicker = new CategoryFilePicker(this, wxID_ANY);
     iesPicker->SetMessage(wxTRANSLATE("Select IES data file..."));
-    iesPicker->SetWildcard("IES (*.ies)|*.ies|All (*.*)|*.*");
+    iesPicker->SetWildcard(_("IES (*.ies)|*.ies|All (*.*)|*.*"));
     iesPicker->SetDefaultExtension("ies");
     iesPicker->SetDirectoryKey("IES");
     iesPicker->SetToolTip(_("When material is emitter, enables use of the specified photometric file data"));
