@@ -11,6 +11,7 @@
 #include "LightBase.h"
 #include "LightFakes.h"
 #include "PathsManager.h"
+#include "PictureFile.h"
 #include "Spinner.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
@@ -312,6 +313,17 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
             EXPECT_EQ(wxSize(width, height), c.bytes.empty() ? wxSize(6, 3) : wxSize(1, 1));
         }
     }
+
+    // A TIFF directory that gives the width twice: the decoder took the first (forty
+    // thousand pixels a row, gigabytes) where the check had taken the last.
+    auto side = [](char tag, std::uint16_t value) {
+        Bytes entry("\0\x01\x03\0\x01\0\0\0\0\0\0\0", 12); // a side, one short
+        entry[0] = tag, entry[8] = static_cast<char>(value & 0xFF), entry[9] = static_cast<char>(value >> 8);
+        return entry;
+    };
+    const Bytes twice =
+        Bytes("II*\0\x08\0\0\0\x03\0", 10) + side('\0', 40000) + side('\0', 6) + side('\x01', 3) + Bytes(4, '\0');
+    EXPECT_EQ(PictureFile::Problem(twice), "its TIFF gives a side twice");
 }
 
 TEST_F(ProjectorPageTest, TextureTypingAndRemoveStoreTheImageWithItsLightColour) {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <fstream>
 #include <system_error>
+#include <utility>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -190,12 +191,16 @@ Found ReadTiff(Bytes bytes) {
     const std::uint64_t entries = read(directory, 2);
     if (directory + 2 + entries * 12 > bytes.size()) return Refused("its TIFF directory is cut short");
     std::uint64_t width = 0, height = 0;
+    bool given[2] = {};
     for (std::uint64_t i = 0; i < entries; ++i) {
         const std::size_t entry = directory + 2 + i * 12;
         const std::uint32_t tag = read(entry, 2), type = read(entry + 2, 2);
         if (tag != 256 && tag != 257) continue;
         if (read(entry + 4, 4) != 1 || (type != 3 && type != 4))
             return Refused("its TIFF gives a side in an unknown form");
+        // The decoder may believe another of the two than this check would, and
+        // allocate by it.
+        if (std::exchange(given[tag - 256], true)) return Refused("its TIFF gives a side twice");
         (tag == 256 ? width : height) = type == 3 ? read(entry + 8, 2) : read(entry + 8, 4);
     }
     return Sized(wxBITMAP_TYPE_TIFF, width, height);
