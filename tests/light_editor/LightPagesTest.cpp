@@ -26,6 +26,7 @@
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/frame.h>
+#include <wx/quantize.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -268,6 +269,14 @@ TEST_F(ProjectorPageTest, AnImageFitsTheRectangleToItsProportionsOrLeavesItWhenU
 // lacks crash it).
 TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyClaim) {
     wxImage picture(6, 3);
+    // Noise, so that the encoder's code table fills and starts again.
+    wxImage noise(200, 150);
+    std::uint32_t random = 1;
+    for (unsigned char *at = noise.GetData(), *end = at + 200 * 150 * 3; at != end; ++at)
+        *at = static_cast<unsigned char>((random = random * 1664525u + 1013904223u) >> 24);
+    wxImage paletted;
+    ASSERT_TRUE(wxQuantize::Quantize(noise, paletted));
+    ASSERT_TRUE(paletted.SaveFile(File("noise.gif"), wxBITMAP_TYPE_GIF));
     for (const auto& [name, type] : {std::pair{"six.png", wxBITMAP_TYPE_PNG}, std::pair{"six.jpg", wxBITMAP_TYPE_JPEG},
                                      std::pair{"six.bmp", wxBITMAP_TYPE_BMP}, std::pair{"six.tif", wxBITMAP_TYPE_TIFF},
                                      std::pair{"six.tga", wxBITMAP_TYPE_TGA}, std::pair{"six.pcx", wxBITMAP_TYPE_PCX}})
@@ -297,6 +306,13 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
         {"empty-frame.gif", gifHead + Bytes("\x2C\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x02\x44\x01\x00\x3B", 16),
          false},
         {"cut.gif", gifHead + Bytes("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02", 11), false},
+        // Codes that run into the end of their blocks: the decoder loses its place and
+        // decodes the bytes after the trailer as a frame.
+        {"endless.gif",
+         Bytes("GIF89a\x01\x00\x01\x00\x20\x00\x00\x2C\xFE\xFF\xFF\x48\x01\x00\x01\x00\x04\x04\x04\x04\x00"
+               "\x20\x00\x04\x00\x2C\x00\x00\x00\x3B\x01\x00\x01\x00\x04\x04",
+               42),
+         false},
         {"tall.bmp",
          Bytes("BM\x3A\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x30\x75\x00\x00\x30\x75\x00\x00"
                "\x01\x00\x18\x00\x00\x00\x00\x00",
@@ -313,6 +329,10 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
             EXPECT_EQ(wxSize(width, height), c.bytes.empty() ? wxSize(6, 3) : wxSize(1, 1));
         }
     }
+
+    int noiseWidth = 0, noiseHeight = 0;
+    EXPECT_TRUE(ovLightProjector::ReadImageSize(File("noise.gif"), noiseWidth, noiseHeight));
+    EXPECT_EQ(wxSize(noiseWidth, noiseHeight), wxSize(200, 150));
 
     // A TIFF directory that gives the width twice: the decoder took the first (forty
     // thousand pixels a row, gigabytes) where the check had taken the last.

@@ -135,6 +135,40 @@ bool SkipSubBlocks(Bytes bytes, std::size_t& at, std::uint64_t* data = nullptr) 
     return false;
 }
 
+// Whether a frame's codes end with the end code before its data sub-blocks do. The
+// decoder takes codes that run into the end of their blocks for a broken encoder's,
+// then loses its place in the file: it reads the next block's first byte as the
+// length of more data and decodes what follows as frames (and crashes on some).
+// Only how many codes the table holds decides their width, so the codes are
+// followed without decoding any pixel.
+bool CodesEnd(Bytes bytes, std::size_t at, unsigned codeBits) {
+    const unsigned clear = 1u << codeBits, end = clear + 1;
+    unsigned width = codeBits + 1, next = end + 1;
+    bool afterClear = true; // the code after a clear adds no entry
+    std::uint32_t pending = 0;
+    unsigned pendingBits = 0;
+    while (at < bytes.size()) {
+        const std::size_t length = Byte(bytes, at++);
+        if (length == 0 || length > bytes.size() - at) return false;
+        for (const std::size_t stop = at + length; at < stop; ++at) {
+            pending |= std::uint32_t{Byte(bytes, at)} << pendingBits;
+            for (pendingBits += 8; pendingBits >= width;) {
+                const unsigned code = pending & ((1u << width) - 1);
+                pending >>= width;
+                pendingBits -= width;
+                if (code == end) return true;
+                if (code == clear) {
+                    width = codeBits + 1, next = end + 1, afterClear = true;
+                    continue;
+                }
+                if (!afterClear && next < 4096 && ++next == (1u << width) && width < 12) ++width;
+                afterClear = false;
+            }
+        }
+    }
+    return false;
+}
+
 // Every block to the trailer: the decoder reads every frame, and each must lie
 // inside the logical screen (the decoder refuses others only after it began).
 Found ReadGif(Bytes bytes) {
@@ -166,7 +200,9 @@ Found ReadGif(Bytes bytes) {
         if (codeBits < 2 || codeBits > 8)
             return Refused("its GIF frame starts with codes of " + std::to_string(codeBits) + " bits");
         std::uint64_t data = 0;
+        const std::size_t codes = at;
         if (!SkipSubBlocks(bytes, at, &data)) return Refused("its GIF frame is cut short");
+        if (!CodesEnd(bytes, codes, codeBits)) return Refused("its GIF frame's codes do not end within its data");
         if (std::uint64_t{width} * height > data * kMaxPixelsPerByte)
             return Refused("its GIF frame claims " + Sides(width, height) + " pixels in " + std::to_string(data) +
                            " bytes");
