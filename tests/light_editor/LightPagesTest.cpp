@@ -306,8 +306,8 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
         {"empty-frame.gif", gifHead + Bytes("\x2C\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x02\x44\x01\x00\x3B", 16),
          false},
         {"cut.gif", gifHead + Bytes("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02", 11), false},
-        // Codes that run into the end of their blocks: the decoder loses its place and
-        // decodes the bytes after the trailer as a frame.
+        // Data that goes on after the frame's one pixel: the decoder stops reading codes
+        // there and takes the rest for blocks of the file, here a frame that crashes it.
         {"endless.gif",
          Bytes("GIF89a\x01\x00\x01\x00\x20\x00\x00\x2C\xFE\xFF\xFF\x48\x01\x00\x01\x00\x04\x04\x04\x04\x00"
                "\x20\x00\x04\x00\x2C\x00\x00\x00\x3B\x01\x00\x01\x00\x04\x04",

@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <initializer_list>
 #include <fstream>
@@ -135,38 +136,49 @@ bool SkipSubBlocks(Bytes bytes, std::size_t& at, std::uint64_t* data = nullptr) 
     return false;
 }
 
-// Whether a frame's codes end with the end code before its data sub-blocks do. The
-// decoder takes codes that run into the end of their blocks for a broken encoder's,
-// then loses its place in the file: it reads the next block's first byte as the
-// length of more data and decodes what follows as frames (and crashes on some).
-// Only how many codes the table holds decides their width, so the codes are
-// followed without decoding any pixel.
-bool CodesEnd(Bytes bytes, std::size_t at, unsigned codeBits) {
+constexpr std::size_t kNowhere = std::string_view::npos;
+
+// Where the decoder stops reading a frame's codes: at the end code, once the frame's
+// pixels are all written (it reads no further codes then), or at the frame's closing
+// empty block. Answers the position of the next byte it reads, which it takes for the
+// next block of the file, or kNowhere for a code the table does not hold yet (the
+// decoder would walk entries it never made). Only how many entries the table holds
+// decides the codes' width, and only their strings' lengths how many pixels they write,
+// so the codes are followed without decoding a pixel. The chain of sub-blocks from `at`
+// is known to be whole.
+std::size_t CodesStop(Bytes bytes, std::size_t at, unsigned codeBits, std::uint64_t pixels) {
     const unsigned clear = 1u << codeBits, end = clear + 1;
+    std::array<std::uint32_t, 4096> lengths; // of the strings the codes stand for
+    std::fill(lengths.begin(), lengths.begin() + clear, 1u);
     unsigned width = codeBits + 1, next = end + 1;
-    bool afterClear = true; // the code after a clear adds no entry
+    int last = -1;        // no entry is made for the first code after a clear
+    std::size_t left = 0; // bytes of the current sub-block not yet taken
     std::uint32_t pending = 0;
     unsigned pendingBits = 0;
-    while (at < bytes.size()) {
-        const std::size_t length = Byte(bytes, at++);
-        if (length == 0 || length > bytes.size() - at) return false;
-        for (const std::size_t stop = at + length; at < stop; ++at) {
-            pending |= std::uint32_t{Byte(bytes, at)} << pendingBits;
-            for (pendingBits += 8; pendingBits >= width;) {
-                const unsigned code = pending & ((1u << width) - 1);
-                pending >>= width;
-                pendingBits -= width;
-                if (code == end) return true;
-                if (code == clear) {
-                    width = codeBits + 1, next = end + 1, afterClear = true;
-                    continue;
-                }
-                if (!afterClear && next < 4096 && ++next == (1u << width) && width < 12) ++width;
-                afterClear = false;
-            }
+    std::uint64_t written = 0;
+    for (;;) {
+        while (pendingBits < width) {
+            if (left == 0 && (left = Byte(bytes, at++)) == 0) return at;
+            pending |= std::uint32_t{Byte(bytes, at++)} << pendingBits;
+            pendingBits += 8, --left;
         }
+        const unsigned code = pending & ((1u << width) - 1);
+        pending >>= width, pendingBits -= width;
+        // The decoder holds a sub-block whole once it began it.
+        if (code == end) return at + left;
+        if (code == clear) {
+            width = codeBits + 1, next = end + 1, last = -1;
+            continue;
+        }
+        if (code > next || (code == next && last < 0)) return kNowhere;
+        const std::uint64_t string = code == next ? lengths[last] + 1 : lengths[code];
+        if (last >= 0 && next < lengths.size()) {
+            lengths[next] = lengths[last] + 1;
+            if (++next == (1u << width) && width < 12) ++width;
+        }
+        last = static_cast<int>(code);
+        if ((written += string) >= pixels) return at + left;
     }
-    return false;
 }
 
 // Every block to the trailer: the decoder reads every frame, and each must lie
@@ -202,7 +214,13 @@ Found ReadGif(Bytes bytes) {
         std::uint64_t data = 0;
         const std::size_t codes = at;
         if (!SkipSubBlocks(bytes, at, &data)) return Refused("its GIF frame is cut short");
-        if (!CodesEnd(bytes, codes, codeBits)) return Refused("its GIF frame's codes do not end within its data");
+        const std::size_t stop = CodesStop(bytes, codes, codeBits, std::uint64_t{width} * height);
+        if (stop == kNowhere) return Refused("its GIF frame holds a code its table does not");
+        // What the decoder reads after the codes it stopped at up to the frame's closing
+        // block, it takes for blocks of the file: one that begins a frame or an extension
+        // there would be decoded from the rest of the data.
+        if (std::any_of(bytes.begin() + stop, bytes.begin() + at, [](char b) { return b == 0x21 || b == 0x2C; }))
+            return Refused("its GIF frame's data goes on past its codes");
         if (std::uint64_t{width} * height > data * kMaxPixelsPerByte)
             return Refused("its GIF frame claims " + Sides(width, height) + " pixels in " + std::to_string(data) +
                            " bytes");
