@@ -33,6 +33,7 @@
 #include <wx/textctrl.h>
 
 #include <fstream>
+#include <random>
 
 using namespace light_fakes;
 using namespace orvelle::testkit;
@@ -271,9 +272,9 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
     wxImage picture(6, 3);
     // Noise, so that the encoder's code table fills and starts again.
     wxImage noise(200, 150);
-    std::uint32_t random = 1;
+    std::mt19937 random(1);
     for (unsigned char *at = noise.GetData(), *end = at + 200 * 150 * 3; at != end; ++at)
-        *at = static_cast<unsigned char>((random = random * 1664525u + 1013904223u) >> 24);
+        *at = static_cast<unsigned char>(random() >> 24);
     wxImage paletted;
     ASSERT_TRUE(wxQuantize::Quantize(noise, paletted));
     ASSERT_TRUE(paletted.SaveFile(File("noise.gif"), wxBITMAP_TYPE_GIF));
