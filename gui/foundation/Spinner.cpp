@@ -12,6 +12,8 @@
 namespace {
 
 constexpr long kPanelStyle = wxBORDER_NONE | wxTAB_TRAVERSAL;
+// Enter ends the typing of a value.
+constexpr long kFieldStyle = wxBORDER_DOUBLE | wxTE_PROCESS_ENTER;
 
 // The arrows' own position plays no part in the value; a wide range only keeps
 // them from ever stopping at an end. They keep the toolkit's own size: this
@@ -39,7 +41,7 @@ Spinner::Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     spin = MakeArrows(this);
     const int arrows = spin->GetBestSize().x;
     const wxSize field(size.x > arrows ? size.x - arrows : size.x, size.y);
-    text = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, field, wxBORDER_DOUBLE, wxDefaultValidator, "text");
+    text = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, field, kFieldStyle, wxDefaultValidator, "text");
     text->MoveBeforeInTabOrder(spin);
     sizer->Add(text, 1, wxALIGN_CENTER_VERTICAL, 0);
     sizer->Add(spin, 0, wxALIGN_CENTER_VERTICAL, 0);
@@ -47,8 +49,8 @@ Spinner::Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     Layout();
     sizer->Fit(this);
 
-    text->Bind(wxEVT_TEXT, &Spinner::OnTextChanged, this);
-    text->Bind(wxEVT_KILL_FOCUS, &Spinner::OnEditEnded, this);
+    typing = std::make_unique<EditEnd>(
+        text, [this] { TakeTyped(); }, [this] { ShowValueInUse(); });
     spin->Bind(wxEVT_SPIN_UP, &Spinner::OnSpinUp, this);
     spin->Bind(wxEVT_SPIN_DOWN, &Spinner::OnSpinDown, this);
     SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
@@ -72,6 +74,7 @@ void Spinner::SetValue(float v) {
     if (v == value || updating || !std::isfinite(v)) return;
     value = static_cast<float>(Clamp(v));
     updating = true;
+    typing->Drop();
     text->ChangeValue(wxString::Format("%.3f", value));
     Announce();
 }
@@ -88,20 +91,21 @@ void Spinner::SetToolTip(const wxString& tip) {
 }
 
 // A text that is not wholly a finite number leaves the value alone: "nan" or
-// "inf" would otherwise reach the model and every computation after it. The
-// text stays as typed, so the user can go on typing.
-void Spinner::OnTextChanged(wxCommandEvent&) {
+// "inf" would otherwise reach the model and every computation after it. A typed
+// value equal to the one in use changes nothing and announces nothing.
+void Spinner::TakeTyped() {
     double parsed = 0;
-    if (updating || !text->GetValue().ToDouble(&parsed) || !std::isfinite(parsed)) return;
-    value = static_cast<float>(Clamp(parsed));
+    if (!text->GetValue().ToDouble(&parsed) || !std::isfinite(parsed)) return;
+    const auto taken = static_cast<float>(Clamp(parsed));
+    if (taken == value) return;
+    value = taken;
     Announce();
 }
 
 // The text stays only when it reads as exactly the value in use; anything else
 // (letters, a non-finite number, one past the limits) would tell the user a
 // value that is not the one used.
-void Spinner::OnEditEnded(wxFocusEvent& event) {
-    event.Skip();
+void Spinner::ShowValueInUse() {
     double parsed = 0;
     const bool shown = text->GetValue().ToDouble(&parsed) && std::isfinite(parsed) && Clamp(parsed) == parsed &&
                        static_cast<float>(parsed) == value;
@@ -119,8 +123,8 @@ void Spinner::OnSpinDown(wxSpinEvent&) {
 Int32Spinner::Int32Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxPanel(parent, id, pos, size, kPanelStyle, "panel") {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    text = new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, wxBORDER_DOUBLE, wxDefaultValidator,
-                          "text");
+    text =
+        new wxTextCtrl(this, wxID_ANY, "0", wxDefaultPosition, wxDefaultSize, kFieldStyle, wxDefaultValidator, "text");
     sizer->Add(text, 1, 0, 0);
     spin = MakeArrows(this);
     sizer->Add(spin, 0, 0, 0);
@@ -128,8 +132,8 @@ Int32Spinner::Int32Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Layout();
     sizer->Fit(this);
 
-    text->Bind(wxEVT_TEXT, &Int32Spinner::OnTextChanged, this);
-    text->Bind(wxEVT_KILL_FOCUS, &Int32Spinner::OnEditEnded, this);
+    typing = std::make_unique<EditEnd>(
+        text, [this] { TakeTyped(); }, [this] { ShowValueInUse(); });
     spin->Bind(wxEVT_SPIN_UP, &Int32Spinner::OnSpinUp, this);
     spin->Bind(wxEVT_SPIN_DOWN, &Int32Spinner::OnSpinDown, this);
     SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT));
@@ -155,6 +159,7 @@ void Int32Spinner::Apply(long long v) {
     if (v == value || updating) return;
     value = static_cast<int>(Clamp(v));
     updating = true;
+    typing->Drop();
     text->ChangeValue(wxString::Format("%d", value));
     Announce();
 }
@@ -170,15 +175,16 @@ void Int32Spinner::SetToolTip(const wxString& tip) {
     spin->SetToolTip(tip);
 }
 
-void Int32Spinner::OnTextChanged(wxCommandEvent&) {
+void Int32Spinner::TakeTyped() {
     long parsed = 0;
-    if (updating || !text->GetValue().ToLong(&parsed, 10)) return;
-    value = static_cast<int>(Clamp(parsed));
+    if (!text->GetValue().ToLong(&parsed, 10)) return;
+    const auto taken = static_cast<int>(Clamp(parsed));
+    if (taken == value) return;
+    value = taken;
     Announce();
 }
 
-void Int32Spinner::OnEditEnded(wxFocusEvent& event) {
-    event.Skip();
+void Int32Spinner::ShowValueInUse() {
     long parsed = 0;
     const bool shown = text->GetValue().ToLong(&parsed, 10) && parsed == value;
     if (!shown) text->ChangeValue(wxString::Format("%d", value));

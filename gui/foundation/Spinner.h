@@ -1,12 +1,17 @@
 #pragma once
 // The numeric entry fields of the render window and the editors: a text field
 // with up/down arrows. The value lives in the control, kept between its limits,
-// and every change is announced with ovEVT_VALUE_CHANGED. Typed text that was
-// refused or clamped gives way to the value in use when the field loses the focus.
+// and every change is announced with ovEVT_VALUE_CHANGED. Typed text is taken
+// when the typing ends (Enter, the focus leaving, a pause), so a number typed
+// key by key is one change; text that was refused or clamped then gives way to
+// the value in use at Enter or when the field loses the focus.
+
+#include "EditEnd.h"
 
 #include <wx/panel.h>
 
-class wxFocusEvent;
+#include <memory>
+
 class wxSpinButton;
 class wxSpinEvent;
 class wxTextCtrl;
@@ -37,8 +42,8 @@ public:
     static void SendValueChanged(wxWindow* spinner);
 
 private:
-    void OnTextChanged(wxCommandEvent& event);
-    void OnEditEnded(wxFocusEvent& event);
+    void TakeTyped();
+    void ShowValueInUse();
     void OnSpinUp(wxSpinEvent& event);
     void OnSpinDown(wxSpinEvent& event);
     double Clamp(double v) const;
@@ -46,6 +51,7 @@ private:
 
     wxTextCtrl* text;
     wxSpinButton* spin;
+    std::unique_ptr<EditEnd> typing;
     float minimum = 0.0f;
     float maximum = 100000.0f;
     float value = 0.0f;
@@ -71,8 +77,8 @@ public:
     wxSpinButton* GetSpinButton() const { return spin; }
 
 private:
-    void OnTextChanged(wxCommandEvent& event);
-    void OnEditEnded(wxFocusEvent& event);
+    void TakeTyped();
+    void ShowValueInUse();
     void OnSpinUp(wxSpinEvent& event);
     void OnSpinDown(wxSpinEvent& event);
     void Apply(long long v);
@@ -81,6 +87,7 @@ private:
 
     wxTextCtrl* text;
     wxSpinButton* spin;
+    std::unique_ptr<EditEnd> typing;
     int value = 0;
     int minimum = 0;
     int maximum = 100000;

@@ -1,8 +1,10 @@
-// The spinners: clamping, what is shown, what is announced, typed text in the
-// user's number format, the arrows, re-entrant sets and limits set later.
+// The spinners: clamping, what is shown, what is announced, typed text taken
+// once when the typing ends and in the user's number format, the arrows,
+// re-entrant sets and limits set later.
 
 #include "ScreenSaver.h"
 #include "Spinner.h"
+#include "EditEnd.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
@@ -13,6 +15,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <clocale>
 #include <climits>
 #include <functional>
@@ -84,13 +87,14 @@ TEST_F(SpinnerTest, FloatSpinnerClampsShowsAndAnnounces) {
         // At the limit, a value past it still differs before clamping.
         {"set 300000 at the maximum", [](Spinner* s) { s->SetValue(300000); }, 100000.0f, "100000.000", 1},
         {"set NaN", [](Spinner* s) { s->SetValue(std::nanf("")); }, 100000.0f, "100000.000", 0},
-        {"type letters", [](Spinner* s) { Type(s, "abc"); }, 100000.0f, "abc", 0},
-        {"type nan", [](Spinner* s) { Type(s, "nan"); }, 100000.0f, "nan", 0},
-        {"type inf", [](Spinner* s) { Type(s, "inf"); }, 100000.0f, "inf", 0},
-        {"type 1e999", [](Spinner* s) { Type(s, "1e999"); }, 100000.0f, "1e999", 0},
+        {"type letters", [](Spinner* s) { Type(s, "abc"); }, 100000.0f, "100000.000", 0},
+        {"type nan", [](Spinner* s) { Type(s, "nan"); }, 100000.0f, "100000.000", 0},
+        {"type inf", [](Spinner* s) { Type(s, "inf"); }, 100000.0f, "100000.000", 0},
+        {"type 1e999", [](Spinner* s) { Type(s, "1e999"); }, 100000.0f, "100000.000", 0},
         {"type 12.5", [](Spinner* s) { Type(s, "12.5"); }, 12.5f, "12.5", 1},
-        {"type 12.5 again", [](Spinner* s) { Type(s, "12.50"); }, 12.5f, "12.50", 1},
-        {"type -3", [](Spinner* s) { Type(s, "-3"); }, 0.0f, "-3", 1},
+        // The value in use, written otherwise: nothing changed, nothing to announce.
+        {"type 12.5 again", [](Spinner* s) { Type(s, "12.50"); }, 12.5f, "12.50", 0},
+        {"type -3", [](Spinner* s) { Type(s, "-3"); }, 0.0f, "0.000", 1},
         {"arrow down at 0", [](Spinner* s) { Arrow(s->GetSpinButton(), wxEVT_SPIN_DOWN); }, 0.0f, "0.000", 1},
     };
     for (const Case& c : cases) {
@@ -103,9 +107,10 @@ TEST_F(SpinnerTest, FloatSpinnerClampsShowsAndAnnounces) {
     EXPECT_EQ(wholeEvents, 0);
 }
 
-// Typed text that was refused or clamped gives way to the value in use once the
-// field loses the focus; text that is the value in use stays as typed.
-TEST_F(SpinnerTest, EndingAnEditShowsTheValueInUse) {
+// The typed text is taken when the field loses the focus; text that was refused
+// or clamped then gives way to the value in use, text that is the value in use
+// stays as typed.
+TEST_F(SpinnerTest, EndingAnEditTakesTheTextAndShowsTheValueInUse) {
     real->SetRange(0.0f, 100.0f);
     whole->SetRange(0, 100);
     struct Case {
@@ -114,33 +119,81 @@ TEST_F(SpinnerTest, EndingAnEditShowsTheValueInUse) {
         float realValue;
         wxString wholeShown;
         int wholeValue;
+        int events; // of both spinners
     };
     const std::vector<Case> cases = {
-        {"abc", "7.250", 7.25f, "7", 7},        {"NaN", "7.250", 7.25f, "7", 7},
-        {"1e308", "100.000", 100.0f, "7", 7},   {"-1", "0.000", 0.0f, "0", 0},
-        {"250", "100.000", 100.0f, "100", 100}, {"", "7.250", 7.25f, "7", 7},
-        {"12.5", "12.5", 12.5f, "7", 7},        {"0.1", "0.1", 0.1f, "7", 7},
-        {"42", "42", 42.0f, "42", 42},          {"100", "100", 100.0f, "100", 100},
+        {"abc", "7.250", 7.25f, "7", 7, 0},        {"NaN", "7.250", 7.25f, "7", 7, 0},
+        {"1e308", "100.000", 100.0f, "7", 7, 1},   {"-1", "0.000", 0.0f, "0", 0, 2},
+        {"250", "100.000", 100.0f, "100", 100, 2}, {"", "7.250", 7.25f, "7", 7, 0},
+        {"12.5", "12.5", 12.5f, "7", 7, 1},        {"0.1", "0.1", 0.1f, "7", 7, 1},
+        {"42", "42", 42.0f, "42", 42, 2},          {"100", "100", 100.0f, "100", 100, 2},
     };
     for (const Case& c : cases) {
         real->SetValue(7.25f);
         whole->SetValue(7);
-        Type(real, c.typed);
-        Type(whole, c.typed);
+        realEvents = wholeEvents = 0;
+        real->GetTextField()->SetValue(c.typed);
+        whole->GetTextField()->SetValue(c.typed);
         EXPECT_EQ(real->GetTextField()->GetValue(), c.typed) << "while typing " << c.typed;
         EXPECT_EQ(whole->GetTextField()->GetValue(), c.typed) << "while typing " << c.typed;
-        realEvents = wholeEvents = 0;
-        for (wxTextCtrl* field : {real->GetTextField(), whole->GetTextField()}) {
-            wxFocusEvent left(wxEVT_KILL_FOCUS, field->GetId());
-            left.SetEventObject(field);
-            field->GetEventHandler()->ProcessEvent(left);
-        }
+        EXPECT_EQ(realEvents + wholeEvents, 0) << "nothing is taken while typing: " << c.typed;
+        LeaveField(real->GetTextField());
+        LeaveField(whole->GetTextField());
         EXPECT_EQ(real->GetTextField()->GetValue(), c.realShown) << c.typed;
         EXPECT_FLOAT_EQ(real->GetValue(), c.realValue) << c.typed;
         EXPECT_EQ(whole->GetTextField()->GetValue(), c.wholeShown) << c.typed;
         EXPECT_EQ(whole->GetValue(), c.wholeValue) << c.typed;
-        EXPECT_EQ(realEvents + wholeEvents, 0) << "showing the value in use announces nothing: " << c.typed;
+        EXPECT_EQ(realEvents + wholeEvents, c.events) << c.typed;
     }
+}
+
+// However many keys a number takes, it is one change, when the typing ends: at
+// Enter, when the focus leaves, or after a pause. A value set by the program
+// while typing is under way replaces what was typed.
+TEST_F(SpinnerTest, ANumberTypedKeyByKeyIsOneChangeWhenTheTypingEnds) {
+    const struct {
+        const char* end;
+        std::function<void(wxTextCtrl*)> ending;
+    } ends[] = {
+        {"Enter",
+         [](wxTextCtrl* field) {
+             PressEnter(field);
+         }},
+        {"the focus leaving",
+         [](wxTextCtrl* field) {
+             LeaveField(field);
+         }},
+        {"a pause",
+         [](wxTextCtrl*) {
+         }},
+    };
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.end);
+        real->SetValue(1.0f);
+        whole->SetValue(1);
+        realEvents = wholeEvents = 0;
+        TypeKeys(real->GetTextField(), "400");
+        TypeKeys(whole->GetTextField(), "400");
+        EXPECT_EQ(realEvents + wholeEvents, 0) << "nothing is taken key by key";
+        EXPECT_FLOAT_EQ(real->GetValue(), 1.0f);
+        e.ending(real->GetTextField());
+        e.ending(whole->GetTextField());
+        EXPECT_TRUE(TurnUntil([&] { return realEvents + wholeEvents == 2; }, std::chrono::seconds(10)));
+        TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 200));
+        EXPECT_EQ(realEvents, 1);
+        EXPECT_EQ(wholeEvents, 1);
+        EXPECT_FLOAT_EQ(real->GetValue(), 400.0f);
+        EXPECT_EQ(whole->GetValue(), 400);
+    }
+
+    realEvents = 0;
+    TypeKeys(real->GetTextField(), "55");
+    real->SetValue(9.0f);
+    PressEnter(real->GetTextField());
+    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 200));
+    EXPECT_FLOAT_EQ(real->GetValue(), 9.0f);
+    EXPECT_EQ(real->GetTextField()->GetValue(), "9.000");
+    EXPECT_EQ(realEvents, 1) << "only the program's own value";
 }
 
 TEST_F(SpinnerTest, TenUpArrowsStepByTheIncrement) {
@@ -166,16 +219,18 @@ TEST_F(SpinnerTest, IntegerSpinnerClampsShowsAndAnnounces) {
     struct Case {
         wxString typed;
         int value;
+        wxString shown;
         int events;
     };
     const std::vector<Case> cases = {
-        {"007", 7, 1}, {"abc", 7, 0}, {"nan", 7, 0}, {"1.5", 7, 0}, {"-40", 0, 1}, {"99999999999999", 100000, 1},
+        {"007", 7, "007", 1}, {"abc", 7, "7", 0}, {"nan", 7, "7", 0},
+        {"1.5", 7, "7", 0},   {"-40", 0, "0", 1}, {"99999999999999", 100000, "100000", 1},
     };
     for (const Case& c : cases) {
         wholeEvents = 0;
         Type(whole, c.typed);
         EXPECT_EQ(whole->GetValue(), c.value) << c.typed;
-        EXPECT_EQ(whole->GetTextField()->GetValue(), c.typed) << "the typed text stays";
+        EXPECT_EQ(whole->GetTextField()->GetValue(), c.shown) << c.typed;
         EXPECT_EQ(wholeEvents, c.events) << c.typed;
     }
     whole->SetValue(-1);

@@ -7,6 +7,7 @@
 #include <wx/filepicker.h>
 #include <wx/listbox.h>
 #include <wx/slider.h>
+#include <wx/textctrl.h>
 
 namespace orvelle::testkit {
 
@@ -56,6 +57,26 @@ void Slide(wxSlider* slider, int value) {
     wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
     event.SetInt(value);
     Send(slider, event);
+}
+
+void TypeKeys(wxTextCtrl* field, const wxString& text) {
+    for (size_t keys = 1; keys <= text.length(); ++keys) field->SetValue(text.Left(keys));
+}
+
+void PressEnter(wxTextCtrl* field) {
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, field->GetId());
+    enter.SetString(field->GetValue());
+    Send(field, enter);
+}
+
+void LeaveField(wxTextCtrl* field) {
+    wxFocusEvent left(wxEVT_KILL_FOCUS, field->GetId());
+    Send(field, left);
+}
+
+void Type(wxTextCtrl* field, const wxString& text) {
+    field->SetValue(text);
+    PressEnter(field);
 }
 
 } // namespace orvelle::testkit

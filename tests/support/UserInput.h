@@ -11,6 +11,7 @@ class wxColour;
 class wxColourPickerCtrl;
 class wxListBox;
 class wxSlider;
+class wxTextCtrl;
 class wxWindow;
 
 namespace orvelle::testkit {
@@ -27,10 +28,19 @@ void Choose(ExpandedComboBox* box, int index);
 void Select(wxListBox* list, int index);
 void Slide(wxSlider* slider, int value);
 
-// Typed into a spinner's field; the spinner parses every change.
+// Typed into a text field one key at a time over what it held (each key one change of its text); the edit
+// goes on.
+void TypeKeys(wxTextCtrl* field, const wxString& text);
+// How the user ends an edit of a text field.
+void PressEnter(wxTextCtrl* field);
+void LeaveField(wxTextCtrl* field);
+// Typed into a text field (the whole text as one change) and ended with Enter.
+void Type(wxTextCtrl* field, const wxString& text);
+
+// Typed into a spinner's field and ended with Enter.
 template <class AnySpinner>
 void Type(AnySpinner* spinner, const wxString& text) {
-    spinner->GetTextField()->SetValue(text);
+    Type(spinner->GetTextField(), text);
 }
 
 } // namespace orvelle::testkit
