@@ -4,9 +4,9 @@
 #include "DisplayImage.h"
 #include "IRender.h"
 #include "LayoutManager.h"
-#include "PathsManager.h"
 #include "RenderManager.h"
 #include "RenderPages.h"
+#include "RenderPicture.h"
 #include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
@@ -16,7 +16,6 @@
 #include "ovOnyxToolbar.h"
 
 #include <wx/aui/auibook.h>
-#include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -30,15 +29,6 @@ constexpr int kRefreshMilliseconds = 1000;
 constexpr int kShownUpdateInterval = 10;
 constexpr int kHiddenUpdateInterval = 100;
 constexpr int kMessageFieldWidth = 5;
-
-wxBitmap LoadPicture(const wxString& name) {
-    const PathsManager* paths = PathsManager::Get();
-    const wxString file = paths ? paths->FindValidPath(name) : wxString();
-    wxBitmap bitmap;
-    if (file.empty() || !bitmap.LoadFile(file, wxBITMAP_TYPE_PNG))
-        wxLogWarning(_("The picture %s was not found; its button shows none."), name);
-    return bitmap;
-}
 
 void SetFieldWidths(wxStatusBar* status, bool messageShown) {
     const int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, -1};
@@ -124,7 +114,7 @@ void RenderBase::CreateControls() {
 ovOnyxImageButton* RenderBase::AddToolButton(const wxString& picture, const wxString& help,
                                              void (RenderBase::*handler)(wxCommandEvent&), const wxBitmap* face) {
     auto* button = new ovOnyxImageButton(toolbar, wxID_ANY, wxDefaultPosition, wxSize(32, 32));
-    button->SetBitmap(face ? *face : LoadPicture(picture));
+    button->SetBitmap(face ? *face : LoadRenderPicture(picture));
     button->Bind(ovEVT_ONYX_COMMAND, handler, this);
     button->SetHelpText(help);
     toolbar->AddTool(button);
@@ -135,8 +125,8 @@ void RenderBase::CreateToolbar() {
     startButton =
         AddToolButton("Images/render.png", _("Start render from current view..."), &RenderBase::OnStartRender);
     stopButton = AddToolButton("Images/stop.png", _("Stop current render..."), &RenderBase::OnStop);
-    pauseBitmap = LoadPicture("Images/pause.png");
-    resumeBitmap = LoadPicture("Images/resume.png");
+    pauseBitmap = LoadRenderPicture("Images/pause.png");
+    resumeBitmap = LoadRenderPicture("Images/resume.png");
     pauseButton =
         AddToolButton("Images/pause.png", _("Pause current render..."), &RenderBase::OnPauseResume, &pauseBitmap);
     saveButton = AddToolButton("Images/save_image.png", _("Save current rendered image..."), &RenderBase::OnSaveImage);

@@ -190,8 +190,19 @@ void renderCameraPanel::OnFNumber(wxCommandEvent&) {
     Edit("(ov) Change F-Number", [&] { camera->SetFNumber(fNumber->GetSelection()); });
 }
 
+// The camera keeps its lens when it refuses the one typed (none, a negative one,
+// one past the host's field of view); the field then shows the lens in use, once
+// the spinner's own announcement is over.
 void renderCameraPanel::OnFocalLength(wxCommandEvent&) {
-    Edit("(ov) Change Focal Length", [&] { camera->SetFocalLength(focalLength->GetValue()); });
+    if (Edit("(ov) Change Focal Length", [&] { camera->SetFocalLength(focalLength->GetValue()); }))
+        CallAfter(&renderCameraPanel::ShowLensInUse);
+}
+
+void renderCameraPanel::ShowLensInUse() {
+    if (!camera) return;
+    loading = true;
+    focalLength->SetValue(camera->GetFocalLength());
+    loading = false;
 }
 
 void renderCameraPanel::OnFilter(wxCommandEvent&) {

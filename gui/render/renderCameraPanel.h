@@ -48,6 +48,8 @@ private:
     void BuildControls();
     void ShowFilterGroups(int filterType);
     void NotifyToneMapChanged();
+    // Shows the camera's focal length without taking it as an edit.
+    void ShowLensInUse();
     // Runs the write inside an undo step, unless loading or unbound.
     template <class Write>
     bool Edit(const char* label, Write write);

@@ -144,7 +144,7 @@ renderPresetPanel::~renderPresetPanel() {
 void renderPresetPanel::SetRender(orvelle::iface::IRender* bound, orvelle::iface::ISketchupContext* modelContext) {
     render = bound;
     context = modelContext;
-    sizes->SetRender(bound);
+    sizes->SetRender(bound, modelContext);
     if (!render) return;
     saveMethod->SetSelection(OptionsManager::Get().SaveMethod);
     LoadPresetTree();

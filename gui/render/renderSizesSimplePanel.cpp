@@ -3,15 +3,14 @@
 #include "ApplyWindowTextColour.h"
 #include "ICamera.h"
 #include "IRender.h"
-#include "PathsManager.h"
+#include "RenderPicture.h"
 #include "Spinner.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
-#include <wx/image.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -21,27 +20,15 @@
 
 namespace {
 
+const char* const kUndoSize = "(ov) Change Image Size";
+const char* const kUndoFit = "(ov) Change Fit to View";
+
 constexpr int kLabelWidth = 50;
 constexpr int kHeaderWidth = 280;
 constexpr int kFieldWidth = 70;
-constexpr int kBlankPicture = 16;
 // The sizes a render may have, in pixels a side; the render object bounds stored sizes alike.
 constexpr int kSmallestSide = 1;
 constexpr int kLargestSide = 100000;
-
-wxBitmap LoadPicture(const wxString& name) {
-    const PathsManager* paths = PathsManager::Get();
-    const wxString file = paths ? paths->FindValidPath(name) : wxString();
-    wxImage image;
-    if (!file.empty()) {
-        wxLogNull quiet;
-        image.LoadFile(file, wxBITMAP_TYPE_PNG);
-    }
-    if (image.IsOk()) return wxBitmap(image);
-    // A button without its picture still works; it only looks empty.
-    wxLogDebug("render size page: picture %s not found", name);
-    return wxBitmap(kBlankPicture, kBlankPicture);
-}
 
 // Width over height; 0 for a size without height, which switches the
 // proportional update off rather than divide by it.
@@ -82,8 +69,8 @@ using Camera = reference_pointer<orvelle::iface::ICamera>;
 renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                                long style)
     : ovPanel(parent, id, pos, size, style, "panel") {
-    lockedPicture = LoadPicture("Images/chain.png");
-    unlockedPicture = LoadPicture("Images/chain_broken.png");
+    lockedPicture = LoadRenderPicture("Images/chain.png");
+    unlockedPicture = LoadRenderPicture("Images/chain_broken.png");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     // No blank line under it: the Render page needs the height for its preset tree.
     auto* header = new wxStaticText(this, wxID_ANY, _("Enter the width and height of your rendered image."),
@@ -100,7 +87,7 @@ renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, 
     lockButton = new wxBitmapButton(this, wxID_ANY, lockedPicture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
                                     wxDefaultValidator, "button");
     lockButton->SetToolTip(_("Lock / Unlock the image aspect ratio"));
-    fullViewButton = new wxBitmapButton(this, wxID_ANY, LoadPicture("Images/full_view.png"), wxDefaultPosition,
+    fullViewButton = new wxBitmapButton(this, wxID_ANY, LoadRenderPicture("Images/full_view.png"), wxDefaultPosition,
                                         wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "button");
     fullViewButton->SetToolTip(_("Set the render dimensions to the SketchUp viewport size"));
     auto* line = new wxBoxSizer(wxHORIZONTAL);
@@ -141,9 +128,16 @@ bool renderSizesSimplePanel::Ready() const {
     return render && !busy;
 }
 
+template <class Write>
+void renderSizesSimplePanel::Edit(const char* label, Write write) {
+    Camera camera(render->CreateCamera());
+    if (camera) UndoableEdit(label, context, [&] { write(*camera); });
+}
+
 // The lock itself is the user's and stays as it was.
-void renderSizesSimplePanel::SetRender(orvelle::iface::IRender* bound) {
+void renderSizesSimplePanel::SetRender(orvelle::iface::IRender* bound, orvelle::iface::ISketchupContext* modelContext) {
     render = bound;
+    context = modelContext;
     if (!render) return;
     Camera camera(render->CreateCamera());
     if (!camera) return;
@@ -200,9 +194,11 @@ void renderSizesSimplePanel::OnFullView(wxCommandEvent&) {
     const int viewWidth = camera->GetViewportWidth();
     const int viewHeight = camera->GetViewportHeight();
     aspectRatio = RatioOf(viewWidth, viewHeight);
-    camera->SetRenderWidth(viewWidth);
-    camera->SetRenderHeight(viewHeight);
-    camera->SetFixedAspect(true);
+    Edit(kUndoSize, [&](orvelle::iface::ICamera& sizes) {
+        sizes.SetRenderWidth(viewWidth);
+        sizes.SetRenderHeight(viewHeight);
+        sizes.SetFixedAspect(true);
+    });
     busy = true;
     width->SetValue(viewWidth);
     height->SetValue(viewHeight);
@@ -213,33 +209,31 @@ void renderSizesSimplePanel::OnFullView(wxCommandEvent&) {
 
 void renderSizesSimplePanel::OnFit(wxCommandEvent&) {
     if (!Ready()) return;
-    Camera camera(render->CreateCamera());
-    if (camera) camera->SetFixedAspect(fitBox->GetValue());
+    Edit(kUndoFit, [&](orvelle::iface::ICamera& sizes) { sizes.SetFixedAspect(fitBox->GetValue()); });
     UpdateActualSize();
 }
 
+// The locked side follows in the same step: one typed side is one change of the size.
 void renderSizesSimplePanel::OnWidth(wxCommandEvent&) {
     if (!Ready()) return;
-    Camera camera(render->CreateCamera());
-    if (!camera) return;
-    camera->SetRenderWidth(width->GetValue());
-    if (locked && aspectRatio > 0) {
+    Edit(kUndoSize, [&](orvelle::iface::ICamera& sizes) {
+        sizes.SetRenderWidth(width->GetValue());
+        if (!locked || aspectRatio <= 0) return;
         const int h = ProportionalSide(width->GetValue() / aspectRatio);
-        camera->SetRenderHeight(h);
+        sizes.SetRenderHeight(h);
         ShowValue(height, h);
-    }
+    });
     UpdateActualSize();
 }
 
 void renderSizesSimplePanel::OnHeight(wxCommandEvent&) {
     if (!Ready()) return;
-    Camera camera(render->CreateCamera());
-    if (!camera) return;
-    camera->SetRenderHeight(height->GetValue());
-    if (locked && aspectRatio > 0) {
+    Edit(kUndoSize, [&](orvelle::iface::ICamera& sizes) {
+        sizes.SetRenderHeight(height->GetValue());
+        if (!locked || aspectRatio <= 0) return;
         const int w = ProportionalSide(height->GetValue() * aspectRatio);
-        camera->SetRenderWidth(w);
+        sizes.SetRenderWidth(w);
         ShowValue(width, w);
-    }
+    });
     UpdateActualSize();
 }

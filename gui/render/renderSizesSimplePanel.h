@@ -2,7 +2,7 @@
 // The rendered image's size: width and height with an aspect lock that keeps
 // them in proportion while the user types, the host viewport's size at one
 // click, the fit-to-view switch, and the size the engine will really render.
-// Writes go straight to a camera of the bound render object, without undo steps.
+// Each change goes to a camera of the bound render object as one undo step.
 
 #include "ovPanel.h"
 #include "reference_data.h"
@@ -16,6 +16,7 @@ class wxStaticText;
 
 namespace orvelle::iface {
 class IRender;
+class ISketchupContext;
 } // namespace orvelle::iface
 
 class renderSizesSimplePanel : public ovPanel {
@@ -24,8 +25,8 @@ public:
                            const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL);
     ~renderSizesSimplePanel() override;
 
-    // Not counted by the caller; null unbinds.
-    void SetRender(orvelle::iface::IRender* render);
+    // Neither is counted by the caller; a null render unbinds.
+    void SetRender(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context);
     void UpdateActualSize();
 
     void OnEnterWindow(wxMouseEvent& event) override;
@@ -46,6 +47,9 @@ private:
     void OnWidth(wxCommandEvent& event);
     void OnHeight(wxCommandEvent& event);
     bool Ready() const;
+    // Runs the writes to the render's camera as one undo step named `label`; nothing without a camera.
+    template <class Write>
+    void Edit(const char* label, Write write);
     // Shows a value in a spinner without taking it as the user's edit.
     void ShowValue(Int32Spinner* spinner, int value);
 
@@ -58,6 +62,7 @@ private:
     bool locked = true;
     double aspectRatio = 1.0;
     reference_pointer<orvelle::iface::IRender> render;
+    orvelle::iface::ISketchupContext* context = nullptr;
     wxBitmap lockedPicture;
     wxBitmap unlockedPicture;
     bool busy = false;

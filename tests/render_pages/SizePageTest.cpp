@@ -1,6 +1,7 @@
 // The size page: the aspect lock's proportional update, the actual size with
 // the fit switch (and a viewport without proportions), the viewport's size at
-// one click, and sizes that would divide by zero.
+// one click, sizes that would divide by zero, and each change as one named
+// undo step.
 
 #include "PageFixture.h"
 #include "PathsManager.h"
@@ -8,6 +9,8 @@
 
 #include <wx/bmpbuttn.h>
 #include <wx/stattext.h>
+
+#include <functional>
 
 using namespace orvelle::testkit;
 
@@ -17,6 +20,13 @@ namespace {
 
 using pages_test::Log;
 
+// The writes of one size change, inside its undo step.
+Log SizeStep(Log writes) {
+    writes.insert(writes.begin(), "start (ov) Change Image Size");
+    writes.push_back("commit");
+    return writes;
+}
+
 class SizePageTest : public pages_test::PageFixture<renderSizesSimplePanel> {
 protected:
     void SetUp() override {
@@ -24,7 +34,7 @@ protected:
         PageFixture::SetUp();
     }
     wxSize FrameSize() const override { return wxSize(320, 220); }
-    void Bind() { page->SetRender(&model.render); }
+    void Bind() { page->SetRender(&model.render, &model.context); }
     wxString ActualSize() {
         EnterPage();
         return page->GetActualSize()->GetLabel();
@@ -37,12 +47,46 @@ TEST_F(SizePageTest, LockedTypingOneSideKeepsTheProportionsOfTheStoredSize) {
     ASSERT_TRUE(page->IsLocked());
     EXPECT_DOUBLE_EQ(page->GetAspectRatio(), 800.0 / 600.0);
     Type(page->GetWidth(), "1000");
-    EXPECT_EQ(Taken(), (Log{"SetRenderWidth 1000", "SetRenderHeight 750"}));
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Image Size", "SetRenderWidth 1000", "SetRenderHeight 750", "commit"}));
     EXPECT_EQ(page->GetHeight()->GetValue(), 750);
     Type(page->GetHeight(), "601"); // 601 x 1.3333 + 0.5 = 801.8
-    EXPECT_EQ(Taken(), (Log{"SetRenderHeight 601", "SetRenderWidth 801"}));
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Image Size", "SetRenderHeight 601", "SetRenderWidth 801", "commit"}));
     EXPECT_EQ(page->GetWidth()->GetValue(), 801);
-    EXPECT_EQ(model.context.log, Log{}) << "no size edit is an undo step";
+}
+
+// Typed key by key, a side is one step when the typing ends; each control's change is one step named after it.
+TEST_F(SizePageTest, EachChangeIsOneNamedUndoStep) {
+    Bind();
+    Click(page->GetLockButton());
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        Log expected;
+    } cases[] = {
+        {"width typed",
+         [&] {
+             TypeKeys(page->GetWidth()->GetTextField(), "1024");
+             PressEnter(page->GetWidth()->GetTextField());
+         },
+         {"start (ov) Change Image Size", "SetRenderWidth 1024", "commit"}},
+        {"height typed",
+         [&] {
+             TypeKeys(page->GetHeight()->GetTextField(), "768");
+             LeaveField(page->GetHeight()->GetTextField());
+         },
+         {"start (ov) Change Image Size", "SetRenderHeight 768", "commit"}},
+        {"fit",
+         [&] { Tick(page->GetFitBox(), true); },
+         {"start (ov) Change Fit to View", "SetFixedAspect true", "commit"}},
+        {"full view",
+         [&] { Click(page->GetFullViewButton()); },
+         {"start (ov) Change Image Size", "SetRenderWidth 1000", "SetRenderHeight 500", "SetFixedAspect true",
+          "commit"}},
+    };
+    for (const auto& c : cases) {
+        c.edit();
+        EXPECT_EQ(Taken(), c.expected) << c.what;
+    }
 }
 
 TEST_F(SizePageTest, UnlockedTypingChangesOneSideAndLockingAgainTakesTheNewProportions) {
@@ -50,13 +94,13 @@ TEST_F(SizePageTest, UnlockedTypingChangesOneSideAndLockingAgainTakesTheNewPropo
     Click(page->GetLockButton());
     EXPECT_FALSE(page->IsLocked());
     Type(page->GetWidth(), "1000");
-    EXPECT_EQ(Taken(), Log{"SetRenderWidth 1000"});
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Image Size", "SetRenderWidth 1000", "commit"}));
     EXPECT_EQ(page->GetHeight()->GetValue(), 600);
     Click(page->GetLockButton());
     EXPECT_TRUE(page->IsLocked());
     EXPECT_DOUBLE_EQ(page->GetAspectRatio(), 1000.0 / 600.0);
     Type(page->GetHeight(), "300");
-    EXPECT_EQ(Taken(), (Log{"SetRenderHeight 300", "SetRenderWidth 500"}));
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Image Size", "SetRenderHeight 300", "SetRenderWidth 500", "commit"}));
 }
 
 TEST_F(SizePageTest, ActualSizeFitsTheViewportsProportionsInsideTheSize) {
@@ -88,10 +132,10 @@ TEST_F(SizePageTest, TheFitSwitchIsStoredAndShownAtOnce) {
     Bind();
     EXPECT_FALSE(page->GetFitBox()->GetValue());
     Tick(page->GetFitBox(), true);
-    EXPECT_EQ(Taken(), Log{"SetFixedAspect true"});
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Fit to View", "SetFixedAspect true", "commit"}));
     EXPECT_EQ(page->GetActualSize()->GetLabel(), "Actual Size: 800x400");
     Tick(page->GetFitBox(), false);
-    EXPECT_EQ(Taken(), Log{"SetFixedAspect false"});
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Fit to View", "SetFixedAspect false", "commit"}));
     EXPECT_EQ(page->GetActualSize()->GetLabel(), "Actual Size: 800x600");
 }
 
@@ -100,7 +144,8 @@ TEST_F(SizePageTest, FullViewTakesTheViewportSizeAndFitsToIt) {
     model.values.viewportHeight = 567;
     Bind();
     Click(page->GetFullViewButton());
-    EXPECT_EQ(Taken(), (Log{"SetRenderWidth 1234", "SetRenderHeight 567", "SetFixedAspect true"}));
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Image Size", "SetRenderWidth 1234", "SetRenderHeight 567",
+                            "SetFixedAspect true", "commit"}));
     EXPECT_EQ(page->GetWidth()->GetValue(), 1234);
     EXPECT_EQ(page->GetHeight()->GetValue(), 567);
     EXPECT_TRUE(page->GetFitBox()->GetValue());
@@ -127,7 +172,7 @@ TEST_F(SizePageTest, AZeroSideSwitchesTheProportionalUpdateOff) {
         Bind();
         EXPECT_EQ(page->GetAspectRatio(), 0.0) << c.width << "x" << c.height;
         Type(c.typedWidth ? page->GetWidth() : page->GetHeight(), c.typed);
-        EXPECT_EQ(Taken(), c.expected) << c.width << "x" << c.height;
+        EXPECT_EQ(Taken(), SizeStep(c.expected)) << c.width << "x" << c.height;
     }
     // The viewport without height gives the same through the full-view button.
     model.values.viewportWidth = 900;
@@ -136,7 +181,7 @@ TEST_F(SizePageTest, AZeroSideSwitchesTheProportionalUpdateOff) {
     EXPECT_EQ(page->GetAspectRatio(), 0.0);
     Taken();
     Type(page->GetWidth(), "300");
-    EXPECT_EQ(Taken(), Log{"SetRenderWidth 300"});
+    EXPECT_EQ(Taken(), SizeStep({"SetRenderWidth 300"}));
 }
 
 // Proportions far from square: the side they give stays within the sizes a side may have.
@@ -161,7 +206,7 @@ TEST_F(SizePageTest, TheLockedSideStaysWithinTheSizesASideMayHave) {
         Bind();
         ASSERT_TRUE(page->IsLocked());
         Type(c.typedWidth ? page->GetWidth() : page->GetHeight(), c.typed);
-        EXPECT_EQ(Taken(), c.expected);
+        EXPECT_EQ(Taken(), SizeStep(c.expected));
         EXPECT_EQ((c.typedWidth ? page->GetHeight() : page->GetWidth())->GetValue(), c.other);
     }
 }
@@ -176,7 +221,7 @@ TEST_F(SizePageTest, UnboundItWritesNothingAndHoldsNoCamera) {
     EXPECT_EQ(model.render.camerasAlive, 0) << "each edit borrows a camera and gives it back";
     Type(page->GetWidth(), "400");
     EXPECT_EQ(model.render.camerasAlive, 0);
-    page->SetRender(nullptr);
+    page->SetRender(nullptr, nullptr);
     Taken();
     Type(page->GetWidth(), "500");
     EXPECT_EQ(Taken(), Log{});
