@@ -1,7 +1,10 @@
 #include "LightPageParts.h"
 
+#include "TypedColourPicker.h"
 #include "ovAuiDockArt.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -19,9 +22,22 @@ wxStaticText* PageLabel(wxWindow* parent, const wxString& text, int wrap) {
     return label;
 }
 
+wxCheckBox* PageCheck(wxWindow* parent, const wxString& label, const wxString& tip) {
+    auto* box =
+        new wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
+    box->SetToolTip(tip);
+    return box;
+}
+
+wxButton* PageButton(wxWindow* parent, const wxString& label, const wxString& tip) {
+    auto* button =
+        new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    button->SetToolTip(tip);
+    return button;
+}
+
 wxColourPickerCtrl* PageColourPicker(wxWindow* parent, const wxColour& colour, const wxString& tip) {
-    auto* picker = new wxColourPickerCtrl(parent, wxID_ANY, colour, wxDefaultPosition, wxDefaultSize,
-                                          wxCLRP_USE_TEXTCTRL, wxDefaultValidator, "colourpicker");
+    auto* picker = new TypedColourPicker(parent, colour, wxCLRP_USE_TEXTCTRL);
     picker->SetToolTip(tip);
     return picker;
 }

@@ -5,6 +5,7 @@
 #include "ExpandedComboBox.h"
 #include "ImageCarousel.h"
 #include "SendEditorEvent.h"
+#include "TypedColourPicker.h"
 #include "ovEvents.h"
 
 #include <wx/bmpbuttn.h>
@@ -18,8 +19,7 @@ void ColorChannelEdit::CreateControls() {
 }
 
 void ColorChannelEdit::CreateValueControls(wxSizer* column) {
-    colourPicker = new wxColourPickerCtrl(this, wxID_ANY, *wxBLACK, wxDefaultPosition, wxDefaultSize,
-                                          wxCLRP_USE_TEXTCTRL | wxCLRP_SHOW_LABEL, wxDefaultValidator, "colourpicker");
+    colourPicker = new TypedColourPicker(this, *wxBLACK, wxCLRP_USE_TEXTCTRL | wxCLRP_SHOW_LABEL);
     // Wide enough for any colour's text; the swatch takes what is left.
     FitFieldTo(colourPicker->GetTextCtrl(), "rgb(255, 255, 255)");
     colourPicker->SetTextCtrlProportion(1);
