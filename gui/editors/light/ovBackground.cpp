@@ -28,13 +28,6 @@ namespace {
 
 constexpr int kPathLength = 1024;
 
-wxCheckBox* MakeCheck(wxWindow* parent, const wxString& label, const wxString& tip) {
-    auto* box =
-        new wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
-    box->SetToolTip(tip);
-    return box;
-}
-
 wxSlider* MakeSlider(wxWindow* parent, int value, int lowest, int highest, const wxString& tip) {
     auto* slider = new wxSlider(parent, wxID_ANY, value, lowest, highest, wxDefaultPosition, wxDefaultSize,
                                 wxSL_HORIZONTAL | wxSL_LABELS, wxDefaultValidator, "slider");
@@ -132,12 +125,12 @@ void ovBackground::BuildBackgroundColumn(wxSizer* column) {
 }
 
 void ovBackground::BuildSunColumn(wxSizer* column) {
-    sunEnabled = MakeCheck(
+    sunEnabled = PageCheck(
         this, _("Sunlight Enabled"),
         _("Sets if sunlight should be used in the scene.  Sun position is controlled by SketchUp's shadow settings."));
     sunShadow =
-        MakeCheck(this, _("Sunlight Casts Shadow"), _("Sets if objects should cast a shadow from the sunlight."));
-    softShadow = MakeCheck(this, _("Soft (Blurry) Shadows"), _("Sets if shadows cast by sunlight should be blurry."));
+        PageCheck(this, _("Sunlight Casts Shadow"), _("Sets if objects should cast a shadow from the sunlight."));
+    softShadow = PageCheck(this, _("Soft (Blurry) Shadows"), _("Sets if shadows cast by sunlight should be blurry."));
     for (wxCheckBox* box : {sunEnabled, sunShadow, softShadow}) column->Add(box, 0, wxALL, 3);
     sunColour = PageColourPicker(this, *wxWHITE, _("Sets the color of the sunlight."));
     AddLabelled(column, this, _("Sunlight Color:"), sunColour);

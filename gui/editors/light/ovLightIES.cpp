@@ -22,13 +22,6 @@ constexpr int kPathLength = 1024;
 constexpr int kNoticeWrap = 100;
 const char* const kUndoIES = "(ov) Change Light IES";
 
-wxButton* MakeButton(wxWindow* parent, const wxString& label, const wxString& tip) {
-    auto* button =
-        new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    button->SetToolTip(tip);
-    return button;
-}
-
 } // namespace
 
 ovLightIES::ovLightIES(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -39,8 +32,8 @@ ovLightIES::ovLightIES(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
     pathField->SetToolTip(_("The filepath of the Photometric .ies file used by the light."));
     loadButton =
-        MakeButton(this, _("Load"), _("Browse to and load the Photometric .ies file to be used by the light."));
-    removeButton = MakeButton(this, _("Remove"), _("Remove all Photometric data from the light."));
+        PageButton(this, _("Load"), _("Browse to and load the Photometric .ies file to be used by the light."));
+    removeButton = PageButton(this, _("Remove"), _("Remove all Photometric data from the light."));
     notice = PageLabel(this, wxEmptyString, kNoticeWrap);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -69,12 +69,9 @@ ovLightProjector::ovLightProjector(wxWindow* parent, wxWindowID id, const wxPoin
     imageField =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
     imageField->SetToolTip(_("The filepath to the image used by the projector."));
-    textureButton =
-        new wxButton(this, wxID_ANY, _("Texture"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    textureButton->SetToolTip(_("Browse to and load the image file used by the projector."));
-    removeButton =
-        new wxButton(this, wxID_ANY, _("Remove"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    removeButton->SetToolTip(_("Remove the image from the projector.  Projection will be specified by Light Color."));
+    textureButton = PageButton(this, _("Texture"), _("Browse to and load the image file used by the projector."));
+    removeButton = PageButton(this, _("Remove"),
+                              _("Remove the image from the projector.  Projection will be specified by Light Color."));
 
     auto* sizes = new wxBoxSizer(wxVERTICAL);
     sizes->Add(PageLabelledRow(this, _("Width:"), width), 0, wxEXPAND);

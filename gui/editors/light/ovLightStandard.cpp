@@ -22,13 +22,6 @@ namespace {
 
 constexpr int kNameLength = 1024;
 
-wxCheckBox* MakeCheck(wxWindow* parent, const wxString& label, const wxString& tip) {
-    auto* box =
-        new wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
-    box->SetToolTip(tip);
-    return box;
-}
-
 } // namespace
 
 ovLightStandard::ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
@@ -44,10 +37,10 @@ ovLightStandard::ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint&
     sizer->Add(nameField, 0, wxALL | wxEXPAND, 5);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
-    enabledBox = MakeCheck(this, _("Enabled"), _("Sets light on / off"));
-    shadowBox = MakeCheck(this, _("Casts Shadows"), _("Sets if light causes objects to cast shadows."));
+    enabledBox = PageCheck(this, _("Enabled"), _("Sets light on / off"));
+    shadowBox = PageCheck(this, _("Casts Shadows"), _("Sets if light causes objects to cast shadows."));
     softShadowBox =
-        MakeCheck(this, _("Soft (Blurred) Shadows"),
+        PageCheck(this, _("Soft (Blurred) Shadows"),
                   _("Sets if the shadows cast by light are blurred.  Amount of blur controlled by Bulb Size"));
     for (wxCheckBox* box : {enabledBox, shadowBox, softShadowBox}) left->Add(box, 0, wxALL, 5);
     left->Add(PageLabel(this, _("Light Color:")), 0, wxALL, 3);
