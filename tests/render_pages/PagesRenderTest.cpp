@@ -134,7 +134,7 @@ TEST_F(PagesRender, AnExposureTypedOnTheCameraPageReachesTheDisplayedImageAfterT
     refresh.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { displayed = manager.GetImage(); });
     page->Bind(ovEVT_TONEMAP_CHANGED, [&](wxCommandEvent&) { refresh.StartOnce(1000); });
     const float exposure = page->GetExposure()->GetValue();
-    page->GetExposure()->GetTextField()->SetValue(wxString::Format("%g", exposure + 3.0f));
+    orvelle::testkit::Type(page->GetExposure(), wxString::Format("%g", exposure + 3.0f));
     ASSERT_TRUE(refresh.IsRunning()) << "the edit announced a tone-map change";
     ASSERT_TRUE(PumpUntil([&] { return !refresh.IsRunning(); }, test_support::WaitLimit()));
     ASSERT_TRUE(displayed.IsOk());
@@ -157,8 +157,8 @@ TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
     wxCommandEvent click(wxEVT_BUTTON);
     sizes->GetLockButton()->GetEventHandler()->ProcessEvent(click);
     ASSERT_FALSE(sizes->IsLocked());
-    sizes->GetWidth()->GetTextField()->SetValue("320");
-    sizes->GetHeight()->GetTextField()->SetValue("240");
+    orvelle::testkit::Type(sizes->GetWidth(), "320");
+    orvelle::testkit::Type(sizes->GetHeight(), "240");
     ASSERT_FALSE(sizes->GetFitBox()->GetValue());
 
     manager.SetRenderObject(render, context.get());
