@@ -45,17 +45,8 @@ using testing_ruby::Eval;
 
 namespace {
 
-// The toolkit and the plug-in's folders; the library's windows go first.
-class RoomEnvironment : public ToolkitEnvironment {
-public:
-    RoomEnvironment() : ToolkitEnvironment({.folder = "ov_typed_edits", .paths = true}) {}
-    void TearDown() override {
-        KillGui();
-        wxTheApp->ProcessPendingEvents();
-        ToolkitEnvironment::TearDown();
-    }
-};
-const auto* toolkit = testing::AddGlobalTestEnvironment(new RoomEnvironment);
+const auto* toolkit =
+    testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.folder = "ov_typed_edits", .paths = true}));
 
 int StepCount() {
     return NUM2INT(Eval("Sketchup.active_model._undo_steps.length"));
@@ -109,10 +100,13 @@ protected:
         context = app->GetContext();
         render = context->GetRender();
     }
+    // The library's windows go before the toolkit does.
     static void TearDownTestSuite() {
         if (LightOnyx* editor = Editor()) editor->Close();
         PumpEvents();
         if (app) app->GetGuiInterop()->OpenLightDialog = nullptr;
+        KillGui();
+        wxTheApp->ProcessPendingEvents();
     }
 
     void SetUp() override {
