@@ -2,8 +2,8 @@
 // A photometric profile read from an IES LM-63 text file: the luminous
 // intensity of a luminaire tabled by direction. Immutable once read; counted,
 // so the light that loaded it holds it and releases it. The reading rules and
-// the lookup are the engine's own (IesTable.h), so the web the light editor
-// draws is the light a render casts.
+// the lookup are those of IesTable, which the engine compiles too, so the web the
+// light editor draws is the light a render casts.
 
 #include "IesTable.h"
 #include "reference_data.h"
@@ -24,8 +24,9 @@ public:
     // The same reader over text already open.
     static IES* Read(std::istream& in);
 
-    // Interpolated candela value as written; both angles in degrees. Directions
-    // beyond the table extrapolate from its last two entries.
+    // Interpolated candela value as written; both angles in degrees, the
+    // horizontal one any turn about the axis. Directions beyond the table
+    // extrapolate from its last two entries.
     float GetIntensity(float vertical, float horizontal) const { return table_.Intensity(vertical, horizontal); }
     float GetAverageIntensity() const { return table_.Average(); }
 

@@ -102,6 +102,65 @@ TEST(IesRules, TheEditorsCandelaAndTheEnginesAgreeInEveryDirection) {
     }
 }
 
+// An angle about the axis names one direction whichever turn it is given in: the editor and the engine read the
+// same candela for it, and the same as for that direction given within -180..180.
+TEST(IesRules, AnglesAboutTheAxisFromMinus180To360NameOneDirection) {
+    const struct {
+        const char* fixture;
+        float vertical, horizontal, candela;
+    } cases[] = {
+        // Quadrant: folded into 0..90 (0 gives 100, 90 gives 50 straight down).
+        {"quadrant.ies", 0, -180, 100},
+        {"quadrant.ies", 0, -90, 50},
+        {"quadrant.ies", 0, 0, 100},
+        {"quadrant.ies", 0, 45, 75},
+        {"quadrant.ies", 0, 135, 75},
+        {"quadrant.ies", 0, 180, 100},
+        {"quadrant.ies", 0, 225, 75},
+        {"quadrant.ies", 0, 270, 50},
+        {"quadrant.ies", 0, 315, 75},
+        {"quadrant.ies", 0, 360, 100},
+        {"quadrant.ies", 45, 270, 40},
+        {"quadrant.ies", 90, 202.5f, 17.5f},
+        // Full circle: -180..180 read from the table's 0..360 (rows 10, 30, 50, 70, 90 straight down).
+        {"full_circle.ies", 0, -180, 10},
+        {"full_circle.ies", 0, -90, 30},
+        {"full_circle.ies", 0, 0, 50},
+        {"full_circle.ies", 0, 135, 80},
+        {"full_circle.ies", 0, 180, 10},
+        {"full_circle.ies", 0, 225, 20},
+        {"full_circle.ies", 0, 270, 30},
+        {"full_circle.ies", 0, 315, 40},
+        {"full_circle.ies", 0, 360, 50},
+        {"full_circle.ies", 90, 270, 40},
+        // Half plane, mirrored: 0..180 (rows 100, 80, 60 straight down).
+        {"half.ies", 0, -180, 60},
+        {"half.ies", 0, -90, 80},
+        {"half.ies", 0, 45, 90},
+        {"half.ies", 0, 180, 60},
+        {"half.ies", 0, 225, 70},
+        {"half.ies", 0, 270, 80},
+        {"half.ies", 0, 315, 90},
+        {"half.ies", 0, 360, 100},
+        // One horizontal angle: the turn does not count.
+        {"rotational.ies", 0, 0, 200},
+        {"rotational.ies", 0, 270, 200},
+        {"rotational.ies", 10, -135, 180},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fixture << " at vertical " << c.vertical << ", horizontal "
+                                        << c.horizontal);
+        const std::string path = std::string(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/") + c.fixture;
+        const auto engine = kt::IesProfile::Load(path);
+        const std::wstring wide(path.begin(), path.end());
+        const reference_pointer<IES> editor(IES::Load(wide.c_str()));
+        ASSERT_TRUE(engine);
+        ASSERT_TRUE(editor);
+        EXPECT_NEAR(editor->GetIntensity(c.vertical, c.horizontal), c.candela, 1e-3f);
+        EXPECT_NEAR(engine->Intensity(c.vertical, c.horizontal), c.candela, 1e-3f);
+    }
+}
+
 TEST(IesRules, AnAngleThatIsNoNumberReadsInsideTheTable) {
     std::istringstream in("TILT=NONE\n1 1000 1 3 3 1 2 0 0 0\n1 1 10\n0 45 90\n0 45 90\n100 50 0\n90 40 0\n80 30 0\n");
     auto profile = kt::IesProfile::Read(in);

@@ -3,7 +3,7 @@
 
 Headers are included by bare name ("Render.h"), so each name is looked up in the
 folders the rules name. A rule reads: files under LOWER include no header of UPPER
-(optionally only the listed headers of UPPER). Inside one folder, a rule reads: the
+(optionally only the listed headers of UPPER, or all of them but the listed ones). Inside one folder, a rule reads: the
 listed files include none of the listed headers of their own folder. Prints every
 offending include as file:line: header, and exits 1 if there is any.
 """
@@ -16,7 +16,17 @@ import tempfile
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 SOURCES = {".h", ".hpp", ".cpp", ".c"}
 
-# (lower folder, upper folder, headers of the upper folder that count, or None for all of them)
+
+class AllBut(tuple):
+    """Every header of the upper folder counts but these."""
+
+
+# The engine stand-in's public headers. The add-on builds against an engine that ships only its KSDK declarations
+# (KerkytheaEcho.h): it includes no other header of the stand-in (the IES reader is the add-on's own).
+ENGINE_HEADERS = "platform/engine/include"
+
+# (lower folder, upper folder, headers of the upper folder that count: None for all of them, a list for only those,
+# AllBut for all but those)
 RULES = [
     ("extension/base", "extension/scene", None),
     ("extension/base", "extension/core", None),
@@ -31,6 +41,8 @@ RULES = [
     ("interfaces", "gui", None),
     ("extension", "gui", None),
     ("gui", "extension", None),
+    ("extension", ENGINE_HEADERS, AllBut(["KerkytheaEcho.h"])),
+    ("gui", ENGINE_HEADERS, None),
 ]
 
 # (folder, files by name without extension, headers of the same folder they include none of)
@@ -60,7 +72,7 @@ def violations(root, lower, upper, only):
         missing = set(only) - upper_headers
         if missing:
             sys.exit(f"check_includes: {upper} has no {', '.join(sorted(missing))}")
-        upper_headers = set(only)
+        upper_headers = upper_headers - set(only) if isinstance(only, AllBut) else set(only)
     lower_headers = {p.name for p in files_under(root, lower) if p.suffix in {".h", ".hpp"}}
     for path in files_under(root, lower):
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
@@ -109,7 +121,10 @@ def expect(what, found, expected):
 
 def self_test():
     """The check on small made-up trees. One pair of folders: one include upward, one
-    downward, one of a header that both folders have; only the upward one may be reported.
+    downward, one of a header that both folders have; only the upward one may be reported,
+    and the downward one only when its header counts. The engine's headers under the real
+    rules: the add-on may include the KSDK declarations and nothing else of the engine, the
+    GUI nothing at all.
     The GUI's floors under the real rules: every include from the foundation into a floor
     above it, and from render or the editors into the application layer, is reported; the
     includes downward are not. Inside one folder: the include a rule forbids is reported,
@@ -126,6 +141,9 @@ def self_test():
         })
         failures += expect("one pair", list(violations(root, "low", "high", None)),
                            ["low/Low.cpp:2: includes high/High.h"])
+        failures += expect("all headers but one", list(violations(root, "high", "low", AllBut(["Low.h"]))), [])
+        failures += expect("only one header", list(violations(root, "high", "low", ["Low.h"])),
+                           ["high/sub/High.h:2: includes low/Low.h"])
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
         made_up_tree(root, {
@@ -150,12 +168,18 @@ def self_test():
             "gui/editors/light/Light.cpp": '#include "Editor.h"\n#include "Controller.h"\n',
             "gui/app/Controller.h": '#pragma once\n#include "Kit.h"\n',
             "gui/app/Controller.cpp": '#include "Controller.h"\n#include "Window.h"\n#include "Editor.h"\n',
+            "platform/engine/include/KerkytheaEcho.h": "#pragma once\n",
+            "platform/engine/include/IesTable.h": "#pragma once\n",
+            "extension/base/Engine.cpp": '#include "KerkytheaEcho.h"\n#include "IesTable.h"\n',
+            "gui/render/Canvas.cpp": '#include "KerkytheaEcho.h"\n',
         })
-        failures += expect("the GUI's floors", sorted(check(root)), [
+        failures += expect("the GUI's floors and the engine's headers", sorted(check(root)), [
+            "extension/base/Engine.cpp:2: includes platform/engine/include/IesTable.h",
             "gui/editors/light/Light.cpp:2: includes gui/app/Controller.h",
             "gui/foundation/Kit.cpp:1: includes gui/render/Window.h",
             "gui/foundation/Kit.cpp:2: includes gui/editors/Editor.h",
             "gui/foundation/Kit.cpp:3: includes gui/app/Controller.h",
+            "gui/render/Canvas.cpp:1: includes platform/engine/include/KerkytheaEcho.h",
             "gui/render/Window.cpp:2: includes gui/app/Controller.h",
         ])
     return 1 if failures else 0

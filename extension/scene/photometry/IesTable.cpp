@@ -1,99 +1,12 @@
-/*
- * An IES LM-63 photometric file as the light editor draws it and the engine
- * shines it: one reader and one intensity lookup, so that the web the editor
- * shows is the light a render casts. Header-only, so that the add-on and the
- * engine each compile the same text.
- *
- * Reading: lines end at CR, LF or CRLF and are at most 1023 characters long;
- * lines are skipped up to the one starting "TILT="; a TILT=INCLUDE table after
- * it is read past; ten lamp data pieces follow (a piece that is not a number
- * still takes its place; the third is the candela multiplier, the fourth and
- * fifth the vertical and horizontal angle counts), then the ballast line. Each
- * list starts on a new line and takes its numbers over as many lines as they
- * need, in the classic notation whatever the locale, passing over pieces that
- * are not finite numbers and ignoring what follows its last number on a line.
- * Horizontal angles are shifted so that the first is 0. A file whose counts
- * are unusable (fewer than two vertical or one horizontal angle, or past the
- * limits), whose angles do not rise, or that ends early is no table.
- *
- * Lookup: the horizontal angle is folded by the table's symmetry, then both
- * angles are bracketed and interpolated; beyond the table the last two (or the
- * first two) entries extrapolate.
- */
-#ifndef IES_TABLE_H
-#define IES_TABLE_H
+#include "IesTable.h"
 
 #include <charconv>
 #include <cmath>
-#include <cstddef>
-#include <istream>
-#include <optional>
-#include <string>
-#include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace photometry {
 
-class IesTable {
-public:
-    // How the horizontal angle of a lookup is folded onto the table.
-    enum Symmetry {
-        kFullFromZero = 0, // |h|
-        kQuadrant = 1,     // folded into 0..90
-        kRotational = 2,   // one horizontal angle: h is ignored
-        kFullCircle = 3,   // h + 180
-    };
-
-    static std::optional<IesTable> Read(std::istream& in);
-
-    // Interpolated candela value as written (the multiplier not applied); both
-    // angles in degrees.
-    float Intensity(float vertical, float horizontal) const;
-
-    const std::vector<float>& Vertical() const { return vertical_; }
-    const std::vector<float>& Horizontal() const { return horizontal_; }
-    // One row per horizontal angle, one value per vertical angle.
-    const std::vector<std::vector<float>>& Candela() const { return candela_; }
-    float Multiplier() const { return multiplier_; }
-    // The mean of every candela value as written.
-    float Average() const { return average_; }
-    int SymmetryType() const { return symmetry_; }
-
-private:
-    static constexpr std::size_t kMaxLineLength = 1023;
-    // Real profiles table a few hundred angles; larger counts are refused before
-    // anything is allocated for them.
-    static constexpr int kMaxAngles = 100000;
-    static constexpr long long kMaxCells = 1000000;
-    static constexpr int kLampDataPieces = 10;
-    static constexpr int kMultiplierPiece = 3;
-    static constexpr int kVerticalCountPiece = 4;
-    static constexpr int kHorizontalCountPiece = 5;
-    // A tilt table is a few dozen pairs; anything beyond is not a tilt table.
-    static constexpr int kMaxTiltPairs = 10000;
-
-    static bool ReadLine(std::istream& in, std::string& line);
-    static std::vector<std::string_view> Pieces(std::string_view line);
-    static std::string_view WithoutPlus(std::string_view piece);
-    static bool ScanFloat(std::string_view piece, float& value);
-    static bool ScanInt(std::string_view piece, int& value);
-    static bool ReadList(std::istream& in, int count, std::vector<float>& values);
-    static bool FindTilt(std::istream& in, std::string& tilt);
-    static bool SkipIncludedTilt(std::istream& in, const std::string& tilt);
-    bool ReadLampData(std::istream& in, int& verticalCount, int& horizontalCount);
-    static bool CountsUsable(int verticalCount, int horizontalCount);
-    static bool StrictlyIncreasing(const std::vector<float>& angles);
-    static void Bracket(const std::vector<float>& angles, float angle, int& low, int& high);
-
-    std::vector<float> vertical_, horizontal_;
-    std::vector<std::vector<float>> candela_;
-    float multiplier_ = 1;
-    float average_ = 0;
-    int symmetry_ = kRotational;
-};
-
-inline std::optional<IesTable> IesTable::Read(std::istream& in) {
+std::optional<IesTable> IesTable::Read(std::istream& in) {
     IesTable table;
     std::string tilt;
     int verticalCount = 0, horizontalCount = 0;
@@ -124,8 +37,17 @@ inline std::optional<IesTable> IesTable::Read(std::istream& in) {
     return table;
 }
 
-inline float IesTable::Intensity(float vertical, float horizontal) const {
-    float d = symmetry_ == kFullCircle ? horizontal + 180 : std::fabs(horizontal);
+float IesTable::AroundAxis(float horizontal) {
+    if (!std::isfinite(horizontal)) return 0;
+    float h = std::fmod(horizontal, 360.0f);
+    if (h >= 180) h -= 360;
+    if (h < -180) h += 360;
+    return h;
+}
+
+float IesTable::Intensity(float vertical, float horizontal) const {
+    const float h = AroundAxis(horizontal);
+    float d = symmetry_ == kFullCircle ? h + 180 : std::fabs(h);
     if (symmetry_ == kQuadrant && d > 90) d = 180 - d;
     if (d < 0) d = 0;
     int low = 0, high = 0;
@@ -142,7 +64,7 @@ inline float IesTable::Intensity(float vertical, float horizontal) const {
     return a + s * (b - a);
 }
 
-inline bool IesTable::ReadLine(std::istream& in, std::string& line) {
+bool IesTable::ReadLine(std::istream& in, std::string& line) {
     line.clear();
     std::istream::int_type c = in.get();
     if (c == std::istream::traits_type::eof()) return false;
@@ -159,7 +81,7 @@ inline bool IesTable::ReadLine(std::istream& in, std::string& line) {
     return true;
 }
 
-inline std::vector<std::string_view> IesTable::Pieces(std::string_view line) {
+std::vector<std::string_view> IesTable::Pieces(std::string_view line) {
     std::vector<std::string_view> pieces;
     std::size_t at = 0;
     while (at < line.size()) {
@@ -174,13 +96,13 @@ inline std::vector<std::string_view> IesTable::Pieces(std::string_view line) {
 }
 
 // A leading "+" that from_chars does not take, as a C conversion would.
-inline std::string_view IesTable::WithoutPlus(std::string_view piece) {
+std::string_view IesTable::WithoutPlus(std::string_view piece) {
     if (piece.size() > 1 && piece[0] == '+' && piece[1] != '+' && piece[1] != '-') return piece.substr(1);
     return piece;
 }
 
 // Infinities and NaN do not count as numbers.
-inline bool IesTable::ScanFloat(std::string_view piece, float& value) {
+bool IesTable::ScanFloat(std::string_view piece, float& value) {
     piece = WithoutPlus(piece);
     float parsed = 0;
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), parsed);
@@ -189,13 +111,13 @@ inline bool IesTable::ScanFloat(std::string_view piece, float& value) {
     return true;
 }
 
-inline bool IesTable::ScanInt(std::string_view piece, int& value) {
+bool IesTable::ScanInt(std::string_view piece, int& value) {
     piece = WithoutPlus(piece);
     const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
     return error == std::errc() && end != piece.data();
 }
 
-inline bool IesTable::ReadList(std::istream& in, int count, std::vector<float>& values) {
+bool IesTable::ReadList(std::istream& in, int count, std::vector<float>& values) {
     values.clear();
     std::string line;
     while (static_cast<int>(values.size()) < count) {
@@ -210,7 +132,7 @@ inline bool IesTable::ReadList(std::istream& in, int count, std::vector<float>& 
     return true;
 }
 
-inline bool IesTable::FindTilt(std::istream& in, std::string& tilt) {
+bool IesTable::FindTilt(std::istream& in, std::string& tilt) {
     std::string line;
     while (ReadLine(in, line))
         if (line.compare(0, 5, "TILT=") == 0) {
@@ -222,7 +144,7 @@ inline bool IesTable::FindTilt(std::istream& in, std::string& tilt) {
 
 // TILT=INCLUDE puts the lamp-to-luminaire geometry, a pair count, the angles
 // and their factors between the TILT line and the lamp data: read past.
-inline bool IesTable::SkipIncludedTilt(std::istream& in, const std::string& tilt) {
+bool IesTable::SkipIncludedTilt(std::istream& in, const std::string& tilt) {
     const std::vector<std::string_view> pieces = Pieces(tilt);
     if (pieces.size() != 1 || pieces[0] != "INCLUDE") return true;
     std::vector<float> header, ignored;
@@ -234,7 +156,7 @@ inline bool IesTable::SkipIncludedTilt(std::istream& in, const std::string& tilt
 }
 
 // A candela multiplier that is not a number counts as 1.
-inline bool IesTable::ReadLampData(std::istream& in, int& verticalCount, int& horizontalCount) {
+bool IesTable::ReadLampData(std::istream& in, int& verticalCount, int& horizontalCount) {
     std::string line;
     int position = 0;
     bool verticalRead = false, horizontalRead = false;
@@ -254,7 +176,7 @@ inline bool IesTable::ReadLampData(std::istream& in, int& verticalCount, int& ho
 
 // Counts a lookup can use: a vertical bracket needs two angles, the symmetry one
 // horizontal angle.
-inline bool IesTable::CountsUsable(int verticalCount, int horizontalCount) {
+bool IesTable::CountsUsable(int verticalCount, int horizontalCount) {
     if (verticalCount < 2 || horizontalCount < 1) return false;
     if (verticalCount > kMaxAngles || horizontalCount > kMaxAngles) return false;
     return static_cast<long long>(verticalCount) * horizontalCount <= kMaxCells;
@@ -262,7 +184,7 @@ inline bool IesTable::CountsUsable(int verticalCount, int horizontalCount) {
 
 // Equal or falling neighbours would make a bracket's divisor zero or negative; a
 // shift that overflowed is no angle either.
-inline bool IesTable::StrictlyIncreasing(const std::vector<float>& angles) {
+bool IesTable::StrictlyIncreasing(const std::vector<float>& angles) {
     for (std::size_t i = 0; i < angles.size(); ++i) {
         if (!std::isfinite(angles[i])) return false;
         if (i > 0 && !(angles[i - 1] < angles[i])) return false;
@@ -272,7 +194,7 @@ inline bool IesTable::StrictlyIncreasing(const std::vector<float>& angles) {
 
 // The first index whose angle is at or above `angle`, bracketed with its lower
 // neighbour; beyond the table the last two entries, at the start the first two.
-inline void IesTable::Bracket(const std::vector<float>& angles, float angle, int& low, int& high) {
+void IesTable::Bracket(const std::vector<float>& angles, float angle, int& low, int& high) {
     const int count = static_cast<int>(angles.size());
     high = count - 1;
     low = count - 2;
@@ -286,5 +208,3 @@ inline void IesTable::Bracket(const std::vector<float>& angles, float angle, int
 }
 
 } // namespace photometry
-
-#endif
