@@ -28,6 +28,15 @@ wxStaticText* Text(wxWindow* parent, const wxString& text, long style = 0) {
     return new wxStaticText(parent, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, style, "staticText");
 }
 
+// A sentence over a page, in lines as wide as the narrowest page the window shows at its first size (650 wide, less
+// the page list): a language whose words run longer would otherwise cut it at the page's edge.
+constexpr int kParagraphWidth = 440;
+wxStaticText* Paragraph(wxWindow* parent, const wxString& text) {
+    wxStaticText* paragraph = Text(parent, text);
+    paragraph->Wrap(kParagraphWidth);
+    return paragraph;
+}
+
 wxListBox* MakeList(wxWindow* parent, int height, const wxString& tip) {
     auto* list = new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxSize(-1, height), 0, nullptr,
                                wxLB_SINGLE | wxBORDER_DOUBLE, wxDefaultValidator, "listBox");
@@ -101,7 +110,7 @@ directoryPage::directoryPage(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
     SetScrollRate(5, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(Text(this, _("This page lists the additional directories and files that Orvelle will use.")), 0,
+    sizer->Add(Paragraph(this, _("This page lists the additional directories and files that Orvelle will use.")), 0,
                wxALL | wxEXPAND, 1);
     sizer->AddSpacer(3);
 
@@ -234,8 +243,8 @@ dialogPage::dialogPage(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
     SetScrollRate(5, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(Text(this, _("This page provides system options for the various dialogs and editors in Orvelle.")), 0,
-               wxALL | wxEXPAND, 5);
+    sizer->Add(Paragraph(this, _("This page provides system options for the various dialogs and editors in Orvelle.")),
+               0, wxALL | wxEXPAND, 5);
     const auto row = [&](const wxString& label, wxWindow* control) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         auto* text = new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, "staticText");
@@ -309,8 +318,9 @@ translationPage::translationPage(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
     SetScrollRate(5, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(Text(this, _("Special thanks to all the wonderful volunteers who helped translate Orvelle Render.")), 0,
-               wxALL | wxEXPAND, 5);
+    sizer->Add(
+        Paragraph(this, _("Special thanks to all the wonderful volunteers who helped translate Orvelle Render.")), 0,
+        wxALL | wxEXPAND, 5);
     const wxArrayString& names = ovLanguages::DisplayNames();
     // Own name, English name and translators, shown as written.
     const struct {
@@ -325,8 +335,8 @@ translationPage::translationPage(wxWindow* parent)
         {6, "Traditional Chinese", "the Traditional Chinese translation team"},
     };
     for (const auto& credit : credits)
-        sizer->Add(Text(this, names[credit.index] + " (" + credit.english + ") - Thanks to " + credit.translators), 0,
-                   wxALL | wxEXPAND, 5);
+        sizer->Add(Paragraph(this, names[credit.index] + " (" + credit.english + ") - Thanks to " + credit.translators),
+                   0, wxALL | wxEXPAND, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(Text(this, _("Orvelle language:")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     languageChoice = new ExpandedComboBox(this, wxID_ANY, wxDefaultPosition, kChoiceSize, kChoiceStyle);

@@ -107,6 +107,9 @@ void RenderBase::CreateControls() {
     add(_("Refresh Image"), &RenderBase::OnRefreshImage, false);
     fitItemId = add(_("Fit Image to Screen"), &RenderBase::OnFitImage, true);
     add(_("Stop Before Next Pass"), &RenderBase::OnStopNextPass, false);
+    // A render is often larger than the window's first size: the whole picture shows until the user asks for 1:1.
+    imageView->SetFitToWindow(true);
+    imageMenu->Check(fitItemId, true);
     // The camera page announces tone-map edits; they rise to the frame.
     Bind(ovEVT_TONEMAP_CHANGED, &RenderBase::OnToneMapChanged, this);
 }

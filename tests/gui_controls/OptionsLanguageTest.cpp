@@ -2,6 +2,7 @@
 // plug-in folder, chosen in the options window, translates the windows built
 // after the next start.
 
+#include "CutOff.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 #include "ExpandedComboBox.h"
@@ -89,7 +90,14 @@ TEST(OptionsLanguageTest, FrenchChosenInTheWindowTranslatesItAfterARestart) {
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(window->GetBook()->GetPageText(i), pages[i]);
     EXPECT_EQ(window->GetTranslationPage()->languageChoice->GetStringValue(), wxString(L"Fran\u00e7ais"));
     window->Show();
-    window->GetBook()->SetSelection(1);
-    SaveScreen(window, "options_directories_fr");
+    // Each page at the size the window first opens at shows its French texts whole.
+    const char* pictures[] = {"options_about_fr", "options_directories_fr", "options_dialogs_fr",
+                              "options_language_fr"};
+    for (size_t i = 0; i < 4; ++i) {
+        window->GetBook()->SetSelection(i);
+        SaveScreen(window, pictures[i]);
+        for (const wxString& found : FindCutOff(window->GetBook()->GetPage(i)))
+            ADD_FAILURE() << pictures[i] << ": " << found;
+    }
     window->Destroy();
 }

@@ -3,6 +3,7 @@
 // positions, the look and language choices, edits through a restart, and the
 // controller opening it.
 
+#include "CutOff.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 #include "DialogAnswers.h"
@@ -94,6 +95,7 @@ TEST_F(OptionsWindowTest, FourPagesUnderTheirLabelsAboutFirstAndAPictureOfEach) 
         EXPECT_EQ(book->GetPageText(i), labels[i]);
         book->SetSelection(i);
         SaveScreen(window, pictures[i]);
+        for (const wxString& found : FindCutOff(book->GetPage(i))) ADD_FAILURE() << pictures[i] << ": " << found;
     }
     // The about page never scrolls; the others do, in steps of 5 pixels.
     int x = 0, y = 0;

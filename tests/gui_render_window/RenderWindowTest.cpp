@@ -368,5 +368,16 @@ TEST_F(WindowTest, AtItsFirstSizeTheRenderPageShowsThePresetTreesFirstLevel) {
                                                             << pageBottom << " tree " << treeTop << "-" << treeBottom;
     }
     EXPECT_EQ(window->GetSize(), wxSize(fresh.width, fresh.height));
+    // The picture opens fitted, whole whatever its size, and the image menu says so.
+    EXPECT_TRUE(window->GetImageView()->GetFitToWindow());
+    const int fit = window->GetImageMenu()->FindItem("Fit Image to Screen");
+    ASSERT_NE(fit, wxNOT_FOUND);
+    EXPECT_TRUE(window->GetImageMenu()->IsChecked(fit));
+    render.SetPicture(1024, 768);
+    wxCommandEvent refresh(wxEVT_MENU, window->GetImageMenu()->FindItem("Refresh Image"));
+    window->GetEventHandler()->ProcessEvent(refresh);
+    wxImage shown;
+    ASSERT_TRUE(window->GetImageView()->GetImage(shown));
+    EXPECT_EQ(shown.GetWidth(), 1024);
     SaveScreen(window, "render_window_first_size");
 }

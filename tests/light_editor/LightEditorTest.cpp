@@ -3,6 +3,7 @@
 // light tool button, the controller opening and closing it, and a picture of
 // each page.
 
+#include "CutOff.h"
 #include "DialogAnswers.h"
 #include "EventPump.h"
 #include "LightFakes.h"
@@ -22,6 +23,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
+#include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -294,6 +296,22 @@ TEST_F(LightEditorTest, EachPage_picture) {
         editor->GetNotebook()->SetSelection(c.page);
         SaveScreen(editor, c.picture);
     }
+}
+
+// At the size the editor first opens at, every row of the Sun/Sky page is in sight or its scroll bar reaches it.
+TEST_F(LightEditorTest, AtItsFirstSizeEveryRowOfTheSunSkyPageCanBeReached) {
+    editor->SetLight(nullptr, &context);
+    ASSERT_EQ(editor->GetNotebook()->GetSelection(), LightBase::kSkyPage);
+    SaveScreen(editor, "light_editor_sky_first_size"); // shown and laid out
+    auto* page = static_cast<ovBackground*>(editor->GetNotebook()->GetPage(LightBase::kSkyPage));
+    for (const wxString& found : FindCutOff(page)) ADD_FAILURE() << found;
+    // Scrolled to its foot, the page shows its last row, the sky's rotation, whole.
+    page->Scroll(0, page->GetVirtualSize().y);
+    SaveScreen(editor, "light_editor_sky_first_size_end");
+    const wxRect rotation = page->GetRotationSlider()->GetRect();
+    EXPECT_GE(rotation.GetTop(), 0);
+    EXPECT_LE(rotation.GetBottom(), page->GetClientSize().y)
+        << "the rotation row lies past the reach of the scroll bar";
 }
 
 TEST_F(LightEditorTest, TheControllerOpensOneEditorAndClosingDestroysIt) {

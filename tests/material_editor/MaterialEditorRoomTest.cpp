@@ -3,11 +3,13 @@
 // material and the preview's colour, and "From Scene" lists and opens the room's
 // materials. Pictures of the editor on each page.
 #include "EmbeddedRuby.h"
+#include "CutOff.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
 #include "EngineTestSupport.h"
+#include "EmitterChannelEdit.h"
 #include "ExpandedComboBox.h"
 #include "GuiInterop.h"
 #include "IPreviewRender.h"
@@ -29,16 +31,13 @@
 #include "TestWait.h"
 
 #include <gtest/gtest.h>
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
-#include <wx/combo.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
-#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,44 +86,6 @@ Colour Middle(const wxImage& image) {
             sum.b += image.GetBlue(x, y);
         }
     return count ? Colour{sum.r / count, sum.g / count, sum.b / count} : Colour{};
-}
-
-// Where a shown window's text or the window itself does not fit: a field
-// whose value is wider than its text area, a control reaching past its parent
-// (past what the scroll bars of a scrolling parent reach).
-void FindCutOff(wxWindow* window, std::vector<wxString>& found) {
-    for (wxWindow* child : window->GetChildren()) {
-        if (!child->IsShown() || child->IsTopLevel()) continue;
-        const wxString name = child->GetClassInfo()->GetClassName() + wxString(" \"") + child->GetLabel() + "\"";
-        wxRect place = child->GetRect();
-        wxSize room = window->GetClientSize();
-        if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(window)) {
-            place.SetPosition(scrolled->CalcUnscrolledPosition(place.GetPosition()));
-            // Only a scroll bar lets the user reach what lies past the client area.
-            if (scrolled->HasScrollbar(wxHORIZONTAL)) room.x = std::max(room.x, scrolled->GetVirtualSize().x);
-            if (scrolled->HasScrollbar(wxVERTICAL)) room.y = std::max(room.y, scrolled->GetVirtualSize().y);
-        }
-        if (place.GetLeft() < 0 || place.GetTop() < 0 || place.GetRight() >= room.x || place.GetBottom() >= room.y)
-            found.push_back(name + wxString::Format(" at %d,%d %dx%d in %dx%d", place.x, place.y, place.width,
-                                                    place.height, room.x, room.y));
-        if (auto* field = dynamic_cast<wxTextCtrl*>(child); field && GTK_IS_ENTRY(field->GetHandle())) {
-            GtkEntry* entry = GTK_ENTRY(field->GetHandle());
-            GdkRectangle area;
-            gtk_entry_get_text_area(entry, &area);
-            int width = 0, height = 0;
-            pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &width, &height);
-            if (width > area.width)
-                found.push_back(
-                    wxString::Format("field \"%s\" needs %d pixels, has %d", field->GetValue(), width, area.width));
-        }
-        if (auto* combo = dynamic_cast<wxComboCtrl*>(child); combo && !combo->GetTextCtrl()) {
-            const int width = combo->GetTextExtent(combo->GetValue()).x;
-            if (width > combo->GetTextRect().width)
-                found.push_back(wxString::Format("choice \"%s\" needs %d pixels, has %d", combo->GetValue(), width,
-                                                 combo->GetTextRect().width));
-        }
-        FindCutOff(child, found);
-    }
 }
 
 class MaterialEditorRoomTest : public testing::Test {
@@ -239,10 +200,9 @@ TEST_F(MaterialEditorRoomTest, AtItsFirstSizeEveryFieldShowsItsWholeValue) {
     ASSERT_EQ(HeldName(), "Walnut");
     editor->GetNotebook()->SetSelection(MaterialBase::kEditPage);
     SaveScreen(editor, "material_editor_first_size");
-    std::vector<wxString> cut;
-    FindCutOff(editor->GetEditPage(), cut);
-    FindCutOff(editor->GetPreview(), cut);
-    for (const wxString& found : cut) ADD_FAILURE() << found;
+    for (wxWindow* part : {static_cast<wxWindow*>(editor->GetEditPage()), static_cast<wxWindow*>(editor->GetPreview()),
+                           static_cast<wxWindow*>(editor->GetStatusLine())})
+        for (const wxString& found : FindCutOff(part)) ADD_FAILURE() << found;
     ovPanel* page = editor->GetEditPage();
     EXPECT_LE(page->GetVirtualSize().x, page->GetClientSize().x) << "the page never needs scrolling sideways";
     // The rows past the page's foot, reached by its scroll bar.
@@ -254,6 +214,17 @@ TEST_F(MaterialEditorRoomTest, AtItsFirstSizeEveryFieldShowsItsWholeValue) {
     EXPECT_TRUE(scenes->GetComboCtrl()->GetToolTipText().Contains(ORVELLE_PLUGIN_DIR
                                                                   "/Preview/Studio - Basic/Studio - Basic.xml"))
         << scenes->GetComboCtrl()->GetToolTipText();
+}
+
+// An emitter shows the emitter row, whose power field shows its whole value at the first size too.
+TEST_F(MaterialEditorRoomTest, AtItsFirstSizeAnEmittersPowerShowsWhole) {
+    Eval("Sketchup.active_model.materials['Walnut'].set_attribute('KT_mat', 'type', 7)");
+    Eval("Sketchup.active_model.materials['Walnut'].set_attribute('KT_mat', 'emitter_power', 1000.0)");
+    context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    ASSERT_EQ(HeldName(), "Walnut");
+    ASSERT_TRUE(editor->GetChannelPanel()->GetEmitterPanel()->IsShown());
+    SaveScreen(editor, "material_editor_emitter");
+    for (const wxString& found : FindCutOff(editor->GetEditPage())) ADD_FAILURE() << found;
 }
 
 } // namespace

@@ -125,7 +125,10 @@ TEST_F(MaterialEditorTest, TheSameMaterialAgainKeepsOneReferenceAndRefreshesEver
     Open();
     EXPECT_EQ(material->ReferenceCount(), 4) << "the test's, the editor's and its two pages'";
     EXPECT_EQ(TypeLine(), "Type: Generic [Custom]") << "a material that never had a template";
-    EXPECT_EQ(Status(0), "Choose from the Types menu or Library");
+    EXPECT_EQ(Status(0), "Choose from Templates or Library");
+    // It names the menu and the page the user will find.
+    EXPECT_TRUE(Status(0).Contains(editor->GetTemplatesMenu()->GetLabel())) << editor->GetTemplatesMenu()->GetLabel();
+    EXPECT_TRUE(Status(0).Contains(editor->GetNotebook()->GetPageText(MaterialBase::kLibraryPage)));
     EXPECT_EQ(Status(1), "Brick");
     EXPECT_TRUE(editor->GetTemplatesMenu()->IsEnabled());
     EXPECT_TRUE(editor->GetNotebook()->IsShown());
@@ -419,7 +422,7 @@ TEST_F(PreviewStripTest, ALockedPreviewWaitsForRefresh) {
 TEST_F(PreviewStripTest, FailuresAreShownOnTheStatusLine) {
     context.preview.starts = false;
     Open();
-    EXPECT_EQ(Status(0), "Choose from the Types menu or Library");
+    EXPECT_EQ(Status(0), "Choose from Templates or Library");
     SendEditorEvent(editor->GetChannelPanel(), ovEVT_MATERIAL_EDITED);
     EXPECT_EQ(Status(0), "ERROR: Unable to start material preview render.");
     EXPECT_FALSE(Preview()->IsPolling());
@@ -430,7 +433,7 @@ TEST_F(PreviewStripTest, FailuresAreShownOnTheStatusLine) {
     EditorContext other;
     editor->SetMaterial(material.get(), &other);
     EXPECT_EQ(Count(other.log, "preview scene"), 0);
-    EXPECT_EQ(Status(0), "Choose from the Types menu or Library");
+    EXPECT_EQ(Status(0), "Choose from Templates or Library");
     SendEditorEvent(editor->GetChannelPanel(), ovEVT_MATERIAL_EDITED);
     EXPECT_EQ(Status(0), "ERROR: Selected preview scene is invalid.");
     EXPECT_EQ(Count(other.log, "preview start"), 0);

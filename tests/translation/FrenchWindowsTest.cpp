@@ -3,6 +3,7 @@
 // none of the English texts that the French catalogue translates. A picture of
 // each in French.
 #include "EmbeddedRuby.h"
+#include "CutOff.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 
@@ -11,6 +12,7 @@
 #include "ExpandedComboBox.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
+#include "RenderNumbers.h"
 #include "LayoutManager.h"
 #include "LightBase.h"
 #include "LightOnyx.h"
@@ -24,12 +26,14 @@
 #include "ScreenSaver.h"
 #include "TemporaryFolder.h"
 #include "UIHelper.h"
+#include "ovBackground.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxTitleBar.h"
 
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/combo.h>
+#include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/tokenzr.h>
 #include <wx/toplevel.h>
@@ -199,10 +203,24 @@ TEST_F(FrenchWindowsTest, TheMaterialEditorOnARoomMaterial) {
     editor->SetMaterial(walnut.get(), context);
     ExpectNoEnglish(editor, "the material editor's Edit page");
     SaveScreen(editor, "material_editor_fr");
+    for (wxWindow* part :
+         {static_cast<wxWindow*>(editor->GetEditPage()), static_cast<wxWindow*>(editor->GetStatusLine())})
+        for (const wxString& found : FindCutOff(part)) ADD_FAILURE() << "the material editor: " << found;
+    // An emitter's row, shown only for that type.
+    const int type = walnut->GetType();
+    walnut->SetType(orvelle::iface::TypeEmitter);
+    editor->SetMaterial(walnut.get(), context);
+    SaveScreen(editor, "material_editor_emitter_fr");
+    for (const wxString& found : FindCutOff(editor->GetEditPage())) ADD_FAILURE() << "an emitter: " << found;
+    walnut->SetType(type);
+    editor->SetMaterial(walnut.get(), context);
     editor->GetNotebook()->SetSelection(MaterialBase::kLibraryPage);
     ExpectNoEnglish(editor, "the material editor's Library page");
     editor->SetMaterial(nullptr, nullptr);
     ExpectNoEnglish(editor, "the material editor holding nothing");
+    SaveScreen(editor, "material_editor_empty_fr");
+    for (const wxString& found : FindCutOff(editor->GetStatusLine()))
+        ADD_FAILURE() << "the material editor holding nothing: " << found;
     editor->Destroy();
 }
 
@@ -217,6 +235,16 @@ TEST_F(FrenchWindowsTest, TheLightEditorOnALampOfTheRoom) {
         editor->GetNotebook()->SetSelection(page - 1);
         Turns(20);
         ExpectNoEnglish(editor, "the light editor");
+        if (page - 1 == LightBase::kSkyPage) {
+            SaveScreen(editor, "light_editor_sky_fr");
+            auto* sky = static_cast<ovBackground*>(editor->GetNotebook()->GetPage(page - 1));
+            for (const wxString& found : FindCutOff(sky)) ADD_FAILURE() << "the Sun/Sky page: " << found;
+            // Its last row, the sky's rotation, is whole once the page is scrolled to its foot.
+            sky->Scroll(0, sky->GetVirtualSize().y);
+            SaveScreen(editor, "light_editor_sky_end_fr");
+            EXPECT_LE(sky->GetRotationSlider()->GetRect().GetBottom(), sky->GetClientSize().y);
+            sky->Scroll(0, 0);
+        }
     }
     SaveScreen(editor, "light_editor_fr");
     editor->SetLight(nullptr, nullptr);

@@ -66,7 +66,8 @@ void EmitterChannelEdit::CreateControls() {
     powerSpinner = new Spinner(this, wxID_ANY, wxDefaultPosition, wxSize(kEditorSpinnerWidth, -1));
     powerSpinner->SetIncrement(1.0f);
     powerSpinner->SetToolTip(_("Sets the intensity of the emitted light in Watts/m^2 with efficiency of 2.1%"));
-    valueColumn->Add(powerSpinner, 0, wxALL, 2);
+    // The column's whole width: at the spinners' common width the field cut a power of a thousand and more.
+    valueColumn->Add(powerSpinner, 0, wxEXPAND | wxALL, 2);
     iesPicker = new CategoryFilePicker(this, wxID_ANY);
     iesPicker->SetMessage(wxTRANSLATE("Select IES data file..."));
     iesPicker->SetWildcard(_("IES (*.ies)|*.ies|All (*.*)|*.*"));

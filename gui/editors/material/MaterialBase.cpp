@@ -139,7 +139,7 @@ void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
         Refresh();
         preview->Refresh();
         if (material) {
-            statusLine->SetStatusText(_("Choose from the Types menu or Library"), 0);
+            statusLine->SetStatusText(_("Choose from Templates or Library"), 0);
         } else {
             statusLine->SetStatusText(_("Use the From Scene menu or selection tool."), 0);
             statusLine->SetStatusText(_("<None>"), 1);
