@@ -299,8 +299,12 @@ TEST_F(LightEditorTest, EachPage_picture) {
 }
 
 // At the size the editor first opens at, every row of the Sun/Sky page is in sight or its scroll bar reaches it.
+// It is made and given its context before it is shown, as the controller does.
 TEST_F(LightEditorTest, AtItsFirstSizeEveryRowOfTheSunSkyPageCanBeReached) {
+    editor->Destroy();
+    editor = new LightOnyx(nullptr, wxPoint(150, 150), LightBase::GetDefaultSize());
     editor->SetLight(nullptr, &context);
+    editor->Show();
     ASSERT_EQ(editor->GetNotebook()->GetSelection(), LightBase::kSkyPage);
     SaveScreen(editor, "light_editor_sky_first_size"); // shown and laid out
     auto* page = static_cast<ovBackground*>(editor->GetNotebook()->GetPage(LightBase::kSkyPage));
