@@ -9,6 +9,9 @@
 #include "Win32Strings.h"
 
 #include <cmath>
+#include <locale>
+#include <set>
+#include <sstream>
 
 namespace orvelle {
 namespace {
@@ -23,6 +26,16 @@ bool EndsWithHdr(const std::wstring& path) {
     if (path.size() < 3) return false;
     const std::wstring tail = path.substr(path.size() - 3);
     return tail == L"hdr" || tail == L"Hdr" || tail == L"HDR";
+}
+
+// A finite number and nothing after it but blanks.
+bool WholeNumber(const std::string& text, float& value) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    if (!(in >> value)) return false;
+    // At the end already, a further read would fail the stream.
+    if (!in.eof()) in >> std::ws;
+    return in.eof() && std::isfinite(value);
 }
 
 } // namespace
@@ -65,14 +78,38 @@ Environment::~Environment() {
 }
 
 void Environment::ConvertOldColour() {
+    if (!settings_->Has(kDictionary, "color")) return;
     std::string text;
-    if (!settings_->GetString(kDictionary, "color", text) || text.empty()) return;
-    const std::vector<std::string> pieces = SplitString(text, "|");
+    const bool isText = settings_->GetString(kDictionary, "color", text);
+    if (isText && text.empty()) return;
+    const bool newer = settings_->Has(kDictionary, "red") || settings_->Has(kDictionary, "green") ||
+                       settings_->Has(kDictionary, "blue");
     float rgb[3] = {0, 0, 0};
+    if (!newer && isText && ParseOldColour(text, rgb)) {
+        SetColor(rgb[0], rgb[1], rgb[2], 1.0f);
+        settings_->DeleteKey(kDictionary, "color");
+        return;
+    }
+    TellOldColourKept(newer ? "the newer red, green and blue are used" : "it is not three numbers joined by \"|\"",
+                      isText ? text : std::string("(not a text)"));
+}
+
+bool Environment::ParseOldColour(const std::string& text, float rgb[3]) {
+    const std::vector<std::string> pieces = SplitString(text, "|");
+    if (pieces.empty()) return false;
+    // Pieces left out are 0 and pieces after the third are not read; a piece read must be a number.
     for (std::size_t i = 0; i < 3 && i < pieces.size(); ++i)
-        if (!ParseFloat(pieces[i], rgb[i])) rgb[i] = 0;
-    SetColor(rgb[0], rgb[1], rgb[2], 1.0f);
-    settings_->DeleteKey(kDictionary, "color");
+        if (!WholeNumber(pieces[i], rgb[i])) return false;
+    return true;
+}
+
+// An environment is made at every use: each stored value is told once in a session.
+void Environment::TellOldColourKept(const std::string& why, const std::string& stored) {
+    static std::set<std::string> told;
+    if (!told.insert(stored + '\n' + why).second) return;
+    ReportLogLine(
+        ("The stored setting " + std::string(kDictionary) + "/color is kept as it is and not converted: " + why + ".")
+            .c_str());
 }
 
 void Environment::SetBackground(int background) {

@@ -51,7 +51,11 @@ public:
 private:
     std::wstring Image() const;
     void WriteColor(float red, float green, float blue);
+    // The older "r|g|b" text becomes red, green and blue only where those are absent
+    // and the text reads as a colour; otherwise the model keeps it and the log says why.
     void ConvertOldColour();
+    static bool ParseOldColour(const std::string& text, float rgb[3]);
+    static void TellOldColourKept(const std::string& why, const std::string& stored);
     bool WriteToEngine();
     bool ExportBackgroundImage();
     bool ExportSun(const SunInfo& sun);

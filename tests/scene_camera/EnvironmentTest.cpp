@@ -4,10 +4,12 @@
 
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
+#include "GuiEntry.h"
 #include "Environment.h"
 #include "ResourceCollection.h"
 #include "ILight.h"
 
+#include <algorithm>
 #include <cmath>
 
 using testing_ruby::Eval;
@@ -129,7 +131,8 @@ TEST_F(EnvironmentTest, TheOlderColourTextIsConvertedOnce) {
     struct Case {
         const char* text;
         float r, g, b;
-    } cases[] = {{"0.2|0.4|0.6", 0.2f, 0.4f, 0.6f}, {"0.5", 0.5f, 0, 0}, {"x|0.25", 0, 0.25f, 0}};
+    } cases[] = {
+        {"0.2|0.4|0.6", 0.2f, 0.4f, 0.6f}, {"0.5", 0.5f, 0, 0}, {" 1 |0.25", 1, 0.25f, 0}, {"0|0|1|0.5", 0, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         Eval(std::string("m = Sketchup.active_model; m.delete_attribute('KT_Environment'); "
@@ -143,6 +146,62 @@ TEST_F(EnvironmentTest, TheOlderColourTextIsConvertedOnce) {
         EXPECT_EQ(b, c.b);
         EXPECT_EQ(Stored("color"), "nil");
     }
+}
+
+// The older text is read only where nothing newer is stored and it reads as a colour;
+// otherwise the model keeps every value, and the log names the setting once.
+TEST_F(EnvironmentTest, AnOlderColourThatCannotBeConvertedIsKeptAndTold) {
+    static std::vector<std::string> lines;
+    const orvelle::UnboundReport previous = orvelle::SetUnboundReport([](const char* text) { lines.push_back(text); });
+    struct Case {
+        const char* color;  // Ruby expression
+        const char* stored; // red, green, blue stored before, or empty
+        const char* keptColor;
+        float r, g, b; // -1: the caller's value stays
+    } cases[] = {
+        {"'////'", "0.2, 0.4, 0.6", "\"////\"", 0.2f, 0.4f, 0.6f},
+        {"'|||'", "", "\"|||\"", -1, -1, -1},
+        {"'x|0.25'", "", "\"x|0.25\"", -1, -1, -1},
+        {"'0.5abc|1|1'", "", "\"0.5abc|1|1\"", -1, -1, -1},
+        {"'nan|1|1'", "", "\"nan|1|1\"", -1, -1, -1},
+        {"'0.9|0.9|0.9'", "0.2, 0.4, 0.6", "\"0.9|0.9|0.9\"", 0.2f, 0.4f, 0.6f},
+        {"'0.8|0.8|0.8'", "0.1", "\"0.8|0.8|0.8\"", 0.1f, -1, -1},
+        {"42", "", "42", -1, -1, -1},
+        {"[1, 2, 3]", "0.2, 0.4, 0.6", "[1, 2, 3]", 0.2f, 0.4f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.color) + " over " + c.stored);
+        std::string set = std::string(
+                              "m = Sketchup.active_model; m.delete_attribute('KT_Environment'); "
+                              "m.set_attribute('KT_Environment', 'color', ") +
+                          c.color + ")";
+        const std::string stored = c.stored;
+        const char* const keys[] = {"red", "green", "blue"};
+        std::size_t at = 0;
+        for (const char* key : keys) {
+            if (at >= stored.size()) break;
+            const std::size_t end = std::min(stored.find(", ", at), stored.size());
+            set +=
+                std::string("; m.set_attribute('KT_Environment', '") + key + "', " + stored.substr(at, end - at) + ")";
+            at = end + 2;
+        }
+        Eval(set);
+        const std::string before = Stored("red") + Stored("green") + Stored("blue");
+        lines.clear();
+        for (int use = 0; use < 3; ++use) {
+            auto environment = Make();
+            float r = -1, g = -1, b = -1;
+            environment->GetColor(&r, &g, &b, nullptr);
+            EXPECT_EQ(r, c.r);
+            EXPECT_EQ(g, c.g);
+            EXPECT_EQ(b, c.b);
+        }
+        EXPECT_EQ(Stored("color"), c.keptColor);
+        EXPECT_EQ(Stored("red") + Stored("green") + Stored("blue"), before) << "nothing written";
+        ASSERT_EQ(lines.size(), 1u) << "told once";
+        EXPECT_NE(lines[0].find("KT_Environment/color"), std::string::npos) << lines[0];
+    }
+    orvelle::SetUnboundReport(previous);
 }
 
 TEST(SunInfoTest, TextsTheEngineReads) {
