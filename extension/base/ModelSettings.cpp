@@ -25,6 +25,15 @@ int ModelSettings::Int(const char* key, int fallback) const {
     });
 }
 
+int ModelSettings::IntIn(const char* key, int fallback, int least, int most) const {
+    return orvelle::FromGui(fallback, [&] {
+        int value = fallback;
+        if (GetInt(Name(), key, value) && value >= least && value <= most) return value;
+        NoteUnreadable(key);
+        return fallback;
+    });
+}
+
 bool ModelSettings::Bool(const char* key, bool fallback) const {
     return orvelle::FromGui(fallback, [&] {
         bool value = fallback;

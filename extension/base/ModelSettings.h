@@ -16,6 +16,9 @@ public:
 
     float Float(const char* key, float fallback) const;
     int Int(const char* key, int fallback) const;
+    // A setting of a few values, least to most: any other stored int reads as the
+    // default and is told as a value of another kind is.
+    int IntIn(const char* key, int fallback, int least, int most) const;
     bool Bool(const char* key, bool fallback) const;
     std::wstring WString(const char* key, const std::wstring& fallback) const;
     void ChangeFloat(const char* key, float fallback, float value);

@@ -38,6 +38,8 @@ using iface::message_kind::kError;
 using iface::message_kind::kLog;
 using iface::message_kind::kStatus;
 constexpr int kPresetLength = 1024;
+// The plug-in folder's name, which paths stored on other machines also hold.
+constexpr const char* kProductFolder = "Orvelle";
 
 RenderImageRegistry& FinalRenders() {
     static RenderImageRegistry registry;
@@ -62,11 +64,24 @@ bool UsablePreset(const std::wstring& preset) {
            std::none_of(preset.begin(), preset.end(), [](wchar_t c) { return c < L' ' || c == 0x7F; });
 }
 
-// A relative preset lies in the plug-in folder.
+// A relative preset lies in the plug-in folder. A path stored on another machine
+// (a Windows one too) names the same file here by what follows the product's folder,
+// as the render window finds it; the model keeps the path as stored.
 std::string PresetPath(const std::wstring& preset) {
     const std::filesystem::path file(ToNarrow(preset));
-    if (file.is_absolute() || thea::EngineFolder().empty()) return file.string();
-    return (std::filesystem::path(thea::EngineFolder()) / file).string();
+    const std::string folder = thea::EngineFolder();
+    if (folder.empty()) return file.string();
+    const std::filesystem::path here = file.is_absolute() ? file : std::filesystem::path(folder) / file;
+    std::error_code error;
+    if (std::filesystem::is_regular_file(here, error)) return here.string();
+    std::string rest = ToNarrow(preset);
+    const std::size_t product = rest.rfind(kProductFolder);
+    if (product == std::string::npos) return here.string();
+    rest = rest.substr(product + std::strlen(kProductFolder));
+    std::replace(rest.begin(), rest.end(), '\\', '/');
+    rest.erase(0, rest.find_first_not_of('/'));
+    const std::filesystem::path moved = std::filesystem::path(folder) / rest;
+    return !rest.empty() && std::filesystem::is_regular_file(moved, error) ? moved.string() : here.string();
 }
 
 bool SamePresetFile(const std::wstring& a, const std::wstring& b) {
@@ -375,15 +390,15 @@ void Render::GetProgressText(wchar_t* buffer, int length) {
     CopyToWideBuffer(ToWide(text), buffer, length);
 }
 
-std::wstring Render::StoredPreset() {
-    std::wstring preset = ToWide(kDefaultPreset);
-    settings_->GetWString(kDictionary, "preset", preset);
-    return preset;
+bool Render::StoredPreset(std::wstring& preset) {
+    preset = ToWide(kDefaultPreset);
+    if (!settings_->Has(kDictionary, "preset")) return true;
+    return settings_->GetWString(kDictionary, "preset", preset) && UsablePreset(preset);
 }
 
 std::wstring Render::UsedPreset() {
-    std::wstring preset = StoredPreset();
-    if (UsablePreset(preset)) return preset;
+    std::wstring preset;
+    if (StoredPreset(preset)) return preset;
     if (!presetRefusalTold_) {
         presetRefusalTold_ = true;
         Report(
@@ -401,9 +416,10 @@ void Render::GetPreset(wchar_t* buffer, int length) {
 void Render::SetPreset(const wchar_t* path) {
     if (!path) return;
     FromGui([&] {
-        // The windows store back the preset they were given, resolved: for a stored value
-        // that could not be used that is the default, which must not replace it.
-        if (!UsablePreset(StoredPreset()) && SamePresetFile(path, ToWide(kDefaultPreset))) return;
+        // A window that stores back the preset it was given, resolved, would replace a
+        // stored value that could not be used with the default.
+        std::wstring stored;
+        if (!StoredPreset(stored) && SamePresetFile(path, ToWide(kDefaultPreset))) return;
         if (UsedPreset() == path) return;
         settings_->SetWString(kDictionary, "preset", path);
         rebuild_ = true;
@@ -415,13 +431,15 @@ std::string Render::PresetFile() {
 }
 
 int Render::GetExport() {
-    return settings_->Int("export", 1);
+    return settings_->IntIn("export", iface::export_method::kInstanced, iface::export_method::kFlat,
+                            iface::export_method::kInstanced);
 }
 void Render::SetExport(int method) {
     settings_->ChangeInt("export", 1, method);
 }
 int Render::GetContent() {
-    return settings_->Int("content", 0);
+    return settings_->IntIn("content", iface::update_method::kAll, iface::update_method::kAll,
+                            iface::update_method::kNone);
 }
 void Render::SetContent(int method) {
     settings_->ChangeInt("content", 0, method);
@@ -597,12 +615,25 @@ bool Render::SetupCameras(iface::ICamera* camera) {
     const int viewIndex = view->Export(width, height);
     const reference_pointer<CameraList> pages(new CameraList(camera, context_, context_->GetModel(), Owner()));
     pages->Export(width, height);
-    const int alt = camera->GetAltIndex();
-    const int chosen = alt > 0 ? alt : viewIndex;
+    const int chosen = ChosenCamera(camera->GetAltIndex(), pages->PageCount(), viewIndex);
     const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
     const bool activated = thea::Engine().SetActiveNthCamera(chosen, resolution.c_str());
     LimitSuperSampling(width, height);
     return viewIndex >= 0 && activated;
+}
+
+// The view camera comes first and the pages follow in order: page n is camera n.
+int Render::ChosenCamera(int page, int pageCount, int viewCamera) {
+    if (page <= 0) return viewCamera;
+    if (page <= pageCount) return page;
+    if (page != pageTold_) {
+        pageTold_ = page;
+        Report((L"The stored setting KT_Cam/alt_index names page " + std::to_wstring(page) + L" of " +
+                std::to_wstring(pageCount) + L": the current view is rendered, and the model keeps what it stores.")
+                   .c_str(),
+               kLog);
+    }
+    return viewCamera;
 }
 
 void Render::Report(const wchar_t* text, int kind) {

@@ -85,7 +85,8 @@ public:
     static void FitToView(iface::ICamera& camera, int& width, int& height);
 
     // The engine's render settings file of the "preset" key: a relative name lies in
-    // the plug-in folder.
+    // the plug-in folder, and a path of another machine's plug-in folder is found in
+    // this one.
     std::string PresetFile();
     // The preset a render uses: the stored one, or the default for a stored value no
     // file could be named by (said once in the log; the model keeps its value).
@@ -126,7 +127,13 @@ private:
     // the engine's errno (0 when it gave none).
     void ReportExportFailure(const std::wstring& path, int engineError);
     bool ModelIsValid();
-    std::wstring StoredPreset();
+    // The stored preset, or the default while none is stored; false when the model
+    // stores a value no file could be named by (another kind, too long, control
+    // characters), which leaves the default in `preset`.
+    bool StoredPreset(std::wstring& preset);
+    // The engine camera of the stored page: the view's for 0 or below and for a page
+    // the model does not have (told once).
+    int ChosenCamera(int page, int pageCount, int viewCamera);
 
     std::atomic<bool> done_{false};
     // The errors of the GUI operation under way, told at its end; null outside one.
@@ -149,6 +156,7 @@ private:
     int renderKind_ = -1;
     bool cachesLocked_ = false;
     bool presetRefusalTold_ = false;
+    int pageTold_ = 0;
     reference_pointer<iface::IFrameManager> frames_;
 };
 

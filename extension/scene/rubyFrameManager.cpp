@@ -76,7 +76,8 @@ void rubyFrameManager::SetLightCache(bool reuse) {
     WriteFlag("light_cache", GetLightCache(), reuse);
 }
 int rubyFrameManager::GetContent() {
-    return settings_->Int("content", 0);
+    // The four animation kinds the animation page offers.
+    return settings_->IntIn("content", 0, 0, 3);
 }
 void rubyFrameManager::SetContent(int content) {
     settings_->ChangeInt("content", 0, content);

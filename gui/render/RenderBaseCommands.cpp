@@ -114,8 +114,8 @@ bool RenderBase::ResolvePreset(wxString& preset, bool logCancel) {
     render->GetPreset(buffer, kPathLength);
     buffer[kPathLength - 1] = L'\0';
     const wxString stored(buffer);
+    // The model keeps a path stored on another machine: the render finds the file here too.
     preset = Resolved(stored);
-    if (preset != stored) render->SetPreset(preset.wc_str());
     if (!preset.empty()) return true;
     if (AskMessage("NoPresetWarning", _("No selected preset..."), _("No render preset has been selected.  Continue?"),
                    wxYES_NO) != wxID_YES) {
@@ -123,8 +123,9 @@ bool RenderBase::ResolvePreset(wxString& preset, bool logCancel) {
         if (logCancel) wxLogMessage(_("Render canceled: No selected preset."));
         return false;
     }
+    // Stored as the plug-in folder names it, so that the model finds it on any machine.
     preset = Resolved(kDefaultPreset);
-    render->SetPreset(preset.wc_str());
+    render->SetPreset(wxString(kDefaultPreset).wc_str());
     return true;
 }
 

@@ -210,6 +210,63 @@ TEST_F(SampleRoomWindow, AnExportLeavesTheModelAndItsUndoHistoryAsTheUserLeftThe
     Turn();
 }
 
+// Values a model may store that no window could have set: opening the render window
+// and rendering read them, use what they can, and leave every one as stored.
+TEST_F(SampleRoomWindow, StoredValuesNoWindowCouldHaveSetAreKeptThroughTheWindowAndARender) {
+    RenderSize(48, 36);
+    const struct {
+        const char* name;
+        const char* store; // Ruby, with m the model
+    } cases[] = {
+        {"a colour of bars only over a newer one",
+         "e = 'KT_Environment'; m.set_attribute(e, 'red', 0.2); m.set_attribute(e, 'green', 0.4); "
+         "m.set_attribute(e, 'blue', 0.6); m.set_attribute(e, 'color', '////')"},
+        {"a colour of separators only", "m.set_attribute('KT_Environment', 'color', '|||')"},
+        {"an older colour beside a newer one",
+         "e = 'KT_Environment'; m.set_attribute(e, 'red', 0.2); m.set_attribute(e, 'green', 0.4); "
+         "m.set_attribute(e, 'blue', 0.6); m.set_attribute(e, 'color', '0.9|0.9|0.9')"},
+        {"a preset that is a number", "m.set_attribute('KT_Render', 'preset', 42)"},
+        {"a preset that is NaN", "m.set_attribute('KT_Render', 'preset', Float::NAN)"},
+        {"a preset that is a list", "m.set_attribute('KT_Render', 'preset', ['a.xml', 'b.xml'])"},
+        {"a preset no file could be named by", "m.set_attribute('KT_Render', 'preset', 'x' * 5000 + '.xml')"},
+        {"a preset of another machine",
+         "m.set_attribute('KT_Render', 'preset', 'C:\\\\Orvelle\\\\RenderSettings\\\\Express\\\\1) "
+         "Easy\\\\01. Very Low.xml')"},
+        {"a page the model does not have", "m.set_attribute('KT_Cam', 'alt_index', 1000)"},
+        {"a page of the wrong kind", "m.set_attribute('KT_Cam', 'alt_index', 'two')"},
+        {"an update method past the last", "m.set_attribute('KT_Render', 'content', 9)"},
+        {"an update method below the first", "m.set_attribute('KT_Render', 'content', -2147483648)"},
+        {"an export method past the last", "m.set_attribute('KT_Render', 'export', 7)"},
+        {"an animation kind past the last", "m.set_attribute('KT_Animation', 'content', 12)"},
+    };
+    Eval(
+        "$stored = -> { m = Sketchup.active_model; %w[KT_Environment KT_Render KT_Cam KT_Animation].map { |d| "
+        "[d, (m.attribute_dictionary(d) || {}).to_h] }.inspect }");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eval(std::string("m = Sketchup.active_model; ") + c.store);
+        const std::string before = RubyText("$stored.call");
+        auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+        window->Show();
+        window->SetRender(render, context.get());
+        Turn();
+        EXPECT_EQ(RubyText("$stored.call"), before) << "after opening the window";
+        window->GetStartButton()->Click();
+        ASSERT_TRUE(test_support::WaitUntil(
+            [&] {
+                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
+            },
+            Turn))
+            << "the render ends";
+        const wxString status = window->GetStatusLine()->GetStatusText(2);
+        EXPECT_TRUE(status.StartsWith("Complete!")) << status;
+        EXPECT_EQ(RubyText("$stored.call"), before) << "after a render";
+        window->SetRender(nullptr, nullptr);
+        window->Destroy();
+        Turn();
+    }
+}
+
 // The render window the controller made, or null.
 RenderOnyx* ControllerRenderWindow() {
     for (wxWindow* window : wxTopLevelWindows)

@@ -69,7 +69,7 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
         std::function<void(StartFlowTest&)> check;
     };
     const Case cases[] = {
-        {"stored preset from another machine is rewritten",
+        {"stored preset from another machine is found here and kept",
          [](StartFlowTest& t) {
              t.render.preset = L"C:\\Plugins\\Orvelle\\RenderSettings\\Express\\1) Easy\\03. Medium.xml";
          },
@@ -78,7 +78,9 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
          0,
          "Render Started 500x500 ",
          [](StartFlowTest& t) {
-             EXPECT_EQ(wxString(t.render.preset), Plugin("RenderSettings/Express/1) Easy/03. Medium.xml"));
+             EXPECT_EQ(t.render.preset, L"C:\\Plugins\\Orvelle\\RenderSettings\\Express\\1) Easy\\03. Medium.xml");
+             EXPECT_TRUE(Logged("Render Started 500x500 " + Plugin("RenderSettings/Express/1) Easy/03. Medium.xml")))
+                 << "the file found here is used";
          }},
         {"missing preset declined",
          [](StartFlowTest& t) { t.render.preset = L"Presets/gone.xml"; },
@@ -87,7 +89,7 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
          -1,
          "Render canceled: No selected preset.",
          [](StartFlowTest& t) {
-             EXPECT_EQ(t.render.preset, L"");
+             EXPECT_EQ(t.render.preset, L"Presets/gone.xml");
          }},
         {"missing preset, default accepted",
          [](StartFlowTest& t) { t.render.preset = L"Presets/gone.xml"; },
@@ -96,7 +98,7 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
          0,
          "Render Started",
          [](StartFlowTest& t) {
-             EXPECT_EQ(wxString(t.render.preset), Plugin(kLowPreset));
+             EXPECT_EQ(t.render.preset, kLowPreset) << "the user's answer, as the plug-in folder names it";
          }},
         {"animation without base name: asked, jpg added",
          [](StartFlowTest& t) { t.render.frameManager.content = 1; },

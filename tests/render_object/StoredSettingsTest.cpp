@@ -77,6 +77,35 @@ TEST_F(RenderObjectTest, StoredSizesReachTheEngineWithinTheSizesAPageCouldSet) {
     }
 }
 
+TEST_F(RenderObjectTest, AStoredPageTheModelDoesNotHaveRendersTheViewAndIsKept) {
+    Eval("Sketchup.active_model.pages.add('One')");
+    const struct {
+        const char* stored;
+        int camera;
+        int told;
+    } cases[] = {
+        {"1", 1, 0}, {"2", 0, 1}, {"2147483647", 0, 1}, {"-5", 0, 0}, {"'two'", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Eval(std::string("Sketchup.active_model.set_attribute('KT_Cam', 'alt_index', ") + c.stored + ")");
+        const std::string stored =
+            orvelle::ruby::RubyStringBytes(Eval("Sketchup.active_model.get_attribute('KT_Cam', 'alt_index').inspect"));
+        engine_test::StartLog();
+        messages.clear();
+        render_->SetContent(0);
+        render_->ExportScene(Wide(TempPath("paged.xml")).c_str(), 0, 1);
+        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
+            return call.starts_with("KSDK_SetActiveNthCamera(" + std::to_string(c.camera) + ", ");
+        }));
+        EXPECT_EQ(LogLinesStarting(L"The stored setting KT_Cam/alt_index names page "), c.told);
+        EXPECT_EQ(
+            orvelle::ruby::RubyStringBytes(Eval("Sketchup.active_model.get_attribute('KT_Cam', 'alt_index').inspect")),
+            stored);
+    }
+}
+
 TEST_F(RenderObjectTest, AStoredPresetNoFileCouldHaveIsLeftInTheModelAndTheDefaultUsed) {
     const std::wstring fallback = Wide(orvelle::Render::kDefaultPreset);
     const std::wstring fallbackFile = Wide(ORVELLE_PLUGIN_DIR "/") + fallback;
@@ -87,6 +116,9 @@ TEST_F(RenderObjectTest, AStoredPresetNoFileCouldHaveIsLeftInTheModelAndTheDefau
         {"ten thousand characters", "'x' * 10000 + '.xml'"},
         {"a control character", "\"RenderSettings/\\u0001.xml\""},
         {"a line break", "\"RenderSettings/Express\\n.xml\""},
+        {"a number", "42"},
+        {"not a number", "Float::NAN"},
+        {"a list", "['RenderSettings/Express/1) Easy/02. Low.xml']"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +161,9 @@ TEST_F(RenderObjectTest, AStoredValueOfTheWrongKindReadsAsTheDefaultAndTheLogNam
         {"KT_Animation", "start", "Float::INFINITY", [this] { return render_->GetFrameManager()->GetStart(); }, 0},
         {"KT_Animation", "end", "-Float::INFINITY", [this] { return render_->GetFrameManager()->GetEnd(); }, 0},
         {"KT_Render", "export", "[1, 2]", [this] { return render_->GetExport(); }, 1},
+        // Modes past the ones a window offers.
+        {"KT_Render", "content", "9", [this] { return render_->GetContent(); }, 0},
+        {"KT_Animation", "content", "-1", [this] { return render_->GetFrameManager()->GetContent(); }, 0},
     };
     const UnboundLines lines;
     for (const auto& c : cases) {
