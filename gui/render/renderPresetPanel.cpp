@@ -17,8 +17,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <set>
 
 namespace {
 
@@ -40,9 +40,9 @@ wxString Resolved(const wxString& stored) {
     return wxFileName::FileExists(stored) ? stored : wxString();
 }
 
-// Names of the entries of one kind, in the file system's order; none when the
-// folder cannot be read. The toolkit's own complaint is kept out of the log:
-// an unreadable preset folder is an ordinary case here.
+// Names of the entries of one kind, by name with numbers in number order ("2" before
+// "10"); none when the folder cannot be read. The toolkit's own complaint is kept out
+// of the log: an unreadable preset folder is an ordinary case here.
 wxArrayString Entries(const wxString& folder, const wxString& pattern, int kind) {
     wxArrayString names;
     wxLogNull quiet;
@@ -50,38 +50,70 @@ wxArrayString Entries(const wxString& folder, const wxString& pattern, int kind)
     if (!wxDir::Exists(folder) || !dir.Open(folder)) return names;
     wxString name;
     for (bool more = dir.GetFirst(&name, pattern, kind); more; more = dir.GetNext(&name)) names.Add(name);
+    std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
+        const int natural = wxCmpNaturalGeneric(a, b);
+        return natural != 0 ? natural < 0 : a < b;
+    });
     return names;
 }
 
 // Preset folders nest a few levels; a tree deeper than this is not one of them.
 constexpr int kDeepestPresetFolder = 32;
 
-// The folders of one tree already listed, as the file system knows them, so that a
-// link back to one of them is not followed again (and again).
-using VisitedFolders = std::set<std::filesystem::path>;
-
-bool FirstVisit(VisitedFolders& visited, const wxString& folder) {
+std::filesystem::path RealFolder(const wxString& folder) {
     std::error_code error;
-    const std::filesystem::path real = std::filesystem::canonical(folder.ToStdString(wxConvFile), error);
-    return !error && visited.insert(real).second;
+    std::filesystem::path real = std::filesystem::canonical(folder.ToStdString(wxConvFile), error);
+    return error ? std::filesystem::path() : real;
 }
 
-wxTreeItemId AddFolderOnce(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& folder,
-                           const wxString& selected, VisitedFolders& visited, int depth) {
+RenderSceneEntry* FolderEntry(wxTreeCtrl* tree, const wxTreeItemId& item) {
+    return item.IsOk() ? dynamic_cast<RenderSceneEntry*>(tree->GetItemData(item)) : nullptr;
+}
+
+// Whether the folder is the one of the item or of a folder above it in the same
+// preset folder: a link back up.
+bool ShownAbove(wxTreeCtrl* tree, wxTreeItemId item, const std::filesystem::path& real) {
+    for (; item.IsOk(); item = tree->GetItemParent(item)) {
+        const RenderSceneEntry* entry = FolderEntry(tree, item);
+        if (!entry || entry->GetFolder().empty()) return false;
+        if (entry->GetRealFolder() == real) return true;
+        if (entry->GetDepth() == 0) return false;
+    }
+    return false;
+}
+
+bool Inside(const wxString& path, const wxString& folder) {
+    return !path.empty() && path.StartsWith(folder + wxFILE_SEP_PATH);
+}
+
+wxTreeItemId ListFolder(wxTreeCtrl* tree, const wxTreeItemId& item, const wxString& selected) {
+    RenderSceneEntry* entry = FolderEntry(tree, item);
+    if (!entry || entry->GetFolder().empty() || entry->IsListed()) return {};
+    entry->SetListed();
+    const wxString folder = entry->GetFolder();
+    const int depth = entry->GetDepth();
     wxTreeItemId found;
-    for (const wxString& name : Entries(folder, wxEmptyString, wxDIR_DIRS)) {
+    const wxArrayString folders =
+        depth < kDeepestPresetFolder ? Entries(folder, wxEmptyString, wxDIR_DIRS) : wxArrayString();
+    for (const wxString& name : folders) {
         const wxString path = Normalised(folder + wxFILE_SEP_PATH + name);
-        if (depth >= kDeepestPresetFolder || !FirstVisit(visited, path)) continue;
-        const wxTreeItemId item = tree->AppendItem(parent, name, -1, -1, new RenderSceneEntry);
-        const wxTreeItemId inside = AddFolderOnce(tree, item, path, selected, visited, depth + 1);
-        if (inside.IsOk()) found = inside;
+        const std::filesystem::path real = RealFolder(path);
+        if (real.empty() || ShownAbove(tree, item, real)) continue;
+        const wxTreeItemId child = tree->AppendItem(item, name, -1, -1, new RenderSceneEntry(path, real, depth + 1));
+        tree->SetItemHasChildren(child, true);
+        if (Inside(selected, path)) {
+            const wxTreeItemId inside = ListFolder(tree, child, selected);
+            if (inside.IsOk()) found = inside;
+        }
     }
     for (const wxString& name : Entries(folder, "*.xml", wxDIR_FILES)) {
         const wxString path = Normalised(folder + wxFILE_SEP_PATH + name);
-        const wxTreeItemId item =
-            tree->AppendItem(parent, wxFileName(name).GetName(), -1, -1, new RenderSceneEntry(path, true));
-        if (path == selected) found = item;
+        const wxTreeItemId child =
+            tree->AppendItem(item, wxFileName(name).GetName(), -1, -1, new RenderSceneEntry(path, true));
+        if (path == selected) found = child;
     }
+    // The opener goes once the folder proves empty.
+    if (tree->GetChildrenCount(item, false) == 0) tree->SetItemHasChildren(item, false);
     return found;
 }
 
@@ -89,9 +121,16 @@ wxTreeItemId AddFolderOnce(wxTreeCtrl* tree, const wxTreeItemId& parent, const w
 
 wxTreeItemId AddPresetFolder(wxTreeCtrl* tree, const wxTreeItemId& parent, const wxString& folder,
                              const wxString& selected) {
-    VisitedFolders visited;
-    FirstVisit(visited, folder);
-    return AddFolderOnce(tree, parent, folder, selected, visited, 0);
+    const std::filesystem::path real = RealFolder(folder);
+    if (real.empty()) return {};
+    // The tree does not free the data an item had.
+    delete tree->GetItemData(parent);
+    tree->SetItemData(parent, new RenderSceneEntry(folder, real, 0));
+    return ListFolder(tree, parent, selected);
+}
+
+void ListPresetFolder(wxTreeCtrl* tree, const wxTreeItemId& item) {
+    ListFolder(tree, item, wxString());
 }
 
 renderPresetPanel::renderPresetPanel(wxWindow* parent, wxWindowID id)
@@ -134,6 +173,7 @@ renderPresetPanel::renderPresetPanel(wxWindow* parent, wxWindowID id)
 
     saveMethod->Bind(wxEVT_CHOICE, &renderPresetPanel::OnSaveMethod, this);
     tree->Bind(wxEVT_TREE_SEL_CHANGED, &renderPresetPanel::OnTreeSelection, this);
+    tree->Bind(wxEVT_TREE_ITEM_EXPANDING, &renderPresetPanel::OnTreeExpanding, this);
     ApplyWindowTextColour(this);
 }
 
@@ -151,10 +191,11 @@ void renderPresetPanel::SetRender(orvelle::iface::IRender* bound, orvelle::iface
     Layout();
 }
 
-// A preset stored on another machine is replaced at once by the file found
-// here (or by nothing), without an undo step: the user made no edit.
+// A preset stored on another machine is shown as the file found here (or as none);
+// the model keeps the path it stores, which the render finds the same way.
 void renderPresetPanel::LoadPresetTree() {
     if (!render) return;
+    showingStored = true;
     tree->DeleteAllItems();
     const wxTreeItemId root = tree->AddRoot(_("Presets"), -1, -1, new RenderSceneEntry);
     presetText->ChangeValue(_("<None Selected>"));
@@ -162,10 +203,7 @@ void renderPresetPanel::LoadPresetTree() {
     wchar_t buffer[kPresetLength] = {};
     render->GetPreset(buffer, kPresetLength);
     buffer[kPresetLength - 1] = L'\0';
-    const wxString stored(buffer);
-    const wxString resolved = Resolved(stored);
-    if (resolved != stored) render->SetPreset(resolved.wc_str());
-    const wxString selected = Normalised(resolved);
+    const wxString selected = Normalised(Resolved(wxString(buffer)));
 
     const OptionsManager& options = OptionsManager::Get();
     wxTreeItemId found = AddPresetFolder(tree, root, options.GetDefaultPresetDirectory(), selected);
@@ -184,6 +222,7 @@ void renderPresetPanel::LoadPresetTree() {
     // Showing a deep preset must not push the first level out of sight in a
     // short tree; the field above names the preset anyway.
     tree->ScrollTo(root);
+    showingStored = false;
 }
 
 void renderPresetPanel::OnSaveMethod(wxCommandEvent&) {
@@ -192,11 +231,15 @@ void renderPresetPanel::OnSaveMethod(wxCommandEvent&) {
 
 void renderPresetPanel::OnTreeSelection(wxTreeEvent& event) {
     const wxTreeItemId item = event.GetItem();
-    if (!item.IsOk() || !render) return;
+    if (!item.IsOk() || !render || showingStored) return;
     const auto* entry = dynamic_cast<RenderSceneEntry*>(tree->GetItemData(item));
     if (!entry || !entry->IsFile()) return;
     UndoableEdit("(ov) Change Render Preset", context, [&] {
         render->SetPreset(entry->GetPath().wc_str());
         presetText->ChangeValue(tree->GetItemText(item));
     });
+}
+
+void renderPresetPanel::OnTreeExpanding(wxTreeEvent& event) {
+    ListPresetFolder(tree, event.GetItem());
 }

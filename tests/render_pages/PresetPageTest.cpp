@@ -1,6 +1,7 @@
 // The settings page: the preset tree over the built-in and the extra preset
-// folders, the model's preset found and selected (resolved for this machine
-// first), choosing presets, folders that cannot be listed, and the save method.
+// folders, listed by name and each folder when opened, the model's preset found
+// and selected (resolved for this machine, the model keeping what it stores),
+// choosing presets, folders that cannot be listed, and the save method.
 
 #include "OptionsManager.h"
 #include "PageFixture.h"
@@ -71,11 +72,13 @@ protected:
         ADD_FAILURE() << "no item " << label;
         return {};
     }
-    wxTreeItemId Easy() const { return Child(Child(Tree()->GetRootItem(), "Express"), "1) Easy"); }
-    static std::vector<std::string> Sorted(std::vector<std::string> labels) {
-        std::sort(labels.begin(), labels.end());
-        return labels;
+    // The folder's item, opened as the user opens it.
+    wxTreeItemId Opened(const wxTreeItemId& item, const std::string& label) const {
+        const wxTreeItemId child = Child(item, label);
+        if (child.IsOk()) Tree()->Expand(child);
+        return child;
     }
+    wxTreeItemId Easy() const { return Opened(Opened(Tree()->GetRootItem(), "Express"), "1) Easy"); }
     std::string LowPath() const { return (plugin / "RenderSettings/Express/1) Easy/02. Low.xml").string(); }
 
     test_support::TemporaryFolder folder{"ov_presets"};
@@ -89,23 +92,36 @@ TEST_F(PresetPageTest, TheTreeListsFoldersAndPresetsAndSelectsTheModelsPreset) {
     const wxTreeItemId root = Tree()->GetRootItem();
     EXPECT_EQ(Tree()->GetItemText(root), "Presets");
     // The built-in folder has no node of its own; an extra folder is a node named by its path.
-    EXPECT_EQ(Sorted(Children(root)), Sorted({"Empty", "Express", extra.string()}));
+    EXPECT_EQ(Children(root), (std::vector<std::string>{"Empty", "Express", extra.string()}));
     EXPECT_EQ(Children(Child(root, "Express")), std::vector<std::string>{"1) Easy"}) << "no .txt, no hidden file";
-    EXPECT_EQ(Sorted(Children(Easy())), Sorted({"01. Very Low", "02. Low"}));
-    EXPECT_TRUE(Children(Child(root, "Empty")).empty());
+    EXPECT_EQ(Children(Easy()), (std::vector<std::string>{"01. Very Low", "02. Low"}));
+    EXPECT_TRUE(Children(Opened(root, "Empty")).empty());
     EXPECT_EQ(Children(Child(root, extra.string())), std::vector<std::string>{"Studio"});
     EXPECT_TRUE(Tree()->IsExpanded(root));
 
     const wxTreeItemId low = Child(Easy(), "02. Low");
     EXPECT_EQ(Tree()->GetSelection(), low);
     EXPECT_EQ(page->GetPresetText()->GetValue(), "02. Low");
-    // Resolved at once without a step, then chosen as the full path of the file found.
-    EXPECT_EQ(Taken(),
-              (Log{"SetPreset " + LowPath(), "start (ov) Change Render Preset", "SetPreset " + LowPath(), "commit"}));
+    EXPECT_EQ(Taken(), Log{}) << "showing the model's preset changes nothing";
+    EXPECT_EQ(model.render.preset, L"RenderSettings/Express/1) Easy/02. Low.xml");
     const auto* entry = dynamic_cast<RenderSceneEntry*>(Tree()->GetItemData(low));
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->IsFile());
     EXPECT_EQ(entry->GetPath(), LowPath());
+}
+
+// Numbers in number order, letters whatever their case, folders before presets.
+TEST_F(PresetPageTest, FoldersAndPresetsAreListedByNameWithNumbersInNumberOrder) {
+    const fs::path sorted = folder / "sorted";
+    for (const char* name : {"02. Low", "10. Ultra", "01. Very Low", "b", "A", "03. Medium", "9"})
+        MakeFile(sorted / (std::string(name) + ".xml"));
+    for (const char* name : {"Level 10", "Level 2", "level 1"}) fs::create_directories(sorted / name);
+    OptionsManager::Get().presets.Clear();
+    OptionsManager::Get().presets.Add(Text(sorted));
+    Bind();
+    EXPECT_EQ(Children(Child(Tree()->GetRootItem(), sorted.string())),
+              (std::vector<std::string>{"level 1", "Level 2", "Level 10", "01. Very Low", "02. Low", "03. Medium", "9",
+                                        "10. Ultra", "A", "b"}));
 }
 
 TEST_F(PresetPageTest, ChoosingAPresetStoresItAndFoldersChangeNothing) {
@@ -122,7 +138,7 @@ TEST_F(PresetPageTest, ChoosingAPresetStoresItAndFoldersChangeNothing) {
     EXPECT_EQ(page->GetPresetText()->GetValue(), "Studio");
 }
 
-TEST_F(PresetPageTest, AStoredPresetIsResolvedForThisMachineOrCleared) {
+TEST_F(PresetPageTest, AStoredPresetIsFoundOnThisMachineAndKeptAsStored) {
     const struct {
         std::wstring stored;
         std::string selected; // empty: none
@@ -134,15 +150,13 @@ TEST_F(PresetPageTest, AStoredPresetIsResolvedForThisMachineOrCleared) {
     for (const auto& c : cases) {
         model.render.preset = c.stored;
         Bind();
-        Taken();
+        EXPECT_EQ(Taken(), Log{});
+        EXPECT_EQ(model.render.preset, c.stored);
         if (c.selected.empty()) {
-            EXPECT_EQ(model.render.preset, L"");
             EXPECT_EQ(page->GetPresetText()->GetValue(), "<None Selected>");
         } else {
-            EXPECT_EQ(model.render.preset,
-                      wxString((plugin / "RenderSettings/Express/1) Easy").string() + "/" + c.selected + ".xml")
-                          .ToStdWstring());
             EXPECT_EQ(page->GetPresetText()->GetValue(), c.selected);
+            EXPECT_EQ(Tree()->GetSelection(), Child(Easy(), c.selected));
         }
     }
 }
@@ -176,8 +190,40 @@ TEST_F(PresetPageTest, LinksBackToAListedFolderAreLeftOut) {
     MakeFile(extra / "Sub" / "Inner.xml");
     Bind();
     const wxTreeItemId mine = Child(Tree()->GetRootItem(), extra.string());
-    EXPECT_EQ(Sorted(Children(mine)), Sorted({"Sub", "Studio"}));
-    EXPECT_EQ(Children(Child(mine, "Sub")), std::vector<std::string>{"Inner"});
+    EXPECT_EQ(Children(mine), (std::vector<std::string>{"Sub", "Studio"}));
+    EXPECT_EQ(Children(Opened(mine, "Sub")), std::vector<std::string>{"Inner"});
+}
+
+// A link into a large tree: the window lists what it shows, a folder's content when
+// the folder is opened, and the folders on the way to the model's preset.
+TEST_F(PresetPageTest, AFolderIsListedWhenOpenedSoALinkToALargeTreeCostsOneLevel) {
+    const fs::path wide = folder / "wide";
+    const auto named = [](char letter, int number) {
+        std::string name(1, letter);
+        name += std::to_string(number);
+        return name;
+    };
+    for (int i = 0; i < 20; ++i)
+        for (int j = 0; j < 10; ++j) fs::create_directories(wide / named('d', i) / named('e', j));
+    MakeFile(wide / "d7" / "e3" / "Deep.xml");
+    fs::create_directory_symlink(wide, extra / "tree");
+    Bind();
+    const int shown = static_cast<int>(Tree()->GetCount());
+    EXPECT_LE(shown, 12) << "the first level of each folder only";
+    const wxTreeItemId tree = Child(Child(Tree()->GetRootItem(), extra.string()), "tree");
+    EXPECT_TRUE(Tree()->ItemHasChildren(tree)) << "it can be opened";
+    Tree()->Expand(tree);
+    EXPECT_EQ(Tree()->GetChildrenCount(tree, false), 20u);
+    EXPECT_EQ(static_cast<int>(Tree()->GetCount()), shown + 20) << "one level more";
+    EXPECT_TRUE(Tree()->ItemHasChildren(Child(tree, "d0")));
+    EXPECT_EQ(Tree()->GetChildrenCount(Child(tree, "d0"), false), 0u) << "not opened, not listed";
+
+    // The model's preset inside it: only the way to it is listed.
+    model.render.preset = (extra / "tree/d7/e3/Deep.xml").wstring();
+    Bind();
+    EXPECT_EQ(page->GetPresetText()->GetValue(), "Deep");
+    EXPECT_EQ(static_cast<int>(Tree()->GetCount()), shown + 20 + 10 + 1);
+    EXPECT_EQ(Taken(), Log{});
 }
 
 TEST_F(PresetPageTest, FoldersNestedDeeperThanPresetsAreLeftOut) {
@@ -187,6 +233,7 @@ TEST_F(PresetPageTest, FoldersNestedDeeperThanPresetsAreLeftOut) {
     Bind();
     int levels = 0;
     for (wxTreeItemId item = Child(Tree()->GetRootItem(), extra.string()); item.IsOk(); ++levels) {
+        Tree()->Expand(item);
         wxTreeItemIdValue cookie;
         wxTreeItemId next;
         for (wxTreeItemId child = Tree()->GetFirstChild(item, cookie); child.IsOk();
