@@ -263,6 +263,22 @@ TEST_F(ProjectorPageTest, AnImageFitsTheRectangleToItsProportionsOrLeavesItWhenU
     EXPECT_FALSE(ovLightProjector::ReadImageSize(File("broken.png"), width, height));
 }
 
+// A picture at the pixel bound is measured from its header: decoding it took up to
+// 0.8 GB and half a minute. Here the header is all there is, so only a reading that
+// leaves the pixels alone measures it.
+TEST_F(ProjectorPageTest, APictureIsMeasuredFromItsHeaderWithoutDecodingItsPixels) {
+    std::string bound("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\x40\0\0\0\x20\0\x01\x03\0\0\0", 29);
+    bound.resize(9 * 1024, '\0');
+    std::ofstream(File("bound.png").utf8_string(), std::ios::binary) << bound;
+    int width = 0, height = 0;
+    ASSERT_TRUE(ovLightProjector::ReadImageSize(File("bound.png"), width, height));
+    EXPECT_EQ(wxSize(width, height), wxSize(16384, 8192));
+    FakeLight* projector = NewLight(FakeLight::kProjector);
+    page->SetLight(projector, &context);
+    page->FitToImage(File("bound.png"));
+    EXPECT_FLOAT_EQ(page->GetAspectRatio(), 2.0f);
+}
+
 // Each kind the projector takes is measured; headers that claim what their bytes
 // cannot hold are refused before the toolkit decodes them (one such TGA would
 // take gigabytes and minutes, a GIF frame of no pixels stops the toolkit on an

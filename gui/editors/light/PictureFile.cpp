@@ -354,21 +354,35 @@ wxImage Decode(std::string_view bytes, std::string* problem) {
     return image;
 }
 
-wxImage Load(const wxString& file, std::string* problem) {
+namespace {
+
+// The file's bytes, or why there are none.
+std::string ReadBytes(const wxString& file, std::string& bytes) {
     const std::filesystem::path path(file.fn_str().data());
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    std::string why = error ? "it cannot be read" : "";
-    if (why.empty() && size > kMaxFileBytes) why = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    if (error) return "it cannot be read";
+    if (size > kMaxFileBytes) return "it is larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    bytes.resize(static_cast<std::size_t>(size));
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return "it cannot be read";
+    return {};
+}
+
+} // namespace
+
+wxImage Load(const wxString& file, std::string* problem) {
     std::string bytes;
-    if (why.empty()) {
-        bytes.resize(static_cast<std::size_t>(size));
-        std::ifstream in(path, std::ios::binary);
-        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) why = "it cannot be read";
-    }
+    const std::string why = ReadBytes(file, bytes);
     if (why.empty()) return Decode(bytes, problem);
     if (problem) *problem = why;
     return {};
+}
+
+std::string Measure(const wxString& file, Header& header) {
+    std::string bytes;
+    const std::string why = ReadBytes(file, bytes);
+    return why.empty() ? Problem(bytes, &header) : why;
 }
 
 } // namespace PictureFile

@@ -38,5 +38,9 @@ wxImage Decode(std::string_view bytes, std::string* problem = nullptr);
 // The picture in the file, through the check; no picture when the file cannot
 // be read, is larger than kMaxFileBytes, fails the check or does not decode.
 wxImage Load(const wxString& file, std::string* problem = nullptr);
+// The kind and size of the picture in the file, read from its header through the
+// same check, without decoding its pixels (a picture at the pixel bound takes
+// gigabytes and seconds to decode); empty, or why it cannot be measured.
+std::string Measure(const wxString& file, Header& header);
 
 } // namespace PictureFile

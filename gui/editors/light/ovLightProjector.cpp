@@ -165,10 +165,10 @@ void ovLightProjector::OnLock(wxCommandEvent&) {
 
 bool ovLightProjector::ReadImageSize(const wxString& path, int& w, int& h) {
     if (path.empty() || !wxFileName::FileExists(path)) return false;
-    const wxImage image = PictureFile::Load(path);
-    if (!image.IsOk()) return false;
-    w = image.GetWidth();
-    h = image.GetHeight();
+    PictureFile::Header header;
+    if (!PictureFile::Measure(path, header).empty()) return false;
+    w = static_cast<int>(header.width);
+    h = static_cast<int>(header.height);
     return true;
 }
 

@@ -29,7 +29,8 @@ public:
     // Makes the rectangle the largest one of the image's proportions inside
     // the current one; an image that cannot be measured changes no size.
     void FitToImage(const wxString& path);
-    // False when no such file exists or it is no image the toolkit can read.
+    // The size the picture's header gives, its pixels left undecoded; false when no
+    // such file exists or its header is not one the picture check takes.
     static bool ReadImageSize(const wxString& path, int& width, int& height);
 
     Spinner* GetWidthSpinner() const { return width; }
