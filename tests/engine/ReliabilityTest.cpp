@@ -202,4 +202,46 @@ TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// Under a limit on the address space, what the process holds already counts: a picture
+// whose three buffers fit the limit but not what it leaves is refused before any of
+// its memory is filled (it was refused only once the third buffer failed, after
+// filling the other two: seconds to minutes at the largest sizes).
+TEST_F(FailingThreads, APictureLargerThanWhatTheLimitLeavesIsRefusedBeforeItsMemoryIsFilled) {
+    if (!KT_ADDRESS_LIMIT_WORKS) GTEST_SKIP() << "a sanitizer's allocator cannot fail as the system's does";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ifstream status("/proc/self/statm");
+        long pages = 0;
+        status >> pages;
+        // Three buffers of 4096 x 4272 float RGB pixels take 630 MB; 512 MB are left.
+        const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (512u << 20);
+        const rlimit r{limit, limit};
+        setrlimit(RLIMIT_AS, &r);
+        rusage before{};
+        getrusage(RUSAGE_SELF, &before);
+        const bool started = KSDK_SetActiveNthCamera(0, "4096x4272") && KSDK_StartRendering(nullptr, nullptr, 1);
+        rusage after{};
+        getrusage(RUSAGE_SELF, &after);
+        const bool told = render_scene::ProgressText() ==
+                          "Render not started: the picture of 4096 x 4272 pixels is too large for the memory "
+                          "available";
+        const long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
+        _exit((started || KSDK_IsRendering() ? 1 : 0) | (told ? 0 : 2) | (grownKilobytes < (64 << 10) ? 0 : 4));
+    }
+    int status = 0;
+    pid_t ended = 0;
+    const bool done = test_support::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
+    if (!done) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    ASSERT_TRUE(done) << "the child never ended";
+    ASSERT_EQ(ended, child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "started";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "not told why";
+    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the picture's memory was filled before the refusal";
+}
+
 } // namespace

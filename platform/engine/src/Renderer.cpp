@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <limits>
 #include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -48,17 +51,45 @@ std::thread StartThread(F&& work) {
     return std::thread(std::forward<F>(work));
 }
 
+// The memory the system can still give: what it reports available (page cache it
+// can drop included), or its free pages where it reports nothing more.
+double AvailableMemory() {
+    std::ifstream info("/proc/meminfo");
+    std::string name;
+    double kilobytes = 0;
+    std::string unit;
+    while (info >> name >> kilobytes >> unit)
+        if (name == "MemAvailable:") return kilobytes * 1024.0;
+    return static_cast<double>(sysconf(_SC_AVPHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE));
+}
+
+// Under a limit of the address space or of the data, what the process holds already
+// counts against it.
+double RoomUnderLimits() {
+    double room = std::numeric_limits<double>::infinity();
+    std::ifstream statm("/proc/self/statm");
+    double size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
+    if (!(statm >> size >> resident >> shared >> text >> library >> data)) size = data = 0;
+    const double page = static_cast<double>(sysconf(_SC_PAGE_SIZE));
+    const struct {
+        int resource;
+        double held;
+    } limits[] = {{RLIMIT_AS, size * page}, {RLIMIT_DATA, data * page}};
+    for (const auto& l : limits) {
+        rlimit limit{};
+        if (getrlimit(l.resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            room = std::min(room, static_cast<double>(limit.rlim_cur) - l.held);
+    }
+    return room;
+}
+
 // The image, the pass being traced and the snapshot handed out: three float RGB
-// pictures of the render size, all in memory at once.
+// pictures of the render size, all in memory at once. Asked before any of them is
+// made, so that a picture too large is refused at once rather than after filling
+// what memory there was.
 bool FitsInMemory(int width, int height) {
     const double bytes = 3.0 * width * height * 3 * sizeof(float);
-    double room = static_cast<double>(sysconf(_SC_PHYS_PAGES)) * static_cast<double>(sysconf(_SC_PAGE_SIZE));
-    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        rlimit limit{};
-        if (getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            room = std::min(room, static_cast<double>(limit.rlim_cur));
-    }
-    return bytes < room;
+    return bytes < std::min(AvailableMemory(), RoomUnderLimits());
 }
 
 std::string TooLarge(int width, int height) {
