@@ -82,6 +82,26 @@ bool ShownAbove(wxTreeCtrl* tree, wxTreeItemId item, const std::filesystem::path
     return false;
 }
 
+// Entries looked at to tell whether a folder not listed yet holds anything to show;
+// past them it is taken to hold something.
+constexpr int kLookAhead = 256;
+
+// Whether opening the folder could show something: a sub-folder or a preset that is
+// not hidden. A folder that cannot be read shows nothing, as when it is opened.
+bool MayShowSomething(const wxString& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::directory_iterator entry(folder.ToStdString(wxConvFile), error);
+    for (int looked = 0; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        if (++looked > kLookAhead) return true;
+        const fs::path name = entry->path().filename();
+        if (name.string().starts_with('.')) continue;
+        std::error_code kind;
+        if (entry->is_directory(kind) || (name.extension() == ".xml" && entry->is_regular_file(kind))) return true;
+    }
+    return false;
+}
+
 bool Inside(const wxString& path, const wxString& folder) {
     return !path.empty() && path.StartsWith(folder + wxFILE_SEP_PATH);
 }
@@ -100,7 +120,7 @@ wxTreeItemId ListFolder(wxTreeCtrl* tree, const wxTreeItemId& item, const wxStri
         const std::filesystem::path real = RealFolder(path);
         if (real.empty() || ShownAbove(tree, item, real)) continue;
         const wxTreeItemId child = tree->AppendItem(item, name, -1, -1, new RenderSceneEntry(path, real, depth + 1));
-        tree->SetItemHasChildren(child, true);
+        tree->SetItemHasChildren(child, MayShowSomething(path));
         if (Inside(selected, path)) {
             const wxTreeItemId inside = ListFolder(tree, child, selected);
             if (inside.IsOk()) found = inside;
@@ -112,7 +132,7 @@ wxTreeItemId ListFolder(wxTreeCtrl* tree, const wxTreeItemId& item, const wxStri
             tree->AppendItem(item, wxFileName(name).GetName(), -1, -1, new RenderSceneEntry(path, true));
         if (path == selected) found = child;
     }
-    // The opener goes once the folder proves empty.
+    // The opener goes once the folder proves to show nothing.
     if (tree->GetChildrenCount(item, false) == 0) tree->SetItemHasChildren(item, false);
     return found;
 }

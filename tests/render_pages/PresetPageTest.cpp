@@ -95,6 +95,7 @@ TEST_F(PresetPageTest, TheTreeListsFoldersAndPresetsAndSelectsTheModelsPreset) {
     EXPECT_EQ(Children(root), (std::vector<std::string>{"Empty", "Express", extra.string()}));
     EXPECT_EQ(Children(Child(root, "Express")), std::vector<std::string>{"1) Easy"}) << "no .txt, no hidden file";
     EXPECT_EQ(Children(Easy()), (std::vector<std::string>{"01. Very Low", "02. Low"}));
+    EXPECT_FALSE(Tree()->ItemHasChildren(Child(root, "Empty"))) << "nothing to open";
     EXPECT_TRUE(Children(Opened(root, "Empty")).empty());
     EXPECT_EQ(Children(Child(root, extra.string())), std::vector<std::string>{"Studio"});
     EXPECT_TRUE(Tree()->IsExpanded(root));
