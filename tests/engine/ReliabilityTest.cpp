@@ -4,6 +4,7 @@
 // or an allocation that fails ends the call or the render with its failure
 // value instead of escaping into the host.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -211,10 +212,14 @@ TEST_F(FailingThreads, APictureLargerThanWhatTheLimitLeavesIsRefusedBeforeItsMem
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Address space the process holds, as a host holds its own (reserved, never filled).
+        const std::size_t held = std::size_t{2} << 30;
+        if (mmap(nullptr, held, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) == MAP_FAILED) _exit(8);
         std::ifstream status("/proc/self/statm");
         long pages = 0;
         status >> pages;
-        // Three buffers of 4096 x 4272 float RGB pixels take 630 MB; 512 MB are left.
+        // Three buffers of 4096 x 4272 float RGB pixels take 630 MB: less than the limit,
+        // more than the 512 MB it leaves.
         const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (512u << 20);
         const rlimit r{limit, limit};
         setrlimit(RLIMIT_AS, &r);
@@ -242,6 +247,7 @@ TEST_F(FailingThreads, APictureLargerThanWhatTheLimitLeavesIsRefusedBeforeItsMem
     EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "started";
     EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "not told why";
     EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the picture's memory was filled before the refusal";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "no address space to hold";
 }
 
 } // namespace
