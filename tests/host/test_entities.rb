@@ -80,6 +80,39 @@ class EntitiesTest < HostTest
     image.transformation.to_a.zip(placed.to_a).each { |e, a| assert_in_delta e, a, 1e-9 }
   end
 
+  # Each step names a definition (an add, a rename, a group made) or frees a name (an
+  # undone add or rename, a purge); the names are those of the valid definitions after it.
+  def test_definition_names_number_copies_from_the_lowest_free_number
+    defs = model.definitions
+    steps = [
+      ["three chairs", -> { 3.times { defs.add("Chair") } }, %w[Chair Chair#1 Chair#2]],
+      ["a copy of a copy", -> { defs.add("Chair#1") }, %w[Chair Chair#1 Chair#2 Chair#3]],
+      ["a rename frees its number", -> { defs["Chair#1"].name = "Table" }, %w[Chair Table Chair#2 Chair#3]],
+      ["the freed number is given again", -> { defs.add("Chair") }, %w[Chair Table Chair#2 Chair#3 Chair#1]],
+      ["an undone add frees its name", lambda {
+        model.start_operation("Add")
+        defs.add("Chair")
+        model.commit_operation
+        Host.undo
+      }, %w[Chair Table Chair#2 Chair#3 Chair#1]],
+      ["an undone rename takes the old name back", lambda {
+        model.start_operation("Rename")
+        defs["Table"].name = "Chair"
+        model.commit_operation
+        Host.undo
+      }, %w[Chair Table Chair#2 Chair#3 Chair#1]],
+      ["a purge frees every unplaced name", -> { defs.purge_unused }, []],
+      ["after the purge", -> { 2.times { defs.add("Chair") } }, %w[Chair Chair#1]],
+      ["groups", -> { 2.times { model.entities.add_group } }, %w[Chair Chair#1 Group Group#1]]
+    ]
+    steps.each do |title, step, names|
+      step.call
+      assert_equal names, defs.map(&:name), title
+      assert_equal names.size, defs.length, title
+      names.each_with_index { |name, i| assert_equal name, defs[i].name, title }
+    end
+  end
+
   def test_kinds_collections_and_missing_keys
     ents = model.entities
     face = square(ents)

@@ -27,8 +27,14 @@ module Sketchup
 
     def name=(n)
       old = @name
-      @name = @model.definitions.unique_name(n.to_s)
-      journal("Rename") { @name = old }
+      list = @model.definitions
+      @name = list.unique_name(n.to_s)
+      list._named(self, @name)
+      list._freed
+      journal("Rename") do
+        @name = old
+        list._freed
+      end
     end
 
     def group? = @group
@@ -40,6 +46,11 @@ module Sketchup
     def insertion_point = Geom::Point3d.new
     def bounds = Geom::BoundingBox.new.add(@entities.map(&:bounds))
     def _add_instance(i) = @instances << i
+
+    def _mark_deleted(flag = true)
+      super
+      @model.definitions._freed
+    end
     def _group=(flag)
       @group = flag
     end
@@ -48,18 +59,24 @@ module Sketchup
   class DefinitionList < Entity
     include Enumerable
 
+    # Names are looked up by hash and copies numbered on from the last number given, so
+    # a model of a hundred thousand groups (each a definition of its own) is made in
+    # linear time; a number is given again once a name may have become free.
     def initialize(model)
       super(model)
       @defs = []
+      @by_name = {}
+      @numbered = {}
+      @valid = nil
     end
 
-    def each(&) = @defs.select(&:valid?).each(&)
+    def each(&) = _valid.each(&)
     def length = count
     def size = count
     def count(*args, &) = args.empty? && !block_given? ? each.count : super
 
     def [](key)
-      key.is_a?(Integer) ? each.to_a[key] : each.find { |d| d.name == key.to_s }
+      key.is_a?(Integer) ? _valid[key] : each.find { |d| d.name == key.to_s }
     end
 
     def add(name)
@@ -70,17 +87,33 @@ module Sketchup
 
     # "Chair", then "Chair#1", "Chair#2", as the modeller names copies.
     def unique_name(base)
-      names = @defs.select(&:valid?).map(&:name)
-      return base unless names.include?(base)
+      return base unless _taken?(base)
       stem = base.sub(/#\d+\z/, "")
-      (1..).each { |i| return "#{stem}##{i}" unless names.include?("#{stem}##{i}") }
+      i = @numbered.fetch(stem, 1)
+      i += 1 while _taken?("#{stem}##{i}")
+      @numbered[stem] = i
+      "#{stem}##{i}"
     end
 
     def _new_definition(name, group: false)
       d = ComponentDefinition.new(@model, unique_name(name), group: group)
       @defs << d
+      _named(d, d.name)
+      @valid = nil
       d
     end
+
+    def _named(definition, name) = (@by_name[name] ||= []) << definition
+
+    # A definition deleted, brought back or renamed: names below a stem's last number
+    # may be free again, and the list of valid definitions may have changed.
+    def _freed
+      @numbered.clear
+      @valid = nil
+    end
+
+    def _taken?(name) = @model.valid? && (@by_name[name] || []).any? { |d| d.valid? && d.name == name }
+    def _valid = @model.valid? ? (@valid ||= @defs.select(&:valid?)) : []
 
     def purge_unused
       @defs.each { |d| d._mark_deleted if d.valid? && d.count_instances.zero? }
