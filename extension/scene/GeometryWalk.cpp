@@ -36,6 +36,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -227,27 +228,27 @@ bool ReadLightKind(VALUE entity, int& kind) {
 }
 
 // Marks an entity collection as being walked for the length of a scope. A
-// component that places itself (directly or through others) would otherwise
-// recurse until the stack runs out; its inner placement is skipped instead.
+// component that places itself (directly or through others) would otherwise be
+// walked without end; its inner placement is skipped instead.
 class OnPath {
 public:
-    OnPath(std::vector<VALUE>& path, VALUE collection) : path_(path) {
-        if (std::find(path.begin(), path.end(), collection) != path.end()) {
+    OnPath(std::unordered_set<VALUE>& path, VALUE collection) : path_(path), collection_(collection) {
+        if (!path.insert(collection).second) {
             ReportLogLine("A component places itself; the inner placement is skipped.");
             return;
         }
-        path.push_back(collection);
         entered_ = true;
     }
     ~OnPath() {
-        if (entered_) path_.pop_back();
+        if (entered_) path_.erase(collection_);
     }
     OnPath(const OnPath&) = delete;
     OnPath& operator=(const OnPath&) = delete;
     bool Entered() const { return entered_; }
 
 private:
-    std::vector<VALUE>& path_;
+    std::unordered_set<VALUE>& path_;
+    VALUE collection_;
     bool entered_ = false;
 };
 
@@ -319,40 +320,14 @@ public:
          bool ignoreLayers)
         : model_(model), holder_(holder), definition_(definition), library_(library), ignoreLayers_(ignoreLayers) {}
 
+    // Walks the container and everything placed in it. The collections being walked
+    // are kept on the heap, not as calls: groups may nest as deep as the model makes
+    // them, far deeper than the machine stack would hold as recursion.
     bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent) {
-        const RubyDictionary& d = Ids();
         if (NIL_P(container)) return false;
-        VALUE collection = container;
-        if (IsA(container, d.cls_Sketchup_ComponentInstance)) {
-            if (definition_) return true;
-            collection = RubyCall0(RubyCall0(container, d.id_definition), d.id_entities);
-        } else if (IsA(container, d.cls_Sketchup_Group) || IsA(container, d.cls_Sketchup_ComponentDefinition)) {
-            collection = RubyCall0(container, d.id_entities);
-        }
-        SmartRubyPointer held(holder_.Values(), collection);
-        SmartRubyPointer heldTransformation(holder_.Values(), transformation);
-        const OnPath step(path_, collection);
-        if (!step.Entered()) return true;
-        Placement placement{transformation, std::nullopt, false};
-        Met& met = Meet(collection);
-        if (met.kept) {
-            Replay(*met.kept, placement, parent);
-            return true;
-        }
-        long length = 0;
-        SmartRubyPointer elements(holder_.Values(), ElementsOf(collection, length));
-        // Met a second time, the collection is kept for the placements after it; kept
-        // elements are held through the array that lists them.
-        std::unique_ptr<KeptCollection> keeping;
-        if (met.visits == 2 && !NIL_P(elements.Value())) {
-            keeping = std::make_unique<KeptCollection>();
-            held_.emplace_back(new SmartRubyPointer(holder_.Values(), elements.Value()));
-        }
-        for (long i = 0; i < length; ++i) {
-            const VALUE element = ElementAt(collection, elements.Value(), i);
-            if (!NIL_P(element)) Step(element, placement, parent, keeping.get());
-        }
-        if (keeping) met.kept = Trimmed(std::move(keeping));
+        Enter(container, transformation, parent);
+        while (!frames_.empty())
+            if (!Advance(frames_.back())) Leave();
         return true;
     }
 
@@ -375,6 +350,85 @@ private:
         int visits = 0;
         std::unique_ptr<KeptCollection> kept;
     };
+
+    // One collection being walked: its elements as read (or as kept, when `replaying`)
+    // and how far the walk has come through them. The values it names are held for
+    // as long as it is walked.
+    struct Frame {
+        Frame(RubyValueSet* values, std::unordered_set<VALUE>& path, VALUE collection, VALUE transformation,
+              iface::ITemplateMaterial* parent)
+            : collection(values, collection),
+              heldTransformation(values, transformation),
+              elements(values),
+              step(path, collection),
+              placement{transformation, std::nullopt, false},
+              parent(parent) {}
+
+        SmartRubyPointer collection;
+        SmartRubyPointer heldTransformation;
+        SmartRubyPointer elements;
+        const OnPath step;
+        Placement placement;
+        iface::ITemplateMaterial* parent;
+        Met* met = nullptr;
+        const KeptCollection* replaying = nullptr;
+        // Met a second time, the collection is kept for the placements after it.
+        std::unique_ptr<KeptCollection> keeping;
+        std::size_t length = 0;
+        std::size_t next = 0;
+    };
+
+    // Starts walking the container's collection, unless the definition walk places
+    // it as an instance or it is being walked already.
+    void Enter(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent) {
+        const RubyDictionary& d = Ids();
+        VALUE collection = container;
+        if (IsA(container, d.cls_Sketchup_ComponentInstance)) {
+            if (definition_) return;
+            collection = RubyCall0(RubyCall0(container, d.id_definition), d.id_entities);
+        } else if (IsA(container, d.cls_Sketchup_Group) || IsA(container, d.cls_Sketchup_ComponentDefinition)) {
+            collection = RubyCall0(container, d.id_entities);
+        }
+        Frame& frame = frames_.emplace_back(holder_.Values(), path_, collection, transformation, parent);
+        if (!frame.step.Entered()) {
+            frames_.pop_back();
+            return;
+        }
+        frame.met = &Meet(collection);
+        if (frame.met->kept) {
+            frame.replaying = frame.met->kept.get();
+            frame.length = frame.replaying->elements.size();
+            return;
+        }
+        long length = 0;
+        frame.elements = ElementsOf(collection, length);
+        frame.length = static_cast<std::size_t>(std::max(length, 0L));
+        // Kept elements are held through the array that lists them.
+        if (frame.met->visits == 2 && !NIL_P(frame.elements.Value())) {
+            frame.keeping = std::make_unique<KeptCollection>();
+            held_.emplace_back(new SmartRubyPointer(holder_.Values(), frame.elements.Value()));
+        }
+    }
+
+    // The frame's next element; false once there is none. A group or instance met
+    // starts a frame of its own above this one.
+    bool Advance(Frame& frame) {
+        if (frame.next >= frame.length) return false;
+        const std::size_t i = frame.next++;
+        if (frame.replaying) {
+            Replay(*frame.replaying, i, frame.placement, frame.parent);
+            return true;
+        }
+        const VALUE element = ElementAt(frame.collection.Value(), frame.elements.Value(), static_cast<long>(i));
+        if (!NIL_P(element)) Step(element, frame.placement, frame.parent, frame.keeping.get());
+        return true;
+    }
+
+    void Leave() {
+        Frame& frame = frames_.back();
+        if (frame.keeping) frame.met->kept = Trimmed(std::move(frame.keeping));
+        frames_.pop_back();
+    }
 
     // Counts a visit. A collection met is held for the walk: a collected one's address
     // could otherwise come back as another collection's.
@@ -434,33 +488,33 @@ private:
         AddFace(own, side, parent, into, span, placement);
     }
 
-    // Every further placement of a kept collection, without host calls but for its
-    // groups, instances and images and a face wanted on the other side than it was read.
-    void Replay(const KeptCollection& kept, Placement& placement, iface::ITemplateMaterial* parent) {
-        for (const KeptCollection::Element& element : kept.elements) {
-            if (element.face < 0) {
-                Visit(element.value, placement, parent);
-                continue;
-            }
-            const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
-            const bool back = FaceSide(face.own, face.side, parent).side == 1;
-            if (placement.matrix && back == face.back) {
-                AddFace(face.own, face.side, parent, kept.meshes, face.mesh, placement);
-                continue;
-            }
-            MeshSpan span = face.mesh;
-            const FaceMeshes* meshes = &kept.meshes;
-            Protect([&] {
-                PlaceFaces(placement);
-                if (back != face.back) {
-                    scratch_.Clear();
-                    span = ReadMesh(element.value, back, scratch_);
-                    meshes = &scratch_;
-                }
-                return Qnil;
-            });
-            AddFace(face.own, face.side, parent, *meshes, span, placement);
+    // An element of a further placement of a kept collection, without host calls but
+    // for its groups, instances and images and a face wanted on the other side than it
+    // was read.
+    void Replay(const KeptCollection& kept, std::size_t i, Placement& placement, iface::ITemplateMaterial* parent) {
+        const KeptCollection::Element& element = kept.elements[i];
+        if (element.face < 0) {
+            Visit(element.value, placement, parent);
+            return;
         }
+        const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
+        const bool back = FaceSide(face.own, face.side, parent).side == 1;
+        if (placement.matrix && back == face.back) {
+            AddFace(face.own, face.side, parent, kept.meshes, face.mesh, placement);
+            return;
+        }
+        MeshSpan span = face.mesh;
+        const FaceMeshes* meshes = &kept.meshes;
+        Protect([&] {
+            PlaceFaces(placement);
+            if (back != face.back) {
+                scratch_.Clear();
+                span = ReadMesh(element.value, back, scratch_);
+                meshes = &scratch_;
+            }
+            return Qnil;
+        });
+        AddFace(face.own, face.side, parent, *meshes, span, placement);
     }
 
     void AddFace(iface::ITemplateMaterial* own, int side, iface::ITemplateMaterial* parent, const FaceMeshes& meshes,
@@ -549,7 +603,7 @@ private:
             AddInstance(element, transformation, parent);
         } else if (instance || IsA(element, d.cls_Sketchup_Group)) {
             iface::ITemplateMaterial* own = MaterialOf(element);
-            Fill(element, Times(transformation, element), own ? own : parent);
+            Enter(element, Times(transformation, element), own ? own : parent);
         } else if (IsA(element, d.cls_Sketchup_Image)) {
             AddImage(element, transformation);
         }
@@ -739,10 +793,11 @@ private:
     rubyDefModel* definition_;
     iface::ILibrary* library_;
     bool ignoreLayers_;
-    int everyLayerPasses_ = -1;   // not read yet
-    std::vector<VALUE> path_;     // entity collections being walked, outermost first
-    FaceMeshes scratch_;          // one face's mesh when its collection is not kept
-    std::vector<double> normals_; // one face's normals, placed
+    int everyLayerPasses_ = -1;      // not read yet
+    std::unordered_set<VALUE> path_; // entity collections being walked
+    std::deque<Frame> frames_;       // the same, outermost first
+    FaceMeshes scratch_;             // one face's mesh when its collection is not kept
+    std::vector<double> normals_;    // one face's normals, placed
     std::unordered_map<VALUE, Met> met_;
     iface::ITemplateMaterial* lastMaterial_ = nullptr;
     bool lastBack_ = false;
@@ -768,12 +823,24 @@ VALUE TopCollection(VALUE hostModel, bool selectionOnly) {
 // components placed many times.
 class LightWalk {
 public:
-    explicit LightWalk(iface::IMarkList* owner) : owner_(owner), held_(rb_ary_new()) { rb_gc_register_address(&held_); }
-    ~LightWalk() { rb_gc_unregister_address(&held_); }
+    explicit LightWalk(iface::IMarkList* owner) : owner_(owner), held_(rb_ary_new()), walked_(rb_ary_new()) {
+        rb_gc_register_address(&held_);
+        rb_gc_register_address(&walked_);
+    }
+    ~LightWalk() {
+        rb_gc_unregister_address(&walked_);
+        rb_gc_unregister_address(&held_);
+    }
     LightWalk(const LightWalk&) = delete;
     LightWalk& operator=(const LightWalk&) = delete;
 
-    void Along(VALUE entities, VALUE transformation) { Walk(entities, transformation); }
+    // The collections being walked are kept on the heap, not as calls, as in the
+    // geometry walk.
+    void Along(VALUE entities, VALUE transformation) {
+        Enter(entities, transformation);
+        while (!frames_.empty())
+            if (!Advance(frames_.back())) Leave();
+    }
 
 private:
     struct Found {
@@ -788,16 +855,39 @@ private:
         VALUE entities = Qnil;
     };
 
-    Found Walk(VALUE entities, VALUE transformation) {
-        const RubyDictionary& d = Ids();
-        Found found;
-        const OnPath step(path_, entities);
-        if (!step.Entered()) return {false, false};
-        if (NIL_P(entities)) return found;
+    // One collection being walked; its values are held in `walked_` meanwhile.
+    struct Frame {
+        Frame(std::unordered_set<VALUE>& path, VALUE entities, VALUE transformation)
+            : entities(entities), transformation(transformation), step(path, entities) {}
+        VALUE entities;
+        VALUE transformation;
+        VALUE all = Qnil;
         long length = 0;
-        VALUE all = ElementsOf(entities, length);
-        for (long i = 0; i < length; ++i) {
-            const VALUE element = ElementAt(entities, all, i);
+        long next = 0;
+        Found found;
+        const OnPath step;
+    };
+
+    void Enter(VALUE entities, VALUE transformation) {
+        Frame& frame = frames_.emplace_back(path_, entities, transformation);
+        if (!frame.step.Entered() || NIL_P(entities)) {
+            const Found found{false, frame.step.Entered()};
+            frames_.pop_back();
+            Tell(found);
+            return;
+        }
+        rb_ary_push(walked_, entities);
+        rb_ary_push(walked_, transformation);
+        frame.all = ElementsOf(entities, frame.length);
+        rb_ary_push(walked_, frame.all);
+    }
+
+    // The frame's next group or instance: a light is sent, any other placement is
+    // walked in a frame of its own above this one. False once there is none.
+    bool Advance(Frame& frame) {
+        const RubyDictionary& d = Ids();
+        while (frame.next < frame.length) {
+            const VALUE element = ElementAt(frame.entities, frame.all, frame.next++);
             const bool group = IsA(element, d.cls_Sketchup_Group);
             if (!group && !IsA(element, d.cls_Sketchup_ComponentInstance)) continue;
             int kind = -1;
@@ -810,19 +900,33 @@ private:
                 inner = definition.entities;
             }
             if (kind >= 0) {
-                found.light = true;
-                rubyModel::ExportLight(element, transformation, owner_);
+                frame.found.light = true;
+                rubyModel::ExportLight(element, frame.transformation, owner_);
                 continue;
             }
             if (group) inner = RubyCall0(element, d.id_entities);
             if (dark_.count(inner)) continue;
-            const Found below = Walk(inner, Times(transformation, element));
-            found.light = found.light || below.light;
-            found.complete = found.complete && below.complete;
+            Enter(inner, Times(frame.transformation, element));
+            return true;
         }
-        RB_GC_GUARD(all);
+        return false;
+    }
+
+    void Leave() {
+        const Found found = frames_.back().found;
+        const VALUE entities = frames_.back().entities;
         if (!found.light && found.complete && dark_.insert(entities).second) rb_ary_push(held_, entities);
-        return found;
+        frames_.pop_back();
+        for (int k = 0; k < 3; ++k) rb_ary_pop(walked_);
+        Tell(found);
+    }
+
+    // What was found below the innermost frame, told to it.
+    void Tell(const Found& below) {
+        if (frames_.empty()) return;
+        Found& found = frames_.back().found;
+        found.light = found.light || below.light;
+        found.complete = found.complete && below.complete;
     }
 
     const Definition& DefinitionOf(VALUE instance) {
@@ -839,8 +943,10 @@ private:
     }
 
     iface::IMarkList* owner_;
-    std::vector<VALUE> path_;
-    VALUE held_; // the host values of the tables below, for the walk
+    std::unordered_set<VALUE> path_;
+    std::deque<Frame> frames_; // the collections being walked, outermost first
+    VALUE held_;               // the host values of the tables below, for the walk
+    VALUE walked_;             // the host values of the frames
     std::unordered_set<VALUE> dark_;
     std::unordered_map<VALUE, Definition> definitions_;
 };

@@ -504,4 +504,40 @@ TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeome
     }
 }
 
+// Groups nested far deeper than the machine stack would hold as recursion, each moved
+// a little: the innermost wall and lamp reach the engine where the whole chain of
+// placements puts them, by either export method.
+TEST_F(RenderObjectTest, GroupsNestedAHundredThousandDeepRender) {
+    Eval(
+        "m = Sketchup.active_model; m.active_view.camera = Sketchup::Camera.new([0, -200, 0], [0, 0, 0], [0, 0, 1]); "
+        "e = m.entities; step = Geom::Transformation.new([0, 0.001, 0]); "
+        "100_000.times { g = e.add_group; g.transformation = step; e = g.entities }; "
+        "red = m.materials.add('Red'); red.color = [220, 10, 10]; "
+        "e.add_face([-300, -100, -300], [300, -100, -300], [300, -100, 300], [-300, -100, 300]).material = red; "
+        "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
+        "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); e.add_instance(lamp, Geom::Transformation.new([0, -200, 0]))");
+    for (const int method : {0, 1}) {
+        SCOPED_TRACE(method == 0 ? "flat" : "instanced");
+        render_->SetExport(method);
+        render_->SetContent(0);
+        messages.clear();
+        engine_test::StartLog();
+        ASSERT_TRUE(StartRender(process_));
+        ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+        EXPECT_FALSE(HasMessage(L"Rendering scene failed.  Check log.", 3));
+        std::vector<std::string> lights;
+        for (const std::string& call : engine_test::LoggedCalls())
+            if (call.starts_with("KSDK_AddLight(")) lights.push_back(call);
+        EXPECT_EQ(lights.size(), 1u) << "the lamp at the bottom of the chain";
+        int width = 0, height = 0;
+        float* pixels = nullptr;
+        ASSERT_TRUE(orvelle::thea::Engine().GetImage(&width, &height, &pixels, nullptr));
+        ASSERT_GT(width, 0);
+        const float* centre = pixels + (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
+        EXPECT_GT(centre[0], 0.f) << "the lamp lights the wall";
+        EXPECT_GT(centre[0], 3 * centre[1]) << "and the wall is red";
+        EXPECT_GT(centre[0], 3 * centre[2]);
+    }
+}
+
 } // namespace
