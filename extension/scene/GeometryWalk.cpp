@@ -143,19 +143,48 @@ bool IsMirrored(const Vector& x, const Vector& y, const Vector& z) {
     return negative % 2 == 1;
 }
 
-// A placement's 4 x 4 matrix as the host hands it out (`to_a`: 16 numbers column by
-// column, the translation in 12 to 14), applied to a mesh's points and normals as the
-// host's mesh `transform!` applies it: no perspective division, directions without
-// the translation and normalized unless the matrix only turns and moves.
+// A transformation's 4 x 4 matrix as the host hands it out (`to_a`: 16 numbers column
+// by column, the translation in 12 to 14).
+using Matrix = std::array<double, 16>;
+
+// Inside a protected section.
+Matrix RawMatrix(VALUE transformation) {
+    VALUE numbers = Raw(transformation, Ids().id_to_a);
+    if (!RB_TYPE_P(numbers, T_ARRAY) || RARRAY_LEN(numbers) != 16)
+        rb_raise(rb_eArgError, "a transformation has 16 numbers");
+    Matrix m;
+    for (long k = 0; k < 16; ++k) m[static_cast<std::size_t>(k)] = RawFloat(rb_ary_entry(numbers, k));
+    RB_GC_GUARD(numbers);
+    return m;
+}
+
+// a times b, each element summed term by term in the order the host's own product of
+// two transformations sums it: a placement composed here is the one the host would
+// hand out, bit for bit, without making a host object for every placement.
+Matrix Product(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (std::size_t column = 0; column < 4; ++column)
+        for (std::size_t row = 0; row < 4; ++row)
+            r[column * 4 + row] = a[row] * b[column * 4] + a[4 + row] * b[column * 4 + 1] +
+                                  a[8 + row] * b[column * 4 + 2] + a[12 + row] * b[column * 4 + 3];
+    return r;
+}
+
+// The matrix as a host transformation.
+VALUE TransformationValue(const Matrix& m) {
+    VALUE numbers = rb_ary_new_capa(16);
+    for (double v : m) rb_ary_push(numbers, DBL2NUM(v));
+    const VALUE made = RubyCall1(Ids().cls_Geom_Transformation, Ids().id_new, numbers);
+    RB_GC_GUARD(numbers);
+    return made;
+}
+
+// A placement's matrix applied to a mesh's points and normals as the host's mesh
+// `transform!` applies it: no perspective division, directions without the
+// translation and normalized unless the matrix only turns and moves.
 class PlacementMatrix {
 public:
-    // Inside a protected section.
-    explicit PlacementMatrix(VALUE transformation) {
-        VALUE numbers = Raw(transformation, Ids().id_to_a);
-        if (!RB_TYPE_P(numbers, T_ARRAY) || RARRAY_LEN(numbers) != 16)
-            rb_raise(rb_eArgError, "a transformation has 16 numbers");
-        for (long k = 0; k < 16; ++k) m_[k] = RawFloat(rb_ary_entry(numbers, k));
-        RB_GC_GUARD(numbers);
+    explicit PlacementMatrix(const Matrix& m) : m_(m) {
         rigid_ = IsRigid();
         static const double identity[11] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
         turns_ = false;
@@ -215,7 +244,7 @@ private:
         return true;
     }
 
-    std::array<double, 16> m_{};
+    Matrix m_{};
     bool rigid_ = true;
     bool turns_ = false;
 };
@@ -325,17 +354,23 @@ public:
     // them, far deeper than the machine stack would hold as recursion.
     bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent) {
         if (NIL_P(container)) return false;
-        Enter(container, transformation, parent);
+        Matrix m{};
+        Protect([&] {
+            m = RawMatrix(transformation);
+            return Qnil;
+        });
+        Enter(container, m, transformation, parent);
         while (!frames_.empty())
             if (!Advance(frames_.back())) Leave();
         return true;
     }
 
 private:
-    // The parent transformation of a collection's elements; its matrix is read when
-    // the first face needs it.
+    // The parent transformation of a collection's elements, composed here from the
+    // placements' matrices; how it applies to points is worked out when the first face
+    // needs it.
     struct Placement {
-        VALUE transformation;
+        Matrix m;
         std::optional<PlacementMatrix> matrix;
         bool mirrored = false;
     };
@@ -355,17 +390,19 @@ private:
     // and how far the walk has come through them. The values it names are held for
     // as long as it is walked.
     struct Frame {
-        Frame(RubyValueSet* values, std::unordered_set<VALUE>& path, VALUE collection, VALUE transformation,
-              iface::ITemplateMaterial* parent)
+        Frame(RubyValueSet* values, std::unordered_set<VALUE>& path, VALUE collection, const Matrix& m,
+              VALUE transformation, iface::ITemplateMaterial* parent)
             : collection(values, collection),
-              heldTransformation(values, transformation),
+              transformation(values, transformation),
               elements(values),
               step(path, collection),
-              placement{transformation, std::nullopt, false},
+              placement{m, std::nullopt, false},
               parent(parent) {}
 
         SmartRubyPointer collection;
-        SmartRubyPointer heldTransformation;
+        // The placement as a host transformation, nil until a light, image or instance
+        // asks for it.
+        SmartRubyPointer transformation;
         SmartRubyPointer elements;
         const OnPath step;
         Placement placement;
@@ -380,7 +417,7 @@ private:
 
     // Starts walking the container's collection, unless the definition walk places
     // it as an instance or it is being walked already.
-    void Enter(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent) {
+    void Enter(VALUE container, const Matrix& m, VALUE transformation, iface::ITemplateMaterial* parent) {
         const RubyDictionary& d = Ids();
         VALUE collection = container;
         if (IsA(container, d.cls_Sketchup_ComponentInstance)) {
@@ -389,7 +426,7 @@ private:
         } else if (IsA(container, d.cls_Sketchup_Group) || IsA(container, d.cls_Sketchup_ComponentDefinition)) {
             collection = RubyCall0(container, d.id_entities);
         }
-        Frame& frame = frames_.emplace_back(holder_.Values(), path_, collection, transformation, parent);
+        Frame& frame = frames_.emplace_back(holder_.Values(), path_, collection, m, transformation, parent);
         if (!frame.step.Entered()) {
             frames_.pop_back();
             return;
@@ -416,11 +453,11 @@ private:
         if (frame.next >= frame.length) return false;
         const std::size_t i = frame.next++;
         if (frame.replaying) {
-            Replay(*frame.replaying, i, frame.placement, frame.parent);
+            Replay(*frame.replaying, i, frame);
             return true;
         }
         const VALUE element = ElementAt(frame.collection.Value(), frame.elements.Value(), static_cast<long>(i));
-        if (!NIL_P(element)) Step(element, frame.placement, frame.parent, frame.keeping.get());
+        if (!NIL_P(element)) Step(element, frame);
         return true;
     }
 
@@ -448,16 +485,18 @@ private:
         return kept;
     }
 
-    // Inside a protected section.
     void PlaceFaces(Placement& placement) {
         if (placement.matrix) return;
-        placement.matrix.emplace(placement.transformation);
+        placement.matrix.emplace(placement.m);
         placement.mirrored = !definition_ && placement.matrix->Mirrors();
     }
 
     // One element. A face, by far the commonest, is read in one protected section
     // from its visibility test to its last point.
-    void Step(VALUE element, Placement& placement, iface::ITemplateMaterial* parent, KeptCollection* keeping) {
+    void Step(VALUE element, Frame& frame) {
+        Placement& placement = frame.placement;
+        iface::ITemplateMaterial* parent = frame.parent;
+        KeptCollection* keeping = frame.keeping.get();
         bool passes = false, face = false, back = false;
         iface::ITemplateMaterial* own = nullptr;
         int side = 0;
@@ -478,7 +517,7 @@ private:
         if (!passes) return;
         if (!face) {
             if (keeping) keeping->elements.push_back({element, -1});
-            Visit(element, placement, parent);
+            Visit(element, frame);
             return;
         }
         if (keeping) {
@@ -491,10 +530,12 @@ private:
     // An element of a further placement of a kept collection, without host calls but
     // for its groups, instances and images and a face wanted on the other side than it
     // was read.
-    void Replay(const KeptCollection& kept, std::size_t i, Placement& placement, iface::ITemplateMaterial* parent) {
+    void Replay(const KeptCollection& kept, std::size_t i, Frame& frame) {
+        Placement& placement = frame.placement;
+        iface::ITemplateMaterial* parent = frame.parent;
         const KeptCollection::Element& element = kept.elements[i];
         if (element.face < 0) {
-            Visit(element.value, placement, parent);
+            Visit(element.value, frame);
             return;
         }
         const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
@@ -590,23 +631,34 @@ private:
         return lightDefinitions_.emplace(definition, light).first->second;
     }
 
-    void Visit(VALUE element, Placement& placement, iface::ITemplateMaterial* parent) {
+    void Visit(VALUE element, Frame& frame) {
         const RubyDictionary& d = Ids();
-        const VALUE transformation = placement.transformation;
+        iface::ITemplateMaterial* parent = frame.parent;
         const bool instance = IsA(element, d.cls_Sketchup_ComponentInstance);
         if (instance && IsLightDefinition(RubyCall0(element, d.id_definition))) {
             if (definition_)
-                definition_->CollectLight(element, transformation);
+                definition_->CollectLight(element, TransformationOf(frame));
             else
-                rubyModel::ExportLight(element, transformation, holder_.Owner());
+                rubyModel::ExportLight(element, TransformationOf(frame), holder_.Owner());
         } else if (instance && definition_) {
-            AddInstance(element, transformation, parent);
+            AddInstance(element, TransformationOf(frame), parent);
         } else if (instance || IsA(element, d.cls_Sketchup_Group)) {
             iface::ITemplateMaterial* own = MaterialOf(element);
-            Enter(element, Times(transformation, element), own ? own : parent);
+            Matrix placed{};
+            Protect([&] {
+                placed = RawMatrix(Raw(element, d.id_transformation));
+                return Qnil;
+            });
+            Enter(element, Product(frame.placement.m, placed), Qnil, own ? own : parent);
         } else if (IsA(element, d.cls_Sketchup_Image)) {
-            AddImage(element, transformation);
+            AddImage(element, TransformationOf(frame));
         }
+    }
+
+    // The frame's placement as a host transformation, made when first asked.
+    static VALUE TransformationOf(Frame& frame) {
+        if (NIL_P(frame.transformation.Value())) frame.transformation = TransformationValue(frame.placement.m);
+        return frame.transformation.Value();
     }
 
     // A group's or instance's own material, or null.
