@@ -4,10 +4,12 @@
 # coordinates into one set of arrays per material, and hand each set to the render
 # engine through the same engine calls as the add-on's upload.
 #
-# What makes it fast in plain Ruby: each entity collection (a group's, a component
-# definition's) is read once, with each face's mesh read once in the collection's own
-# coordinates; every further placement of the collection only applies its matrix to
-# those numbers. Layers and materials are looked up by object, not by value.
+# What makes it fast in plain Ruby: a component definition's entities (and whatever
+# they hold), placed again and again as components are, are read once, each face's
+# mesh in the collection's own coordinates, and every further placement only applies
+# its matrix to those numbers; the model's own entities and its groups, placed once,
+# are read straight into the output, their points moved only where their placement
+# moves them. Layers and materials are looked up by object, not by value.
 require "fiddle"
 
 module PlainExporter
@@ -59,15 +61,87 @@ module PlainExporter
   def export(model)
     @collections = {}.compare_by_identity
     @layers = {}.compare_by_identity
+    # While every layer is shown, no element's layer needs asking.
+    @every_layer = model.layers.all?(&:visible?)
     meshes = {}.compare_by_identity
-    place(model.entities, IDENTITY, nil, meshes)
+    pass(model.entities, IDENTITY, nil, meshes)
     @exports = (@exports || 0) + 1
     meshes.each_with_index { |(_, mesh), i| Engine.upload("Plain #{@exports} #{i}", mesh) }
     meshes
   end
 
   def shown?(e)
-    e.visible? && @layers.fetch(l = e.layer) { @layers[l] = l.visible? }
+    e.visible? && (@every_layer || @layers.fetch(l = e.layer) { @layers[l] = l.visible? })
+  end
+
+  # A collection placed once: each face read straight into the output.
+  def pass(entities, m, inherited, meshes)
+    moved = m != IDENTITY
+    scaled = moved && scaled?(m)
+    entities.each do |e|
+      next unless shown?(e)
+      case e
+      when Sketchup::Face then emit(e, moved && m, scaled, e.material || inherited, meshes)
+      when Sketchup::Group
+        pass(e.entities, moved ? multiply(m, e.transformation.to_a) : e.transformation.to_a, e.material || inherited,
+             meshes)
+      when Sketchup::ComponentInstance
+        place(e.definition.entities, moved ? multiply(m, e.transformation.to_a) : e.transformation.to_a,
+              e.material || inherited, meshes)
+      end
+    end
+  end
+
+  # A face's mesh into the output, moved by m unless m is nil.
+  def emit(face, m, scaled, material, meshes)
+    mesh = face.mesh(5)
+    out = meshes[material] ||= Mesh.new([], [], [], [])
+    v = out.vertices
+    nv = out.normals
+    uv = out.uvs
+    base = v.size / 3
+    m0, m1, m2, _, m4, m5, m6, _, m8, m9, m10, _, m12, m13, m14, = m if m
+    i = 1
+    points = mesh.count_points
+    while i <= points
+      p = mesh.point_at(i)
+      n = mesh.normal_at(i)
+      x = p.x
+      y = p.y
+      z = p.z
+      a = n.x
+      b = n.y
+      c = n.z
+      if m
+        v.push((m0 * x + m4 * y + m8 * z + m12) * METRES, (m1 * x + m5 * y + m9 * z + m13) * METRES,
+               (m2 * x + m6 * y + m10 * z + m14) * METRES)
+        a, b, c = m0 * a + m4 * b + m8 * c, m1 * a + m5 * b + m9 * c, m2 * a + m6 * b + m10 * c
+        if scaled && (l = Math.sqrt(a * a + b * b + c * c)).positive?
+          a /= l
+          b /= l
+          c /= l
+        end
+      else
+        v.push(x * METRES, y * METRES, z * METRES)
+      end
+      nv.push(a, b, c)
+      q = mesh.uv_at(i, true)
+      uv.push(q.x / q.z, q.y / q.z)
+      i += 1
+    end
+    ix = out.indices
+    j = 1
+    polygons = mesh.count_polygons
+    while j <= polygons
+      a, b, c = mesh.polygon_at(j)
+      ix.push(base + a.abs - 1, base + b.abs - 1, base + c.abs - 1)
+      j += 1
+    end
+  end
+
+  def scaled?(m)
+    m0, m1, m2, _, m4, m5, m6, _, m8, m9, m10, = m
+    [[m0, m1, m2], [m4, m5, m6], [m8, m9, m10]].any? { |x, y, z| (x * x + y * y + z * z - 1).abs > 1e-9 }
   end
 
   def collection(entities)
@@ -115,7 +189,7 @@ module PlainExporter
   def place(entities, m, inherited, meshes)
     col = collection(entities)
     m0, m1, m2, _, m4, m5, m6, _, m8, m9, m10, _, m12, m13, m14, = m
-    scaled = [[m0, m1, m2], [m4, m5, m6], [m8, m9, m10]].any? { |x, y, z| (x * x + y * y + z * z - 1).abs > 1e-9 }
+    scaled = scaled?(m)
     col.faces.each do |f|
       out = meshes[f.material || inherited] ||= Mesh.new([], [], [], [])
       v = out.vertices

@@ -1,22 +1,30 @@
 // The add-on's scene build against a plain exporter script over the same model in
-// the same run, on two models of about 10k, 100k and 1M triangles in the host stand-in
-// with its C mesh reads: a courtyard of nested groups and components
-// (examples/courtyard.rb, model:0) and a scale model, one component of 1,000 triangles
-// placed again and again (examples/large_model.rb, model:1). The script (exporter.rb,
-// written as a competent user writes one) reads each entity collection's faces once
-// through the same host API, places them as often as the model places the collection,
-// and hands its arrays per material to the engine through the same engine calls as the
-// add-on's upload; the add-on's builds walk the model and upload it into the engine
-// stand-in. Each iteration times the script, the flat build and the instanced build,
+// the same run, on four models of about 10k, 100k and 1M triangles in the host
+// stand-in with its C mesh reads: a courtyard of nested groups and components
+// (examples/courtyard.rb, model:0), one component of 1,000 triangles placed again and
+// again (examples/large_model.rb, model:1), a scale model of many small components
+// placed in groups, some mirrored, some on a hidden layer (examples/scale_model.rb,
+// model:2) and an exploded model, every face at the top level
+// (examples/exploded_model.rb, model:3). The script (exporter.rb, written as a
+// competent user writes one) reads a component's collection once and places it
+// itself, reads what is placed once straight into its output, and hands its arrays
+// per material to the engine through the same engine calls as the add-on's upload;
+// the add-on's builds walk the model and upload it into the engine stand-in. The
+// host-read floor makes only the host's mesh calls a build cannot do without: each
+// mesh of every shown face read once (a collection placed many times once,
+// host_reads.rb), every point's position, normal and texture coordinate and every
+// polygon, through the same C calls as the build, into nothing but a sum. Each
+// iteration times the script, the host reads, the flat build and the instanced build,
 // each after a full garbage collection and into a new engine scene.
 //
 // Counters: flat_x_script and instanced_x_script (build time over script time, the
 // sums of the run), the same over processor time (flat_cpu_x_script,
-// instanced_cpu_x_script: steadier on a loaded machine), ns_per_triangle (flat
-// build), triangles, load (the machine's load average over the last minute at the
-// end of the run: the other programs' share of the cores), script_faults and
-// flat_faults (pages first touched in one script run and one flat build: on these
-// machines a fresh page costs far more than writing it). BM_FlatBuildMemory: the
+// instanced_cpu_x_script: steadier on a loaded machine), reads_s and flat_x_reads
+// (the host-read floor and the flat build over it), ns_per_triangle (flat build),
+// triangles, load (the machine's load average over the last minute at the end of the
+// run: the other programs' share of the cores), script_faults and flat_faults (pages
+// first touched in one script run and one flat build: on these machines a fresh page
+// costs far more than writing it). BM_FlatBuildMemory: the
 // build's peak of C++ heap memory and of the mappings it makes itself above its start
 // (the walk's buckets, the upload's temporaries and the engine's copy of the scene,
 // counted by this program's operator new and mmap family) over the bytes of the scene
@@ -202,8 +210,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The open model is the courtyard (model 0) or the scale model (model 1) of about that
-// many triangles; answers how many the script found.
+// The open model is one of the four above of about that many triangles; answers how
+// many the script found. $host_read_faces holds the faces the host-read floor reads.
 long g_built = -1, g_builtModel = -1;
 
 // The next OpenModel builds its model anew.
@@ -215,11 +223,15 @@ long OpenModel(long model, long triangles) {
     static long found = 0;
     if (g_built != triangles || g_builtModel != model) {
         orvelle::ruby::RubyEval("$plain = nil; Sketchup.file_new; GC.start");
+        const std::string count = std::to_string(triangles);
         const std::string build =
-            model == 0
-                ? "Courtyard.build(triangles: " + std::to_string(triangles) + ")"
-                : "LargeModel.build(faces: 1000, instances: " + std::to_string(std::max(triangles / 1000, 1L)) + ")";
+            model == 0 ? "Courtyard.build(triangles: " + count + ")"
+            : model == 1
+                ? "LargeModel.build(faces: 1000, instances: " + std::to_string(std::max(triangles / 1000, 1L)) + ")"
+            : model == 2 ? "ScaleModel.build(triangles: " + count + ")"
+                         : "ExplodedModel.build(triangles: " + count + ")";
         orvelle::ruby::RubyEval(build.c_str());
+        orvelle::ruby::RubyEval("$host_read_faces = HostReads.faces(Sketchup.active_model); nil");
         orvelle::thea::Engine().NewScene("Script");
         found = NUM2LONG(
             orvelle::ruby::RubyEval("PlainExporter.triangle_count(PlainExporter.export(Sketchup.active_model))"));
@@ -287,14 +299,52 @@ Times Timed(Step step) {
     return {Seconds(start), ProcessorSeconds() - processor, PageFaults() - faults};
 }
 
+// The host-read floor: each listed face's mesh and everything in it, through the C
+// calls the build makes, summed so that nothing is left unread.
+double ReadHostMeshes(VALUE faces) {
+    static const ID mesh = rb_intern("mesh"), countPoints = rb_intern("count_points"), pointAt = rb_intern("point_at"),
+                    normalAt = rb_intern("normal_at"), uvAt = rb_intern("uv_at"),
+                    countPolygons = rb_intern("count_polygons"), polygonAt = rb_intern("polygon_at"),
+                    x = rb_intern("x"), y = rb_intern("y"), z = rb_intern("z");
+    const auto number = [](VALUE v) {
+        return RB_FLOAT_TYPE_P(v) ? RFLOAT_VALUE(v) : NUM2DBL(v);
+    };
+    const auto triple = [&](VALUE v) {
+        return number(rb_funcallv(v, x, 0, nullptr)) + number(rb_funcallv(v, y, 0, nullptr)) +
+               number(rb_funcallv(v, z, 0, nullptr));
+    };
+    double sum = 0;
+    const long count = RARRAY_LEN(faces);
+    for (long f = 0; f < count; ++f) {
+        VALUE side = INT2FIX(5);
+        VALUE m = rb_funcallv(RARRAY_AREF(faces, f), mesh, 1, &side);
+        const long points = NUM2LONG(rb_funcallv(m, countPoints, 0, nullptr));
+        for (long i = 1; i <= points; ++i) {
+            VALUE at[2] = {LONG2FIX(i), Qtrue};
+            sum += triple(rb_funcallv(m, pointAt, 1, at)) + triple(rb_funcallv(m, normalAt, 1, at)) +
+                   triple(rb_funcallv(m, uvAt, 2, at));
+        }
+        const long polygons = NUM2LONG(rb_funcallv(m, countPolygons, 0, nullptr));
+        for (long j = 1; j <= polygons; ++j) {
+            VALUE at = LONG2FIX(j);
+            const VALUE polygon = rb_funcallv(m, polygonAt, 1, &at);
+            for (long k = 0; k < RARRAY_LEN(polygon) && k < 3; ++k) sum += FIX2LONG(RARRAY_AREF(polygon, k));
+        }
+        RB_GC_GUARD(m);
+    }
+    return sum;
+}
+
 void BM_SceneBuild(benchmark::State& state) {
     const long triangles = OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
-    Times script, flat, instanced;
+    const VALUE faces = rb_gv_get("$host_read_faces");
+    Times script, reads, flat, instanced;
     for (auto _ : state) {
         orvelle::thea::Engine().NewScene("Script");
         script += Timed([] { orvelle::ruby::RubyEval("PlainExporter.export(Sketchup.active_model); nil"); });
+        reads += Timed([&] { benchmark::DoNotOptimize(ReadHostMeshes(faces)); });
         orvelle::thea::Engine().NewScene("Flat");
         const Times f = Timed([&] { build.operation->ExportFlat(*build.render, model, false); });
         orvelle::thea::Engine().NewScene("Instanced");
@@ -306,6 +356,8 @@ void BM_SceneBuild(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
     state.counters["script_s"] = script.wall / static_cast<double>(state.iterations());
     state.counters["flat_x_script"] = flat.wall / script.wall;
+    state.counters["reads_s"] = reads.wall / static_cast<double>(state.iterations());
+    state.counters["flat_x_reads"] = flat.wall / reads.wall;
     state.counters["instanced_x_script"] = instanced.wall / script.wall;
     state.counters["flat_cpu_x_script"] = flat.processor / script.processor;
     state.counters["instanced_cpu_x_script"] = instanced.processor / script.processor;
@@ -317,7 +369,7 @@ void BM_SceneBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneBuild)
     ->ArgNames({"triangles", "model"})
-    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -398,7 +450,7 @@ void BM_FlatBuildMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatBuildMemory)
     ->ArgNames({"triangles", "model"})
-    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -470,6 +522,12 @@ int main(int argc, char** argv) {
                             "/examples/courtyard.rb'; "
                             "load '" ORVELLE_SOURCE_DIR
                             "/examples/large_model.rb'; "
+                            "load '" ORVELLE_SOURCE_DIR
+                            "/examples/scale_model.rb'; "
+                            "load '" ORVELLE_SOURCE_DIR
+                            "/examples/exploded_model.rb'; "
+                            "load '" ORVELLE_SOURCE_DIR
+                            "/bench/scene_build/host_reads.rb'; "
                             "$orvelle_engine_library = '" ORVELLE_PLUGIN_DIR
                             "/KerkytheaEcho.so'; "
                             "load '" ORVELLE_SOURCE_DIR "/bench/scene_build/exporter.rb'");

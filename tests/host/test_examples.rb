@@ -1,6 +1,8 @@
 require_relative "helper"
 require_relative "../../examples/sample_room"
 require_relative "../../examples/large_model"
+require_relative "../../examples/scale_model"
+require_relative "../../examples/exploded_model"
 
 class ExamplesTest < HostTest
   def triangles(entities, seen = [])
@@ -39,5 +41,39 @@ class ExamplesTest < HostTest
     assert_equal 7, m.entities.count
     assert_equal 350, triangles(m.entities)
     assert_equal ["Large Model"], Host.undo_steps
+  end
+
+  # Triangles a render shows: hidden elements and those on hidden layers left out.
+  def shown_triangles(entities)
+    entities.sum do |e|
+      next 0 unless e.visible? && e.layer.visible?
+      case e
+      when Sketchup::Face then e.mesh.count_polygons
+      when Sketchup::Group, Sketchup::ComponentInstance then shown_triangles(e.definition.entities)
+      else 0
+      end
+    end
+  end
+
+  # generator, triangles asked for, shown triangles, top-level elements, mirrored
+  # top-level placements, top-level placements on hidden layers
+  def test_scale_and_exploded_model_generators
+    cases = [
+      [ScaleModel, 100, 120, 5, 1, 0],
+      [ScaleModel, 1000, 1008, 49, 9, 7],
+      [ExplodedModel, 100, 100, 100, 0, 0],
+      [ExplodedModel, 7, 7, 7, 0, 0]
+    ]
+    cases.each do |generator, asked, shown, top, mirrored, hidden|
+      Host.reset!(support_folder: @tmp)
+      m = generator.build(model, triangles: asked)
+      title = "#{generator} #{asked}"
+      assert_equal shown, shown_triangles(m.entities), title
+      assert_equal top, m.entities.count, title
+      placed = m.entities.grep(Sketchup::Group)
+      turned = placed.map(&:transformation).count { |t| t.xaxis.cross(t.yaxis).dot(t.zaxis).negative? }
+      assert_equal mirrored, turned, title
+      assert_equal hidden, placed.count { |g| !g.layer.visible? }, title
+    end
   end
 end
