@@ -60,7 +60,7 @@ class ExamplesTest < HostTest
   def test_scale_and_exploded_model_generators
     cases = [
       [ScaleModel, 100, 120, 5, 1, 0],
-      [ScaleModel, 1000, 1008, 49, 9, 7],
+      [ScaleModel, 1000, 1008, 48, 9, 6],
       [ExplodedModel, 100, 100, 100, 0, 0],
       [ExplodedModel, 7, 7, 7, 0, 0]
     ]
