@@ -7,7 +7,7 @@
 // winding) and the engine's making of the model around the lists. The copy goes
 // into storage that earlier iterations have touched, as the engine stores each upload
 // into memory its previous scene freed: a copy into fresh pages would pay page faults
-// the upload does not.
+// the upload does not. Every case starts with a few untimed rounds of both.
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "KerkytheaEcho.h"
@@ -55,6 +55,13 @@ theaModelMat& Bucket(bool inherited) {
     return inherited ? *painted : *plain;
 }
 
+constexpr int kWarmUpRounds = 3;
+
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -89,7 +96,16 @@ void BM_BucketUpload(benchmark::State& state) {
     theaModelMat& bucket = Bucket(state.range(1) != 0);
     double upload = 0, copy = 0;
     CopyTarget target;
-    PlainCopySeconds(bucket, target);
+    // Untimed rounds first: the first uploads and copies of a process fault in fresh
+    // pages (the engine's storage, the copy's target) that later ones find there.
+    for (int round = 0; round < kWarmUpRounds; ++round) {
+        if (!Engine().NewScene("Bench") ||
+            bucket.Upload("Mesh", 10, 10, mirrored == 1 ? !bucket.TrianglesTurned() : mirrored == 2) < 0) {
+            state.SkipWithError("the engine refused the warm-up");
+            return;
+        }
+        PlainCopySeconds(bucket, target);
+    }
     for (auto _ : state) {
         // The previous iteration's model goes with its scene, outside the timing.
         if (!Engine().NewScene("Bench")) {
@@ -111,6 +127,7 @@ void BM_BucketUpload(benchmark::State& state) {
     state.counters["x_copy"] = copy > 0 ? upload / copy : 0;
     state.counters["copy_ms"] = benchmark::Counter(copy * 1e3 / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * kTriangles);
+    state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_BucketUpload)
     ->ArgNames({"mirrored", "inherited"})
