@@ -170,6 +170,20 @@ Matrix Product(const Matrix& a, const Matrix& b) {
     return r;
 }
 
+// The engine's frame of a placement, as ToFrame reads it from the host transformation
+// of that matrix.
+thea::Frame FrameOf(const Matrix& m) {
+    thea::Frame frame{};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 3; ++c) frame[r * 4 + c] = static_cast<float>(m[c * 4 + r]);
+        frame[r * 4 + 3] = static_cast<float>(m[12 + r] * 0.0254);
+    }
+    const auto w = static_cast<float>(m[15]);
+    if (w != 1.f && w != 0.f)
+        for (float& v : frame) v /= w;
+    return frame;
+}
+
 // The matrix as a host transformation.
 VALUE TransformationValue(const Matrix& m) {
     VALUE numbers = rb_ary_new_capa(16);
@@ -417,12 +431,15 @@ private:
 
     // Starts walking the container's collection, unless the definition walk places
     // it as an instance or it is being walked already.
-    void Enter(VALUE container, const Matrix& m, VALUE transformation, iface::ITemplateMaterial* parent) {
+    // `definition`: an instance's definition when the caller has asked for it already.
+    void Enter(VALUE container, const Matrix& m, VALUE transformation, iface::ITemplateMaterial* parent,
+               VALUE definition = Qnil) {
         const RubyDictionary& d = Ids();
         VALUE collection = container;
         if (IsA(container, d.cls_Sketchup_ComponentInstance)) {
             if (definition_) return;
-            collection = RubyCall0(RubyCall0(container, d.id_definition), d.id_entities);
+            collection =
+                RubyCall0(NIL_P(definition) ? RubyCall0(container, d.id_definition) : definition, d.id_entities);
         } else if (IsA(container, d.cls_Sketchup_Group) || IsA(container, d.cls_Sketchup_ComponentDefinition)) {
             collection = RubyCall0(container, d.id_entities);
         }
@@ -635,21 +652,17 @@ private:
         const RubyDictionary& d = Ids();
         iface::ITemplateMaterial* parent = frame.parent;
         const bool instance = IsA(element, d.cls_Sketchup_ComponentInstance);
-        if (instance && IsLightDefinition(RubyCall0(element, d.id_definition))) {
+        const VALUE definition = instance ? RubyCall0(element, d.id_definition) : Qnil;
+        if (instance && IsLightDefinition(definition)) {
             if (definition_)
                 definition_->CollectLight(element, TransformationOf(frame));
             else
                 rubyModel::ExportLight(element, TransformationOf(frame), holder_.Owner());
         } else if (instance && definition_) {
-            AddInstance(element, TransformationOf(frame), parent);
+            AddInstance(element, definition, frame.placement.m, parent);
         } else if (instance || IsA(element, d.cls_Sketchup_Group)) {
             iface::ITemplateMaterial* own = MaterialOf(element);
-            Matrix placed{};
-            Protect([&] {
-                placed = RawMatrix(Raw(element, d.id_transformation));
-                return Qnil;
-            });
-            Enter(element, Product(frame.placement.m, placed), Qnil, own ? own : parent);
+            Enter(element, Product(frame.placement.m, PlacedMatrix(element)), Qnil, own ? own : parent, definition);
         } else if (IsA(element, d.cls_Sketchup_Image)) {
             AddImage(element, TransformationOf(frame));
         }
@@ -672,11 +685,21 @@ private:
         return own;
     }
 
-    void AddInstance(VALUE instance, VALUE transformation, iface::ITemplateMaterial* parent) {
+    // A group's or instance's own placement matrix.
+    static Matrix PlacedMatrix(VALUE element) {
+        Matrix placed{};
+        Protect([&] {
+            placed = RawMatrix(Raw(element, Ids().id_transformation));
+            return Qnil;
+        });
+        return placed;
+    }
+
+    void AddInstance(VALUE instance, VALUE definition, const Matrix& m, iface::ITemplateMaterial* parent) {
         int id = 0;
-        if (!TryValueToInt(RubyCall0(RubyCall0(instance, Ids().id_definition), Ids().id_entityID), id)) return;
+        if (!TryValueToInt(RubyCall0(definition, Ids().id_entityID), id)) return;
         iface::ITemplateMaterial* own = MaterialOf(instance);
-        definition_->AddInstance(id, ToFrame(Times(transformation, instance)), own ? own : parent);
+        definition_->AddInstance(id, FrameOf(Product(m, PlacedMatrix(instance))), own ? own : parent);
     }
 
     void AddImage(VALUE image, VALUE transformation) {
