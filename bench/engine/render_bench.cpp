@@ -7,9 +7,15 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <dirent.h>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "Renderer.h"
@@ -78,6 +84,11 @@ void BM_RenderMillionTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderMillionTriangles)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double LoadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : -1.0;
+}
+
 double ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -85,10 +96,35 @@ double ProcessCpuSeconds() {
 }
 
 // Wall and processor seconds of the passes after the first of one render (the
-// hierarchy is built before the first pass ends).
+// hierarchy is built before the first pass ends), and the seconds its threads ran,
+// waited for a core (runnable, the core held by another program) and were neither
+// (blocked: waiting for the other workers at the end of a pass, for a lock, or for
+// the next pass), as the system counts them for each thread.
 struct PassTimes {
     double wall = 0, cpu = 0;
+    double run = 0, wait = 0, idle = 0;
 };
+
+// Nanoseconds each thread of the process other than the calling one has run and
+// waited on a run queue, by thread id, from /proc/self/task/*/schedstat.
+using ThreadClock = std::map<long, std::pair<double, double>>;
+
+void ReadThreadClocks(ThreadClock& into) {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return;
+    const long self = static_cast<long>(gettid());
+    while (const dirent* entry = readdir(tasks)) {
+        const long tid = std::atol(entry->d_name);
+        if (tid <= 0 || tid == self) continue;
+        const std::string path = std::string("/proc/self/task/") + entry->d_name + "/schedstat";
+        if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+            double run = 0, wait = 0;
+            if (std::fscanf(f, "%lf %lf", &run, &wait) == 2) into[tid] = {run, wait};
+            std::fclose(f);
+        }
+    }
+    closedir(tasks);
+}
 
 // Set by the render's completion callback.
 struct Finished {
@@ -114,14 +150,32 @@ PassTimes TimePasses(kt::Scene& scene, int threads) {
     while (renderer.IsRendering() && renderer.LastStats().passes < 1)
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     const double cpuAtFirst = ProcessCpuSeconds();
+    ThreadClock first, last;
+    ReadThreadClocks(first);
     {
+        // The threads' clocks are read every 20 ms until the render ends: the last
+        // reading of each thread before it is joined is what it did, within 20 ms.
         std::unique_lock lock(finished.mutex);
-        finished.changed.wait(lock, [&] { return finished.done; });
+        while (!finished.changed.wait_for(lock, std::chrono::milliseconds(20), [&] { return finished.done; })) {
+            lock.unlock();
+            ReadThreadClocks(last);
+            lock.lock();
+        }
     }
     const double cpuAtEnd = ProcessCpuSeconds();
     renderer.Join();
     kt::Renderer::Stats stats = renderer.LastStats();
-    return {stats.seconds - stats.firstPassSeconds, cpuAtEnd - cpuAtFirst};
+    PassTimes times{stats.seconds - stats.firstPassSeconds, cpuAtEnd - cpuAtFirst};
+    for (const auto& [tid, clocks] : last) {
+        const auto before = first.find(tid);
+        if (before == first.end()) continue;
+        times.run += (clocks.first - before->second.first) * 1e-9;
+        times.wait += (clocks.second - before->second.second) * 1e-9;
+    }
+    // The render thread blocks while the workers trace and runs between passes: its
+    // share of the threads' time is not a worker's.
+    times.idle = std::max(0.0, threads * times.wall - times.run - times.wait);
+    return times;
 }
 
 // Each iteration renders the same passes on 1, 2, 4 and 8 threads; the floor is
@@ -135,7 +189,10 @@ PassTimes TimePasses(kt::Scene& scene, int threads) {
 // measure their load, so cpu_efficiency gives the processor time of one
 // thread's passes over that of eight threads' same passes: 1 when the threads
 // do not slow each other down (workers that fight over one cache line spend
-// far more processor time).
+// far more processor time). wait_8 and idle_8 split the eight threads' time
+// over their passes into waiting for a core and being blocked, as the system
+// counts each thread; speedup_unshared is the 8-thread ratio with the waits for
+// a core taken out, what the same code would show if no other program ran.
 void BM_EightThreadSpeedup(benchmark::State& state) {
     // Seven timed passes: a pass takes about 0.4 s on one thread here, so at
     // most a twentieth of a second on eight, and a few milliseconds of another
@@ -143,11 +200,15 @@ void BM_EightThreadSpeedup(benchmark::State& state) {
     auto scene = MillionTriangleScene(8);
     constexpr int kThreads[] = {1, 2, 4, 8};
     double wall[4] = {}, cpuOne = 0, cpuEight = 0, worst = 1e30;
+    PassTimes one, eight8;
     for (auto _ : state) {
         PassTimes times[4];
         for (int i = 0; i < 4; ++i) times[i] = TimePasses(*scene, kThreads[i]);
         for (int i = 0; i < 4; ++i) wall[i] += times[i].wall;
         cpuOne += times[0].cpu, cpuEight += times[3].cpu;
+        one.run += times[0].run, one.wait += times[0].wait;
+        eight8.wall += times[3].wall, eight8.run += times[3].run, eight8.wait += times[3].wait;
+        eight8.idle += times[3].idle;
         worst = std::min(worst, times[3].wall > 0 ? times[0].wall / times[3].wall : 0.0);
     }
     auto ratio = [&](int i) {
@@ -160,6 +221,15 @@ void BM_EightThreadSpeedup(benchmark::State& state) {
     state.counters["worst_speedup"] = benchmark::Counter(worst);
     state.counters["serial_fraction"] = benchmark::Counter(eight > 0 ? (1 / eight - 1.0 / 8) / (1 - 1.0 / 8) : 1);
     state.counters["cpu_efficiency"] = benchmark::Counter(cpuEight > 0 ? cpuOne / cpuEight : 0);
+    // Of the eight threads' time over the 8-thread passes: waiting for a core (the load),
+    // blocked, and the speed-up with the waits for a core taken out (one thread's running
+    // time over the eight threads' running and blocked time, spread over eight).
+    const double capacity = 8 * eight8.wall;
+    state.counters["wait_8"] = benchmark::Counter(capacity > 0 ? eight8.wait / capacity : 0);
+    state.counters["idle_8"] = benchmark::Counter(capacity > 0 ? eight8.idle / capacity : 0);
+    state.counters["speedup_unshared"] =
+        benchmark::Counter(eight8.run + eight8.idle > 0 ? 8 * one.run / (eight8.run + eight8.idle) : 0);
+    state.counters["load"] = benchmark::Counter(LoadAverage());
 }
 BENCHMARK(BM_EightThreadSpeedup)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 

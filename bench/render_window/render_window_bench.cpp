@@ -6,10 +6,19 @@
 //
 // Its floor is the least a refresh can do with the same picture: one tone map
 // (the window's own, on its threads), one threaded downscale of a super-sampled
-// picture (the window's own), one bitmap of a kept image and one paint of it in
-// a plain panel. Each iteration times the floor and the refresh one after the
-// other, so both see the same load; "x_floor" is the refresh over the floor,
-// "load" the machine's one-minute load average at the end.
+// picture (the window's own Catmull-Rom filter), one bitmap of a kept image and
+// one paint of it in a plain panel of the image view's size. A super-sampled
+// picture gets a second floor that shrinks by averaging each 2 x 2 block (the
+// plainest downscale, on the same threads). Each iteration times the floors and
+// the refresh one after the other, so all see the same load. Both windows are
+// on screen side by side, neither covering the other, and every paint is timed
+// until the display server has drawn it (a round trip after it): the drawing
+// requests are sent without waiting, and a paint timed only to its return would
+// leave its drawing to whatever is timed next. "x_floor" is the refresh over
+// the floor that does the same work, "x_box_floor" over the box floor, "load"
+// the machine's one-minute load average at the end; "overlap" is 1 when the
+// display was too small to show both windows side by side (the figures then
+// flatter whichever window lies on top).
 
 #include "DisplayDownscale.h"
 #include "DisplayImage.h"
@@ -17,6 +26,7 @@
 #include "RecordingContext.h"
 #include "RecordingRender.h"
 #include "PathsManager.h"
+#include "RowBands.h"
 #include "RenderManager.h"
 #include "RenderOnyx.h"
 #include "TemporaryFolder.h"
@@ -27,6 +37,7 @@
 #include <benchmark/benchmark.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -56,6 +67,14 @@ double LoadAverage() {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kWindowWidth = 1200, kWindowHeight = 800, kGap = 20;
+
+// Waits until the display server has carried out every request sent so far, the
+// drawing of the last paint among them.
+void Drawn() {
+    gdk_display_sync(gdk_display_get_default());
+}
+
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -80,7 +99,7 @@ public:
         render.superSampling = factor;
         render.toneMap = PageToneMap();
         render.toneMapPresent = true;
-        window = new RenderOnyx(nullptr, wxPoint(0, 0), wxSize(1200, 800));
+        window = new RenderOnyx(nullptr, wxPoint(0, 0), wxSize(kWindowWidth, kWindowHeight));
         window->Show();
         window->SetRender(&render, &context);
         window->GetRenderManager()->Start(0);
@@ -101,13 +120,14 @@ public:
     RenderOnyx* window = nullptr;
 };
 
-// The floor's screen: a frame of the render window's size whose panel paints
-// one bitmap at actual size.
+// The floor's screen: a frame beside the render window whose panel, of the image
+// view's size, paints one bitmap at actual size.
 class FloorWindow {
 public:
-    FloorWindow() {
-        frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(0, 0), wxSize(1200, 800));
-        panel = new wxPanel(frame);
+    explicit FloorWindow(const wxSize& view) {
+        frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(kWindowWidth + kGap, 0), wxDefaultSize);
+        frame->SetClientSize(view);
+        panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), view);
         panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
         panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             wxPaintDC dc(panel);
@@ -127,7 +147,11 @@ public:
         bitmap = wxBitmap(image);
         panel->Refresh();
         panel->Update();
+        Drawn();
     }
+
+    // Whether the whole frame lies on the display.
+    bool OnScreen() const { return wxRect(wxPoint(0, 0), wxGetDisplaySize()).Contains(frame->GetScreenRect()); }
 
 private:
     wxFrame* frame = nullptr;
@@ -135,30 +159,56 @@ private:
     wxBitmap bitmap;
 };
 
+// Each output pixel the rounded mean of a 2 x 2 block of the full-size bytes, the
+// rows spread over threads.
+void BoxShrink(const std::uint8_t* full, std::size_t width, std::size_t height, std::uint8_t* target) {
+    const std::size_t outWidth = width / 2, outHeight = height / 2;
+    ForEachRowBand(RowBandCount(outHeight, outWidth), outHeight, [&](std::size_t, std::size_t first, std::size_t end) {
+        for (std::size_t y = first; y < end; ++y) {
+            const std::uint8_t* top = full + 2 * y * width * 3;
+            const std::uint8_t* bottom = top + width * 3;
+            std::uint8_t* out = target + y * outWidth * 3;
+            for (std::size_t x = 0; x < outWidth * 3; x += 3)
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const std::size_t at = 2 * x + c;
+                    out[x + c] =
+                        static_cast<std::uint8_t>((top[at] + top[at + 3] + bottom[at] + bottom[at + 3] + 2) / 4);
+                }
+        }
+    });
+}
+
 // One tone map, one threaded downscale where super-sampled, one bitmap, one paint.
 class Floor {
 public:
-    Floor(const orvelle::testkit::RecordingRender& render, int factor)
+    Floor(const orvelle::testkit::RecordingRender& render, int factor, const wxSize& view)
         : render(render),
           factor(factor),
           page(pageValues, nullptr, &alive),
           settings(&page),
           buffer(7),
-          image(render.width / factor, render.height / factor) {
+          image(render.width / factor, render.height / factor),
+          screen(view) {
         buffer.SetWidth(render.width);
         buffer.SetHeight(render.height);
     }
 
-    void Refresh() {
+    // `box`: a super-sampled picture shrunk by 2 x 2 means instead of the window's filter.
+    void Refresh(bool box = false) {
         const std::size_t w = render.width, h = render.height;
         if (factor == 1) {
             buffer.ToneMap(render.pixels.data(), image.GetData(), settings);
         } else {
             buffer.ToneMap(render.pixels.data(), downscale.FullSize(w, h), settings);
-            downscale.Shrink(w, h, image.GetData(), w / factor, h / factor);
+            if (box)
+                BoxShrink(downscale.FullSize(w, h), w, h, image.GetData());
+            else
+                downscale.Shrink(w, h, image.GetData(), w / factor, h / factor);
         }
         screen.Show(image);
     }
+
+    bool OnScreen() const { return screen.OnScreen(); }
 
 private:
     const orvelle::testkit::RecordingRender& render;
@@ -177,34 +227,50 @@ void WindowRefresh(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const int factor = static_cast<int>(state.range(2));
     RunningWindow running(width, height, factor);
-    Floor floor(running.render, factor);
+    DisplayImage* view = running.window->GetImageView();
+    Floor floor(running.render, factor, view->GetClientSize());
     RenderManager* manager = running.window->GetRenderManager();
     wxCommandEvent refresh(wxEVT_MENU);
-    // The first of each makes its buffers and the raw copy's file.
+    // The first of each makes its buffers and the raw copy's file; both windows
+    // are then drawn and their first exposures handled.
     running.window->OnRefreshImage(refresh);
     floor.Refresh();
-    double floorMs = 0, refreshMs = 0, copyMs = 0;
+    floor.Refresh(true);
+    orvelle::testkit::Turn();
+    Drawn();
+    const bool overlap = !floor.OnScreen();
+    if (overlap) std::fprintf(stderr, "render_window_bench: the display cannot show both windows side by side\n");
+    double floorMs = 0, boxMs = 0, refreshMs = 0, copyMs = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         floor.Refresh();
         const auto t1 = Clock::now();
-        running.window->OnRefreshImage(refresh);
-        running.window->GetImageView()->Update();
+        if (factor > 1) floor.Refresh(true);
         const auto t2 = Clock::now();
+        running.window->OnRefreshImage(refresh);
+        view->Update();
+        Drawn();
+        const auto t3 = Clock::now();
         // A window refreshes every few seconds: the copy of one refresh is
         // written before the next, which then copies again.
         manager->WaitForRawCopy();
-        const auto t3 = Clock::now();
+        const auto t4 = Clock::now();
         floorMs += Milliseconds(t0, t1);
-        refreshMs += Milliseconds(t1, t2);
-        copyMs += Milliseconds(t2, t3);
-        state.SetIterationTime(Milliseconds(t1, t2) / 1000.0);
+        boxMs += Milliseconds(t1, t2);
+        refreshMs += Milliseconds(t2, t3);
+        copyMs += Milliseconds(t3, t4);
+        state.SetIterationTime(Milliseconds(t2, t3) / 1000.0);
     }
     const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["floor_ms"] = floorMs / n;
     state.counters["refresh_ms"] = refreshMs / n;
     state.counters["x_floor"] = floorMs > 0 ? refreshMs / floorMs : 0.0;
+    if (factor > 1) {
+        state.counters["box_floor_ms"] = boxMs / n;
+        state.counters["x_box_floor"] = boxMs > 0 ? refreshMs / boxMs : 0.0;
+    }
     state.counters["copy_written_after_ms"] = copyMs / n;
+    state.counters["overlap"] = overlap ? 1 : 0;
     state.counters["load"] = LoadAverage();
 }
 
@@ -228,6 +294,7 @@ void RefreshParts(benchmark::State& state) {
         view->SetImage(pulled);
         const auto t2 = Clock::now();
         view->Update();
+        Drawn();
         const auto t3 = Clock::now();
         image += Milliseconds(t0, t1);
         bitmap += Milliseconds(t1, t2);
