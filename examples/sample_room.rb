@@ -112,8 +112,11 @@ module SampleRoom
   end
 
   # Builds the room into the model as one undo step; pictures are written to
-  # folder and read into the model, which keeps them.
-  def build(model = Sketchup.active_model, folder = Dir.mktmpdir("sample-room"))
+  # folder and read into the model, which keeps their bytes. Without a folder
+  # they go to a temporary one, removed once the model holds them.
+  def build(model = Sketchup.active_model, folder = nil)
+    return Dir.mktmpdir("sample-room") { |temporary| build(model, temporary) } unless folder
+
     model.start_operation("Sample Room", true)
     m = materials(model, folder)
     room(model, m)

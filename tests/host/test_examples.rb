@@ -36,6 +36,30 @@ class ExamplesTest < HostTest
     assert_equal 8, model.definitions["Table Leg"].count_instances
   end
 
+  # Without a folder of the caller's, the pictures go to a temporary one that
+  # is gone once the model holds their bytes, and the model still writes them.
+  def test_sample_room_leaves_no_folder_behind_and_keeps_its_pictures
+    system_temp = File.join(@tmp, "system-temp")
+    Dir.mkdir(system_temp)
+    saved = ENV["TMPDIR"]
+    ENV["TMPDIR"] = system_temp
+    begin
+      m = SampleRoom.build(model)
+    ensure
+      ENV["TMPDIR"] = saved
+    end
+    assert_empty Dir.children(system_temp)
+    pictures = m.materials.select(&:texture) + m.entities.grep(Sketchup::Image)
+    assert_equal 3, pictures.size
+    writer = Sketchup.create_texture_writer
+    pictures.each_with_index do |picture, i|
+      out = File.join(@tmp, "written#{i}.png")
+      writer.load(picture)
+      assert_equal FILE_WRITE_OK, writer.write(picture, out)
+      assert File.binread(out).start_with?("\x89PNG".b), out
+    end
+  end
+
   def test_large_model_generator_counts
     m = LargeModel.build(model, faces: 50, instances: 7)
     assert_equal 7, m.entities.count
