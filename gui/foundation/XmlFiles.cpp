@@ -17,22 +17,33 @@ namespace XmlFiles {
 
 namespace {
 
-struct DepthCount {
+struct ShapeCount {
     XML_Parser parser;
     int depth = 0;
     int limit = 0;
-    bool tooDeep = false;
+    Shape shape = Shape::Readable;
 };
 
+void Refuse(ShapeCount& count, Shape shape) {
+    count.shape = shape;
+    XML_StopParser(count.parser, XML_FALSE);
+}
+
 void XMLCALL OnStart(void* user, const XML_Char*, const XML_Char**) {
-    auto* count = static_cast<DepthCount*>(user);
-    if (++count->depth <= count->limit) return;
-    count->tooDeep = true;
-    XML_StopParser(count->parser, XML_FALSE);
+    auto* count = static_cast<ShapeCount*>(user);
+    if (++count->depth > count->limit) Refuse(*count, Shape::TooDeep);
 }
 
 void XMLCALL OnEnd(void* user, const XML_Char*) {
-    --static_cast<DepthCount*>(user)->depth;
+    --static_cast<ShapeCount*>(user)->depth;
+}
+
+// Expanding a chain of entities, each naming the one before, recurses in the
+// parser once per link, past any stack; none of our files declares one, so
+// the scan stops at the first declaration, before anything is expanded.
+void XMLCALL OnEntity(void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                      const XML_Char*, const XML_Char*) {
+    Refuse(*static_cast<ShapeCount*>(user), Shape::DeclaresEntities);
 }
 
 // Markup is ASCII in every encoding the toolkit reads, so for counting depth
@@ -63,12 +74,13 @@ bool ReadWholeFile(const wxString& file, std::string& bytes) {
 
 } // namespace
 
-bool WithinDepth(std::string_view bytes, int limit) {
+Shape Scan(std::string_view bytes, int limit) {
     XML_Parser parser = XML_ParserCreate(nullptr);
-    if (!parser) return false;
-    DepthCount count{parser, 0, limit};
+    if (!parser) return Shape::Unscanned;
+    ShapeCount count{parser, 0, limit};
     XML_SetUserData(parser, &count);
     XML_SetElementHandler(parser, OnStart, OnEnd);
+    XML_SetEntityDeclHandler(parser, OnEntity);
     XML_SetUnknownEncodingHandler(parser, AnyEncoding, nullptr);
     // Pieces, since expat takes an int length.
     constexpr size_t kPiece = 1 << 20;
@@ -80,13 +92,22 @@ bool WithinDepth(std::string_view bytes, int limit) {
         done += size;
     } while (done < bytes.size());
     XML_ParserFree(parser);
-    return !count.tooDeep;
+    return count.shape;
 }
 
 bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label) {
     document = wxXmlDocument();
-    if (!WithinDepth(bytes)) {
+    switch (Scan(bytes)) {
+    case Shape::Readable:
+        break;
+    case Shape::TooDeep:
         wxLogError("%s nests its elements deeper than %d levels and is not read.", label, kMaxDepth);
+        return false;
+    case Shape::DeclaresEntities:
+        wxLogError("%s declares entities, which none of these files holds, and is not read.", label);
+        return false;
+    case Shape::Unscanned:
+        wxLogError("%s could not be checked before reading and is not read.", label);
         return false;
     }
     wxMemoryInputStream in(bytes.data(), bytes.size());

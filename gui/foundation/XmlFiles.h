@@ -14,16 +14,22 @@ namespace XmlFiles {
 constexpr int kMaxDepth = 256;
 
 // Reads the file into the document. A file that cannot be read, is not
-// well-formed or nests deeper than kMaxDepth is refused with a log line naming
-// it; false then, and the document is left empty.
+// well-formed, nests deeper than kMaxDepth or declares entities is refused
+// with a log line naming it; false then, and the document is left empty.
 bool Load(wxXmlDocument& document, const wxString& file);
 
 // The same for bytes already in memory; label names them in the log line.
 bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label);
 
-// Whether the bytes nest elements no deeper than the limit (a text that is no
-// XML at all passes: the full read refuses it with the parser's own message).
-bool WithinDepth(std::string_view bytes, int limit = kMaxDepth);
+// What a scan before the full read finds in the bytes. A text that is no XML
+// at all is Readable: the full read refuses it with the parser's own message.
+enum class Shape {
+    Readable,
+    TooDeep,          // elements nested deeper than the limit
+    DeclaresEntities, // a document type declaring entities, which no file of ours needs
+    Unscanned,        // no parser to scan with
+};
+Shape Scan(std::string_view bytes, int limit = kMaxDepth);
 
 // Writes the document (UTF-8, indentation step 1) in place of the file as a
 // whole (FileReplacement), so a failed write leaves the previous file whole.

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "BoundedChild.h"
 #include "KerkytheaEchoTest.h"
 #include "RenderScene.h"
 #include "TestWait.h"
@@ -71,6 +72,52 @@ TEST_F(Reliability, FilesNestedTooDeepAreRefusedWithAMessage) {
     for (const std::string& file : {scene, preset})
         EXPECT_NE(log.find("\"" + file + "\" is not read: elements nested deeper than 256 levels"), std::string::npos)
             << log;
+}
+
+// A document type declaring a chain of entities, each naming the one before,
+// the last used by the root in an attribute and in its text; a megabyte long.
+// Expanded, it recurses in the parser once per link.
+std::string EntityChain(const std::string& root) {
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE " + root + " [\n<!ENTITY e0 \"x\">\n";
+    int link = 0;
+    while (text.size() < (1u << 20)) {
+        ++link;
+        text += "<!ENTITY e" + std::to_string(link) + " \"&e" + std::to_string(link - 1) + ";\">\n";
+    }
+    const std::string last = "&e" + std::to_string(link) + ";";
+    return text + "]>\n<" + root + " Format=\"KerkytheaEcho 1\" Name=\"" + last + "\">" + last + "</" + root + ">";
+}
+
+// Scenes, presets and libraries declaring entities are refused before anything
+// is expanded: in a child with bounded memory and CPU time first (the chain ran
+// the stack out), then here, for the log line.
+TEST_F(Reliability, EntityChainsAreRefusedInBoundedTimeAndMemory) {
+    struct Reader {
+        const char* root;
+        std::string file;
+        bool (*open)(const char*);
+    };
+    const Reader readers[] = {
+        {"Scene", Path("chain.xml"), KSDK_OpenScene},
+        {"RenderSettings", Path("chain preset.xml"), KSDK_OpenRenderSettings},
+        {"MaterialLibrary", Path("chain library.xml"), KSDK_OpenMaterialLibrary},
+    };
+    const int models = KSDK_AddModel("kept");
+    ASSERT_GE(models, 0);
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.root);
+        std::ofstream(reader.file) << EntityChain(reader.root);
+        ASSERT_GE(fs::file_size(reader.file), 1u << 20);
+        EXPECT_EQ(
+            test_support::RunBounded([&] { return !reader.open(reader.file.c_str()); }, {10, std::size_t{64} << 20}),
+            "");
+        EXPECT_FALSE(reader.open(reader.file.c_str()));
+        const std::string log = Take(KSDKTest_GetEngineLog());
+        EXPECT_NE(log.find("\"" + reader.file + "\" is not read: entities declared in its document type, at line 3"),
+                  std::string::npos)
+            << log;
+    }
+    EXPECT_EQ(KSDK_FindModel("kept"), models) << "the scene it had is kept";
 }
 
 TEST_F(Reliability, AnyNameIsSavedSoTheSceneReadsBack) {

@@ -1,17 +1,21 @@
 // Files and folders that fail the GUI library: deep XML, garbage stores, a
 // data folder that cannot be made and a disk that takes no more bytes.
 #include "LayoutManager.h"
+#include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
+#include "SkmImport.h"
 #include "UIHelper.h"
 #include "XmlFiles.h"
 
+#include "BoundedChild.h"
 #include "FullDisk.h"
 #include "KillLoop.h"
 #include "FreshHome.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
+#include <zip.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +43,32 @@ const std::string kProlog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
 std::wstring Wide(const fs::path& path) {
     return wxString(path.string()).ToStdWstring();
+}
+
+// A document type declaring a chain of entities, each naming the one before,
+// the last used by the root in an attribute and in its text; a megabyte long.
+// Expanded, it recurses in the parser once per link.
+std::string EntityChain(const std::string& root) {
+    std::string text = kProlog + "<!DOCTYPE " + root + " [\n<!ENTITY e0 \"x\">\n";
+    int link = 0;
+    while (text.size() < (1u << 20)) {
+        ++link;
+        text += "<!ENTITY e" + std::to_string(link) + " \"&e" + std::to_string(link - 1) + ";\">\n";
+    }
+    const std::string last = "&e" + std::to_string(link) + ";";
+    return text + "]>\n<" + root + " a=\"" + last + "\">" + last + "</" + root + ">";
+}
+
+void WriteSkm(const fs::path& path, const std::string& document) {
+    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip(zip, "document.xml", &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                  Z_DEFAULT_COMPRESSION),
+              ZIP_OK);
+    EXPECT_EQ(zipWriteInFileInZip(zip, document.data(), static_cast<unsigned>(document.size())), ZIP_OK);
+    EXPECT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    EXPECT_EQ(zipClose(zip, nullptr), ZIP_OK);
 }
 
 // Each reader refuses a file nested past the bound with a line naming it, and
@@ -84,6 +114,92 @@ TEST(DeepXml, EveryReaderRefusesDepthPastTheBound) {
     }
 }
 
+// Every reader refuses a chain of entity declarations before anything is
+// expanded: in a child with bounded memory and CPU time first (the chain ran
+// the stack out), then here, for the line that names the file.
+TEST(EntityChains, EveryReaderRefusesThemInBoundedTimeAndMemory) {
+    TempFolder data;
+    struct Reader {
+        const char* name;
+        std::string root;
+        std::string file;
+        std::function<bool(const fs::path&)> read;
+    };
+    OptionsManager options;
+    LayoutManager layouts;
+    UIHelper helper;
+    const std::vector<Reader> readers = {
+        {"options.xml", "Options", "options.xml",
+         [&](const fs::path& file) {
+             return options.Load(wxString(file.string()), data.wx(), data.wx());
+         }},
+        {"layouts.dat", "Layouts", "layouts.dat",
+         [&](const fs::path& file) {
+             return layouts.Load(wxString(file.string()));
+         }},
+        {"material description", "Root", "Oak.xml",
+         [&](const fs::path& file) {
+             return helper.LoadObjectDescription(Wide(file).c_str(), L"Oak");
+         }},
+        {"templates", "templates", "materials_eng.dat",
+         [&](const fs::path& file) {
+             const reference_pointer<MaterialTemplateManager> store(
+                 MaterialTemplateManager::Read(wxString(file.string())));
+             return store.get() != nullptr;
+         }},
+        {".skm document", "materialDocument", "Oak.skm",
+         [&](const fs::path& file) {
+             return ReadSkmDocument(wxString(file.string())).GetRoot() != nullptr;
+         }},
+    };
+    for (const Reader& reader : readers) {
+        SCOPED_TRACE(reader.name);
+        const fs::path file = data.path() / reader.file;
+        const std::string chain = EntityChain(reader.root);
+        ASSERT_GE(chain.size(), 1u << 20);
+        if (reader.file.ends_with(".skm"))
+            WriteSkm(file, chain);
+        else
+            WriteBytes(file, chain);
+        EXPECT_EQ(test_support::RunBounded([&] { return !reader.read(file); }, {10, std::size_t{64} << 20}), "");
+        LogRecorder log;
+        EXPECT_FALSE(reader.read(file));
+        EXPECT_TRUE(log.Contains(reader.file + (reader.file.ends_with(".skm") ? " (document.xml)" : "") +
+                                 " declares entities"));
+    }
+}
+
+// The chain is refused at its first declaration whatever follows it, and a
+// document type without entities is still read.
+TEST(EntityChains, AnyEntityDeclarationIsRefusedAndOtherDocumentTypesAreRead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        XmlFiles::Shape shape;
+    };
+    const Case cases[] = {
+        {"a megabyte chain", EntityChain("r"), XmlFiles::Shape::DeclaresEntities},
+        {"one unused entity", kProlog + "<!DOCTYPE r [<!ENTITY e \"x\">]><r/>", XmlFiles::Shape::DeclaresEntities},
+        {"a parameter entity", kProlog + "<!DOCTYPE r [<!ENTITY % p \"\">]><r/>", XmlFiles::Shape::DeclaresEntities},
+        {"an external entity", kProlog + "<!DOCTYPE r [<!ENTITY e SYSTEM \"/etc/passwd\">]><r>&e;</r>",
+         XmlFiles::Shape::DeclaresEntities},
+        {"a windows-1252 chain",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + EntityChain("r").substr(kProlog.size()),
+         XmlFiles::Shape::DeclaresEntities},
+        {"elements only", kProlog + "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>", XmlFiles::Shape::Readable},
+        {"no document type", kProlog + "<r a=\"&amp;\">&lt;</r>", XmlFiles::Shape::Readable},
+        {"too deep", Nested(kProlog, "r", 300, ""), XmlFiles::Shape::TooDeep},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(XmlFiles::Scan(c.text), c.shape);
+        wxXmlDocument document;
+        LogRecorder log;
+        EXPECT_EQ(XmlFiles::LoadBytes(document, c.text, "case.xml"), c.shape == XmlFiles::Shape::Readable);
+        EXPECT_EQ(log.Contains("declares entities"), c.shape == XmlFiles::Shape::DeclaresEntities);
+    }
+}
+
 TEST(DeepXml, DepthIsCountedInEveryEncodingTheToolkitReads) {
     struct Case {
         const char* name;
@@ -93,11 +209,11 @@ TEST(DeepXml, DepthIsCountedInEveryEncodingTheToolkitReads) {
          {Case{"no declaration", ""}, Case{"Latin-1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"},
           Case{"unknown to expat", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(XmlFiles::WithinDepth(Nested(c.prolog, "r", 300, "\xe9")));
-        EXPECT_TRUE(XmlFiles::WithinDepth(Nested(c.prolog, "r", 256, "\xe9")));
+        EXPECT_EQ(XmlFiles::Scan(Nested(c.prolog, "r", 300, "\xe9")), XmlFiles::Shape::TooDeep);
+        EXPECT_EQ(XmlFiles::Scan(Nested(c.prolog, "r", 256, "\xe9")), XmlFiles::Shape::Readable);
     }
     // Not XML, or cut short: left to the full read, which refuses it itself.
-    EXPECT_TRUE(XmlFiles::WithinDepth("garbage"));
+    EXPECT_EQ(XmlFiles::Scan("garbage"), XmlFiles::Shape::Readable);
     wxXmlDocument document;
     LogRecorder log;
     EXPECT_FALSE(XmlFiles::LoadBytes(document, "<a><b></a>", "cut.xml"));
@@ -128,7 +244,7 @@ TEST(DeepXml, DepthIsCountedWhateverTheNamesAreMadeOf) {
         wxXmlDocument document;
         EXPECT_TRUE(XmlFiles::LoadBytes(document, nested(c.encoding, c.element, 256), "at the bound"))
             << "the toolkit reads such names";
-        EXPECT_FALSE(XmlFiles::WithinDepth(nested(c.encoding, c.element, 257)));
+        EXPECT_EQ(XmlFiles::Scan(nested(c.encoding, c.element, 257)), XmlFiles::Shape::TooDeep);
         LogRecorder log;
         EXPECT_FALSE(XmlFiles::LoadBytes(document, nested(c.encoding, c.element, 200000), "deep.xml"));
         EXPECT_TRUE(log.Contains("deeper than 256 levels"));
@@ -176,28 +292,40 @@ protected:
 };
 
 // The quit's save replaces an unreadable store with the defaults: the user's
-// bytes are copied beside it first, and a second broken file does not
-// replace the first copy.
+// bytes are copied beside it first, start-up goes on with the defaults, and a
+// second broken file does not replace the first copy.
 TEST_F(StartUp, GarbageStoresAreKeptBesideThemBeforeTheDefaultsReplaceThem) {
-    const std::string options = "<?xml version=\"1.0\"?><Options><UserThreads value=\"7\"/>";
-    const std::string layouts = std::string("\x00\x01 not xml", 10);
-    WriteBytes(User("options.xml"), options);
-    WriteBytes(User("layouts.dat"), layouts);
-    {
-        LogRecorder log;
-        Start();
-        EXPECT_TRUE(log.Contains("kept as " + User("options.xml.broken").string()));
-        EXPECT_TRUE(log.Contains("kept as " + User("layouts.dat.broken").string()));
-    }
-    EXPECT_EQ(ReadBytes(User("options.xml.broken")), options);
-    EXPECT_EQ(ReadBytes(User("layouts.dat.broken")), layouts);
-    EXPECT_EQ(OptionsManager::Get().UserThreads, 1) << "the defaults are used";
-    EXPECT_TRUE(LayoutManager::Get().Load(wxString(User("layouts.dat").string())));
+    struct Garbage {
+        const char* name;
+        std::string options, layouts;
+    };
+    const Garbage kinds[] = {
+        {"cut short, not XML", "<?xml version=\"1.0\"?><Options><UserThreads value=\"7\"/>",
+         std::string("\x00\x01 not xml", 10)},
+        {"entity chains", EntityChain("Options"), EntityChain("Layouts")},
+    };
+    for (const Garbage& garbage : kinds) {
+        SCOPED_TRACE(garbage.name);
+        fs::remove_all(User(""));
+        WriteBytes(User("options.xml"), garbage.options);
+        WriteBytes(User("layouts.dat"), garbage.layouts);
+        {
+            LogRecorder log;
+            Start();
+            EXPECT_TRUE(log.Contains("kept as " + User("options.xml.broken").string()));
+            EXPECT_TRUE(log.Contains("kept as " + User("layouts.dat.broken").string()));
+        }
+        EXPECT_EQ(ReadBytes(User("options.xml.broken")), garbage.options);
+        EXPECT_EQ(ReadBytes(User("layouts.dat.broken")), garbage.layouts);
+        EXPECT_EQ(OptionsManager::Get().UserThreads, 1) << "the defaults are used";
+        EXPECT_TRUE(LayoutManager::Get().Load(wxString(User("layouts.dat").string())));
+        EXPECT_TRUE(fs::is_directory(User("temp"))) << "start-up went on";
 
-    WriteBytes(User("options.xml"), "second");
-    Start();
-    EXPECT_EQ(ReadBytes(User("options.xml.broken")), options);
-    EXPECT_EQ(ReadBytes(User("options.xml.broken.1")), "second");
+        WriteBytes(User("options.xml"), "second");
+        Start();
+        EXPECT_EQ(ReadBytes(User("options.xml.broken")), garbage.options);
+        EXPECT_EQ(ReadBytes(User("options.xml.broken.1")), "second");
+    }
 }
 
 // Start-up never stops at a box: a data folder that cannot be made is told in

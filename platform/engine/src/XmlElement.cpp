@@ -45,6 +45,7 @@ struct ParseState {
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement*> open;
     bool tooDeep = false;
+    bool declaresEntities = false;
 };
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -64,6 +65,16 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     }
     for (int i = 0; attributes[i]; i += 2) element->attributes.emplace_back(attributes[i], Unmark(attributes[i + 1]));
     state->open.push_back(element);
+}
+
+// Expanding a chain of entities, each naming the one before, recurses in
+// expat once per link, past any stack. No file of the engine declares one, so
+// the read stops at the first declaration, before anything is expanded.
+void OnEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*, const XML_Char*,
+              const XML_Char*) {
+    auto* state = static_cast<ParseState*>(data);
+    state->declaresEntities = true;
+    XML_StopParser(state->parser, XML_FALSE);
 }
 
 void OnEnd(void* data, const XML_Char*) {
@@ -173,15 +184,17 @@ std::unique_ptr<XmlElement> ParseXml(const std::string& text, std::string* probl
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, OnStart, OnEnd);
     XML_SetCharacterDataHandler(parser, OnText);
+    XML_SetEntityDeclHandler(parser, OnEntity);
     bool ok = text.size() <= static_cast<std::size_t>(INT_MAX) &&
               XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
     if (!ok && problem) {
+        const std::string line = " at line " + std::to_string(XML_GetCurrentLineNumber(parser));
         if (state.tooDeep)
-            *problem = "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels, at line " +
-                       std::to_string(XML_GetCurrentLineNumber(parser));
+            *problem = "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels," + line;
+        else if (state.declaresEntities)
+            *problem = "entities declared in its document type," + line;
         else
-            *problem = std::string(XML_ErrorString(XML_GetErrorCode(parser))) + " at line " +
-                       std::to_string(XML_GetCurrentLineNumber(parser));
+            *problem = XML_ErrorString(XML_GetErrorCode(parser)) + line;
     }
     XML_ParserFree(parser);
     return ok ? std::move(state.root) : nullptr;
