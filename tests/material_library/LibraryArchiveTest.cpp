@@ -39,7 +39,7 @@ std::map<std::string, std::string> Snapshot(const fs::path& root, const fs::path
             if (it->is_directory() && !it->is_symlink()) it.disable_recursion_pending();
             continue;
         }
-        const std::string key = fs::relative(path, root).string();
+        const std::string key = path.lexically_relative(root).string(); // a link is named, never followed
         if (it->is_symlink())
             found[key] = "link " + fs::read_symlink(path).string();
         else if (it->is_directory())
@@ -85,20 +85,43 @@ TEST_F(LibraryArchiveTest, FilesLandFlatInAFolderNamedByTheArchiveUpToItsFirstDo
         << "an entry without an extension keeps its name, without a dot added";
 }
 
-TEST_F(LibraryArchiveTest, InstallingAgainReplacesTheFilesAndADamagedArchiveLeavesThemAsTheyWere) {
+// A reinstall replaces the archive's files and keeps every other file of the
+// library: the user's own (files, a folder, a link, never followed) and old
+// files the new archive lacks.
+TEST_F(LibraryArchiveTest, InstallingAgainReplacesTheArchivesFilesAndKeepsEveryOther) {
     const fs::path archive = root / "Stones.zip";
     Write(archive, {File("Stones.xml", "first"), File("Stones.names", "Slate\n")});
     ASSERT_FALSE(Install(archive, target).empty());
+    const fs::path library = target / "Stones";
+    WriteBytes(library / "mine.png", "the user's picture");
+    WriteBytes(library / "notes" / "deeper" / "todo.txt", "the user's notes");
+    WriteBytes(root / "elsewhere.txt", "outside");
+    fs::create_symlink(root / "elsewhere.txt", library / "link.txt");
+    Write(archive, {File("Stones.xml", "second"), File("mine.png", "the archive's picture")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    EXPECT_EQ(Snapshot(library), (std::map<std::string, std::string>{
+                                     {"Stones.xml", "file second"},
+                                     {"Stones.names", "file Slate\n"},
+                                     {"mine.png", "file the archive's picture"},
+                                     {"notes", "folder"},
+                                     {"notes/deeper", "folder"},
+                                     {"notes/deeper/todo.txt", "file the user's notes"},
+                                     {"link.txt", "link " + (root / "elsewhere.txt").string()},
+                                 }));
+    EXPECT_EQ(ReadBytes(root / "elsewhere.txt"), "outside");
+    EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Stones", "folder"}})) << "no staging folder left";
+}
+
+TEST_F(LibraryArchiveTest, ADamagedArchiveLeavesTheInstalledLibraryAsItWas) {
+    const fs::path archive = root / "Stones.zip";
     Write(archive, {File("Stones.xml", "second")});
     ASSERT_FALSE(Install(archive, target).empty());
-    EXPECT_EQ(FilesIn(target / "Stones"), (std::map<std::string, std::string>{{"Stones.xml", "second"}}))
-        << "the library is replaced as a whole: nothing of the earlier one stays";
-
+    WriteBytes(target / "Stones" / "mine.png", "the user's picture");
+    const auto before = Snapshot(target);
     Write(archive, {Stored("Stones.xml", std::string(64, 'A')), File("Stones.names", "Marble\n")});
     Damage(archive, std::string(64, 'A'), 'B');
     EXPECT_TRUE(Install(archive, target).empty());
-    EXPECT_EQ(FilesIn(target / "Stones"), (std::map<std::string, std::string>{{"Stones.xml", "second"}}));
-    EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Stones", "folder"}})) << "no staging folder left";
+    EXPECT_EQ(Snapshot(target), before) << "no staging folder left, nothing changed";
 }
 
 // An install over an earlier library on a full disk: the earlier library
@@ -122,15 +145,16 @@ TEST_F(LibraryArchiveTest, AnInstallTheDiskRefusesKeepsTheEarlierLibraryAndSaysW
     EXPECT_EQ(Snapshot(target), before);
 }
 
-// kill -9 at random moments of an install over an earlier library: the
-// library is wholly the earlier or wholly the new one every time, and the
-// next start leaves nothing else in the folder.
+// kill -9 at random moments of an install over an earlier library holding a
+// file of the user's: the library is wholly the earlier or wholly the new one
+// every time, the user's file in it, and the next start leaves nothing else in
+// the folder.
 TEST_F(LibraryArchiveTest, AKilledInstallLeavesAWholeLibrary) {
     const fs::path archives[2] = {root / "a" / "Lib.zip", root / "b" / "Lib.zip"};
     std::vector<Entry> entries[2];
     for (int i = 0; i < 40; ++i) {
-        entries[0].push_back(File("even" + std::to_string(i) + ".png", Pattern(4096 + i)));
-        entries[1].push_back(File("odd" + std::to_string(i) + ".png", Pattern(4000 + i)));
+        entries[0].push_back(File("tile" + std::to_string(i) + ".png", Pattern(4096 + i)));
+        entries[1].push_back(File("tile" + std::to_string(i) + ".png", Pattern(4000 + i)));
     }
     for (int n : {0, 1}) {
         fs::create_directories(archives[n].parent_path());
@@ -141,10 +165,14 @@ TEST_F(LibraryArchiveTest, AKilledInstallLeavesAWholeLibrary) {
         return !ExtractLibraryArchive(wxString(archives[n % 2].string()), wxString(target.string())).empty();
     };
     std::map<std::string, std::string> contents[2];
+    ASSERT_TRUE(install(1));
+    WriteBytes(target / "Lib" / "mine.txt", "the user's");
     for (int n : {1, 0}) {
         ASSERT_TRUE(install(n));
         contents[n] = FilesIn(target / "Lib");
+        ASSERT_EQ(contents[n].at("mine.txt"), "the user's");
     }
+    ASSERT_NE(contents[0], contents[1]);
     const test_support::KillTally tally = test_support::KillLoop(20, 37, install, [&](int round) {
         FileReplacement::RemoveLeftovers(wxString(target.string()));
         const auto now = FilesIn(target / "Lib");
@@ -156,7 +184,7 @@ TEST_F(LibraryArchiveTest, AKilledInstallLeavesAWholeLibrary) {
     EXPECT_EQ(tally.kills, 20);
     EXPECT_EQ(tally.failed, 0);
     std::cout << "library install: " << tally.kills << " kills (" << tally.midWrite
-              << " during an install), library whole every time\n";
+              << " during an install), library whole every time, the user's file kept\n";
 }
 
 // One hostile archive: how it is made, whether it installs, and the library
@@ -250,6 +278,9 @@ std::vector<Hostile> HostileArchives() {
          std::nullopt},
         {"not a zip", "Lib.zip", [](auto& a, auto&) { WriteBytes(a, "PK but not really"); }, std::nullopt},
         {"no name before the first dot", ".zip", [](auto& a, auto&) { Write(a, {File("x.xml", "x")}); }, std::nullopt},
+        {"only blanks before the first dot", " .zip", [](auto& a, auto&) { Write(a, {File("x.xml", "x")}); },
+         std::nullopt},
+        {"only blanks, then dots", "  ...zip", [](auto& a, auto&) { Write(a, {File("x.xml", "x")}); }, std::nullopt},
     };
 }
 

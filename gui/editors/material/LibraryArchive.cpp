@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -168,6 +169,56 @@ bool Unpack(ZipArchive& archive, StagingFolder& staging, Attempt& attempt, const
     return true;
 }
 
+// One of the installed library's own entries, never followed if a link, at
+// the same place in the staging folder: a hard link where the file system
+// allows (the installed library keeps every file until the swap), a copy
+// otherwise. A folder is made, and answered to be filled in its turn.
+bool CarryEntry(const std::filesystem::path& from, const std::filesystem::path& to, bool& folder,
+                std::error_code& error) {
+    namespace fs = std::filesystem;
+    const fs::file_status status = fs::symlink_status(from, error);
+    folder = fs::is_directory(status);
+    if (error) return false;
+    if (folder) return fs::create_directory(to, error) && !error;
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) return true;
+    if (!fs::is_regular_file(status)) {
+        error.assign(errno, std::generic_category());
+        return false;
+    }
+    return fs::copy_file(from, to, error) && !error;
+}
+
+// A reinstall keeps what the user added to the library and the files the
+// archive no longer holds: every entry of the installed library that the
+// archive did not unpack goes into the staging folder before the swap, so
+// that the swap brings it along and a kill before it changes nothing.
+bool CarryOver(const StagingFolder& staging, const std::string& library, Attempt& attempt) {
+    namespace fs = std::filesystem;
+    struct stat existing {};
+    if (::lstat(library.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode)) return true;
+    std::vector<fs::path> pending = {fs::path()}; // folders to carry, relative to the library
+    std::error_code error;
+    while (!pending.empty()) {
+        const fs::path folder = pending.back();
+        pending.pop_back();
+        const fs::path from = fs::path(library) / folder;
+        for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
+            const fs::path name = folder / it->path().filename();
+            const fs::path to = fs::path(staging.Path()) / name;
+            // The archive's files replace their namesakes.
+            std::error_code absent;
+            if (folder.empty() && fs::exists(fs::symlink_status(to, absent))) continue;
+            bool isFolder = false;
+            if (!CarryEntry(it->path(), to, isFolder, error)) break;
+            if (isFolder) pending.push_back(name);
+        }
+        if (error)
+            return Refuse(attempt, wxString::FromUTF8(from.string()) + " could not be carried into the new library (" +
+                                       wxSysErrorMsgStr(error.value()) + ")");
+    }
+    return true;
+}
+
 // The unpacked library takes the installed one's place in one step; the one
 // it replaced is left in the staging folder, to go with it. A file system that
 // cannot swap two folders parks the installed one for the moment between two
@@ -206,7 +257,7 @@ namespace {
 
 wxString Install(Attempt& attempt, const wxString& targetFolder, const LibraryArchiveLimits& limits) {
     const wxString name = LibraryNameOfArchive(attempt.zipPath);
-    if (name.empty()) return Failed(attempt, "its file name gives no library name");
+    if (!IsUsableName(name.utf8_string())) return Failed(attempt, "its file name gives no library name");
     ZipArchive archive(attempt.zipPath);
     if (!archive.IsOpen()) return Failed(attempt, "it is not a readable zip archive");
     if (archive.GetEntryCount() > limits.entries) return Failed(attempt, "it holds too many files");
@@ -221,6 +272,7 @@ wxString Install(Attempt& attempt, const wxString& targetFolder, const LibraryAr
     if (!Unpack(archive, staging, attempt, limits)) return {};
 
     const wxString folder = wxFileName(targetFolder, name).GetFullPath();
+    if (!CarryOver(staging, std::string(folder.fn_str()), attempt)) return {};
     if (!TakePlaceOf(staging, std::string(folder.fn_str()))) {
         const wxString reason = wxSysErrorMsgStr(errno);
         return Failed(attempt, folder + " could not be replaced (" + reason + ")");

@@ -3,7 +3,7 @@
 // flat, into a folder named after the archive inside the target folder.
 //
 // The archive comes from anywhere, so nothing in it is trusted: only the base
-// name of an entry is used ("." and ".." and empty names are skipped), links
+// name of an entry is used (names of only dots and blanks are skipped), links
 // and folders are skipped, sizes are capped before anything is written and
 // again while the data is read, and nothing is written through a link. The
 // files are unpacked into a hidden folder beside the library first and moved
@@ -22,8 +22,11 @@ struct LibraryArchiveLimits {
 
 // The library folder made, or empty when the archive could not be installed
 // (the log and the problem, when asked for, say why). A later file of the same
-// name replaces an earlier one; installing again replaces the whole library
-// in one step, so that it is never half old and half new.
+// name replaces an earlier one. Installing again replaces the library's files
+// by the archive's in one step, so that it is never half old and half new;
+// the library's other files (the user's own, old ones the archive lacks) stay.
+// An archive whose name up to its first dot is only blanks is refused: that
+// name would stand for the target folder itself.
 wxString ExtractLibraryArchive(const wxString& zipPath, const wxString& targetFolder,
                                const LibraryArchiveLimits& limits = {}, wxString* problem = nullptr);
 
