@@ -56,14 +56,18 @@ class StartupTest < Minitest::Test
     support
   end
 
-  def run_scenario(name, support, env = {})
+  def host_command(name, support, env)
     home = File.join(@tmp, "home")
     env = { "HOME" => home, "XDG_DATA_HOME" => File.join(home, "data"), "XDG_CONFIG_HOME" => File.join(home, "config") }
           .merge(env)
+    [env, RbConfig.ruby, "-I", File.join(SOURCE_DIR, "platform/host/lib"), SCENARIO, name, support]
+  end
+
+  def run_scenario(name, support, env = {})
+    env, *command = host_command(name, support, env)
     # Each host gets a bound of its own, so a loaded machine slows the whole test down without failing it,
     # and a host that hangs is named.
-    out, err, status = Open3.capture3(env, "timeout", "-k", "10", SCENARIO_SECONDS.to_s, RbConfig.ruby, "-I",
-                                      File.join(SOURCE_DIR, "platform/host/lib"), SCENARIO, name, support)
+    out, err, status = Open3.capture3(env, "timeout", "-k", "10", SCENARIO_SECONDS.to_s, *command)
     @stderr = err
     refute_equal 124, status.exitstatus, "the host of #{name} did not end within #{SCENARIO_SECONDS} s:\n#{out}\n#{err}"
     assert status.success?, "the host ended badly (#{status.inspect}):\n#{out}\n#{err}"
@@ -120,6 +124,24 @@ class StartupTest < Minitest::Test
     title, text = result["gui_boxes"].first
     assert_equal "Settings not saved...", title
     told.each { |line| assert_includes text, line }
+  end
+
+  # options.xml and layouts.dat each declaring a megabyte chain of entities, each
+  # naming the one before: the add-on starts with the defaults, and the user's
+  # files are kept beside them.
+  def test_stores_declaring_entity_chains_are_set_aside_and_the_start_goes_on
+    stores = File.join(@tmp, "home", "data", "Orvelle")
+    FileUtils.mkdir_p(stores)
+    chain = lambda do |root|
+      links = (1..40_000).map { |i| "<!ENTITY e#{i} \"&e#{i - 1};\">\n" }.join
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE #{root} [\n<!ENTITY e0 \"x\">\n#{links}]>\n<#{root} a=\"&e40000;\">&e40000;</#{root}>"
+    end
+    files = { "options.xml" => chain.call("Options"), "layouts.dat" => chain.call("Layouts") }
+    files.each_value { |text| assert_operator text.bytesize, :>=, 1 << 20 }
+    files.each { |name, text| File.write(File.join(stores, name), text) }
+    assert_started(run_scenario("start", support_folder), "OrvelleWidgets2014.so")
+    files.each { |name, text| assert_equal text, File.read(File.join(stores, "#{name}.broken")), name }
+    assert_includes File.read(File.join(stores, "layouts.dat")), "<Layouts", "the defaults are written"
   end
 
   def test_a_wrong_handshake_or_folder_starts_nothing_and_answers_true
