@@ -2,6 +2,7 @@
 
 #include "GuiInterop.h"
 #include "RenderNumbers.h"
+#include "RubyError.h"
 #include "StringUtils.h"
 
 #include <cstdio>
@@ -75,16 +76,25 @@ GuiEntryScope::GuiEntryScope() noexcept : outermost_(entryDepth++ == 0) {}
 
 GuiEntryScope::~GuiEntryScope() {
     --entryDepth;
-    if (!outermost_ || !anyNoted) return;
-    anyNoted = false;
-    Report(noted.empty() ? "native error" : noted.c_str());
-    noted.clear();
+    if (!outermost_) return;
+    if (anyNoted) {
+        anyNoted = false;
+        Report(noted.empty() ? "native error" : noted.c_str());
+        noted.clear();
+    }
+    // No raise may cross the GUI library's frames under this entry: a signal
+    // caught inside goes back to the interpreter now that the entry's own
+    // frames are gone.
+    ruby::HandBackInterrupt();
 }
 
 void GuiEntryScope::NoteCurrentException() noexcept {
     ++caught;
     try {
         throw;
+    } catch (const ruby::RubyError& error) {
+        ruby::KeepInterrupt(error);
+        Note(error.what());
     } catch (const std::exception& error) {
         Note(error.what());
     } catch (...) {

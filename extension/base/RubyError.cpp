@@ -1,5 +1,8 @@
 #include "RubyError.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <new>
 
 namespace orvelle::ruby {
@@ -19,6 +22,27 @@ std::string DescribeError(VALUE error) {
     return std::string(rb_obj_classname(error)) + ": " + std::string(RSTRING_PTR(text), RSTRING_LEN(text));
 }
 
+// The signal's number of a SignalException, 0 for anything else.
+int SignalOf(VALUE error) {
+    if (!rb_obj_is_kind_of(error, rb_eSignal)) return 0;
+    int state = 0;
+    VALUE number = rb_protect([](VALUE e) { return rb_funcall(e, rb_intern("signo"), 0); }, error, &state);
+    if (state != 0 || !FIXNUM_P(number)) {
+        rb_set_errinfo(Qnil);
+        return 0;
+    }
+    return static_cast<int>(FIX2LONG(number));
+}
+
+// The interrupt a GUI entry kept: the exception lives in a registered cell.
+struct KeptInterrupt {
+    VALUE error = Qnil;
+    int state = 0;
+    int signal = 0;
+    bool registered = false;
+};
+KeptInterrupt kept;
+
 } // namespace
 
 RubyError::RubyError(VALUE exception, int state)
@@ -29,7 +53,35 @@ RubyError::RubyError(VALUE exception, int state)
             }),
       state_(state) {
     rb_gc_register_address(cell_.get());
+    interrupts_ = rb_obj_is_kind_of(exception, rb_eSignal) || rb_obj_is_kind_of(exception, rb_eSystemExit);
+    signal_ = SignalOf(exception);
     message_ = DescribeError(exception);
+}
+
+void KeepInterrupt(const RubyError& error) noexcept {
+    if (!error.Interrupts() || kept.state != 0) return;
+    if (!kept.registered) {
+        rb_gc_register_address(&kept.error);
+        kept.registered = true;
+    }
+    kept = {error.Exception(), error.State(), error.signal_, true};
+}
+
+void HandBackInterrupt() noexcept {
+    if (kept.state == 0 || kept.signal == 0) return;
+    const int signal = kept.signal;
+    kept.error = Qnil;
+    kept.state = 0;
+    kept.signal = 0;
+    ::kill(::getpid(), signal);
+}
+
+PendingRaise TakeKeptExit() noexcept {
+    if (kept.state == 0 || kept.signal != 0) return {};
+    const PendingRaise pending{kept.error, kept.state};
+    kept.error = Qnil;
+    kept.state = 0;
+    return pending;
 }
 
 RubyError RubyError::FromPending(int state) {

@@ -139,7 +139,8 @@ Context* OrvelleApp::GetContext() {
     if (!ruby::TryValueToInt(id.Value(), number)) {
         try {
             number = ruby::ValueToInt(id.Value());
-        } catch (const ruby::RubyError&) {
+        } catch (const ruby::RubyError& error) {
+            if (error.Interrupts()) throw;
             return nullptr; // a value no context id can be
         }
     }

@@ -58,7 +58,8 @@ bool HandshakeMatches(VALUE number) {
         // cannot be an int is simply not the handshake.
         try {
             given = ValueToInt(number);
-        } catch (const RubyError&) {
+        } catch (const RubyError& error) {
+            if (error.Interrupts()) throw;
             return false;
         }
     }

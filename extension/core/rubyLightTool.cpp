@@ -203,7 +203,8 @@ double rubyLightTool::TypedLength(VALUE text) {
         double value = 0;
         orvelle::ruby::TryValueToDouble(length.Value(), value);
         return value;
-    } catch (const orvelle::ruby::RubyError&) {
+    } catch (const orvelle::ruby::RubyError& error) {
+        if (error.Interrupts()) throw;
         orvelle::ruby::RubyEval("UI.beep");
         orvelle::ruby::RubyEval("Sketchup.set_status_text(\"Invalid text entered\")");
         orvelle::ruby::RubyEval("Sketchup.set_status_text(\"\", SB_VCB_VALUE)");

@@ -227,6 +227,36 @@ TEST_F(GuiEntryTest, NestedEntriesReportTheFirstErrorOnly) {
     EXPECT_NE(reports[0].find("read failed"), std::string::npos) << reports[0];
 }
 
+// The interpreter's own ways out (a signal, an exit request) raised by the host
+// during a call from the GUI: the call answers its failure value as for any
+// error, and once its frames are gone the interpreter has them again, a signal
+// at its next check, an exit request at the next entry from Ruby.
+TEST_F(GuiEntryTest, SignalsAndExitRequestsReachTheInterpreterOnceTheCallHasEnded) {
+    const std::string wait =
+        "deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + 60; "
+        "sleep 0.01 until Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline";
+    struct Case {
+        const char* name;
+        std::string raise, after, seen;
+    } cases[] = {
+        {"termination signal", "raise(SignalException, 'TERM')", wait, "SignalException 15"},
+        {"interrupt", "raise(Interrupt)", wait, "Interrupt 2"},
+        {"exit request", "exit(3)", "$guard_owner.term('/nowhere', 0)", "SystemExit 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick')");
+        reference_pointer<ruby::rubyMaterial> material(new ruby::rubyMaterial(Eval("$m"), nullptr, app_));
+        Eval("def $m.name(*) = " + c.raise);
+        EXPECT_EQ(Text([&](wchar_t* b, int n) { material->GetName(b, n); }), L"");
+        VALUE seen = Eval("begin; $m.singleton_class.send(:remove_method, :name); " + c.after +
+                          "; 'nothing'; rescue SignalException, SystemExit => e; "
+                          "\"#{e.class} #{e.respond_to?(:signo) ? e.signo : e.status}\"; end");
+        EXPECT_EQ(std::string(RSTRING_PTR(seen), RSTRING_LEN(seen)), c.seen);
+        EXPECT_EQ(Eval("$!"), Qnil) << "no Ruby error is left pending";
+    }
+}
+
 TEST_F(GuiEntryTest, TheSuccessPathReportsNothing) {
     Eval("Sketchup.file_new; $m = Sketchup.active_model.materials.add('Brick')");
     reference_pointer<ruby::rubyMaterial> material(new ruby::rubyMaterial(Eval("$m"), nullptr, app_));

@@ -129,6 +129,30 @@ when "quit"
   Host.quit
   Host.pump(0.2)
   out["gui_boxes"] = DemoUser.message_boxes
+when "signal_during_build"
+  # The scene build reads the first face's mesh slowly, as a large model keeps it
+  # busy; the test sends its signal then. Message boxes the add-on shows are
+  # answered, so nothing but the signal can end the host.
+  require ENV.fetch("STARTUP_DEMO_USER")
+  DemoUser.answer_message_boxes
+  Sketchup.active_model.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0], [0, 100, 0])
+  Sketchup::Face.prepend(Module.new do
+    def mesh(*)
+      unless $building_told
+        $building_told = true
+        $stdout.write("BUILDING\n")
+        $stdout.flush
+        sleep 30
+      end
+      super
+    end
+  end)
+  Host.choose_menu("Plugins", "Orvelle", "Render")
+  Host.pump(0.3)
+  out["clicked"] = DemoUser.click("Orvelle Render", "Start render from current view...")
+  deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + 60
+  Host.pump(0.1) until Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
+  $stdout.puts "SURVIVED"
 when "term"
   # The module is loaded; term is called as a wrong loader would call it.
   folder = Sketchup.find_support_file("Plugins/Orvelle")
