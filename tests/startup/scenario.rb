@@ -130,18 +130,19 @@ when "quit"
   Host.pump(0.2)
   out["gui_boxes"] = DemoUser.message_boxes
 when "signal_during_build"
-  # The scene build reads the first face's mesh slowly, as a large model keeps it
-  # busy; the test sends its signal then. Message boxes the add-on shows are
-  # answered, so nothing but the signal can end the host.
+  # The user ends the modeller from outside (kill) while the scene build reads
+  # the first face's mesh, as a large model keeps it busy. Message boxes the
+  # add-on shows are answered, so nothing but the signal can end the host.
   require ENV.fetch("STARTUP_DEMO_USER")
   DemoUser.answer_message_boxes
   Sketchup.active_model.entities.add_face([0, 0, 0], [100, 0, 0], [100, 100, 0], [0, 100, 0])
   Sketchup::Face.prepend(Module.new do
     def mesh(*)
-      unless $building_told
-        $building_told = true
-        $stdout.write("BUILDING\n")
+      unless $signalled
+        $signalled = true
+        $stdout.write("SIGNALLED\n")
         $stdout.flush
+        system("kill", "-TERM", Process.pid.to_s)
         sleep 30
       end
       super

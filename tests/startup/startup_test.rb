@@ -150,23 +150,10 @@ class StartupTest < Minitest::Test
   def test_a_termination_signal_during_a_scene_build_ends_the_host
     demo_user = File.join(ENV.fetch("ORVELLE_BUILD_DIR"), "Demo", "demo_user.so")
     env, *command = host_command("signal_during_build", support_folder, "STARTUP_DEMO_USER" => demo_user)
-    Open3.popen2e(env, *command) do |_stdin, out, host|
-      output = +""
-      deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + SCENARIO_SECONDS
-      until output.include?("BUILDING\n")
-        left = deadline - Process.clock_gettime(Process::CLOCK_MONOTONIC)
-        flunk("the build never began:\n#{output}") if left <= 0 || !IO.select([out], nil, nil, left)
-        output << (out.read_nonblock(4096, exception: false) || flunk("the host ended first:\n#{output}")).to_s
-      end
-      Process.kill("TERM", host.pid)
-      unless host.join(SCENARIO_SECONDS)
-        Process.kill("KILL", host.pid)
-        flunk("the host went on after the signal:\n#{output}#{out.read}")
-      end
-      output << out.read
-      refute_includes output, "SURVIVED"
-      assert_equal Signal.list["TERM"], host.value.termsig, "the host ended by the signal:\n#{output}"
-    end
+    out, err, status = Open3.capture3(env, "timeout", "-k", "10", SCENARIO_SECONDS.to_s, *command)
+    assert_includes out, "SIGNALLED", "the build began:\n#{out}\n#{err}"
+    refute_includes out, "SURVIVED"
+    assert_equal Signal.list["TERM"], status.termsig, "the host ended by the signal:\n#{out}\n#{err}"
   end
 
   def test_a_wrong_handshake_or_folder_starts_nothing_and_answers_true
