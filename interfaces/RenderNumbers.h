@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 namespace orvelle::iface {
@@ -134,6 +135,16 @@ constexpr int ChannelIdFromName(std::wstring_view name) {
     return ChannelDiffuse;
 }
 
+// Each component of the colour a channel answers while it stores none: a light grey
+// diffuse, a white specular, black for the others. Such a channel is opaque, untextured
+// and unlinked.
+constexpr float ChannelDefaultComponent(int id) {
+    if (id == ChannelDiffuse) return 0.9f;
+    if (id == ChannelSpecular) return 1.f;
+    return 0.f;
+}
+inline constexpr float ChannelDefaultAlpha = 1.f;
+
 // Bits of IChannel::GetDataType / SetDataType.
 inline constexpr int DataTextured = 1;
 inline constexpr int DataLinked = 2; // answers with the "Sketchup" channel's values
@@ -167,45 +178,90 @@ constexpr bool IsMaterialParameter(int parameter) {
 
 enum class ParameterKind { Float, Flag, Text };
 
-// The tables below are indexed by MaterialParameter: the key each parameter is stored
-// under in the material's "KT_mat", its kind, and the value answered while none is
-// stored. Every table has an entry for every parameter, so a float read of a flag or
-// text parameter answers 0 and a flag read of a float or text parameter false.
-inline constexpr std::array<const char*, MaterialParameterCount> MaterialParameterKeys{
-    "ior",           "shine",
-    "bump",          "smooth",
-    "weld",          "invert_bump",
-    "shadow",        "visible_emitter",
-    "use_wireframe", "wireframe_thickness",
-    "sss_opacity",   "use_ies",
-    "ies_file",      "emitter_power",
-    "fake_emitter",  "description",
-    "template",      "alias",
-    "custom",
+// The value a parameter answers while none is stored; its kind is the kind of value
+// it was written as, so that a row whose default is of another kind than the row
+// stops the build.
+struct ParameterDefault {
+    constexpr ParameterDefault(float value) : kind(ParameterKind::Float), number(value) {}
+    constexpr ParameterDefault(bool value) : kind(ParameterKind::Flag), flag(value) {}
+    constexpr ParameterDefault(const wchar_t* value) : kind(ParameterKind::Text), text(value) {}
+
+    ParameterKind kind;
+    float number = 0.f;
+    bool flag = false;
+    std::wstring_view text;
 };
 
-inline constexpr std::array<ParameterKind, MaterialParameterCount> MaterialParameterKinds{
-    ParameterKind::Float, ParameterKind::Float, ParameterKind::Float, ParameterKind::Float, ParameterKind::Flag,
-    ParameterKind::Flag,  ParameterKind::Flag,  ParameterKind::Flag,  ParameterKind::Flag,  ParameterKind::Float,
-    ParameterKind::Float, ParameterKind::Flag,  ParameterKind::Text,  ParameterKind::Float, ParameterKind::Flag,
-    ParameterKind::Text,  ParameterKind::Text,  ParameterKind::Text,  ParameterKind::Flag,
+// One parameter: its number, the key it is stored under in the material's "KT_mat",
+// its kind and the value answered while none is stored.
+struct MaterialParameterRow {
+    MaterialParameter id;
+    const char* key;
+    ParameterKind kind;
+    ParameterDefault fallback;
 };
 
-inline constexpr std::array<float, MaterialParameterCount> MaterialParameterDefaults{
-    1.f, 128.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.001f, 1.f, 0.f, 0.f, 60.f, 0.f, 0.f, 0.f, 0.f, 0.f,
+inline constexpr MaterialParameterRow MaterialParameters[] = {
+    {ParamIor, "ior", ParameterKind::Float, 1.f},
+    {ParamShine, "shine", ParameterKind::Float, 128.f},
+    {ParamBump, "bump", ParameterKind::Float, 1.f},
+    {ParamSmooth, "smooth", ParameterKind::Float, 0.f},
+    {ParamWeld, "weld", ParameterKind::Flag, false},
+    {ParamInvertBump, "invert_bump", ParameterKind::Flag, false},
+    {ParamShadow, "shadow", ParameterKind::Flag, true},
+    {ParamVisibleEmitter, "visible_emitter", ParameterKind::Flag, true},
+    {ParamUseWireframe, "use_wireframe", ParameterKind::Flag, false},
+    {ParamWireframeThickness, "wireframe_thickness", ParameterKind::Float, 0.001f},
+    {ParamSssOpacity, "sss_opacity", ParameterKind::Float, 1.f},
+    {ParamUseIes, "use_ies", ParameterKind::Flag, false},
+    {ParamIesFile, "ies_file", ParameterKind::Text, L""},
+    {ParamEmitterPower, "emitter_power", ParameterKind::Float, 60.f},
+    {ParamFakeEmitter, "fake_emitter", ParameterKind::Flag, false},
+    {ParamDescription, "description", ParameterKind::Text, L"Generic"},
+    {ParamTemplate, "template", ParameterKind::Text, L"Custom"},
+    {ParamAlias, "alias", ParameterKind::Text, L""},
+    {ParamCustom, "custom", ParameterKind::Flag, false},
 };
 
-inline constexpr std::array<bool, MaterialParameterCount> MaterialFlagDefaults{
-    false, false, false, false, false, false, true,  true,  false, false,
-    false, false, false, false, false, false, false, false, false,
-};
+// A parameter table has one row for every parameter, each at its own number, with a key
+// and a default of its own kind.
+template <std::size_t N>
+constexpr bool IsParameterTable(const MaterialParameterRow (&rows)[N]) {
+    if (N != MaterialParameterCount) return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        const MaterialParameterRow& row = rows[i];
+        if (row.id != static_cast<int>(i) || !row.key || !*row.key || row.fallback.kind != row.kind) return false;
+    }
+    return true;
+}
+static_assert(IsParameterTable(MaterialParameters));
 
-inline constexpr std::array<std::wstring_view, MaterialParameterCount> MaterialTextDefaults{
-    L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"", L"Generic", L"Custom", L"", L"",
-};
+// The row of a parameter; null for a number that is no parameter.
+constexpr const MaterialParameterRow* ParameterRow(int parameter) {
+    return IsMaterialParameter(parameter) ? &MaterialParameters[static_cast<std::size_t>(parameter)] : nullptr;
+}
 
 constexpr bool IsParameterOfKind(int parameter, ParameterKind kind) {
-    return IsMaterialParameter(parameter) && MaterialParameterKinds[static_cast<std::size_t>(parameter)] == kind;
+    const MaterialParameterRow* row = ParameterRow(parameter);
+    return row && row->kind == kind;
+}
+
+constexpr const char* ParameterKey(int parameter) {
+    const MaterialParameterRow* row = ParameterRow(parameter);
+    return row ? row->key : nullptr;
+}
+
+// The defaults read as each kind: a float read of a flag or text parameter answers 0,
+// a flag read of a float or text parameter false, a text read of the others empty.
+constexpr float FloatDefault(int parameter) {
+    return IsParameterOfKind(parameter, ParameterKind::Float) ? ParameterRow(parameter)->fallback.number : 0.f;
+}
+constexpr bool FlagDefault(int parameter) {
+    return IsParameterOfKind(parameter, ParameterKind::Flag) && ParameterRow(parameter)->fallback.flag;
+}
+constexpr std::wstring_view TextDefault(int parameter) {
+    return IsParameterOfKind(parameter, ParameterKind::Text) ? ParameterRow(parameter)->fallback.text
+                                                             : std::wstring_view();
 }
 
 // ---- The environment (IEnvironment::GetBackground / SetBackground) ----

@@ -1,6 +1,7 @@
 #include "rubyChannel.h"
 
 #include "GuiEntry.h"
+#include "RenderNumbers.h"
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
@@ -16,12 +17,6 @@ namespace orvelle::ruby {
 namespace {
 
 constexpr int KnownBits = iface::DataTextured | iface::DataLinked;
-
-float DefaultComponent(int id) {
-    if (id == iface::ChannelDiffuse) return 0.9f;
-    if (id == iface::ChannelSpecular) return 1.f;
-    return 0.f;
-}
 
 bool AllFinite(std::initializer_list<float> values) {
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
@@ -121,8 +116,8 @@ void rubyChannel::WriteColor(float red, float green, float blue, float alpha) {
 
 bool rubyChannel::StoredColor(float& red, float& green, float& blue, float& alpha) {
     if (!IsLive()) return false;
-    red = green = blue = DefaultComponent(GetChannelId());
-    alpha = 1.f;
+    red = green = blue = iface::ChannelDefaultComponent(GetChannelId());
+    alpha = iface::ChannelDefaultAlpha;
     if (!HasStoredValues()) return true;
     const Dictionary& settings = material_->Settings();
     std::string packed;

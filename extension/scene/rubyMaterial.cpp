@@ -29,7 +29,7 @@ bool IsKnownType(int type) {
 }
 
 const char* KeyOf(int parameter) {
-    return iface::MaterialParameterKeys[static_cast<std::size_t>(parameter)];
+    return iface::ParameterKey(parameter);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ bool rubyMaterial::DeleteDictionary(const char* name) {
 float rubyMaterial::GetFloatParameter(int parameter) {
     return FromGui(0.f, [&]() -> float {
         if (!iface::IsMaterialParameter(parameter)) return 0.f;
-        float value = iface::MaterialParameterDefaults[static_cast<std::size_t>(parameter)];
+        float value = iface::FloatDefault(parameter);
         if (settings_->GetFloat(MaterialDictionary, KeyOf(parameter), value)) return value;
         // Emitters stored before "emitter_power" existed kept their power in "shine".
         if (parameter == iface::ParamEmitterPower && GetType() == iface::TypeEmitter)
@@ -127,7 +127,7 @@ void rubyMaterial::SetFloatParameter(int parameter, float value) {
 bool rubyMaterial::GetBoolParameter(int parameter) {
     return FromGui(false, [&]() -> bool {
         if (!iface::IsMaterialParameter(parameter)) return false;
-        bool value = iface::MaterialFlagDefaults[static_cast<std::size_t>(parameter)];
+        bool value = iface::FlagDefault(parameter);
         settings_->GetBool(MaterialDictionary, KeyOf(parameter), value);
         return value;
     });
@@ -143,7 +143,7 @@ void rubyMaterial::SetBoolParameter(int parameter, bool value) {
 std::wstring rubyMaterial::GetStringParameter(int parameter) {
     return FromGui(std::wstring(), [&]() -> std::wstring {
         if (!IsTextParameter(parameter) || !IsLive()) return {};
-        std::wstring value(iface::MaterialTextDefaults[static_cast<std::size_t>(parameter)]);
+        std::wstring value(iface::TextDefault(parameter));
         settings_->GetWString(MaterialDictionary, KeyOf(parameter), value);
         return value;
     });

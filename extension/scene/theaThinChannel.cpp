@@ -7,7 +7,8 @@ namespace orvelle::thea {
 
 theaThinChannel::theaThinChannel(int id)
     : dataChannel(id),
-      color_(id == iface::ChannelDiffuse ? std::array<float, 3>{0.9f, 0.9f, 0.9f} : std::array<float, 3>{0, 0, 0}) {}
+      color_{iface::ChannelDefaultComponent(id), iface::ChannelDefaultComponent(id),
+             iface::ChannelDefaultComponent(id)} {}
 
 void theaThinChannel::GetColor(float* red, float* green, float* blue) {
     if (red) *red = color_[0];

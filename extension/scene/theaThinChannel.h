@@ -1,6 +1,7 @@
 #pragma once
 // One channel of a material snapshot: the values its source answered, held in memory.
 
+#include "RenderNumbers.h"
 #include "dataChannel.h"
 
 #include <array>
@@ -25,7 +26,7 @@ public:
 private:
     int dataType_ = 0;
     std::array<float, 3> color_;
-    float alpha_ = 1.f;
+    float alpha_ = iface::ChannelDefaultAlpha;
     std::wstring texture_;
 };
 

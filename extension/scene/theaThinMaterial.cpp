@@ -12,17 +12,16 @@ using namespace iface;
 
 constexpr int NameBufferLength = 1024;
 
-std::array<std::wstring, MaterialParameterCount> TextDefaults() {
-    std::array<std::wstring, MaterialParameterCount> texts;
-    for (std::size_t p = 0; p < texts.size(); ++p) texts[p] = MaterialTextDefaults[p];
-    return texts;
-}
-
 } // namespace
 
 // A blank snapshot answers what a host material that stores nothing answers.
-theaThinMaterial::theaThinMaterial(iface::ILibrary* library)
-    : floats_(MaterialParameterDefaults), flags_(MaterialFlagDefaults), texts_(TextDefaults()) {
+theaThinMaterial::theaThinMaterial(iface::ILibrary* library) {
+    for (int p = 0; p < MaterialParameterCount; ++p) {
+        const auto at = static_cast<std::size_t>(p);
+        floats_[at] = FloatDefault(p);
+        flags_[at] = FlagDefault(p);
+        texts_[at] = TextDefault(p);
+    }
     CreateChannels();
     AttachLibrary(library);
 }

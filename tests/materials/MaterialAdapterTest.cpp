@@ -171,7 +171,7 @@ TEST_F(MaterialAdapterTest, ValuesOfAForeignModelReadAsWhatTheySayOrAsTheDefault
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " = " + c.stored);
         Store("KT_mat", c.key, c.stored);
-        if (MaterialParameterKinds[static_cast<std::size_t>(c.parameter)] == ParameterKind::Float)
+        if (IsParameterOfKind(c.parameter, ParameterKind::Float))
             EXPECT_EQ(material->GetFloatParameter(c.parameter), c.number);
         else
             EXPECT_EQ(material->GetBoolParameter(c.parameter), c.flag);
@@ -547,9 +547,9 @@ TEST_F(MaterialAdapterTest, TheDefaultAndADeletedMaterialAnswerDefaultsAndWriteN
         EXPECT_EQ(NameOf(*material), L"Default");
         EXPECT_EQ(material->GetType(), TypeMatte);
         for (int p = 0; p < MaterialParameterCount; ++p) {
-            SCOPED_TRACE(MaterialParameterKeys[static_cast<std::size_t>(p)]);
-            EXPECT_EQ(material->GetFloatParameter(p), MaterialParameterDefaults[static_cast<std::size_t>(p)]);
-            EXPECT_EQ(material->GetBoolParameter(p), MaterialFlagDefaults[static_cast<std::size_t>(p)]);
+            SCOPED_TRACE(ParameterKey(p));
+            EXPECT_EQ(material->GetFloatParameter(p), FloatDefault(p));
+            EXPECT_EQ(material->GetBoolParameter(p), FlagDefault(p));
             EXPECT_EQ(material->GetStringParameter(p), L"");
         }
         EXPECT_FALSE(material->GetMatChanged());

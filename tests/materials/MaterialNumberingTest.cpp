@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <iterator>
 #include <utility>
 
 using namespace orvelle::iface;
@@ -43,16 +44,50 @@ TEST(MaterialNumberingTest, EveryParameterHasItsKeyKindAndDefault) {
         const Row& row = rows[i];
         SCOPED_TRACE(row.key);
         EXPECT_EQ(row.id, static_cast<int>(i));
-        EXPECT_STREQ(MaterialParameterKeys[i], row.key);
-        EXPECT_EQ(MaterialParameterKinds[i], row.kind);
-        EXPECT_FLOAT_EQ(MaterialParameterDefaults[i], row.number);
-        EXPECT_EQ(MaterialFlagDefaults[i], row.flag);
-        EXPECT_EQ(MaterialTextDefaults[i], row.text);
+        const int p = static_cast<int>(i);
+        EXPECT_STREQ(ParameterKey(p), row.key);
+        EXPECT_TRUE(IsParameterOfKind(p, row.kind));
+        EXPECT_FLOAT_EQ(FloatDefault(p), row.number);
+        EXPECT_EQ(FlagDefault(p), row.flag);
+        EXPECT_EQ(TextDefault(p), row.text);
     }
     EXPECT_FALSE(IsMaterialParameter(-1));
     EXPECT_FALSE(IsMaterialParameter(MaterialParameterCount));
     EXPECT_TRUE(IsMaterialParameter(ParamCustom));
+    for (int outside : {-1, MaterialParameterCount}) {
+        EXPECT_EQ(ParameterKey(outside), nullptr);
+        EXPECT_EQ(FloatDefault(outside), 0.f);
+        EXPECT_FALSE(FlagDefault(outside));
+        EXPECT_EQ(TextDefault(outside), L"");
+    }
 }
+
+// The table is checked while the libraries and this test are built: a table short of a row, with rows
+// out of order, without a key or with a default of another kind than its row is refused.
+namespace short_of_a_row {
+constexpr MaterialParameterRow rows[] = {
+    {ParamIor, "ior", ParameterKind::Float, 1.f},
+};
+} // namespace short_of_a_row
+
+// The table with the row at `at` replaced.
+template <std::size_t... I>
+constexpr bool ChangedTableIsRefused(std::index_sequence<I...>, std::size_t at, MaterialParameterRow row) {
+    const MaterialParameterRow rows[] = {(I == at ? row : MaterialParameters[I])...};
+    return !IsParameterTable(rows);
+}
+
+constexpr bool Refused(std::size_t at, MaterialParameterRow row) {
+    return ChangedTableIsRefused(std::make_index_sequence<std::size(MaterialParameters)>(), at, row);
+}
+
+static_assert(IsParameterTable(MaterialParameters));
+static_assert(!IsParameterTable(short_of_a_row::rows));
+static_assert(Refused(4, {ParamInvertBump, "weld", ParameterKind::Flag, false}), "out of order");
+static_assert(Refused(4, {ParamWeld, "", ParameterKind::Flag, false}), "no key");
+static_assert(Refused(4, {ParamWeld, "weld", ParameterKind::Flag, 0.f}), "a float for a flag");
+static_assert(Refused(15, {ParamDescription, "description", ParameterKind::Float, L"Generic"}), "a text for a float");
+static_assert(!Refused(4, MaterialParameters[4]), "the table as it is");
 
 TEST(MaterialNumberingTest, TypeNamesMapExactlyAndEverythingElseIsMatte) {
     struct Case {

@@ -96,10 +96,44 @@ TEST_F(Records, ABlankSnapshotAnswersEveryDefaultAsAFreshHostMaterialDoes) {
     reference_pointer<iface::ITemplateMaterial> blank(taken->CreateBlank());
     ASSERT_TRUE(blank);
     for (int p = 0; p < iface::MaterialParameterCount; ++p) {
-        SCOPED_TRACE(iface::MaterialParameterKeys[static_cast<std::size_t>(p)]);
+        SCOPED_TRACE(iface::ParameterKey(p));
         EXPECT_EQ(blank->GetFloatParameter(p), fresh->GetFloatParameter(p));
         EXPECT_EQ(blank->GetBoolParameter(p), fresh->GetBoolParameter(p));
         EXPECT_EQ(blank->GetStringParameter(p), fresh->GetStringParameter(p));
+    }
+}
+
+// A host material's channels that store nothing answer their defaults; only channel 8 is
+// the host material's own colour, which a blank has none of, and a fresh diffuse channel
+// follows it until the user unlinks it.
+TEST_F(Records, ABlankSnapshotsChannelsAnswerAsAFreshHostMaterialsDo) {
+    auto fresh = HostMaterial("Fresh");
+    fresh->GetChannel(iface::ChannelDiffuse)->SetDataType(0);
+    auto edited = Adapter();
+    for (int id = 0; id < iface::ChannelCount; ++id) {
+        if (id == iface::ChannelSketchup) continue;
+        edited->GetChannel(id)->SetColor(0.25f, 0.5f, 0.75f);
+        edited->GetChannel(id)->SetAlpha(0.5f);
+        edited->GetChannel(id)->SetTexture(L"edited.png");
+    }
+    reference_pointer<thea::theaThinMaterial> taken(new thea::theaThinMaterial(nullptr));
+    taken->CopyFrom(edited.get());
+    reference_pointer<iface::ITemplateMaterial> blank(taken->CreateBlank());
+    ASSERT_TRUE(blank);
+    for (int id = 0; id < iface::ChannelCount; ++id) {
+        SCOPED_TRACE(id);
+        iface::IChannel* ours = blank->GetChannel(id);
+        iface::IChannel* host = fresh->GetChannel(id);
+        EXPECT_EQ(ours->GetAlpha(), host->GetAlpha());
+        EXPECT_EQ(ours->GetTextureString(), host->GetTextureString());
+        if (id == iface::ChannelSketchup) continue;
+        EXPECT_EQ(ours->GetDataType(), host->GetDataType());
+        float r = -1, g = -1, b = -1, hostR = -2, hostG = -2, hostB = -2;
+        ours->GetColor(&r, &g, &b);
+        host->GetColor(&hostR, &hostG, &hostB);
+        EXPECT_EQ(r, hostR);
+        EXPECT_EQ(g, hostG);
+        EXPECT_EQ(b, hostB);
     }
 }
 

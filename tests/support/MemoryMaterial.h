@@ -46,12 +46,19 @@ public:
 };
 
 class MemoryMaterial : public orvelle::thea::theaMaterial {
+    template <class T>
+    static std::array<T, orvelle::iface::MaterialParameterCount> EveryDefault(T (*read)(int)) {
+        std::array<T, orvelle::iface::MaterialParameterCount> values{};
+        for (int p = 0; p < orvelle::iface::MaterialParameterCount; ++p) values[static_cast<std::size_t>(p)] = read(p);
+        return values;
+    }
+
 public:
     MemoryMaterial() { CreateChannels(); }
 
     int type = orvelle::iface::TypeMatte;
-    std::array<float, orvelle::iface::MaterialParameterCount> floats = orvelle::iface::MaterialParameterDefaults;
-    std::array<bool, orvelle::iface::MaterialParameterCount> flags = orvelle::iface::MaterialFlagDefaults;
+    std::array<float, orvelle::iface::MaterialParameterCount> floats = EveryDefault(orvelle::iface::FloatDefault);
+    std::array<bool, orvelle::iface::MaterialParameterCount> flags = EveryDefault(orvelle::iface::FlagDefault);
     std::map<int, std::wstring> texts;
     int libraryIndex = -1, materialIndex = -1;
     // CreateBlank answers a fresh fake of this type; -2 answers null.

@@ -132,7 +132,7 @@ public:
     orvelle::iface::IChannel* GetChannel(int id) override { return id >= 0 && id < 10 ? channels[id] : nullptr; }
     float GetFloatParameter(int parameter) override {
         const auto found = floats.find(parameter);
-        return found != floats.end() ? found->second : Default(orvelle::iface::MaterialParameterDefaults, parameter);
+        return found != floats.end() ? found->second : orvelle::iface::FloatDefault(parameter);
     }
     void SetFloatParameter(int parameter, float value) override {
         std::ostringstream text;
@@ -142,7 +142,7 @@ public:
     }
     bool GetBoolParameter(int parameter) override {
         const auto found = flags.find(parameter);
-        return found != flags.end() ? found->second : Default(orvelle::iface::MaterialFlagDefaults, parameter);
+        return found != flags.end() ? found->second : orvelle::iface::FlagDefault(parameter);
     }
     void SetBoolParameter(int parameter, bool value) override {
         log.push_back("bool " + std::to_string(parameter) + " = " + (value ? "true" : "false"));
@@ -150,8 +150,7 @@ public:
     }
     std::wstring GetStringParameter(int parameter) override {
         const auto found = texts.find(parameter);
-        return found != texts.end() ? found->second
-                                    : std::wstring(Default(orvelle::iface::MaterialTextDefaults, parameter));
+        return found != texts.end() ? found->second : std::wstring(orvelle::iface::TextDefault(parameter));
     }
     void CopyStringParameter(int parameter, wchar_t* buffer, int length) override {
         std::wcsncpy(buffer, GetStringParameter(parameter).c_str(), length - 1);
@@ -191,12 +190,6 @@ public:
     std::vector<std::string>& log;
 
 private:
-    template <class Table>
-    static typename Table::value_type Default(const Table& table, int parameter) {
-        return orvelle::iface::IsMaterialParameter(parameter) ? table[static_cast<std::size_t>(parameter)]
-                                                              : typename Table::value_type{};
-    }
-
     void MakeChannels() {
         for (int id = 0; id < 10; ++id) {
             channels[id] = new RecordingChannel(this, id, log);
