@@ -18,10 +18,10 @@ public:
     virtual void SetRenderHeight(int height) = 0;
     virtual int GetViewportWidth() = 0;
     virtual int GetViewportHeight() = 0;
-    // 0 Planar, 1 Cylindrical, 2 Spherical, 3 Parallel.
+    // A Projection (CameraLightNumbers.h).
     virtual int GetProjection() = 0;
     virtual void SetProjection(int projection) = 0;
-    // An index into the F-number table; 0 is a pinhole.
+    // An index into FNumberNames (CameraLightNumbers.h); 0 is a pinhole.
     virtual int GetFNumber() = 0;
     virtual void SetFNumber(int index) = 0;
     virtual float GetFocalLength() = 0; // millimetres

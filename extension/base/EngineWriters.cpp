@@ -1,5 +1,6 @@
 #include "EngineWriters.h"
 
+#include "CameraLightNumbers.h"
 #include "EngineLibrary.h"
 
 namespace orvelle::thea {
@@ -29,7 +30,7 @@ int FinishConstantLight(int index, const std::string& light, const std::string& 
                         float green, float blue, Shape shape) {
     if (!Send(light + "/Null Emittance/Set " + kind)) return -1;
     const std::string emitter = light + "/" + kind;
-    bool ok = SetString(emitter + "/Attenuation", AttenuationName(attenuation));
+    bool ok = SetString(emitter + "/Attenuation", iface::AttenuationName(attenuation));
     ok &= shape(emitter);
     ok &= Send(emitter + "/Radiance/Set Constant Texture");
     if (!ok) return -1;
@@ -38,17 +39,6 @@ int FinishConstantLight(int index, const std::string& light, const std::string& 
 }
 
 } // namespace
-
-const char* AttenuationName(int attenuation) {
-    switch (attenuation) {
-    case 1:
-        return "Inverse";
-    case 2:
-        return "Inverse Square";
-    default:
-        return "None";
-    }
-}
 
 int WriteCamera(const std::string& name, const float frame[12], float focal_length_mm, unsigned width,
                 unsigned height) {
@@ -137,7 +127,7 @@ int WriteProjectorLight(std::string& out_path, const std::string& name, const fl
     if (index == -1) return -1;
     if (!Send(out_path + "/Null Emittance/Set Projector Light")) return -1;
     const std::string projector = out_path + "/Projector Light";
-    bool ok = SetString(projector + "/Attenuation", AttenuationName(attenuation));
+    bool ok = SetString(projector + "/Attenuation", iface::AttenuationName(attenuation));
     ok &= SetReal(projector + "/Width", width);
     ok &= SetReal(projector + "/Height", height);
     const std::string radiance = projector + "/Radiance";

@@ -8,9 +8,6 @@
 
 namespace orvelle::thea {
 
-// 1 "Inverse", 2 "Inverse Square", anything else "None".
-const char* AttenuationName(int attenuation);
-
 int WriteCamera(const std::string& name, const float frame[12], float focal_length_mm, unsigned width, unsigned height);
 
 // The part every light shares; `out_path`, when given, receives the light's path.

@@ -1,6 +1,7 @@
 #include "Render.h"
 
 #include "Camera.h"
+#include "CameraLightNumbers.h"
 #include "CameraList.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
@@ -661,18 +662,9 @@ void Render::StopPreview() {
 }
 
 void Render::FitToView(iface::ICamera& camera, int& width, int& height) {
-    width = camera.GetRenderWidth();
-    height = camera.GetRenderHeight();
-    if (!camera.GetFixedAspect()) return;
-    const int vw = camera.GetViewportWidth();
-    const int vh = camera.GetViewportHeight();
-    if (vw <= 0 || vh <= 0) return;
-    const double c = static_cast<double>(height) / vh;
-    const double d = static_cast<double>(width) / vw;
-    if (c > d)
-        height = static_cast<int>(d * vh + 0.5);
-    else
-        width = static_cast<int>(c * vw + 0.5);
+    const iface::RenderSize size = iface::ActualRenderSize(camera);
+    width = size.width;
+    height = size.height;
 }
 
 } // namespace orvelle

@@ -80,8 +80,8 @@ public:
     iface::ILibrary* GetLibrary() override;
     ModelContext* GetContext() const override { return context_; }
 
-    // The largest size with the viewport's aspect that fits in the camera's render size
-    // when the aspect is fixed; else the render size.
+    // The size the engine renders: the camera's render size after the fit rule both
+    // libraries share (iface::ActualRenderSize).
     static void FitToView(iface::ICamera& camera, int& width, int& height);
 
     // The engine's render settings file of the "preset" key: a relative name lies in

@@ -1,5 +1,6 @@
 #include "Camera.h"
 
+#include "CameraLightNumbers.h"
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
 #include "GuiEntry.h"
@@ -17,13 +18,9 @@
 namespace orvelle {
 namespace {
 
-// Pixels a side of the render: the bounds of the render window's size page.
-constexpr int kSmallestSide = 1;
-constexpr int kLargestSide = 100000;
 constexpr int kDefaultSide = 500;
 
 const char* const kDictionary = "KT_Cam";
-constexpr int kParallel = 3;
 // Inches in a millimetre, the host's length unit.
 constexpr double kInchesPerMillimetre = 1.0 / 25.4;
 
@@ -37,16 +34,6 @@ std::string Utf8(const wchar_t* text) {
 }
 
 } // namespace
-
-const wchar_t* ProjectionName(int projection) {
-    static const wchar_t* const names[] = {L"Planar", L"Cylindrical", L"Spherical", L"Parallel"};
-    return NameIn(names, projection, names[0]);
-}
-
-const wchar_t* FNumberName(int index) {
-    static const wchar_t* const names[] = {L"Pinhole", L"1", L"1.4", L"2", L"2.8", L"4", L"5.6", L"8", L"16", L"22"};
-    return NameIn(names, index, names[0]);
-}
 
 const wchar_t* ToneMappingMethodName(int method) {
     static const wchar_t* const names[iface::ToneMapFilterCount] = {L"None", L"Simple", L"Linear"};
@@ -75,8 +62,8 @@ float AspectCorrectedFocalLength(iface::ICamera& settings, int width, int height
 
 bool WriteProjection(int camera, int projection, float focalLength) {
     const thea::CameraHelper path(camera);
-    bool ok = path.SetStringParameter("Projection", Utf8(ProjectionName(projection)));
-    if (projection == kParallel) ok &= path.SetDoubleParameter("Film Height (mm)", focalLength);
+    bool ok = path.SetStringParameter("Projection", iface::ProjectionName(projection));
+    if (projection == iface::ProjectionParallel) ok &= path.SetDoubleParameter("Film Height (mm)", focalLength);
     return ok;
 }
 
@@ -122,14 +109,15 @@ int Camera::GetRenderHeight() {
 // What a model stores may be any number; the engine and the size page get a side
 // the page could have set.
 int Camera::StoredSize(const char* key) {
-    return std::clamp(settings_->Int(key, kDefaultSide), kSmallestSide, kLargestSide);
+    return std::clamp(settings_->Int(key, kDefaultSide), iface::render_size::kSmallestSide,
+                      iface::render_size::kLargestSide);
 }
 void Camera::SetRenderHeight(int height) {
     SetRenderSize("render_height", height);
 }
 
 void Camera::SetRenderSize(const char* key, int size) {
-    size = std::clamp(size, kSmallestSide, kLargestSide);
+    size = std::clamp(size, iface::render_size::kSmallestSide, iface::render_size::kLargestSide);
     FromGui([&] {
         if (settings_->Int(key, kDefaultSide) == size) return;
         settings_->SetInt(kDictionary, key, size);
@@ -152,11 +140,11 @@ int Camera::ViewportSize(ID dimension) const {
 }
 
 int Camera::GetProjection() {
-    return FromGui(0, [&] {
+    return FromGui(0, [&]() -> int {
         SmartRubyPointer camera(Values());
         HostCamera(camera);
-        if (!ruby::rubyCameraView::IsPerspective(Values(), camera.Value())) return kParallel;
-        return settings_->Int("projection", 0);
+        if (!ruby::rubyCameraView::IsPerspective(Values(), camera.Value())) return iface::ProjectionParallel;
+        return settings_->Int("projection", iface::ProjectionPlanar);
     });
 }
 
@@ -166,8 +154,8 @@ void Camera::SetProjection(int projection) {
         SmartRubyPointer camera(Values());
         HostCamera(camera);
         const bool perspective = ruby::rubyCameraView::IsPerspective(Values(), camera.Value());
-        if (!perspective && projection != kParallel) camera.Call(dictionary_->id_perspective_set, true);
-        if (perspective && projection == kParallel) camera.Call(dictionary_->id_perspective_set, false);
+        if (!perspective && projection != iface::ProjectionParallel) camera.Call(dictionary_->id_perspective_set, true);
+        if (perspective && projection == iface::ProjectionParallel) camera.Call(dictionary_->id_perspective_set, false);
         settings_->SetInt(kDictionary, "projection", projection);
     });
 }
@@ -236,7 +224,7 @@ int Camera::WriteViewCamera(int width, int height) {
     const float focalLength = AspectCorrectedFocalLength(*this, width, height, view.focalLength);
     const thea::CameraHelper path(index);
     path.SetDoubleParameter("Focal Length (mm)", focalLength);
-    path.SetStringParameter("f-number", Utf8(FNumberName(GetFNumber())));
+    path.SetStringParameter("f-number", iface::FNumberName(GetFNumber()));
     path.SetDoubleParameter("Focus Distance", view.FocusDistance());
     return index;
 }

@@ -61,10 +61,7 @@ private:
     reference_pointer<ModelSettings> settings_;
 };
 
-// Engine names; any value outside a table gets its first entry ("Simple" for the
-// tone-map method).
-const wchar_t* ProjectionName(int projection);
-const wchar_t* FNumberName(int index);
+// The engine's name of a tone-map method; any other value is "Simple".
 const wchar_t* ToneMappingMethodName(int method);
 
 // `base`, or `base` with the smallest number from 2 up appended that no engine camera

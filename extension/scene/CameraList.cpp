@@ -1,6 +1,7 @@
 #include "CameraList.h"
 
 #include "Camera.h"
+#include "CameraLightNumbers.h"
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
 #include "GuiEntry.h"
@@ -108,11 +109,11 @@ int CameraList::WritePage(int page, int width, int height) {
         thea::WriteCamera(name, identity.data(), view.focalLength, static_cast<unsigned>(std::max(width, 0)),
                           static_cast<unsigned>(std::max(height, 0)));
     if (index < 0) return -1;
-    const int projection = view.perspective ? (camera_ ? camera_->GetProjection() : 0) : 3;
+    const int projection =
+        view.perspective ? (camera_ ? camera_->GetProjection() : iface::ProjectionPlanar) : iface::ProjectionParallel;
     bool ok = WriteProjection(index, projection, view.focalLength);
     const thea::CameraHelper path(index);
-    ok &= path.SetStringParameter("f-number",
-                                  win32::WideCharToUtf8(camera_ ? FNumberName(camera_->GetFNumber()) : FNumberName(0)));
+    ok &= path.SetStringParameter("f-number", iface::FNumberName(camera_ ? camera_->GetFNumber() : 0));
     const float focalLength =
         camera_ ? AspectCorrectedFocalLength(*camera_, width, height, view.focalLength) : view.focalLength;
     ok &= path.SetDoubleParameter("Focal Length (mm)", focalLength);

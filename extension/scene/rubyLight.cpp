@@ -1,5 +1,6 @@
 #include "rubyLight.h"
 
+#include "CameraLightNumbers.h"
 #include "GuiEntry.h"
 #include "IES.h"
 #include "LightProxy.h"
@@ -242,7 +243,7 @@ int rubyLight::ReadInt(const char* key, int fallback) const {
 }
 
 int rubyLight::GetAttenuation() {
-    return ReadInt("attenuation", 2);
+    return ReadInt("attenuation", iface::AttenuationInverseSquare);
 }
 
 void rubyLight::SetAttenuation(int attenuation) {

@@ -1,5 +1,6 @@
 #include "rubySunLight.h"
 
+#include "CameraLightNumbers.h"
 #include "StringUtils.h"
 
 namespace orvelle::ruby {
@@ -12,7 +13,7 @@ void rubySunLight::GetName(wchar_t* buffer, int length) {
 void rubySunLight::SetName(const wchar_t*) {}
 
 int rubySunLight::GetAttenuation() {
-    return ReadInt("attenuation", 0);
+    return ReadInt("attenuation", iface::AttenuationNone);
 }
 
 float rubySunLight::GetMultiplier() {

@@ -1,5 +1,6 @@
 #include "theaLight.h"
 
+#include "CameraLightNumbers.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
@@ -56,7 +57,7 @@ struct theaLight::Common {
     std::string name;
     std::wstring userName;
     float red = 1, green = 1, blue = 1;
-    int attenuation = 2;
+    int attenuation = iface::AttenuationInverseSquare;
     float multiplier = 1;
     bool shadow = true, softShadow = true;
     float focus = 1, radius = 0;

@@ -1,6 +1,7 @@
 #include "renderCameraPanel.h"
 
 #include "ApplyWindowTextColour.h"
+#include "CameraLightNumbers.h"
 #include "ExpandedComboBox.h"
 #include "ICamera.h"
 #include "IImageProcessing.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr long kChoiceStyle = wxTAB_TRAVERSAL | wxCB_READONLY;
 constexpr int kToneMapLabelWidth = 120;
-constexpr int kFNumberCount = 10;
 
 ExpandedComboBox* MakeChoice(wxWindow* parent, const std::vector<wxString>& entries, const wxString& tip) {
     auto* choice = new ExpandedComboBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, kChoiceStyle);
@@ -49,8 +49,7 @@ void AddLabelled(wxWindow* parent, wxSizer* sizer, const wxString& label, wxWind
 } // namespace
 
 wxString FNumberName(int index) {
-    static const char* const names[kFNumberCount] = {"Pinhole", "1", "1.4", "2", "2.8", "4", "5.6", "8", "16", "22"};
-    return wxGetTranslation(index < 0 || index >= kFNumberCount ? names[0] : names[index]);
+    return wxGetTranslation(orvelle::iface::FNumberName(index));
 }
 
 renderCameraPanel::renderCameraPanel(wxWindow* parent, wxWindowID id)
@@ -78,12 +77,14 @@ void renderCameraPanel::BuildControls() {
     AddPageHeader(this, sizer, _("Configure the camera parameters to use for your render"), true);
     AddPageLine(this, sizer);
 
-    projection = MakeChoice(this, {_("Planar"), _("Cylindrical"), _("Spherical"), _("Parallel")},
+    std::vector<wxString> projections;
+    for (const char* name : orvelle::iface::ProjectionNames) projections.push_back(wxGetTranslation(name));
+    projection = MakeChoice(this, projections,
                             _("Sets the kind of projection to use in render.  If parallel or planar is selected, "
                               "SketchUP's view will be changed to match."));
     AddLabelled(this, sizer, _("Type of Projection:"), projection);
     std::vector<wxString> stops;
-    for (int i = 0; i < kFNumberCount; ++i) stops.push_back(FNumberName(i));
+    for (int i = 0; i < orvelle::iface::FNumberCount; ++i) stops.push_back(FNumberName(i));
     fNumber = MakeChoice(this, stops, _("Set the F-number or F-stop to use when simulating the camera."));
     AddLabelled(this, sizer, _("Camera F-Number:"), fNumber);
     focalLength =

@@ -1,6 +1,7 @@
 #include "renderSizesSimplePanel.h"
 
 #include "ApplyWindowTextColour.h"
+#include "CameraLightNumbers.h"
 #include "ICamera.h"
 #include "IRender.h"
 #include "RenderPicture.h"
@@ -26,9 +27,8 @@ const char* const kUndoFit = "(ov) Change Fit to View";
 constexpr int kLabelWidth = 50;
 constexpr int kHeaderWidth = 280;
 constexpr int kFieldWidth = 70;
-// The sizes a render may have, in pixels a side; the render object bounds stored sizes alike.
-constexpr int kSmallestSide = 1;
-constexpr int kLargestSide = 100000;
+constexpr int kSmallestSide = orvelle::iface::render_size::kSmallestSide;
+constexpr int kLargestSide = orvelle::iface::render_size::kLargestSide;
 
 // Width over height; 0 for a size without height, which switches the
 // proportional update off rather than divide by it.
@@ -149,26 +149,13 @@ void renderSizesSimplePanel::SetRender(orvelle::iface::IRender* bound, orvelle::
     aspectRatio = RatioOf(camera->GetRenderWidth(), camera->GetRenderHeight());
 }
 
-// With the fit switch on, the engine shrinks one side so the picture keeps the
-// viewport's proportions. A viewport without width or height has no
-// proportions: the stored size is what renders then.
+// The size the engine is given, by the fit rule it is given it by.
 void renderSizesSimplePanel::UpdateActualSize() {
     if (!render) return;
     Camera camera(render->CreateCamera());
     if (!camera) return;
-    int w = camera->GetRenderWidth();
-    int h = camera->GetRenderHeight();
-    const int viewWidth = camera->GetViewportWidth();
-    const int viewHeight = camera->GetViewportHeight();
-    if (camera->GetFixedAspect() && viewWidth > 0 && viewHeight > 0) {
-        const long double vW = viewWidth;
-        const long double vH = viewHeight;
-        if (h / vH > w / vW)
-            h = static_cast<int>(vH * (w / vW) + 0.5L);
-        else
-            w = static_cast<int>(vW * (h / vH) + 0.5L);
-    }
-    actualSize->SetLabel(wxString::Format(_("Actual Size: %dx%d"), w, h));
+    const orvelle::iface::RenderSize size = orvelle::iface::ActualRenderSize(*camera);
+    actualSize->SetLabel(wxString::Format(_("Actual Size: %dx%d"), size.width, size.height));
 }
 
 void renderSizesSimplePanel::OnEnterWindow(wxMouseEvent& event) {

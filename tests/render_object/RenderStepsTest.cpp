@@ -109,6 +109,9 @@ TEST(FitToView, TheRenderSizeTakesTheViewportsAspectWhenFixed) {
         {true, 640, 480, 1001, 333, 640, 213},
         {false, 800, 600, 1000, 500, 800, 600},
         {true, 800, 600, 0, 500, 800, 600}, // a viewport of no size divides nothing
+        // A fitted side on a half pixel rounds as the division in double gives it.
+        {true, 615, 2000, 600, 460, 615, 471},
+        {true, 3000, 447, 600, 400, 671, 447},
     };
     for (const Case& c : cases) {
         orvelle::testkit::CameraValues values;

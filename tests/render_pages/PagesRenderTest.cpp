@@ -34,9 +34,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -168,6 +170,53 @@ TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
     ASSERT_TRUE(saved.LoadFile(file, wxBITMAP_TYPE_PNG)) << file;
     EXPECT_EQ(saved.GetWidth(), 320);
     EXPECT_EQ(saved.GetHeight(), 240);
+}
+
+// The width and height typed on the size page, with the fit switch, reach the engine
+// through the one fit rule the page's label shows: sizes whose fitted side falls on a
+// half pixel are where two roundings would part.
+TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
+    const struct {
+        const char* width;
+        const char* height;
+        bool fit;
+        int viewportWidth, viewportHeight;
+        const char* engineSize;
+    } cases[] = {
+        {"615", "2000", true, 600, 460, "615x471"},  {"3000", "447", true, 600, 400, "671x447"},
+        {"3000", "937", true, 600, 400, "1405x937"}, {"800", "600", true, 1000, 500, "800x400"},
+        {"800", "600", true, 500, 1000, "300x600"},  {"800", "600", false, 1000, 500, "800x600"},
+        {"640", "480", true, 640, 480, "640x480"},
+    };
+    SetSize(80, 80);
+    test_support::TemporaryFolder folder("ov_pages_size");
+    auto* page = new renderSizesSimplePanel(frame, wxID_ANY);
+    frame->GetSizer()->Add(page, 1, wxEXPAND, 0);
+    frame->Show();
+    page->SetRender(render);
+    orvelle::testkit::Click(page->GetLockButton());
+    ASSERT_FALSE(page->IsLocked());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + "x" + c.height + (c.fit ? " fitted to " : " over ") +
+                     std::to_string(c.viewportWidth) + "x" + std::to_string(c.viewportHeight));
+        Eval("Sketchup.active_model.active_view._resize(" + std::to_string(c.viewportWidth) + ", " +
+             std::to_string(c.viewportHeight) + ")");
+        orvelle::testkit::Type(page->GetWidth(), c.width);
+        orvelle::testkit::Type(page->GetHeight(), c.height);
+        orvelle::testkit::Tick(page->GetFitBox(), c.fit);
+        page->UpdateActualSize();
+        EXPECT_EQ(page->GetActualSize()->GetLabel().ToStdString(), std::string("Actual Size: ") + c.engineSize);
+
+        engine_test::StartLog();
+        ASSERT_TRUE(render->ExportScene((folder / "sized.xml").wstring().c_str(), 0, 1));
+        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [&](const std::string& call) {
+                                    return call.starts_with("KSDK_SetActiveNthCamera(") &&
+                                           call.ends_with(std::string(", \"") + c.engineSize + "\")");
+                                }))
+            << "the engine renders " << c.engineSize;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ovLightStandard.h"
 
 #include "ApplyWindowTextColour.h"
+#include "CameraLightNumbers.h"
 #include "EditorColours.h"
 #include "ExpandedComboBox.h"
 #include "LightPageParts.h"
@@ -21,6 +22,18 @@ using orvelle::iface::ISketchupContext;
 namespace {
 
 constexpr int kNameLength = 1024;
+
+// The list's entry for an attenuation number; the entry's place in the list is the number.
+wxString AttenuationLabel(int attenuation) {
+    switch (attenuation) {
+    case orvelle::iface::AttenuationInverse:
+        return _("Inverse");
+    case orvelle::iface::AttenuationInverseSquare:
+        return _("InverseSquared");
+    default:
+        return _("None");
+    }
+}
 
 } // namespace
 
@@ -56,8 +69,9 @@ ovLightStandard::ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint&
     strength->SetToolTip(_("Controls the intensity of the light"));
     attenuation = new ExpandedComboBox(this, wxID_ANY);
     attenuation->SetToolTip(_("Controls how quickly the light's intensity fades"));
-    for (const wxString& entry : {_("None"), _("Inverse"), _("InverseSquared")}) attenuation->Append(entry);
-    attenuation->SetSelection(0);
+    for (int number = 0; number < orvelle::iface::AttenuationCount; ++number)
+        attenuation->Append(AttenuationLabel(number));
+    attenuation->SetSelection(orvelle::iface::AttenuationNone);
     const std::pair<wxString, wxWindow*> rows[] = {
         {_("Light Bulb Size (Radius):"), radius}, {_("Light Strength:"), strength}, {_("Attenuation:"), attenuation}};
     for (const auto& [label, control] : rows) {
