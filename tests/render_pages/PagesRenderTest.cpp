@@ -193,7 +193,7 @@ TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
     auto* page = new renderSizesSimplePanel(frame, wxID_ANY);
     frame->GetSizer()->Add(page, 1, wxEXPAND, 0);
     frame->Show();
-    page->SetRender(render);
+    page->SetRender(render, context.get());
     orvelle::testkit::Click(page->GetLockButton());
     ASSERT_FALSE(page->IsLocked());
     for (const auto& c : cases) {
