@@ -108,7 +108,8 @@ void MaterialBase::CreateControls() {
     bodySizer->Add(typeLabel, 0, wxEXPAND | wxALL, 5);
 
     statusLine = CreateStatusBar(2, wxSTB_SIZEGRIP, wxID_ANY, "status_line");
-    const int widths[] = {-2, -1};
+    // The first field tells what to do next in a sentence; the second only names the material.
+    const int widths[] = {-3, -1};
     statusLine->SetStatusWidths(2, widths);
 
     SetSizer(bodySizer);
