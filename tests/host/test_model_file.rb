@@ -166,6 +166,33 @@ class ModelFileTest < HostTest
     assert_equal told, Host.status_text
   end
 
+  # View#write_image answers whether it wrote the picture; as the model's save,
+  # it writes beside the file and renames, so a failed write keeps the earlier
+  # picture byte for byte and leaves nothing else.
+  def test_the_view_picture_replaces_a_file_whole_or_not_at_all
+    folder = File.join(@tmp, "pictures")
+    Dir.mkdir(folder)
+    path = File.join(folder, "view.png")
+    File.binwrite(path, "the earlier picture")
+    view = model.active_view
+    cases = {
+      "written" => [-> { view.write_image(path, 40, 30) }, true],
+      "a full disk" => [-> { with_full_disk { view.write_image(path, 400, 300) } }, false],
+      "a folder that does not exist" => [-> { view.write_image(File.join(folder, "no", "view.png"), 4, 3) }, false],
+      "a picture of no pixels" => [-> { view.write_image(path, 0, 3) }, false]
+    }
+    cases.each do |what, (write, written)|
+      before = File.binread(path)
+      assert_equal written, write.call, what
+      if written
+        assert_equal Sketchup::ImageWriter.png(40, 30), File.binread(path), what
+      else
+        assert_equal before, File.binread(path), what
+      end
+      assert_equal ["view.png"], Dir.children(folder), "#{what}: nothing else is left"
+    end
+  end
+
   # kill -9 at random moments of saves: the file is the earlier or the new
   # model every time, and opening it (the next start) leaves nothing else.
   def test_a_killed_save_leaves_a_whole_model_and_the_next_start_no_leftover

@@ -98,12 +98,23 @@ module Sketchup
     def _clear_drawn = @drawn.clear
 
     # Writes the view as an image file of the asked size (a plain picture of
-    # the background: nothing is rendered here). Answers false on failure.
+    # the background: nothing is rendered here). Answers false on failure. As
+    # the model's save does, the picture goes to a temporary file beside the
+    # target and is renamed over it: a failed write leaves an earlier file whole.
     def write_image(path, width = @vpwidth, height = @vpheight, _antialias = false, _compression = 1.0)
       path, width, height = path.values_at(:filename, :width, :height) if path.is_a?(Hash)
-      File.binwrite(path.to_s, ImageWriter.png(Integer(width || @vpwidth), Integer(height || @vpheight)))
+      bytes = ImageWriter.png(Integer(width || @vpwidth), Integer(height || @vpheight))
+      ModelFile.remove_leftovers(path.to_s)
+      tmp = "#{path}.#{Process.pid}.tmp"
+      File.open(tmp, "wb") do |f|
+        f.write(bytes)
+        f.flush
+        f.fsync
+      end
+      File.rename(tmp, path.to_s)
       true
-    rescue SystemCallError, ArgumentError
+    rescue SystemCallError, IOError, ArgumentError
+      File.delete(tmp) if tmp && File.exist?(tmp)
       false
     end
 
