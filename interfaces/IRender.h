@@ -56,6 +56,12 @@ public:
     // read). The buffer gets, once, what went wrong at the end and was not told yet;
     // empty when nothing more is to be told.
     virtual bool GetEndReport(wchar_t* buffer, int length) = 0;
+    // After the engine reported a render's end: why that render had errors, in a few words
+    // for a status line, the first thing that went wrong ("the scene has no geometry", "2
+    // textures could not be read (Oak Floor, Fabric)"); empty when it had none. True when an
+    // error ended the render before it made its picture and none of its errors was told in
+    // a box yet.
+    virtual bool GetEndReason(wchar_t* buffer, int length) = 0;
 };
 
 } // namespace orvelle::iface

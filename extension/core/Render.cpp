@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <cwctype>
 #include <filesystem>
 
 #include <unistd.h>
@@ -120,18 +121,58 @@ std::vector<std::string> UnreadableFiles(const std::string& status) {
     return files;
 }
 
-std::wstring EndProblems(const std::string& status) {
+// What ended the render, in the engine's words; empty when nothing did.
+std::string EndError(const std::string& status) {
     constexpr std::string_view kEnded = "Render ended: ";
+    if (!status.starts_with(kEnded)) return {};
+    return status.substr(kEnded.size(), status.find(" (", kEnded.size()) - kEnded.size());
+}
+
+std::wstring EndProblems(const std::string& error, const std::vector<std::string>& unreadable) {
     std::wstring text;
-    if (status.starts_with(kEnded)) {
-        const std::string why = status.substr(kEnded.size(), status.find(" (", kEnded.size()) - kEnded.size());
-        text = L"The render ended with an error: " + ToWide(why) + L".";
-    }
-    for (const std::string& file : UnreadableFiles(status))
+    if (!error.empty()) text = L"The render ended with an error: " + ToWide(error) + L".";
+    for (const std::string& file : unreadable)
         text += (text.empty() ? L"" : L"\n") + (L"The file \"" + ToWide(file) +
                                                 L"\" could not be read: what uses it "
                                                 L"is missing from the picture.");
     return text;
+}
+
+// A message's first line, without its full stop, to go on after "...: ".
+std::wstring FirstLine(std::wstring text) {
+    text = text.substr(0, text.find(L'\n'));
+    while (!text.empty() && (text.back() == L'.' || text.back() == L' ')) text.pop_back();
+    return text;
+}
+
+// As above, a sentence's first word in lower case ("The engine did not..." -> "the engine did not...").
+std::wstring InFewWords(std::wstring text) {
+    text = FirstLine(std::move(text));
+    if (text.size() > 1 && std::iswupper(text[0]) && std::iswlower(text[1]) && text.find(L' ') != std::wstring::npos &&
+        std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(text.find(L' ')),
+                    [](wchar_t c) { return std::iswlower(c) != 0; }))
+        text[0] = static_cast<wchar_t>(std::towlower(text[0]));
+    return text;
+}
+
+// "2 textures could not be read (Oak Floor, Fabric)": a texture the build wrote for a
+// material goes by the material's name, any other file by its own.
+std::wstring UnreadableInFewWords(const std::vector<std::string>& files) {
+    constexpr std::size_t kNamed = 3;
+    bool allTextures = true;
+    std::wstring names;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::wstring name = ResourceCollection::Instance()->MaterialOf(ToWide(files[i]));
+        if (name.empty()) {
+            allTextures = false;
+            name = ToWide(std::filesystem::path(files[i]).filename().string());
+        }
+        if (i < kNamed) names += (i ? L", " : L"") + name;
+    }
+    if (files.size() > kNamed) names += L", ...";
+    const bool one = files.size() == 1;
+    const std::wstring noun = allTextures ? (one ? L" texture" : L" textures") : (one ? L" file" : L" files");
+    return std::to_wstring(files.size()) + noun + L" could not be read (" + names + L")";
 }
 
 } // namespace
@@ -187,15 +228,19 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
         renderKind_ = iface::render_kind::kFinal;
         done_ = false;
         startHadErrors_ = false;
+        startReason_.clear();
         {
             std::lock_guard lock(endMutex_);
             endProblems_.clear();
             endHadErrors_ = false;
+            endError_.clear();
+            unreadableFiles_.clear();
         }
         thea::EngineFailures failures;
         const bool started = BuildAndStart(mode, threads);
         ReportFailures(failures);
         startHadErrors_ = gathered_ && !gathered_->empty();
+        startReason_ = startHadErrors_ ? InFewWords(gathered_->front()) : std::wstring();
         if (!started) {
             // The engine refused the start itself: there is nothing to wait for.
             listener_ = nullptr;
@@ -227,8 +272,7 @@ bool Render::BuildAndStart(int mode, int threads) {
     }
     StopPreview();
     bool built = false;
-    if (!BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed.  Check log.", built))
-        return false;
+    if (!BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed", built)) return false;
     thea::Engine().SetRenderPriority(-2);
     ruby::LogToRubyConsole("Render Start");
     // Told below in the user's words.
@@ -264,21 +308,30 @@ void Render::TellGatheredErrors() {
     if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text.c_str(), kError);
 }
 
-bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception, bool& built) {
+bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* failure, bool& built) {
     const reference_pointer<RenderOperation> operation(CreateRenderOperation(rebuild_, mode, threads));
     const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
     bool threw = true;
     built = false;
+    std::string why;
     // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
     FromGui([&] {
-        built = operation->BuildTimed(context_);
-        threw = false;
+        try {
+            built = operation->BuildTimed(context_);
+            threw = false;
+        } catch (const std::exception& error) {
+            why = error.what();
+            throw;
+        }
     });
     if (threw) {
-        Report(exception, kError);
+        const std::wstring named = why.empty() ? L"an error the log names" : FirstLine(ToWide(why));
+        Report((std::wstring(failure) + L": " + named + L".").c_str(), kError);
         return false;
     }
     rebuild_ = false;
+    const std::wstring leftOut = ResourceCollection::Instance()->LeftOutReport();
+    if (!leftOut.empty()) Report(leftOut.c_str(), kError);
     if (!built) Report(partialFailure, kStatus);
     return true;
 }
@@ -302,10 +355,14 @@ void Render::OnEngineFinished(void* value) {
 void Render::NoteEndProblems() {
     char status[kEndStatusLength] = {};
     thea::Engine().GetProgress(status, sizeof status);
-    std::wstring problems = EndProblems(status);
+    std::string error = EndError(status);
+    std::vector<std::string> unreadable = UnreadableFiles(status);
+    std::wstring problems = EndProblems(error, unreadable);
     std::lock_guard lock(endMutex_);
     endHadErrors_ = startHadErrors_ || !problems.empty();
     endProblems_ = std::move(problems);
+    endError_ = std::move(error);
+    unreadableFiles_ = std::move(unreadable);
 }
 
 bool Render::GetEndReport(wchar_t* buffer, int length) {
@@ -315,6 +372,22 @@ bool Render::GetEndReport(wchar_t* buffer, int length) {
         endProblems_.clear();
     }
     return endHadErrors_;
+}
+
+bool Render::GetEndReason(wchar_t* buffer, int length) {
+    std::string error;
+    std::vector<std::string> unreadable;
+    {
+        std::lock_guard lock(endMutex_);
+        error = endError_;
+        unreadable = unreadableFiles_;
+    }
+    std::wstring reason = startReason_;
+    if (reason.empty() && !error.empty()) reason = ToWide(error);
+    if (reason.empty() && !unreadable.empty()) reason = UnreadableInFewWords(unreadable);
+    if (buffer && length > 0) CopyToWideBuffer(reason, buffer, length);
+    // What the start told came in a box already.
+    return !error.empty() && startReason_.empty();
 }
 
 bool Render::Stop() {
@@ -463,8 +536,7 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
         }
         StopPreview();
         bool built = false;
-        if (!BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed. Check log.", built))
-            return false;
+        if (!BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed", built)) return false;
         // A scene short of what failed must not replace a good one saved before.
         if (!built) {
             Report(L"Export scene failed.  The scene had errors, so it was not saved.", kError);

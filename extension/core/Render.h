@@ -66,6 +66,7 @@ public:
     iface::ISceneIterator* GetSceneIterator() override;
 
     bool GetEndReport(wchar_t* buffer, int length) override;
+    bool GetEndReason(wchar_t* buffer, int length) override;
 
     bool GetImage(FillCallback callback, iface::RenderData* target) override;
     bool IsMainRender() override { return true; }
@@ -113,9 +114,9 @@ private:
     void ReportRefusedStart();
     // The errors gathered so far, as one message.
     void TellGatheredErrors();
-    // Builds the engine scene by an operation; false when the build threw (reported).
-    // `built` tells whether it built without errors.
-    bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* exception, bool& built);
+    // Builds the engine scene by an operation; false when the build threw (reported as
+    // `failure`, then what threw). `built` tells whether it built without errors.
+    bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* failure, bool& built);
     // Each engine call refused and not told yet, as an error.
     void ReportFailures(thea::EngineFailures& failures);
     // True once the engine renders or the render ended; asks the user at every time-out.
@@ -145,6 +146,12 @@ private:
     std::mutex endMutex_;
     std::wstring endProblems_;
     bool endHadErrors_ = false;
+    // The error that ended the render in the engine's words, and the files it could not
+    // read (as endProblems_).
+    std::string endError_;
+    std::vector<std::string> unreadableFiles_;
+    // The first error the current render's start told, in a few words (UI thread).
+    std::wstring startReason_;
     // Lent by the GUI from the start until the render ends (the engine's callback, the
     // answer No to the time-out, or the lock after the frame): never held longer, since
     // the GUI may be gone by then.

@@ -8,6 +8,7 @@
 #include "StringUtils.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace orvelle {
 namespace {
@@ -51,13 +52,15 @@ std::wstring FitName(std::wstring stem, const std::wstring& suffix) {
     return stem + suffix;
 }
 
-// Whether the folder can take the written textures; says why not in the log.
-bool IsWritableFolder(const std::wstring& folder, const std::wstring& what) {
+// Why the folder cannot take the written textures, in the user's words; empty when it can.
+std::string UnwritableFolder(const std::wstring& folder) {
     std::error_code error;
-    if (!folder.empty() && std::filesystem::is_directory(ToNarrow(folder), error)) return true;
-    const std::string where = folder.empty() ? "there is no temporary folder" : ToNarrow(folder) + " is no folder";
-    ReportLogLine(("The texture of " + ToNarrow(what) + " is left out of the render: " + where + ".").c_str());
-    return false;
+    if (folder.empty())
+        return "there is no temporary folder to write them to (the add-on makes it in the per-user data folder, "
+               "and there is none)";
+    if (!std::filesystem::is_directory(ToNarrow(folder), error))
+        return "the temporary folder " + ToNarrow(folder) + " does not exist";
+    return {};
 }
 
 // Whether the writer's answer and the disk agree the file was written; says so when not.
@@ -93,6 +96,8 @@ ResourceCollection::ResourceCollection()
 ResourceCollection::~ResourceCollection() = default;
 
 void ResourceCollection::Clear() {
+    leftOut_ = 0;
+    leftOutWhy_.clear();
     sources_.clear();
     outputNames_.clear();
     references_.clear();
@@ -168,6 +173,30 @@ std::wstring ResourceCollection::GetUniqueTextureName(const std::wstring& key, c
 
 std::wstring ResourceCollection::WrittenPath(const std::wstring& folder, const std::wstring& name) const {
     return ToForwardSlashes(EndsWithSeparator(folder) ? folder + name : folder + L"/" + name);
+}
+
+// Says why in the log, and counts the texture as left out.
+bool ResourceCollection::IsWritableFolder(const std::wstring& folder, const std::wstring& what) {
+    const std::string why = UnwritableFolder(folder);
+    if (why.empty()) return true;
+    ReportLogLine(("The texture of " + ToNarrow(what) + " is left out of the render: " + why + ".").c_str());
+    ++leftOut_;
+    leftOutWhy_ = why;
+    return false;
+}
+
+std::wstring ResourceCollection::LeftOutReport() const {
+    if (leftOut_ == 0) return {};
+    return std::to_wstring(leftOut_) + (leftOut_ == 1 ? L" texture was" : L" textures were") +
+           L" left out of the render: " + ToWide(leftOutWhy_) + L".";
+}
+
+std::wstring ResourceCollection::MaterialOf(const std::wstring& path) const {
+    constexpr std::wstring_view kImageKey = L"<img>";
+    const std::wstring name = std::filesystem::path(path).filename().wstring();
+    for (const auto& [key, written] : nameMap_)
+        if (written == name && !key.ends_with(kImageKey)) return key;
+    return {};
 }
 
 std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE texture, const std::wstring& folder) {

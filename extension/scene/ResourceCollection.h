@@ -54,6 +54,11 @@ public:
     // The file name given to `key`, made once per build: base.ext, base1.ext, ...
     std::wstring GetUniqueTextureName(const std::wstring& key, const std::wstring& baseName,
                                       const std::wstring& extension);
+    // How many textures this build left out because the folder could not take them, and
+    // why, as one error; empty when none was.
+    std::wstring LeftOutReport() const;
+    // The material whose texture this build wrote to `path`; empty for any other file.
+    std::wstring MaterialOf(const std::wstring& path) const;
     // Writes a host material's texture into the folder (once per build) and answers its path.
     std::wstring ExportMaterialTexture(VALUE material, VALUE texture, const std::wstring& folder);
     // Writes a host image's picture into the folder (once per build) and answers its path.
@@ -80,8 +85,11 @@ private:
     ResourceCollection();
     static std::unique_ptr<ResourceCollection>& Slot();
     std::wstring WrittenPath(const std::wstring& folder, const std::wstring& name) const;
+    bool IsWritableFolder(const std::wstring& folder, const std::wstring& what);
 
     std::wstring tempFolder_;
+    int leftOut_ = 0;
+    std::string leftOutWhy_;
     std::vector<std::wstring> sources_;
     std::vector<std::wstring> outputNames_;
     std::map<std::wstring, std::wstring> nameMap_;

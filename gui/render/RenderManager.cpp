@@ -11,6 +11,7 @@
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
 #include "ovEvents.h"
+#include "ovMessageDialog.h"
 #include "ovOperation.h"
 
 #include <wx/intl.h>
@@ -34,8 +35,11 @@ constexpr int kPollMilliseconds = 500;
 constexpr int kProgressTextLength = 512;
 constexpr int kFileNameLength = 1024;
 constexpr int kEndReportLength = 8192;
-// How long a manager that lets go of its render waits for the engine's last call.
+constexpr int kEndReasonLength = 512;
+// How long a manager that lets go of its render waits for the engine's last call; a render
+// it stops may first write its picture in progress, which takes longer.
 constexpr auto kEngineReportWait = std::chrono::seconds(2);
+constexpr auto kEngineEndWait = std::chrono::seconds(10);
 
 // The engine's fraction as a whole percentage; nothing unreasonable reaches the cast.
 int Percent(float progress) {
@@ -81,17 +85,20 @@ RenderManager::RenderManager(Clock clock)
 // announced: the window listening may be half gone.
 RenderManager::~RenderManager() {
     pollTimer.Stop();
-    TakeBackListener();
+    TakeBackListener(false);
 }
 
-void RenderManager::TakeBackListener() {
+void RenderManager::TakeBackListener(bool untilTheEnd) {
     if (!render) return;
     const int current = state;
     if (current == Idle) return;
     if (current == Rendering || current == Paused) render->Stop();
-    // The engine is past its end notification: wait for its last call.
-    if (current == Finished) {
-        const auto deadline = std::chrono::steady_clock::now() + kEngineReportWait;
+    // The engine past its end notification makes its last call, which is waited for; so is
+    // the end of a render stopped here when its picture is to be saved: the render object
+    // then knows how far it got.
+    if (current == Finished || (untilTheEnd && current != Processing)) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + (current == Finished ? kEngineReportWait : kEngineEndWait);
         while (!engineReported && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -102,13 +109,16 @@ void RenderManager::TakeBackListener() {
 // closes with the host: it ends as a stopped one does, with its automatic save.
 void RenderManager::AbandonRender() {
     if (!render || state == Idle) return;
-    const bool hasPicture = state != Processing;
-    TakeBackListener();
+    const bool started = state != Processing;
+    TakeBackListener(true);
     pollTimer.Stop();
-    if (hasPicture) {
+    if (started) {
+        if (engineReported) TellEndReport();
+        // The model goes: its render's end is for the log, not for a box.
+        endBox.clear();
         wxImage image;
         const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
-        SaveFinishedImage(image, converted);
+        SaveFinishedImage(image, converted, WhyNotSaved());
     }
     EndAnimation();
     renderEnd = clock();
@@ -157,6 +167,9 @@ bool RenderManager::Start(int mode) {
     refreshCounter = refreshInterval - 1;
     renderMode = mode;
     saveFailure.clear();
+    notSaved.clear();
+    endReason.clear();
+    endBox.clear();
     render->ResetIrradianceCache();
     if (StartRender(mode)) return true;
     // Nothing of a start that never reached the engine stays open.
@@ -346,8 +359,10 @@ wxString RenderManager::GetProgressText() {
     if (state != Rendering) {
         // Between the engine's end and its frame, the render object already knows.
         const bool errors = hadErrors || (state == Finished && render->GetEndReport(nullptr, 0));
-        return (errors ? _("Render had errors  [Elapsed: ") : _("Complete!  [Elapsed: ")) +
-               Elapsed().Format("%Hh %Mm %Ss") + "]";
+        const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");
+        if (errors && !endReason.empty())
+            return wxString::Format(_("Render had errors: %s  [Elapsed: %s]"), endReason, elapsed);
+        return (errors ? _("Render had errors  [Elapsed: ") : _("Complete!  [Elapsed: ")) + elapsed + "]";
     }
     wchar_t buffer[kProgressTextLength] = {};
     render->GetProgressText(buffer, kProgressTextLength);
@@ -360,8 +375,9 @@ wxString RenderManager::GetProgressText() {
 }
 
 void RenderManager::OnFrameReady(wxCommandEvent& event) {
-    // The end of a render abandoned when another render object was bound.
-    if (render && event.GetClientData() != render) return;
+    // The end of a render abandoned when another render object was bound, or let go of
+    // when the model closed.
+    if ((render && event.GetClientData() != render) || state == Idle) return;
     pollTimer.Stop();
     if (!render) {
         OnRenderStopped();
@@ -374,7 +390,7 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     WaitForRawCopy();
     wxImage image;
     const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
-    SaveFinishedImage(image, converted);
+    SaveFinishedImage(image, converted, WhyNotSaved());
     if (stopRequested) {
         OnRenderStopped();
     } else if (endProblems || !AdvanceFrame()) {
@@ -384,6 +400,14 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
         NotifyRenderEnded();
         if (!StartRender(renderMode)) OnRenderStopped();
     }
+}
+
+// After the engine's end: only a picture the render made replaces an earlier file.
+wxString RenderManager::WhyNotSaved() {
+    if (hadErrors) return _("Nothing saved: the render had errors.");
+    if (!engineReported || !(render->GetProgress() > 0.0f))
+        return _("Nothing saved: the render stopped before its first pass ended.");
+    return wxString();
 }
 
 bool RenderManager::AdvanceFrame() {
@@ -410,6 +434,12 @@ bool RenderManager::TellEndReport() {
     wchar_t problems[kEndReportLength] = {};
     hadErrors = render->GetEndReport(problems, kEndReportLength) || hadErrors;
     problems[kEndReportLength - 1] = L'\0';
+    wchar_t reason[kEndReasonLength] = {};
+    const bool untold = render->GetEndReason(reason, kEndReasonLength);
+    reason[kEndReasonLength - 1] = L'\0';
+    // The first frame's reason is the first thing that went wrong.
+    if (hadErrors && endReason.empty()) endReason = wxString(reason);
+    if (untold) endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
     if (problems[0] == L'\0') return false;
     wxLogError("%s", wxString(problems));
     return true;
@@ -420,7 +450,10 @@ void RenderManager::EndRender(bool completed) {
     renderEnd = clock();
     if (state != Idle) ChangeState(Idle);
     // A picture that was not saved outweighs the end of the render.
-    SetStatusText(saveFailure.empty() ? GetProgressText() : saveFailure);
+    if (!saveFailure.empty())
+        SetStatusText(saveFailure);
+    else
+        SetStatusText(notSaved.empty() ? GetProgressText() : GetProgressText() + "  " + notSaved);
     NotifyRenderEnded();
     renderOperation.reset();
     const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");
@@ -429,6 +462,16 @@ void RenderManager::EndRender(bool completed) {
     else
         wxLogMessage("%s%s]", completed ? _("Render Complete  [Elapsed: ") : _("Render Stopped  [Elapsed: "), elapsed);
     if (completed) wxBell();
+    TellWhyNoPicture();
+}
+
+// One box, only for a render whose errors left it without a picture and were not told in a box yet.
+void RenderManager::TellWhyNoPicture() {
+    if (endBox.empty()) return;
+    const wxString text = endBox;
+    endBox.clear();
+    ovMessageDialog box(nullptr, wxID_ANY, _("Render failed..."), text, wxOK);
+    box.ShowModal();
 }
 
 // ---- Files written without the user ----
@@ -481,9 +524,18 @@ void RenderManager::MakeTimedSave() {
     saveFailure = DescribeSaveFailure(file);
 }
 
-void RenderManager::SaveFinishedImage(const wxImage& image, bool converted) {
+void RenderManager::SaveFinishedImage(const wxImage& image, bool converted, const wxString& whyNot) {
     reference_pointer<IFrameManager> frames(render->GetFrameManager());
-    if (frames && frames->IsAnimated()) {
+    const bool animated = frames && frames->IsAnimated();
+    const OptionsManager& options = OptionsManager::Get();
+    const bool saves = animated || (options.SaveMethod != 0 && !options.GetSaveFileName().empty());
+    if (saves && !whyNot.empty()) {
+        // The earlier file stays as it is.
+        notSaved = whyNot;
+        wxLogMessage("%s", whyNot);
+        return;
+    }
+    if (animated) {
         if (converted) SaveFrame(*frames, image);
     } else {
         SaveSingleImage(image, converted);

@@ -93,7 +93,10 @@ private:
     ToneMapSettings CurrentToneMap();
     wxTimeSpan Elapsed();
     void MakeTimedSave();
-    void SaveFinishedImage(const wxImage& image, bool converted);
+    // Saves nothing when `whyNot` says why.
+    void SaveFinishedImage(const wxImage& image, bool converted, const wxString& whyNot);
+    // Why the automatic save must leave the earlier file as it is; empty when it may write.
+    wxString WhyNotSaved();
     void SaveSingleImage(const wxImage& image, bool converted);
     void SaveFrame(orvelle::iface::IFrameManager& frames, const wxImage& image);
     void EndRender(bool completed);
@@ -101,10 +104,12 @@ private:
     // Asks the render object how the render ended and tells what went wrong at its end;
     // true when something did, which ends an animation too.
     bool TellEndReport();
+    void TellWhyNoPicture();
     void EndAnimation();
     // The render object forgets this listener, so that the engine's end never
-    // reaches a manager that is gone or bound to another model.
-    void TakeBackListener();
+    // reaches a manager that is gone or bound to another model; `untilTheEnd` waits
+    // (a bounded time) for the end of a render it stops.
+    void TakeBackListener(bool untilTheEnd);
     void AbandonRender();
 
     Clock clock;
@@ -117,6 +122,11 @@ private:
     // The last automatic save of this render that failed, as the status
     // line says it; shown again when the render ends.
     wxString saveFailure;
+    // The automatic save of this render left the earlier file as it was: why.
+    wxString notSaved;
+    // Why this render had errors, in a few words, and what a box has to tell at its end.
+    wxString endReason;
+    wxString endBox;
     std::atomic<int> state{Idle};
     bool stopRequested = false;
     int renderMode = 0;

@@ -219,6 +219,73 @@ TEST_F(FilesTest, AFullDiskAtTheEndKeepsTheEarlierPictureAndTheStatusSaysWhy) {
     }
 }
 
+// The automatic save writes only a picture the render made: after errors, or when the
+// render was stopped before its first pass ended, the earlier file (a single image's or an
+// animation frame's) stays byte for byte and the status says that nothing was saved, and why.
+TEST_F(FilesTest, OnlyAPictureTheRenderMadeReplacesTheEarlierFile) {
+    const std::string hadErrors = "Nothing saved: the render had errors.";
+    const std::string noPass = "Nothing saved: the render stopped before its first pass ended.";
+    struct End {
+        const char* name;
+        std::wstring problems; // told at the end; with a reason, the render had errors
+        std::wstring reason;
+        float progress; // the engine's at its end: the share of the passes it finished
+        bool stop;
+        const std::string* notSaved; // null: the picture is saved
+    };
+    const End ends[] = {
+        {"clean", L"", L"", 1.0f, false, nullptr},
+        {"engine error", L"The render ended with an error: the scene has no geometry.", L"the scene has no geometry",
+         1.0f, false, &hadErrors},
+        {"thread failure", L"The render ended with an error: thread start: Resource temporarily unavailable.",
+         L"thread start: Resource temporarily unavailable", 0.0f, false, &hadErrors},
+        {"stop before the first pass", L"", L"", 0.0f, true, &noPass},
+        {"stop after a pass", L"", L"", 0.25f, true, nullptr},
+    };
+    const std::string earlier = "the earlier picture";
+    render.SetPicture(12, 9);
+    for (const bool frame : {false, true}) {
+        for (const End& e : ends) {
+            SCOPED_TRACE(std::string(frame ? "animation frame, " : "single image, ") + e.name);
+            const std::string name = frame ? "walk0000.png" : "earlier.png";
+            render.frameManager.content = frame ? 1 : 0;
+            render.frameManager.frames = frame ? 1 : 0;
+            render.frameManager.filename = In("walk.png").ToStdWstring();
+            UseSaveMethod(frame ? 0 : 1, In("earlier.png"));
+            std::ofstream(folder / name, std::ios::binary) << earlier;
+            events.clear();
+            LogLines().clear();
+            ASSERT_TRUE(manager.Start(0));
+            render.endHadErrors = !e.reason.empty();
+            render.endProblems = e.problems;
+            render.endReason = e.reason;
+            render.progress = e.progress;
+            if (e.stop) manager.Stop();
+            FinishFrame();
+            ASSERT_EQ(manager.GetState(), RenderManager::Idle);
+            const std::string status = manager.GetStatusText().ToStdString();
+            if (e.notSaved) {
+                EXPECT_EQ(Bytes(name), earlier) << "the earlier file is kept";
+                EXPECT_NE(status.find(*e.notSaved), std::string::npos) << status;
+                EXPECT_TRUE(Logged(*e.notSaved));
+            } else {
+                EXPECT_NE(Bytes(name), earlier) << "the render's picture replaced it";
+                EXPECT_EQ(wxImage(In(name)).GetSize(), wxSize(render.width, render.height));
+                EXPECT_EQ(status.find("Nothing saved"), std::string::npos) << status;
+            }
+            if (!e.reason.empty()) {
+                EXPECT_EQ(status.rfind("Render had errors: " + wxString(e.reason).ToStdString() + "  [Elapsed: ", 0),
+                          0u)
+                    << status;
+            }
+            fs::remove(folder / name);
+        }
+    }
+    render.endHadErrors = false;
+    render.endReason.clear();
+    render.progress = 0.5f;
+}
+
 // kill -9 at random moments of every kind of picture save: the picture on
 // disk is the earlier or the new one every time, and nothing else is left
 // once the next save of that file has run.

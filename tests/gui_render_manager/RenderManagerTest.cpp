@@ -1,6 +1,7 @@
 // States, the undo step, the progress poll and its image refresh schedule, and
 // the elapsed-time texts.
 
+#include "DialogAnswers.h"
 #include "ManagerFixture.h"
 
 #include <algorithm>
@@ -447,17 +448,23 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
         const char* name;
         bool hadErrors;
         std::wstring problems;
-        int frames; // 0: no animation
+        std::wstring reason; // the render object's few words for it
+        bool untold;         // it made no picture, and no box said why yet
+        int frames;          // 0: no animation
         std::string status;
         int starts; // frames started before the render ended
     } cases[] = {
-        {"nothing went wrong", false, L"", 0, "Complete!  [Elapsed: ", 1},
-        {"errors told at its start", true, L"", 0, "Render had errors  [Elapsed: ", 1},
-        {"an error that ended it", true, L"The render ended with an error: thread start.", 0,
-         "Render had errors  [Elapsed: ", 1},
-        {"a frame whose texture could not be read", true, L"The file \"/tmp/a.png\" could not be read.", 3,
-         "Render had errors  [Elapsed: ", 1},
-        {"an animation whose starts told errors", true, L"", 3, "Render had errors  [Elapsed: ", 3},
+        {"nothing went wrong", false, L"", L"", false, 0, "Complete!  [Elapsed: ", 1},
+        {"errors told at its start", true, L"", L"the engine did not accept the light \"Lamp\"", false, 0,
+         "Render had errors: the engine did not accept the light \"Lamp\"  [Elapsed: ", 1},
+        {"an error that ended it", true, L"The render ended with an error: thread start.", L"thread start", true, 0,
+         "Render had errors: thread start  [Elapsed: ", 1},
+        {"a scene without geometry", true, L"The render ended with an error: the scene has no geometry.",
+         L"the scene has no geometry", true, 0, "Render had errors: the scene has no geometry  [Elapsed: ", 1},
+        {"a frame whose texture could not be read", true, L"The file \"/tmp/a.png\" could not be read.",
+         L"1 texture could not be read (Oak Floor)", false, 3,
+         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: ", 1},
+        {"an animation whose starts told errors", true, L"", L"", false, 3, "Render had errors  [Elapsed: ", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -465,10 +472,14 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
         render.log.calls.clear();
         render.frameManager.content = c.frames > 0 ? 1 : 0;
         render.frameManager.frames = c.frames;
+        DialogAnswers boxes;
+        if (c.untold) boxes.Button(wxID_OK);
         ASSERT_TRUE(manager.Start(0));
         for (int frame = 0; frame < std::max(1, c.frames) && manager.GetState() != RenderManager::Idle; ++frame) {
             render.endHadErrors = c.hadErrors;
             render.endProblems = c.problems;
+            render.endReason = c.reason;
+            render.endReasonUntold = c.untold;
             FinishFrame();
         }
         EXPECT_EQ(manager.GetState(), RenderManager::Idle);
@@ -480,7 +491,14 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
             return !c.problems.empty() && line.EndsWith(c.problems);
         });
         EXPECT_EQ(told, c.problems.empty() ? 0 : 1) << "what went wrong at the end is told once";
+        // One box, only for a render left without a picture, saying what ended it.
+        ASSERT_EQ(boxes.asked.size(), c.untold ? 1u : 0u);
+        if (c.untold) {
+            EXPECT_EQ(boxes.asked[0].message, wxString(c.problems));
+        }
     }
+    render.endReasonUntold = false;
+    render.endReason.clear();
 }
 
 // The render object's start may ask the user, and while its modal loop runs the host may

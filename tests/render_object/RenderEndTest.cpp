@@ -35,8 +35,6 @@ class RenderEndTest : public RenderObjectTest {
 protected:
     void SetUp() override {
         RenderObjectTest::SetUp();
-        // Where the GUI's helper would put the textures the engine reads.
-        orvelle::ResourceCollection::Instance()->SetTempFolder(Wide(TempPath("")));
         Eval("load '" ORVELLE_SOURCE_DIR
              "/examples/sample_room.rb'; m = SampleRoom.build; "
              "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
@@ -47,7 +45,6 @@ protected:
     void TearDown() override {
         engine_test::FailThreadStart(0);
         RenderObjectTest::TearDown();
-        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
 
     // Starts, waits for the engine's end to have reached the listener, and takes the
@@ -168,6 +165,52 @@ TEST_F(RenderEndTest, ABuildWithManyRefusalsIsToldInOneMessageNamingWhatWasLeftO
     EXPECT_EQ(text.find("KSDK_"), std::string::npos) << "calls are for the log: " << text;
     EXPECT_TRUE(HasMessageStarting(L"The engine refused KSDK_AddLight(", orvelle::iface::message_kind::kLog));
     EXPECT_TRUE(hadErrors);
+}
+
+// Without a folder to write them to (the add-on makes it in the per-user data folder), the
+// textures are left out of the render: the render says so and why, and does not end clean.
+TEST_F(RenderEndTest, TexturesLeftOutForWantOfAFolderAreTold) {
+    struct Case {
+        const char* name;
+        std::wstring folder;
+        std::string why;
+    } cases[] = {
+        {"no per-user data folder", L"", "there is no temporary folder to write them to"},
+        {"a temporary folder that is gone", Wide(TempPath("gone")), "the temporary folder "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        orvelle::ResourceCollection::Instance()->SetTempFolder(c.folder);
+        render_->SetContent(0);
+        messages.clear();
+        std::wstring problems;
+        bool hadErrors = false;
+        ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+        const std::vector<std::wstring> errors = Errors();
+        ASSERT_EQ(errors.size(), 1u) << "one message, with the start";
+        const std::string text = Narrow(errors[0]);
+        EXPECT_NE(text.find(" textures were left out of the render: " + c.why), std::string::npos) << text;
+        EXPECT_TRUE(hadErrors) << "the render does not end clean";
+        wchar_t reason[512] = {};
+        EXPECT_FALSE(render_->GetEndReason(reason, 512)) << "told in a box already, and the picture was made";
+        EXPECT_NE(Narrow(reason).find("textures were left out of the render"), std::string::npos) << Narrow(reason);
+    }
+}
+
+// A build that stopped on an error names the error, not only the log.
+TEST_F(RenderEndTest, ABuildThatFailedNamesWhatFailed) {
+    Eval(
+        "class Geom::Transformation; alias_method :__to_a, :to_a; "
+        "def to_a = raise(RuntimeError, 'the placement went missing'); end");
+    messages.clear();
+    const bool started = render_->Start(0, &process_, 2);
+    Eval("class Geom::Transformation; alias_method :to_a, :__to_a; end");
+    EXPECT_FALSE(started);
+    const std::vector<std::wstring> errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    const std::string text = Narrow(errors[0]);
+    EXPECT_EQ(text.rfind("Rendering scene failed: ", 0), 0u) << text;
+    EXPECT_NE(text.find("the placement went missing"), std::string::npos) << text;
 }
 
 // A refused read of the active ray tracer would leave the picture in progress without its file.

@@ -13,6 +13,7 @@
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "Render.h"
+#include "ResourceCollection.h"
 #include "RenderNumbers.h"
 #include "RenderWait.h"
 #include "RubyCalls.h"
@@ -221,6 +222,8 @@ protected:
         questions.clear();
         answers.clear();
         waitSteps = 0;
+        // Where the GUI's helper puts the textures the engine reads.
+        orvelle::ResourceCollection::Instance()->SetTempFolder(Wide(TempPath("")));
         context_ = new orvelle::Context(app_, Eval("Sketchup.active_model"), 7, app_);
         render_ = dynamic_cast<orvelle::Render*>(context_->GetRender());
         ASSERT_NE(render_, nullptr);
@@ -237,6 +240,7 @@ protected:
         app_->GetGuiInterop()->SendRenderMessage = nullptr;
         app_->GetGuiInterop()->SendRenderQuestion = nullptr;
         app_->GetGuiInterop()->GetUIHelperObject = nullptr;
+        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
 
     // A scene with geometry that renders until stopped: built once anew with the endless

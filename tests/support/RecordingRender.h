@@ -45,7 +45,11 @@ public:
         if (onStart) onStart();
         return startResult;
     }
-    bool Stop() override { return Note("stop", true); }
+    bool Stop() override {
+        log.Record("stop");
+        if (onStop) onStop();
+        return true;
+    }
     bool Pause() override { return Note("pause", pauseResult); }
     bool Resume() override { return Note("resume", resumeResult); }
     bool StopTracingNextPass() override { return Note("stop next pass", true); }
@@ -70,6 +74,7 @@ public:
         log.Record("export " + std::to_string(mode));
         exportPath = path;
         exportFolder = wxGetCwd();
+        if (onExport) onExport();
         if (exportThrows) throw std::runtime_error("the build failed");
         return exportResult;
     }
@@ -100,6 +105,10 @@ public:
             endProblems.clear();
         }
         return endHadErrors;
+    }
+    bool GetEndReason(wchar_t* buffer, int length) override {
+        if (buffer && length > 0) Copy(endReason, buffer, length);
+        return endReasonUntold;
     }
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
         ++fills;
@@ -132,11 +141,17 @@ public:
     std::atomic<int> toneMapsAlive{0};
     orvelle::iface::IRenderProcess* listener = nullptr;
     std::function<void()> onStart;
+    // The engine's answer to a stop, e.g. its end reported to the listener.
+    std::function<void()> onStop;
+    // What the build does meanwhile, e.g. a status text it queues for the window.
+    std::function<void()> onExport;
     bool startResult = true;
     bool pauseResult = true;
     bool resumeResult = true;
     bool endHadErrors = false;
     std::wstring endProblems;
+    std::wstring endReason;
+    bool endReasonUntold = false;
     float progress = 0.5f;
     std::wstring progressText = L"Rendering";
     std::wstring preset;

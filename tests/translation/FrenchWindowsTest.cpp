@@ -8,8 +8,10 @@
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
+#include "DialogAnswers.h"
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
+#include "IRender.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
 #include "RenderNumbers.h"
@@ -22,17 +24,22 @@
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "PathsManager.h"
+#include "RenderManager.h"
 #include "RenderOnyx.h"
+#include "ResourceCollection.h"
 #include "ScreenSaver.h"
 #include "TemporaryFolder.h"
+#include "TestWait.h"
 #include "UIHelper.h"
 #include "ovBackground.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxTitleBar.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/combo.h>
+#include <wx/filefn.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/tokenzr.h>
@@ -249,4 +256,40 @@ TEST_F(FrenchWindowsTest, TheLightEditorOnALampOfTheRoom) {
     SaveScreen(editor, "light_editor_fr");
     editor->SetLight(nullptr, nullptr);
     editor->Destroy();
+}
+
+// A render the engine ended with an error, in French: the status line names the reason and
+// that nothing was saved, and the one box says why.
+TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
+    const wxString earlier = wxString(folder->Path().string()) + "/earlier.png";
+    OptionsManager::Get().SaveMethod = 1;
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    window->Show();
+    window->SetRender(context->GetRender(), context);
+    context->GetRender()->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    // Where the GUI's helper puts the textures the engine reads.
+    orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
+    DialogAnswers dialogs;
+    dialogs.File(earlier);
+    dialogs.Button(wxID_OK);
+    engine_test::FailThreadStart(2); // the render's own thread starts, its first worker does not
+    window->GetStartButton()->Click();
+    const bool ended = test_support::WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn);
+    engine_test::FailThreadStart(0);
+    ASSERT_TRUE(ended);
+    const wxString status = window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Rendu avec des erreurs : thread start: "))) << status;
+    EXPECT_TRUE(status.Contains(wxString::FromUTF8("Rien n'a été enregistré : le rendu a eu des erreurs."))) << status;
+    ASSERT_EQ(dialogs.asked.size(), 2u);
+    EXPECT_EQ(dialogs.asked.back().title, wxString::FromUTF8("Échec du rendu..."));
+    EXPECT_TRUE(dialogs.AllUsed());
+    EXPECT_FALSE(wxFileExists(earlier)) << "nothing was saved";
+    ExpectNoEnglish(window, "the render window after an error");
+    SaveScreen(window, "render_window_error_fr");
+    OptionsManager::Get().SaveMethod = 0;
+    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
 }
