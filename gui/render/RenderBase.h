@@ -131,8 +131,10 @@ private:
     wxString AskImageFile(const wxString& title);
     int AskMessage(const wxString& key, const wxString& caption, const wxString& message, long style);
     void ShowNotice(const wxString& caption, const wxString& message);
-    // The status line and a box name the file and why it was not written.
+    // The status line and a box name the file and why it was not written: the render
+    // manager's reason, or the one given.
     void ReportImageNotSaved(const wxString& path);
+    void TellImageNotSaved(const wxString& path, const wxString& reason);
     void SetStatusField(int field, const wxString& text);
 
     orvelle::iface::IRender* render = nullptr;

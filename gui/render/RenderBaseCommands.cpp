@@ -223,7 +223,10 @@ void RenderBase::OnSaveImage(wxCommandEvent&) {
 }
 
 void RenderBase::ReportImageNotSaved(const wxString& path) {
-    const wxString reason = renderManager->GetSaveProblem();
+    TellImageNotSaved(path, renderManager->GetSaveProblem());
+}
+
+void RenderBase::TellImageNotSaved(const wxString& path, const wxString& reason) {
     ShowStatusMessage(_("Save failed:") + path + " (" + reason + ")");
     ShowNotice(_("Save Failed..."), _("Unable to save image.") + "\n" + path + "\n" + reason);
 }
@@ -233,8 +236,17 @@ void RenderBase::OnSaveHostView(wxCommandEvent&) {
     const wxString path = AskImageFile(_("Save image..."));
     if (path.empty()) return;
     RememberDestination(path);
-    // The extension reports its own failure.
-    render->SaveImage(path.wc_str());
+    if (render->SaveImage(path.wc_str())) return;
+    // The host answers only whether it wrote the picture: the folder tells why it could not.
+    const wxString folder = wxFileName(path).GetPath();
+    wxString reason;
+    if (!wxFileName::DirExists(folder))
+        reason = wxString::Format(_("the folder %s does not exist"), folder);
+    else if (!wxFileName::IsDirWritable(folder))
+        reason = wxString::Format(_("the folder %s is not writable"), folder);
+    else
+        reason = _("the modeller could not write the view's picture");
+    TellImageNotSaved(path, reason);
 }
 
 // ---- Scene export ----
@@ -272,12 +284,10 @@ void RenderBase::OnExportScene(wxCommandEvent&) {
         ShowSaveFileDialog(this, _("Export Kerkythea XML..."), DestinationFolder(), wxString(), "xml", SceneFilter());
     if (path.empty()) return;
     RememberDestination(path);
-    if (ExportSceneToFile(path, AskExportOptions())) {
-        ShowStatusMessage(_("Export Complete..."));
-    } else {
-        ShowStatusMessage(_("Export Failed..."));
-        wxLogMessage(_("The scene could not be exported to %s."), path);
-    }
+    const bool exported = ExportSceneToFile(path, AskExportOptions());
+    if (!exported) wxLogMessage(_("The scene could not be exported to %s."), path);
+    // The build's own status texts are queued; the outcome comes after them, or they would cover it.
+    CallAfter([this, exported] { ShowStatusMessage(exported ? _("Export Complete...") : _("Export Failed...")); });
 }
 
 // ---- Cameras and layers ----

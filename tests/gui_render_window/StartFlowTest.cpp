@@ -334,6 +334,39 @@ TEST_F(StartFlowTest, TheHostViewIsSavedByTheExtension) {
     EXPECT_EQ(wxString(render.viewPath), In("host.jpg"));
 }
 
+// A view the host did not write is told as every other failed save: the status line and
+// a box name the file and why.
+TEST_F(StartFlowTest, AHostViewThatWasNotWrittenIsTold) {
+    struct Case {
+        const char* name;
+        wxString path;
+        bool written;
+        wxString reason;
+    } cases[] = {
+        {"written", In("view.png"), true, ""},
+        {"refused by the host", In("view.png"), false, "the modeller could not write the view's picture"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render.saveResult = c.written;
+        dialogs.asked.clear();
+        dialogs.File(c.path, kAllFilter);
+        if (!c.written) dialogs.Button(wxID_OK);
+        wxCommandEvent event(wxEVT_MENU);
+        window->OnSaveHostView(event);
+        EXPECT_EQ(wxString(render.viewPath), c.path);
+        if (c.written) {
+            EXPECT_EQ(dialogs.asked.size(), 1u) << "only the file was asked for";
+            EXPECT_FALSE(Status(1).StartsWith("Save failed:")) << Status(1);
+            continue;
+        }
+        ASSERT_EQ(dialogs.asked.size(), 2u);
+        EXPECT_EQ(dialogs.asked.back().title, "Save Failed...");
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(c.path + "\n" + c.reason)) << dialogs.asked.back().message;
+        EXPECT_TRUE(Status(1).StartsWith("Save failed:" + c.path + " (" + c.reason)) << Status(1);
+    }
+}
+
 TEST_F(StartFlowTest, ExportAsksItsQuestionsAndSaysCompleteOnlyWhenTheSceneWasWritten) {
     struct Case {
         const char* name;
@@ -349,6 +382,11 @@ TEST_F(StartFlowTest, ExportAsksItsQuestionsAndSaysCompleteOnlyWhenTheSceneWasWr
         {"failed export", false, false, {wxID_NO}, 0, "Export Failed..."},
     };
     const wxString before = wxGetCwd();
+    // As the extension's build does: its status text reaches the window queued.
+    wxEvtHandler messages;
+    render.onExport = [&] {
+        messages.CallAfter([&] { window->ShowStatusMessage("Geometry Processing Time: 0 (s)"); });
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         render.log.calls.clear();
@@ -362,6 +400,8 @@ TEST_F(StartFlowTest, ExportAsksItsQuestionsAndSaysCompleteOnlyWhenTheSceneWasWr
         EXPECT_EQ(wxString(render.exportPath), In("scene.xml"));
         EXPECT_EQ(dialogs.asked.front().title, "Export Kerkythea XML...");
         EXPECT_EQ(dialogs.asked.back().title, "Resource Files...");
+        // The outcome stays readable once the queued texts have come.
+        Turns(5);
         EXPECT_EQ(Status(1), c.message);
         EXPECT_EQ(render.exportFolder, (c.mode & 2) ? folder : before) << "the folder the engine wrote in";
         EXPECT_EQ(wxGetCwd(), before);
@@ -374,6 +414,7 @@ TEST_F(StartFlowTest, ExportAsksItsQuestionsAndSaysCompleteOnlyWhenTheSceneWasWr
     Send(window->GetExportButton());
     EXPECT_EQ(dialogs.asked.size(), 1u);
     EXPECT_EQ(render.log.calls.back(), "export 2");
+    render.onExport = nullptr;
 }
 
 TEST_F(StartFlowTest, TheWorkingFolderComesBackWhenTheExportFails) {
