@@ -33,14 +33,6 @@ VALUE OnQuit(VALUE, VALUE) {
     });
 }
 
-// A model about to close keeps the render that runs on it unless the user lets it go.
-VALUE OnQueryCloseModel(VALUE, VALUE) {
-    return EnterFromRuby([] {
-        OrvelleApp* app = AppOfGlobal();
-        return !app || app->MayCloseModel() ? Qtrue : Qfalse;
-    });
-}
-
 VALUE OnModel(VALUE, VALUE model) {
     return EnterFromRuby([model] {
         OrvelleApp* app = AppOfGlobal();
@@ -88,7 +80,6 @@ void DefineAppObserver() {
     rb_define_alloc_func(klass, AllocateObserver);
     rb_define_method(klass, "initialize", ReturnSelf, 0);
     rb_define_method(klass, "onQuit", OnQuit, 1);
-    rb_define_method(klass, "onQueryCloseModel", OnQueryCloseModel, 1);
     rb_define_method(klass, "onNewModel", OnModel, 1);
     rb_define_method(klass, "onOpenModel", OnModel, 1);
 }

@@ -170,19 +170,6 @@ bool OrvelleApp::QuitGui() {
     return true;
 }
 
-// A render still running would be cut off with its model, so the user is asked first,
-// as closing the render window asks; the GUI ends a render it lets go of as a stopped
-// one, with its automatic save.
-bool OrvelleApp::MayCloseModel() {
-    const bool rendering = std::any_of(contexts_.begin(), contexts_.end(), [](const auto& entry) {
-        iface::IRender* render = entry.second->GetRender();
-        return render && render->IsActive();
-    });
-    if (!rendering || !gui_ || !gui_->SendRenderQuestion) return true;
-    return gui_->SendRenderQuestion(
-        L"The scene is rendering.  Are you sure you want to close the model?\r\nThe render will be stopped.");
-}
-
 VALUE OrvelleApp::SelectTool(const char* className, const char* definedTest) {
     Context* context = GetContext();
     if (ruby::RubyEval(definedTest) != Qtrue) return Qfalse;

@@ -60,9 +60,6 @@ public:
     // The new tool object for the selected light, or nil when no light is selected.
     VALUE SelectLightTargetTool();
     bool QuitGui();
-    // Asked before the host closes its model (a new or opened one takes its place, or it
-    // quits): true unless a render runs and the user wants to keep it.
-    bool MayCloseModel();
 
     // The "Plugins" submenu, the context-menu handler and the toolbar; once.
     void BuildMenus();

@@ -11,6 +11,7 @@
 #include "EngineTestSupport.h"
 #include "GuiExports.h"
 #include "GuiInterop.h"
+#include "GuiLibrary.h"
 #include "ICamera.h"
 #include "IRender.h"
 #include "OptionsManager.h"
@@ -34,6 +35,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/statusbr.h>
 // After the toolkit: FreeImage defines _WINDOWS_ off Windows.
@@ -42,6 +44,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,6 +63,11 @@ const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 std::string RubyText(const std::string& expression) {
     const VALUE text = Eval(expression);
     return std::string(RSTRING_PTR(text), static_cast<std::size_t>(RSTRING_LEN(text)));
+}
+
+std::string Bytes(const wxString& path) {
+    std::ifstream in(path.ToStdString(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool Reddish(const unsigned char* p) {
@@ -202,6 +212,7 @@ TEST_F(SampleRoomWindow, AnExportLeavesTheModelAndItsUndoHistoryAsTheUserLeftThe
         window->GetExportButton()->Click();
         EXPECT_TRUE(dialogs.AllUsed());
         EXPECT_TRUE(wxFileName::FileExists(dir + scene));
+        Turns(5);
         EXPECT_EQ(window->GetStatusLine()->GetStatusText(1), "Export Complete...");
         EXPECT_EQ(RubyText("$state.call"), RubyText("$before"));
     }
@@ -275,10 +286,10 @@ RenderOnyx* ControllerRenderWindow() {
 }
 
 // File > New, File > Open and Quit while the room renders, through the host with the
-// add-on's application observer and GUI: the user is asked first. No keeps the model
-// and the render running; Yes goes on, and the render ends as a stopped one does,
-// with its automatic save.
-TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderAskFirstAndKeepTheAutomaticSave) {
+// add-on's application observer and GUI: nobody is asked (the host asks no add-on), the
+// render is stopped and ends as a stopped one does, with its automatic save, which
+// replaces the earlier picture only once the render finished a pass.
+TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItMade) {
     RenderSize(1600, 1200);
     const wxString room = dir + "/room.skp", autoSave = dir + "/auto.png";
     Eval("Host.save_model('" + room.ToStdString() +
@@ -293,47 +304,56 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderAskFirstAndKeepTheAutomaticS
     OptionsManager::Get().SaveMethod = 1; // at the end of the render
     struct Case {
         const char* command;
-        int answer;
-    } cases[] = {
-        {"Host.new_model", wxID_NO},          {"Host.new_model", wxID_YES}, {"Host.open_model($room)", wxID_NO},
-        {"Host.open_model($room)", wxID_YES}, {"Host.quit", wxID_NO},       {"Host.quit", wxID_YES}};
+        bool afterAPass;
+    } cases[] = {{"Host.new_model", false},
+                 {"Host.new_model", true},
+                 {"Host.open_model($room)", false},
+                 {"Host.open_model($room)", true},
+                 {"Host.quit", true}};
     Eval("$room = '" + room.ToStdString() + "'");
+    const std::string earlier = "the earlier picture";
     DialogAnswers dialogs;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.command) + (c.answer == wxID_YES ? ", Yes" : ", No"));
-        if (wxFileName::FileExists(autoSave)) wxRemoveFile(autoSave);
+        SCOPED_TRACE(std::string(c.command) + (c.afterAPass ? ", after a pass" : ", before the first pass"));
+        wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
         // The room as the host opens it, so that the add-on gives it a context.
         if (!app->GetContext() || Eval("Sketchup.active_model.path == $room") != Qtrue) {
             ASSERT_EQ(Eval("Host.open_model($room) && true"), Qtrue);
         }
+        app->GetContext()->GetRender()->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
         app->OpenRenderWindow();
         RenderOnyx* window = ControllerRenderWindow();
         ASSERT_NE(window, nullptr);
         dialogs.File(autoSave);
         window->GetStartButton()->Click();
         ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
+        if (c.afterAPass) {
+            ASSERT_TRUE(test_support::WaitUntil(
+                [] {
+                    char text[256] = {};
+                    orvelle::thea::Engine().GetProgress(text, sizeof text);
+                    return std::string(text).find("pass 2 of") != std::string::npos;
+                },
+                Turn))
+                << "the first pass ends";
+        }
         Eval("$model = Sketchup.active_model");
 
-        dialogs.Button(c.answer);
         const VALUE done = Eval(c.command);
-        ASSERT_EQ(dialogs.asked.size(), 2u);
-        EXPECT_TRUE(dialogs.asked.back().message.StartsWith("The scene is rendering.")) << dialogs.asked.back().message;
+        EXPECT_NE(done, Qfalse) << "the command was carried out";
+        EXPECT_EQ(dialogs.asked.size(), 1u) << "only the save file was asked for";
         dialogs.asked.clear();
-        if (c.answer == wxID_NO) {
-            EXPECT_EQ(done, Qfalse) << "the command was not carried out";
-            EXPECT_EQ(Eval("Sketchup.active_model.equal?($model) && $model.valid?"), Qtrue);
-            EXPECT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering) << "the render goes on";
-            EXPECT_FALSE(wxFileName::FileExists(autoSave));
-            window->GetStopButton()->Click();
-            ASSERT_TRUE(test_support::WaitUntil(
-                [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle; }, Turn));
-        } else {
-            EXPECT_NE(done, Qfalse);
-            EXPECT_EQ(Eval("Sketchup.active_model.equal?($model)"),
-                      c.command == std::string("Host.quit") ? Qtrue : Qfalse);
-            EXPECT_TRUE(wxFileName::FileExists(autoSave)) << "the picture got its automatic save";
-            EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn));
+        EXPECT_EQ(Eval("Sketchup.active_model.equal?($model)"), c.command == std::string("Host.quit") ? Qtrue : Qfalse);
+        EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn));
+        wxImage saved;
+        {
+            wxLogNull quiet;
+            saved.LoadFile(autoSave);
         }
+        if (c.afterAPass)
+            EXPECT_TRUE(saved.IsOk() && saved.GetSize() == wxSize(1600, 1200)) << "the picture got its automatic save";
+        else
+            EXPECT_EQ(Bytes(autoSave), earlier) << "the earlier file is kept";
         EXPECT_TRUE(dialogs.AllUsed());
         Turns(5);
     }
@@ -359,27 +379,77 @@ private:
     wxLog* previous_;
 };
 
-// The engine could not start a worker thread: the render ends with that error on
-// screen, never as complete.
-TEST_F(SampleRoomWindow, ARenderTheEngineEndedWithAnErrorNeverSaysComplete) {
+// How a render that went wrong ends on screen, through the real extension, engine and the
+// GUI's message routing: the status names the first reason in words, and only a render that
+// made no picture gets one box saying why (a box the start already showed counts).
+TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox) {
     RenderSize(kWidth, kHeight);
+    orvelle::GuiInterop* gui = context->GetGuiInterop();
+    const auto sendBefore = gui->SendRenderMessage;
+    gui->SendRenderMessage = &SendRenderMessage;
+    // The controller routes the messages; made first, its log window is the log the test's log stands in for.
+    ASSERT_NE(GetController(), nullptr);
+    Eval(
+        "m = Sketchup.active_model; lamp = m.definitions.add('Lamp'); "
+        "lamp.set_attribute('Kerkythea', 'Light_GUID', 6); lamp.entities.add_line([0, 0, 0], [1, 0, 0]); "
+        "m.entities.add_instance(lamp, Geom::Transformation.new([100, 100, 60]))");
+    std::filesystem::create_directories(folder.Path() / "source");
+    const std::string damaged = (folder.Path() / "source" / "damaged.png").string();
+    std::ofstream(damaged, std::ios::binary) << std::string("\x89PNG\r\n\x1A\n", 8) << "not a picture at all";
+    struct Case {
+        const char* name;
+        std::string arrange; // Ruby run on the model first
+        int failThreadStart;
+        const char* failCall;
+        std::string status; // the status line starts so
+        int boxes;
+        const char* boxSays;
+        const char* picture; // its name under build/screens, or null
+    } cases[] = {
+        {"refused light", "", 0, "KSDK_AddLight", "Render had errors: the engine did not accept the light \"", 1,
+         "The engine did not accept the light", nullptr},
+        {"unreadable texture", "Sketchup.active_model.materials['Oak Floor'].texture = '" + damaged + "'", 0, nullptr,
+         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: ", 0, nullptr,
+         "render_window_unreadable_texture"},
+        {"thread failure", "", 2, nullptr, "Render had errors: thread start: ", 1,
+         "The render ended with an error: thread start: ", "render_window_engine_error"},
+        {"no geometry", "Sketchup.active_model.entities.to_a.each(&:erase!)", 0, nullptr,
+         "Render had errors: the scene has no geometry  [Elapsed: ", 1,
+         "The render ended with an error: the scene has no geometry.", "render_window_no_geometry"},
+    };
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->SetSize(wxRect(20, 20, 900, 600));
     window->Show();
     window->SetRender(render, context.get());
-    RecordedLog log;
-    engine_test::FailThreadStart(2); // the render's own thread starts, its first worker does not
-    window->GetStartButton()->Click();
-    const bool ended = test_support::WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn);
-    engine_test::FailThreadStart(0);
-    ASSERT_TRUE(ended) << "the render ends";
-    const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(status.StartsWith("Render had errors  [Elapsed: ")) << status;
-    EXPECT_TRUE(log.Has("The render ended with an error: ")) << "the error itself is told";
-    EXPECT_FALSE(log.Has("Render Complete"));
-    SaveScreen(window, "render_window_engine_error");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.arrange.empty()) Eval(c.arrange);
+        render->SetContent(0);
+        RecordedLog log;
+        DialogAnswers dialogs;
+        for (int box = 0; box < c.boxes; ++box) dialogs.Button(wxID_OK);
+        engine_test::FailThreadStart(c.failThreadStart);
+        if (c.failCall) engine_test::FailCall(c.failCall, 1);
+        window->GetStartButton()->Click();
+        const bool ended = test_support::WaitUntil(
+            [&] {
+                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
+            },
+            Turn);
+        engine_test::FailThreadStart(0);
+        ASSERT_TRUE(ended) << "the render ends";
+        Turns(5);
+        const wxString status = window->GetStatusLine()->GetStatusText(2);
+        EXPECT_TRUE(status.StartsWith(c.status)) << status;
+        EXPECT_EQ(static_cast<int>(dialogs.asked.size()), c.boxes) << "one box at most, and only without a picture";
+        if (c.boxSays && !dialogs.asked.empty()) {
+            EXPECT_TRUE(dialogs.asked.back().message.Contains(c.boxSays)) << dialogs.asked.back().message;
+        }
+        EXPECT_TRUE(dialogs.AllUsed());
+        EXPECT_FALSE(log.Has("Render Complete"));
+        if (c.picture) SaveScreen(window, c.picture);
+    }
+    gui->SendRenderMessage = sendBefore;
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();

@@ -63,38 +63,32 @@ class UndoObserversTest < HostTest
   end
 
   class Keeper
-    attr_accessor :answer
     attr_reader :asked
 
     def initialize = @asked = []
 
     def onQueryCloseModel(model)
       @asked << model
-      @answer
+      false
     end
   end
 
-  # Only an answer of false keeps the model; it is asked before New, Open and Quit.
-  def test_an_observer_can_keep_the_model_from_new_open_and_quit
+  # The modeller asks no observer before New, Open and Quit: a method by the name an
+  # add-on might hope for is never called, and the commands are carried out.
+  def test_new_open_and_quit_ask_no_observer_first
     path = File.join(@tmp, "m.json")
     Host.save_model(path)
     keeper = Keeper.new
     rec = Recorder.new
     [keeper, rec].each { |o| Sketchup.add_observer(o) }
     first = model
-    keeper.answer = false
-    { "new" => -> { Host.new_model }, "open" => -> { Host.open_model(path) }, "quit" => -> { Host.quit } }
-      .each do |what, command|
-        assert_equal false, command.call, what
-        assert_same first, model, what
-        assert first.valid?, what
-      end
-    assert_equal [first] * 3, keeper.asked
-    assert_empty rec.calls, "nothing was carried out"
-    keeper.answer = nil
     second = Host.new_model
     refute_same first, second
-    assert_equal [[:onNewModel, second]], rec.calls
+    refute first.valid?
+    third = Host.open_model(path)
+    assert Host.quit
+    assert_empty keeper.asked
+    assert_equal [[:onNewModel, second], [:onOpenModel, third], [:onQuit, Sketchup]], rec.calls
   end
 
   def test_material_observers_fire_on_changes_but_not_on_attributes

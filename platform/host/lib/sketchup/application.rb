@@ -28,14 +28,6 @@ module Sketchup
       @observers.dup.each { |o| o.public_send(event, *args) if o.respond_to?(event) }
     end
 
-    # Asked before the open model closes (File > New, File > Open, Quit): an
-    # application observer answering false to onQueryCloseModel keeps it, and
-    # the command is not carried out; the observers after it are not asked.
-    def model_may_close?
-      model = active_model
-      @observers.dup.all? { |o| !o.respond_to?(:onQueryCloseModel) || o.onQueryCloseModel(model) != false }
-    end
-
     private
 
     # The folder that holds "Plugins": the build tree's, when run from it.
@@ -77,20 +69,18 @@ module Sketchup
       true
     end
 
-    # New, Open and Quit answer false when an observer kept the open model.
-    def file_new = @app.model_may_close? && @app.replace_model(Model.new, :onNewModel)
+    # New, Open and Quit close the open model without asking its observers: the
+    # modeller offers them no say in it.
+    def file_new = @app.replace_model(Model.new, :onNewModel)
 
-    # A damaged or foreign file raises ModelFile::Error before anyone is asked;
-    # the open model stays.
+    # A damaged or foreign file raises ModelFile::Error; the open model stays.
     def open_file(path)
       model = ModelFile.load(path.to_s)
-      return false unless @app.model_may_close?
       @app.replace_model(model, :onOpenModel)
       true
     end
 
     def quit
-      return false unless @app.model_may_close?
       @app.notify(:onQuit, self)
       true
     end
