@@ -30,8 +30,10 @@ constexpr int kShownUpdateInterval = 10;
 constexpr int kHiddenUpdateInterval = 100;
 constexpr int kMessageFieldWidth = 5;
 
+// The render's status (the last field) may name why a render went wrong and that nothing
+// was saved: it gets the larger share.
 void SetFieldWidths(wxStatusBar* status, bool messageShown) {
-    const int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, -1};
+    const int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, messageShown ? -2 : -3};
     status->SetStatusWidths(3, widths);
 }
 
