@@ -15,6 +15,7 @@
 #include "Render.h"
 #include "RenderImageFiles.h"
 #include "RenderManager.h"
+#include "ResourceCollection.h"
 #include "TestWait.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +69,9 @@ TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) 
 
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("ov_animation_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "textures");
+    // Where the GUI's helper puts the textures the engine reads.
+    orvelle::ResourceCollection::Instance()->SetTempFolder((folder / "textures").wstring());
     orvelle::iface::IFrameManager* frames = render->GetFrameManager();
     frames->SetContent(1); // only the view moves
     frames->SetStart(0);
@@ -82,6 +85,7 @@ TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) 
     ASSERT_TRUE(manager.Start(0));
     ASSERT_TRUE(PumpUntilIdle(manager)) << "the animation ends";
     manager.SetRenderObject(nullptr, nullptr);
+    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
 
     // Frames at 0, 0.5, 1, ... seconds up to the end, numbered from 0.
     const int expected = static_cast<int>(std::floor(frames->GetEnd() * 2 + 1e-3)) + 1;

@@ -17,6 +17,7 @@
 #include "OrvelleLibBinding.h"
 #include "RenderManager.h"
 #include "Spinner.h"
+#include "ResourceCollection.h"
 #include "TemporaryFolder.h"
 #include "ovEvents.h"
 #include "renderCameraPanel.h"
@@ -86,6 +87,8 @@ protected:
         context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);
         render = context->GetRender();
         render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        // Where the GUI's helper puts the textures the engine reads.
+        orvelle::ResourceCollection::Instance()->SetTempFolder(textures.Path().wstring());
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         frame = new wxFrame(nullptr, wxID_ANY, "pages", wxPoint(40, 40), wxSize(320, 720));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
@@ -95,6 +98,7 @@ protected:
         if (frame) frame->Destroy();
         wxTheApp->ProcessIdle();
         context.Release();
+        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
     template <class Page>
     Page* Show() {
@@ -113,6 +117,7 @@ protected:
     }
 
     orvelle::OrvelleApp* app = nullptr;
+    const test_support::TemporaryFolder textures{"ov_pages_textures"};
     reference_pointer<orvelle::Context> context;
     orvelle::iface::IRender* render = nullptr;
     RenderManager manager;
@@ -163,6 +168,9 @@ TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
     orvelle::testkit::Type(sizes->GetHeight(), "240");
     ASSERT_FALSE(sizes->GetFitBox()->GetValue());
 
+    // Bound, the page stored back the preset as it resolved it, which here names the plug-in folder, no file:
+    // a render with that error saves nothing, so the preset is named again.
+    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
     manager.SetRenderObject(render, context.get());
     ASSERT_TRUE(manager.Start(0));
     ASSERT_TRUE(Rendered(manager));

@@ -301,10 +301,11 @@ TEST_F(ResourceCollectionTest, TexturesThatCannotBeWrittenAreToldAndLeftOut) {
         std::string told;
     };
     fs::create_directories(root / "blocked" / "wood.jpg");
-    for (const Case& c : {Case{"no folder", "", "there is no temporary folder"},
-                          Case{"missing folder", root / "gone", (root / "gone").string() + " is no folder"},
-                          Case{"unwritable file", root / "blocked",
-                               "could not be written to " + (root / "blocked" / "wood.jpg").string()}}) {
+    for (const Case& c :
+         {Case{"no folder", "", "there is no temporary folder"},
+          Case{"missing folder", root / "gone", "the temporary folder " + (root / "gone").string() + " does not exist"},
+          Case{"unwritable file", root / "blocked",
+               "could not be written to " + (root / "blocked" / "wood.jpg").string()}}) {
         SCOPED_TRACE(c.name);
         ReportRecorder report;
         EXPECT_EQ(exportInto(c.folder), L"");
@@ -313,6 +314,9 @@ TEST_F(ResourceCollectionTest, TexturesThatCannotBeWrittenAreToldAndLeftOut) {
         EXPECT_TRUE(collection->Sources().empty());
     }
     EXPECT_FALSE(fs::exists("/wood.jpg"));
+    // The build tells the textures left out for want of a folder as one error, with why.
+    EXPECT_EQ(collection->LeftOutReport(), L"2 textures were left out of the render: the temporary folder " +
+                                               ToWide((root / "gone").string()) + L" does not exist.");
 
     Eval("$image = Sketchup.active_model.entities.add_image('" + (root / "pictures/Wood/wood.jpg").string() +
          "', [0, 0, 0], 10)");
