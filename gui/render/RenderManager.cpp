@@ -452,8 +452,14 @@ void RenderManager::EndRender(bool completed) {
     // A picture that was not saved outweighs the end of the render.
     if (!saveFailure.empty())
         SetStatusText(saveFailure);
+    else if (notSaved.empty())
+        SetStatusText(GetProgressText());
+    else if (hadErrors && !endReason.empty())
+        // The reason comes first, the status line being short.
+        SetStatusText(wxString::Format(_("Render had errors: %s. Nothing saved.  [Elapsed: %s]"), endReason,
+                                       Elapsed().Format("%Hh %Mm %Ss")));
     else
-        SetStatusText(notSaved.empty() ? GetProgressText() : GetProgressText() + "  " + notSaved);
+        SetStatusText(GetProgressText() + "  " + notSaved);
     NotifyRenderEnded();
     renderOperation.reset();
     const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");

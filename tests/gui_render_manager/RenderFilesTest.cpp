@@ -266,7 +266,7 @@ TEST_F(FilesTest, OnlyAPictureTheRenderMadeReplacesTheEarlierFile) {
             const std::string status = manager.GetStatusText().ToStdString();
             if (e.notSaved) {
                 EXPECT_EQ(Bytes(name), earlier) << "the earlier file is kept";
-                EXPECT_NE(status.find(*e.notSaved), std::string::npos) << status;
+                EXPECT_NE(status.find(e.reason.empty() ? *e.notSaved : "Nothing saved."), std::string::npos) << status;
                 EXPECT_TRUE(Logged(*e.notSaved));
             } else {
                 EXPECT_NE(Bytes(name), earlier) << "the render's picture replaced it";
@@ -274,7 +274,9 @@ TEST_F(FilesTest, OnlyAPictureTheRenderMadeReplacesTheEarlierFile) {
                 EXPECT_EQ(status.find("Nothing saved"), std::string::npos) << status;
             }
             if (!e.reason.empty()) {
-                EXPECT_EQ(status.rfind("Render had errors: " + wxString(e.reason).ToStdString() + "  [Elapsed: ", 0),
+                EXPECT_EQ(status.rfind("Render had errors: " + wxString(e.reason).ToStdString() +
+                                           (e.notSaved ? ". Nothing saved.  [Elapsed: " : "  [Elapsed: "),
+                                       0),
                           0u)
                     << status;
             }

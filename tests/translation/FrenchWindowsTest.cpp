@@ -281,7 +281,7 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     ASSERT_TRUE(ended);
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Rendu avec des erreurs : thread start: "))) << status;
-    EXPECT_TRUE(status.Contains(wxString::FromUTF8("Rien n'a été enregistré : le rendu a eu des erreurs."))) << status;
+    EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Rien n'a été enregistré.  [Durée : "))) << status;
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked.back().title, wxString::FromUTF8("Échec du rendu..."));
     EXPECT_TRUE(dialogs.AllUsed());
