@@ -280,6 +280,34 @@ TEST_F(Engine, NamesAreMadeUniqueAndNeverRedirectPaths) {
     while (KSDK_GetCameras() > 0) EXPECT_TRUE(KSDK_RemoveCamera(0));
 }
 
+// Names are found through an index: removals and renames move it along, a freed name
+// is given again, and a name two objects share finds the first.
+TEST_F(Engine, NameLookupsFollowRemovalsAndRenames) {
+    for (int n = 0; n < 4; ++n) KSDK_AddModel("Box");
+    EXPECT_EQ(Take(KSDK_GetModelName(3)), "Box4");
+    EXPECT_TRUE(KSDK_RemoveModel(1));
+    EXPECT_EQ(KSDK_FindModel("Box2"), -1);
+    EXPECT_EQ(KSDK_FindModel("Box3"), 1);
+    EXPECT_EQ(Take(KSDK_GetModelName(KSDK_AddModel("Box"))), "Box2") << "the freed name";
+    EXPECT_TRUE(KSDK_RenameObject("./Models/#0", "Crate"));
+    EXPECT_EQ(KSDK_FindModel("Crate"), 0);
+    EXPECT_EQ(Take(KSDK_GetModelName(KSDK_AddModel("Box"))), "Box") << "free again after the rename";
+    EXPECT_TRUE(KSDK_SetModelName(1, "Chest"));
+    EXPECT_EQ(KSDK_FindModel("Box3"), -1);
+    EXPECT_EQ(KSDK_FindModel("Chest"), 1);
+
+    for (const char* name : {"Lamp", "Spot", "Bulb"}) KSDK_AddLight(name);
+    EXPECT_TRUE(KSDK_RenameObject("./Lights/#2", "Lamp")) << "lights may share a name";
+    EXPECT_EQ(KSDK_FindLight("Lamp"), 0);
+    EXPECT_EQ(KSDK_FindLight("Bulb"), -1);
+    EXPECT_TRUE(KSDK_RemoveLight(0));
+    EXPECT_EQ(KSDK_FindLight("Lamp"), 1) << "the other one, moved down";
+    EXPECT_EQ(KSDK_FindLight("Spot"), 0);
+    EXPECT_EQ(KSDK_AddPinholeCamera("View"), 0);
+    EXPECT_TRUE(KSDK_RemoveCamera(0));
+    EXPECT_EQ(KSDK_FindCamera("View"), -1);
+}
+
 TEST_F(Engine, MeshesAreValidatedBeforeTheyAreStored) {
     int m = Quad("Quad");
     const int outside[] = {0, 1, 4};

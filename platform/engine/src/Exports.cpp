@@ -485,14 +485,8 @@ bool KSDK_ParseMessage(const char* message) try {
 bool KSDK_RenameObject(const char* path, const char* newName) try {
     ENTER(false, path, newName);
     if (!path || !newName || !*newName) return false;
-    Node* node = S().Resolve(path, nullptr);
     // Only scene objects carry free names; sub-objects are named by the schema.
-    for (auto* list : {&S().Lights(), &S().Cameras()})
-        for (auto& o : *list)
-            if (o->node.get() == node) return node->SetName(newName), true;
-    for (auto& m : S().Models())
-        if (m->node.get() == node) return node->SetName(newName), true;
-    return false;
+    return S().RenameObject(S().Resolve(path, nullptr), newName);
 } catch (...) {
     Caught(__func__);
     return false;
@@ -583,14 +577,14 @@ bool KSDK_RemoveModel(int model) try {
 }
 bool KSDK_RemoveLight(int light) try {
     ENTER(false, light);
-    return Remove(S().Lights(), light);
+    return S().RemoveLight(light);
 } catch (...) {
     Caught(__func__);
     return false;
 }
 bool KSDK_RemoveCamera(int camera) try {
     ENTER(false, camera);
-    return Remove(S().Cameras(), camera);
+    return S().RemoveCamera(camera);
 } catch (...) {
     Caught(__func__);
     return false;
@@ -678,12 +672,7 @@ bool KSDK_SetSceneName(const char* name) try {
 }
 bool KSDK_SetModelName(int model, const char* name) try {
     ENTER(false, model, name);
-    Model* m = S().GetModel(model);
-    if (!m || !name || !*name) return false;
-    int other = S().FindModel(name);
-    if (other >= 0 && other != model) return false; // names stay unique: prototypes are linked by name
-    m->node->SetName(name);
-    return true;
+    return name && *name && S().SetModelName(model, name);
 } catch (...) {
     Caught(__func__);
     return false;

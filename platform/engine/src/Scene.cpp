@@ -38,10 +38,37 @@ T* At(const std::vector<std::unique_ptr<T>>& list, int index) {
 }
 
 template <class T>
-int FindByName(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i]->node->Name() == name) return static_cast<int>(i);
-    return -1;
+int Append(std::vector<std::unique_ptr<T>>& list, NameIndex& names, std::unique_ptr<T> object) {
+    const int index = static_cast<int>(list.size());
+    names.Add(object->node->Name(), index);
+    list.push_back(std::move(object));
+    return index;
+}
+
+// After a removal or a rename the first holder of a name may have changed.
+template <class T>
+void IndexAgain(const std::vector<std::unique_ptr<T>>& list, NameIndex& names) {
+    names.Clear();
+    for (std::size_t i = 0; i < list.size(); ++i) names.Add(list[i]->node->Name(), static_cast<int>(i));
+}
+
+template <class T>
+bool Remove(std::vector<std::unique_ptr<T>>& list, NameIndex& names, int index) {
+    if (!At(list, index)) return false;
+    list.erase(list.begin() + index);
+    IndexAgain(list, names);
+    return true;
+}
+
+template <class T>
+bool Rename(const std::vector<std::unique_ptr<T>>& list, NameIndex& names, const Node* node, const std::string& name) {
+    for (const auto& object : list)
+        if (object->node.get() == node) {
+            object->node->SetName(name);
+            IndexAgain(list, names);
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -84,48 +111,66 @@ Camera* Scene::GetCamera(int index) const {
 }
 
 int Scene::FindModel(const std::string& name) const {
-    return FindByName(models_, name);
+    return modelNames_.Find(name);
 }
 int Scene::FindLight(const std::string& name) const {
-    return FindByName(lights_, name);
+    return lightNames_.Find(name);
 }
 int Scene::FindCamera(const std::string& name) const {
-    return FindByName(cameras_, name);
-}
-
-std::string Scene::UniqueName(const std::string& name, int (Scene::*find)(const std::string&) const) const {
-    if ((this->*find)(name) < 0) return name;
-    for (int n = 2;; ++n) {
-        std::string candidate = name + std::to_string(n);
-        if ((this->*find)(candidate) < 0) return candidate;
-    }
+    return cameraNames_.Find(name);
 }
 
 int Scene::AddModel(const std::string& name) {
     if (name.empty()) return -1;
     auto model = std::make_unique<Model>();
-    model->node = std::make_unique<Node>(UniqueName(name, &Scene::FindModel), Kind("Model"));
+    model->node = std::make_unique<Node>(modelNames_.Unused(name), Kind("Model"));
     model->container = insideContainer_;
     model->isContainer = nextIsContainer_;
     nextIsContainer_ = false;
-    models_.push_back(std::move(model));
-    return static_cast<int>(models_.size() - 1);
+    return Append(models_, modelNames_, std::move(model));
 }
 
 int Scene::AddLight(const std::string& name) {
     if (name.empty()) return -1;
     auto light = std::make_unique<Light>();
-    light->node = std::make_unique<Node>(UniqueName(name, &Scene::FindLight), Kind("Light"));
-    lights_.push_back(std::move(light));
-    return static_cast<int>(lights_.size() - 1);
+    light->node = std::make_unique<Node>(lightNames_.Unused(name), Kind("Light"));
+    return Append(lights_, lightNames_, std::move(light));
 }
 
 int Scene::AddCamera(const std::string& name) {
     if (name.empty()) return -1;
     auto camera = std::make_unique<Camera>();
-    camera->node = std::make_unique<Node>(UniqueName(name, &Scene::FindCamera), Kind("Pinhole Camera"));
-    cameras_.push_back(std::move(camera));
-    return static_cast<int>(cameras_.size() - 1);
+    camera->node = std::make_unique<Node>(cameraNames_.Unused(name), Kind("Pinhole Camera"));
+    return Append(cameras_, cameraNames_, std::move(camera));
+}
+
+void Scene::AdoptModel(std::unique_ptr<Model> model) {
+    Append(models_, modelNames_, std::move(model));
+}
+void Scene::AdoptLight(std::unique_ptr<Light> light) {
+    Append(lights_, lightNames_, std::move(light));
+}
+void Scene::AdoptCamera(std::unique_ptr<Camera> camera) {
+    Append(cameras_, cameraNames_, std::move(camera));
+}
+
+bool Scene::RemoveLight(int index) {
+    return Remove(lights_, lightNames_, index);
+}
+bool Scene::RemoveCamera(int index) {
+    return Remove(cameras_, cameraNames_, index);
+}
+
+bool Scene::SetModelName(int index, const std::string& name) {
+    if (!GetModel(index)) return false;
+    const int other = FindModel(name);
+    if (other >= 0 && other != index) return false;
+    return Rename(models_, modelNames_, models_[index]->node.get(), name);
+}
+
+bool Scene::RenameObject(const Node* node, const std::string& name) {
+    return Rename(lights_, lightNames_, node, name) || Rename(cameras_, cameraNames_, node, name) ||
+           Rename(models_, modelNames_, node, name);
 }
 
 bool Scene::RemoveModel(int index) {
@@ -150,6 +195,7 @@ bool Scene::RemoveModel(int index) {
         kept.push_back(std::move(models_[i]));
     }
     models_ = std::move(kept);
+    IndexAgain(models_, modelNames_);
     insideContainer_ = newIndex(insideContainer_);
     return true;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "NameIndex.h"
 #include "Node.h"
 
 namespace kt {
@@ -70,9 +71,10 @@ public:
     const std::string& Name() const { return sceneNode_->Name(); }
     bool SetName(const std::string& name);
 
-    std::vector<std::unique_ptr<Model>>& Models() { return models_; }
-    std::vector<std::unique_ptr<Light>>& Lights() { return lights_; }
-    std::vector<std::unique_ptr<Camera>>& Cameras() { return cameras_; }
+    // The lists change through the calls below only, which keep their names indexed.
+    const std::vector<std::unique_ptr<Model>>& Models() const { return models_; }
+    const std::vector<std::unique_ptr<Light>>& Lights() const { return lights_; }
+    const std::vector<std::unique_ptr<Camera>>& Cameras() const { return cameras_; }
     Node& Settings() { return *settings_; }
     Node& SceneNode() { return *sceneNode_; }
 
@@ -83,7 +85,17 @@ public:
     int AddModel(const std::string& name);
     int AddLight(const std::string& name);
     int AddCamera(const std::string& name);
+    // Objects read from a file, under the names they were saved with.
+    void AdoptModel(std::unique_ptr<Model> model);
+    void AdoptLight(std::unique_ptr<Light> light);
+    void AdoptCamera(std::unique_ptr<Camera> camera);
     bool RemoveModel(int index);
+    bool RemoveLight(int index);
+    bool RemoveCamera(int index);
+    // Renames the model, unless another model holds the name (prototypes are linked by name).
+    bool SetModelName(int index, const std::string& name);
+    // Renames the light, camera or model whose node this is; false for any other node.
+    bool RenameObject(const Node* node, const std::string& name);
     int FindModel(const std::string& name) const;
     int FindLight(const std::string& name) const;
     int FindCamera(const std::string& name) const;
@@ -100,13 +112,13 @@ public:
     std::string resolution = "500x500";
 
 private:
-    std::string UniqueName(const std::string& name, int (Scene::*find)(const std::string&) const) const;
     Node* ResolveObject(const std::vector<std::string>& segments, std::size_t& next) const;
     bool GenerateSun();
 
     std::vector<std::unique_ptr<Model>> models_;
     std::vector<std::unique_ptr<Light>> lights_;
     std::vector<std::unique_ptr<Camera>> cameras_;
+    NameIndex modelNames_, lightNames_, cameraNames_;
     std::unique_ptr<Node> settings_;  // children "Ray Tracers", "Irradiance Estimators", "Filters"
     std::unique_ptr<Node> sceneNode_; // "./Scenes/<name>"
     int insideContainer_ = -1;

@@ -319,14 +319,17 @@ std::unique_ptr<Scene> SceneFile::Load(const std::string& path) {
         } else if (c->name == "Model") {
             auto model = ModelFromXml(*c);
             if (!model) return nullptr;
-            scene->Models().push_back(std::move(model));
+            scene->AdoptModel(std::move(model));
         } else if (c->name == "Light" || c->name == "Camera") {
             auto object = std::make_unique<SceneObject>();
             const XmlElement* o = FirstChild(*c, "Object");
             object->node = o ? ObjectFromXml(*o) : nullptr;
             const char* kind = c->name == "Light" ? "Light" : "Pinhole Camera";
             if (!object->node || object->node->Kind().kind != std::string(kind)) return nullptr;
-            (c->name == "Light" ? scene->Lights() : scene->Cameras()).push_back(std::move(object));
+            if (c->name == "Light")
+                scene->AdoptLight(std::move(object));
+            else
+                scene->AdoptCamera(std::move(object));
         }
     }
     // Links between models are indices: check them once the list is complete.
