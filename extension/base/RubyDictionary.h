@@ -168,6 +168,7 @@
     X(const_defined_p, "const_defined?") \
     X(start_operation, "start_operation") \
     X(commit_operation, "commit_operation") \
+    X(abort_operation, "abort_operation") \
     X(attribute_dictionaries, "attribute_dictionaries") \
     X(attribute_dictionary, "attribute_dictionary") \
     X(delete_key, "delete_key") \

@@ -73,6 +73,31 @@ bool WasWritten(VALUE answer, const std::wstring& path, const std::wstring& what
     return false;
 }
 
+// An operation of the model that is aborted when it ends, however it ends.
+class TakenBackOperation {
+public:
+    TakenBackOperation(const SmartRubyPointer& model, const ruby::RubyDictionary& dictionary)
+        : model_(model), dictionary_(dictionary) {
+        if (dictionary_.majorVersion >= 7)
+            model_.Call(dictionary_.id_start_operation, "(ov) Write Texture", true);
+        else
+            model_.Call(dictionary_.id_start_operation, "(ov) Write Texture");
+    }
+    TakenBackOperation(const TakenBackOperation&) = delete;
+    TakenBackOperation& operator=(const TakenBackOperation&) = delete;
+    ~TakenBackOperation() {
+        try {
+            model_.Call(dictionary_.id_abort_operation);
+        } catch (...) {
+            // Already on an error's way out: the error that brought us here is the one told.
+        }
+    }
+
+private:
+    const SmartRubyPointer& model_;
+    const ruby::RubyDictionary& dictionary_;
+};
+
 } // namespace
 
 std::unique_ptr<ResourceCollection>& ResourceCollection::Slot() {
@@ -211,14 +236,26 @@ std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE tex
     const std::wstring full = WrittenPath(folder, GetUniqueTextureName(WideOf(name.Value()), stem, extension));
     if (HasTexture(full)) return full;
 
-    // Written from the material itself: a scene build only reads the model, and a
-    // throw-away entity would be a change the user could undo into.
-    SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
-    SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
-    writer.Call(dictionary_->id_load, heldMaterial);
-    if (!WasWritten(writer.Call(dictionary_->id_write, heldMaterial, full), full, what)) return {};
+    if (!WasWritten(WriteMaterialTexture(heldMaterial, full), full, what)) return {};
     AddTexture(full);
     return full;
+}
+
+VALUE ResourceCollection::WriteMaterialTexture(const SmartRubyPointer& material, const std::wstring& full) {
+    // The host's writer takes entities, not materials: a group of a moment wears the
+    // material. A scene build only reads the model, so the operation that holds the
+    // group is taken back, whatever the writer does, and leaves nothing to undo.
+    SmartRubyPointer model(values_.get(), material.Call(dictionary_->id_model));
+    SmartRubyPointer entities(values_.get(), model.Call(dictionary_->id_active_entities));
+    TakenBackOperation operation(model, *dictionary_);
+    SmartRubyPointer group(values_.get(), entities.Call(dictionary_->id_add_group));
+    group.Call(dictionary_->id_material_set, material);
+    SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
+    SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
+    writer.Call(dictionary_->id_load, group);
+    const VALUE answer = writer.Call(dictionary_->id_write, group, full);
+    entities.Call(dictionary_->id_erase_entities, group);
+    return answer;
 }
 
 std::wstring ResourceCollection::ExportTexture(VALUE image, const std::wstring& folder) {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class SmartRubyPointer;
+
 namespace orvelle {
 namespace iface {
 class IUIHelper;
@@ -86,6 +88,8 @@ private:
     static std::unique_ptr<ResourceCollection>& Slot();
     std::wstring WrittenPath(const std::wstring& folder, const std::wstring& name) const;
     bool IsWritableFolder(const std::wstring& folder, const std::wstring& what);
+    // The host writer's answer for the material's texture written to `full`.
+    VALUE WriteMaterialTexture(const SmartRubyPointer& material, const std::wstring& full);
 
     std::wstring tempFolder_;
     int leftOut_ = 0;

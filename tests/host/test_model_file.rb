@@ -72,7 +72,8 @@ class ModelFileTest < HostTest
     before.each_key { |k| assert_equal before[k], after[k], "#{k} survived" }
     assert_equal "room", model.title
     out = File.join(@tmp, "out.png")
-    assert_equal FILE_WRITE_OK, Sketchup.create_texture_writer.write(model.materials["Wood"], out)
+    floor = model.entities.grep(Sketchup::Face).first
+    assert_equal FILE_WRITE_OK, Sketchup.create_texture_writer.write(floor, out)
     assert_equal File.binread(png_file), File.binread(out), "texture bytes travel inside the file"
     assert_empty Host.undo_steps, "opening records no undo steps"
   end

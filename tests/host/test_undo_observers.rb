@@ -47,6 +47,29 @@ class UndoObserversTest < HostTest
     refute_includes Host.undo_steps, "(ov) Edit"
   end
 
+  # model.start_operation inside an open one, then model.abort_operation: only the
+  # inner changes go, a group's definition with its group, and the outer step stays open.
+  def test_an_aborted_inner_operation_takes_back_its_own_changes_only
+    m = model
+    m.start_operation("(ov) Outer", true)
+    m.set_attribute("KT_Render", "a", 1)
+    definitions = m.definitions.count
+    m.start_operation("(ov) Inner", true)
+    group = m.entities.add_group
+    group.material = m.materials.add("Tint")
+    m.entities.erase_entities(group)
+    m.set_attribute("KT_Render", "a", 2)
+    assert m.abort_operation
+    assert_equal 1, m.get_attribute("KT_Render", "a")
+    assert_equal 0, m.entities.length
+    assert_equal definitions, m.definitions.count, "the group's definition goes with it"
+    assert_nil m.materials["Tint"]
+    assert m.commit_operation, "the outer operation is still open"
+    assert_equal ["(ov) Outer"], Host.undo_steps
+    assert Host.undo
+    assert_nil m.get_attribute("KT_Render", "a")
+  end
+
   def test_app_observers_see_new_opened_models_and_quit
     rec = Recorder.new
     Sketchup.add_observer(rec)

@@ -139,6 +139,7 @@ TEST_F(ResourceCollectionTest, MaterialTexturesAreWrittenOncePerBuild) {
     TexturedMaterial("Wood", "wood.jpg");
     TexturedMaterial("Oak", "wood.jpg");
     Eval("$steps = Sketchup.active_model._undo_steps.size");
+    Eval("$definitions = Sketchup.active_model.definitions.count");
     const std::wstring first = Export("Wood");
     const std::wstring second = Export("Oak");
     EXPECT_EQ(first, ToWide((root / "temp" / "wood.jpg").string()));
@@ -147,6 +148,7 @@ TEST_F(ResourceCollectionTest, MaterialTexturesAreWrittenOncePerBuild) {
     // Writing a texture out only reads the model: nothing the user could undo into.
     EXPECT_EQ(Eval("Sketchup.active_model.materials['Wood'].get_attribute('Orvelle', 'mat_changed')"), Qtrue);
     EXPECT_EQ(Eval("Sketchup.active_model.entities.count"), INT2FIX(0));
+    EXPECT_EQ(Eval("Sketchup.active_model.definitions.count - $definitions"), INT2FIX(0));
     EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.size - $steps"), INT2FIX(0));
 
     fs::remove(ToNarrow(first));

@@ -86,13 +86,15 @@ module Sketchup
 
     # With entities given, they move into the new group, as in the modeller.
     def add_group(*ents)
-      group = Group.new(@model, self, @model.definitions._new_definition("Group", group: true))
+      definition = @model.definitions._new_definition("Group", group: true)
+      group = Group.new(@model, self, definition)
       ents.flatten.each do |e|
         next unless e.is_a?(Drawingelement) && @items.include?(e)
         _remove(e)
         group.entities._adopt(e)
       end
-      insert(group)
+      # Taken back, the group's definition goes with it.
+      insert(group) { definition._mark_deleted }
     end
 
     def add_instance(definition, transformation)
@@ -143,11 +145,12 @@ module Sketchup
 
     private
 
-    def insert(e)
+    def insert(e, &also_undo)
       @items << e
       @model._journal("Add #{e.typename}") do
         _remove(e)
         e._mark_deleted
+        also_undo&.call
       end
       e
     end

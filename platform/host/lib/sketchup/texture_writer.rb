@@ -1,13 +1,14 @@
 module Sketchup
-  # Writes the texture of an entity's material, or an image's picture, to a
-  # file, from the bytes the model keeps.
+  # Writes the texture painted on a face, a group or a component instance, or an
+  # image's picture, to a file, from the bytes the model keeps. Like the
+  # modeller's writer it takes entities only: a material on its own is refused.
   class TextureWriter
     def initialize
       @loaded = []
     end
 
-    def load(entity, _front = true)
-      data = bytes_of(entity) or return 0
+    def load(entity, front = true)
+      data = bytes_of(entity, front) or return 0
       @loaded << data unless @loaded.include?(data)
       @loaded.index(data) + 1
     end
@@ -15,8 +16,8 @@ module Sketchup
     def length = @loaded.size
     alias count length
 
-    def write(entity, path, _front = true)
-      data = bytes_of(entity) or return FILE_WRITE_FAILED_INVALID_TYPE
+    def write(entity, path, front = true)
+      data = bytes_of(entity, front) or return FILE_WRITE_FAILED_INVALID_TYPE
       File.binwrite(path.to_s, data)
       FILE_WRITE_OK
     rescue SystemCallError
@@ -25,10 +26,13 @@ module Sketchup
 
     private
 
-    def bytes_of(entity)
-      return entity._data if entity.is_a?(Image)
-      return entity.texture&._data if entity.is_a?(Material)
-      entity.respond_to?(:material) && entity.material&.texture&._data
+    def bytes_of(entity, front)
+      case entity
+      when Image then entity._data
+      when Face then (front ? entity.material : entity.back_material)&.texture&._data
+      when Group, ComponentInstance then entity.material&.texture&._data
+      else raise TypeError, "a face, group, component instance or image is needed, not #{entity.class}"
+      end
     end
   end
 end

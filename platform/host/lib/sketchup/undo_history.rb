@@ -2,28 +2,30 @@ module Sketchup
   # The model's undo history. Every change records how to reverse itself; an
   # operation gathers the changes made while it is open, and nested operations
   # fold into the outermost one, so each outermost operation is one undo step.
+  # Aborting a nested operation takes back its own changes only; the outer one
+  # stays open with what it held before.
   class UndoHistory
     Step = Struct.new(:name, :changes)
 
     def initialize
       @steps = []
       @open = nil
-      @depth = 0
+      @marks = []
       @paused = 0
     end
 
     def step_names = @steps.map(&:name)
-    def open? = @depth.positive?
+    def open? = !@marks.empty?
 
     def start(name)
-      @depth += 1
-      @open = Step.new(name.to_s, []) if @depth == 1
+      @open = Step.new(name.to_s, []) unless open?
+      @marks << @open.changes.size
       true
     end
 
     def commit
       return false unless open?
-      @depth -= 1
+      @marks.pop
       return true if open?
       step = @open
       @open = nil
@@ -33,10 +35,9 @@ module Sketchup
 
     def abort
       return false unless open?
-      step = @open
-      @open = nil
-      @depth = 0
-      reverse(step)
+      mark = @marks.pop
+      paused { @open.changes.pop(@open.changes.size - mark).reverse_each(&:call) }
+      @open = nil unless open?
       true
     end
 
