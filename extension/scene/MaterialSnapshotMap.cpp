@@ -3,11 +3,12 @@
 namespace orvelle::thea {
 
 theaThinMaterial* MaterialSnapshotMap::SnapshotOf(iface::ITemplateMaterial* source, iface::ILibrary* library) {
-    for (Entry& entry : entries_)
-        if (source->IsSameMaterial(entry.source.get())) return entry.snapshot.get();
+    const data::MaterialKey key = data::MaterialKey::Of(source);
+    if (const auto found = index_.find(key); found != index_.end()) return entries_[found->second].snapshot.get();
     reference_pointer<theaThinMaterial> snapshot(new theaThinMaterial(library));
     snapshot->CopyFrom(source);
     entries_.push_back({source, snapshot});
+    index_.emplace(key, entries_.size() - 1);
     return snapshot.get();
 }
 

@@ -4,8 +4,10 @@
 
 #include "ILibrary.h"
 #include "ITemplateMaterial.h"
+#include "MaterialKey.h"
 #include "theaThinMaterial.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace orvelle::thea {
@@ -22,6 +24,8 @@ private:
         reference_pointer<theaThinMaterial> snapshot;
     };
     std::vector<Entry> entries_;
+    // Where each source's entry is, found in one look however many the export meets.
+    std::unordered_map<data::MaterialKey, std::size_t, data::MaterialKey::Hash> index_;
 };
 
 } // namespace orvelle::thea

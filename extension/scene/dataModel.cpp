@@ -9,11 +9,21 @@ dataModelMat* dataModel::CreateModelMat() {
 }
 
 dataModelMat* dataModel::GetOrCreateModelMat(iface::ITemplateMaterial* material, bool back) {
+    BucketIndex& index = Index(back);
+    const MaterialKey key = MaterialKey::Of(material);
+    if (const auto found = index.find(key); found != index.end()) return found->second;
     MaterialBuckets& map = Buckets(back);
-    for (MaterialBucket& entry : map)
-        if (entry.material->IsSameMaterial(material)) return entry.bucket.get();
     map.push_back({material, CreateModelMat()});
+    index.emplace(key, map.back().bucket.get());
     return map.back().bucket.get();
+}
+
+void dataModel::SetBuckets(bool back, MaterialBuckets buckets) {
+    BucketIndex& index = Index(back);
+    index.clear();
+    for (const MaterialBucket& entry : buckets)
+        index.try_emplace(MaterialKey::Of(entry.material.get()), entry.bucket.get());
+    Buckets(back) = std::move(buckets);
 }
 
 dataModelImage* dataModel::AddImage() {

@@ -3,10 +3,12 @@
 // and the image records, as the geometry walk gathers them.
 
 #include "ITemplateMaterial.h"
+#include "MaterialKey.h"
 #include "dataModelImage.h"
 #include "dataModelMat.h"
 #include "reference_data.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace orvelle::data {
@@ -34,12 +36,21 @@ public:
     // Every bucket's unused room given back, once the walk has filled them.
     void GiveBackRoom();
 
+    // The entries may be read and filled; their materials change through SetBuckets only.
     MaterialBuckets& Buckets(bool back) { return back ? back_ : front_; }
+    // The side's buckets replaced, their materials found as they are now.
+    void SetBuckets(bool back, MaterialBuckets buckets);
     const std::vector<reference_pointer<dataModelImage>>& Images() const { return images_; }
 
 private:
+    // A material finds its bucket in one look, however many the model holds.
+    using BucketIndex = std::unordered_map<MaterialKey, dataModelMat*, MaterialKey::Hash>;
+    BucketIndex& Index(bool back) { return back ? backIndex_ : frontIndex_; }
+
     MaterialBuckets front_;
     MaterialBuckets back_;
+    BucketIndex frontIndex_;
+    BucketIndex backIndex_;
     std::vector<reference_pointer<dataModelImage>> images_;
 };
 

@@ -148,7 +148,7 @@ void theaModel::CollectMaterials(MaterialSnapshotMap& snapshots, iface::ILibrary
     data::MaterialBuckets keyed;
     for (data::MaterialBucket& entry : Buckets(back))
         keyed.push_back({snapshots.SnapshotOf(entry.material.get(), library), entry.bucket});
-    Buckets(back) = std::move(keyed);
+    SetBuckets(back, std::move(keyed));
 }
 
 std::string theaModel::UniqueModelName(const std::string& name) {
