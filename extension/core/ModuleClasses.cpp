@@ -15,7 +15,7 @@
 namespace orvelle::ruby {
 namespace {
 
-// The concrete tools replace the base tool here as they arrive.
+// The native tool each tool class's `initialize` makes for a new tool object.
 template <class Tool>
 ui::RubyTool* MakeTool() {
     return new Tool;

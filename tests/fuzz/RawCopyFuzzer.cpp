@@ -3,8 +3,8 @@
 // floats it holds. The first three bytes choose the picture's size and the tone mapping.
 #include "FuzzFiles.h"
 #include "GuiFuzzSupport.h"
-#include "IRenderImage.h"
 #include "RawCopyFolder.h"
+#include "RecordingRenderImage.h"
 #include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
@@ -14,24 +14,6 @@
 
 #include <cstdlib>
 #include <vector>
-
-namespace {
-
-// A grey render of the size, as the engine hands it out.
-class Render : public orvelle::iface::IRenderImage {
-public:
-    Render(int width, int height) : width_(width), height_(height), rgb_(std::size_t(width) * height * 3, 0.5f) {}
-    bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
-        return callback(target, rgb_.data(), width_, height_);
-    }
-    bool IsMainRender() override { return true; }
-
-private:
-    int width_, height_;
-    std::vector<float> rgb_;
-};
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The copy lies in the per-user data folder: this process's own.
@@ -47,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.vignette = data[2] & 16;
 
     UltraLightImageProcessor buffer(orvelle::iface::render_kind::kFinal);
-    Render render(width, height);
+    // A grey render of the size, as the engine hands it out.
+    orvelle::testkit::RecordingRenderImage render(orvelle::iface::render_kind::kFinal, width, height, {});
+    render.SetPicture(width, height);
     wxImage image;
     if (!buffer.CaptureImage(&render, image, settings)) fuzz_files::Fail("a grey render was not converted");
     // The engine's picture is gone and the copy on disk holds the bytes.

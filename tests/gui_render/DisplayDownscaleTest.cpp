@@ -94,7 +94,7 @@ TEST(DisplayDownscale, SuperSampledPicturesShowTheRescaledToneMap) {
     ToneMapSettings unknown = linear;
     unknown.filter = 7;
 
-    FakeRenderImage source(7, w, h, pixels);
+    RecordingRenderImage source(7, w, h, pixels);
     UltraLightImageProcessor buffer(7);
     buffer.SetWidth(w);
     buffer.SetHeight(h);

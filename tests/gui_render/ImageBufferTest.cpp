@@ -56,7 +56,7 @@ protected:
 } // namespace
 
 TEST_F(ImageBuffer, CaptureConvertsStraightFromTheEngineAndWritesTheRawCopy) {
-    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    RecordingRenderImage source(7, 4, 3, Labelled(4, 3));
     UltraLightImageProcessor buffer(7);
     wxImage image;
     ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
@@ -83,7 +83,7 @@ TEST_F(ImageBuffer, CaptureConvertsStraightFromTheEngineAndWritesTheRawCopy) {
 TEST_F(ImageBuffer, TheRawCopyIsWrittenAfterTheCaptureHasReturned) {
     ASSERT_EQ(::mkfifo(CopyFile().c_str(), 0600), 0);
     const std::vector<float> picture = Labelled(4, 3);
-    FakeRenderImage source(7, 4, 3, picture);
+    RecordingRenderImage source(7, 4, 3, picture);
     UltraLightImageProcessor buffer(7);
     auto capture = std::async(std::launch::async, [&] {
         wxImage image;
@@ -117,7 +117,7 @@ TEST_F(ImageBuffer, TheRawCopyHoldsEveryFloatWhateverTheConversion) {
     const std::vector<float> picture = Labelled(61, 33);
     for (const ToneMapSettings& settings : {None(), simple, linearWithEffects, unknown}) {
         for (int factor : {1, 2}) {
-            FakeRenderImage source(7, 61, 33, picture);
+            RecordingRenderImage source(7, 61, 33, picture);
             source.superSamplingX = source.superSamplingY = factor;
             UltraLightImageProcessor buffer(7);
             wxImage image;
@@ -133,7 +133,7 @@ TEST_F(ImageBuffer, TheRawCopyHoldsEveryFloatWhateverTheConversion) {
 }
 
 TEST_F(ImageBuffer, GetImageWritesNoCopy) {
-    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    RecordingRenderImage source(7, 4, 3, Labelled(4, 3));
     UltraLightImageProcessor buffer(7);
     wxImage image;
     ASSERT_TRUE(buffer.GetImage(&source, image, None()));
@@ -141,7 +141,7 @@ TEST_F(ImageBuffer, GetImageWritesNoCopy) {
 }
 
 TEST_F(ImageBuffer, AFailedFillShowsTheLastCopy) {
-    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    RecordingRenderImage source(7, 4, 3, Labelled(4, 3));
     UltraLightImageProcessor buffer(7);
     wxImage captured, shown;
     ASSERT_TRUE(buffer.CaptureImage(&source, captured, None()));
@@ -159,7 +159,7 @@ TEST_F(ImageBuffer, AFailedFillShowsTheLastCopy) {
 }
 
 TEST_F(ImageBuffer, WithoutPictureOrCopyTheOutputIsLeftAlone) {
-    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    RecordingRenderImage source(7, 4, 3, Labelled(4, 3));
     source.delivers = false;
     UltraLightImageProcessor buffer(7);
     wxImage image(2, 2);
@@ -172,7 +172,7 @@ TEST_F(ImageBuffer, WithoutPictureOrCopyTheOutputIsLeftAlone) {
 }
 
 TEST_F(ImageBuffer, ACopyOfAnotherSizeIsNotUsed) {
-    FakeRenderImage source(7, 4, 3, Labelled(4, 3));
+    RecordingRenderImage source(7, 4, 3, Labelled(4, 3));
     UltraLightImageProcessor buffer(7);
     wxImage image;
     ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
@@ -187,11 +187,11 @@ TEST_F(ImageBuffer, ACopyOfAnotherSizeIsNotUsed) {
 }
 
 TEST_F(ImageBuffer, RenderKindsMustMatch) {
-    FakeRenderImage preview(13, 4, 3, Labelled(4, 3));
+    RecordingRenderImage preview(13, 4, 3, Labelled(4, 3));
     UltraLightImageProcessor window(7);
     wxImage image;
     EXPECT_FALSE(window.CaptureImage(&preview, image, None()));
-    FakeRenderImage final(7, 4, 3, Labelled(4, 3));
+    RecordingRenderImage final(7, 4, 3, Labelled(4, 3));
     AdvancedImageProcessor buffer(13);
     EXPECT_FALSE(buffer.UpdateFromRender(&final, image, None()));
     EXPECT_EQ(window.GetRenderKind(), 7);
@@ -208,7 +208,7 @@ TEST_F(ImageBuffer, SuperSamplingDividesTheDisplaySize) {
         {40, 30, -2, 1, 40, 30},
     };
     for (const auto& c : cases) {
-        FakeRenderImage source(7, c.width, c.height, Uniform(c.width, c.height, 0.5f, 0.25f, 1.0f));
+        RecordingRenderImage source(7, c.width, c.height, Uniform(c.width, c.height, 0.5f, 0.25f, 1.0f));
         source.superSamplingX = c.factorX;
         source.superSamplingY = c.factorY;
         UltraLightImageProcessor buffer(7);
@@ -229,7 +229,7 @@ TEST_F(ImageBuffer, SuperSampledPicturesKeepTheirRowsAndTheVignette) {
     std::vector<float> px;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) px.insert(px.end(), {y < 50 ? 1.0f : 0.0f, x < 101 ? 0.0f : 1.0f, 0.0f});
-    FakeRenderImage source(7, w, h, px);
+    RecordingRenderImage source(7, w, h, px);
     source.superSamplingX = source.superSamplingY = 2;
     UltraLightImageProcessor buffer(7);
     wxImage image;
@@ -253,7 +253,7 @@ TEST_F(ImageBuffer, SuperSampledPicturesKeepTheirRowsAndTheVignette) {
 }
 
 TEST_F(ImageBuffer, APictureSmallerThanItsSuperSamplingGivesAnInvalidImage) {
-    FakeRenderImage source(7, 1, 1, Uniform(1, 1, 0.5f, 0.5f, 0.5f));
+    RecordingRenderImage source(7, 1, 1, Uniform(1, 1, 0.5f, 0.5f, 0.5f));
     source.superSamplingX = 2;
     UltraLightImageProcessor buffer(7);
     wxImage image(3, 3);
@@ -265,7 +265,7 @@ TEST_F(ImageBuffer, OnePixelPicturesConvert) {
     ToneMapSettings all;
     all.filter = 1;
     all.bloom = all.kelvin = all.vignette = true;
-    FakeRenderImage source(7, 1, 1, Uniform(1, 1, 0.5f, 0.5f, 0.5f));
+    RecordingRenderImage source(7, 1, 1, Uniform(1, 1, 0.5f, 0.5f, 0.5f));
     UltraLightImageProcessor window(7);
     wxImage image;
     ASSERT_TRUE(window.GetImage(&source, image, all));
@@ -277,7 +277,7 @@ TEST_F(ImageBuffer, OnePixelPicturesConvert) {
 }
 
 TEST_F(ImageBuffer, PreviewCopiesThePixelsAndReusesItsBitmap) {
-    FakeRenderImage source(13, 4, 3, Labelled(4, 3));
+    RecordingRenderImage source(13, 4, 3, Labelled(4, 3));
     AdvancedImageProcessor buffer(13);
     wxImage image;
     ASSERT_TRUE(buffer.UpdateFromRender(&source, image, None()));
@@ -294,7 +294,7 @@ TEST_F(ImageBuffer, PreviewCopiesThePixelsAndReusesItsBitmap) {
 }
 
 TEST_F(ImageBuffer, PreviewDropsItsBitmapWhenAFillFails) {
-    FakeRenderImage source(13, 4, 3, Labelled(4, 3));
+    RecordingRenderImage source(13, 4, 3, Labelled(4, 3));
     AdvancedImageProcessor buffer(13);
     wxImage image;
     ASSERT_TRUE(buffer.UpdateFromRender(&source, image, None()));
@@ -322,7 +322,7 @@ TEST_F(ImageBuffer, FloatFilesAreWrittenUprightWithUnscaledValues) {
     const int w = 3, h = 2;
     const std::vector<float> px = {0.5f, 0.25f, 2.0f, 1.0f, 1.0f, 1.0f, 4.0f, 2.0f, 1.0f,
                                    8.0f, 0.0f,  0.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.0f, 16.0f};
-    FakeRenderImage source(7, w, h, px);
+    RecordingRenderImage source(7, w, h, px);
     source.scale = 4.0f; // never applied to saved values
     const SavedFile files[] = {
         {"image.exr", FIF_EXR}, {"image.EXR", FIF_EXR}, {"image.Exr", FIF_EXR},
@@ -349,7 +349,7 @@ TEST_F(ImageBuffer, FloatFilesAreWrittenUprightWithUnscaledValues) {
 }
 
 TEST_F(ImageBuffer, SavingFallsBackToTheOwnFloatsAndFailsWithoutAny) {
-    FakeRenderImage source(7, 2, 2, Uniform(2, 2, 1.0f, 2.0f, 4.0f));
+    RecordingRenderImage source(7, 2, 2, Uniform(2, 2, 1.0f, 2.0f, 4.0f));
     UltraLightImageProcessor buffer(7);
     const std::string path = (fs::path(TestDataFolder()).parent_path() / "fallback.hdr").string();
     source.delivers = false;
@@ -381,7 +381,7 @@ struct RunFoldersAfterwards {
 } // namespace
 
 TEST_F(ImageBuffer, TheRawCopyLiesInTheUserDataFolder) {
-    FakeRenderImage source(7, 2, 2, Uniform(2, 2, 0.5f, 0.5f, 0.5f));
+    RecordingRenderImage source(7, 2, 2, Uniform(2, 2, 0.5f, 0.5f, 0.5f));
     UltraLightImageProcessor buffer(7);
     wxImage image;
     const fs::path home = std::getenv("HOME");

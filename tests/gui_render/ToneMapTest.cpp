@@ -101,7 +101,7 @@ TEST(ToneMapBytes, UnknownFilterWritesNothingAndTheFrameStaysBlack) {
         // The routine writes nothing (the 0xAB fill stays) yet reports success.
         EXPECT_EQ(WindowByte(0.5f, Filter(filter)), 0xAB) << filter;
         EXPECT_EQ(PreviewByte(0.5f, Filter(filter)), 0xAB) << filter;
-        FakeRenderImage source(7, 2, 2, Uniform(2, 2, 0.5f, 0.5f, 0.5f));
+        RecordingRenderImage source(7, 2, 2, Uniform(2, 2, 0.5f, 0.5f, 0.5f));
         UltraLightImageProcessor buffer(7);
         wxImage image;
         EXPECT_TRUE(buffer.GetImage(&source, image, Filter(filter))) << filter;

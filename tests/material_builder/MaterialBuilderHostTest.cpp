@@ -6,7 +6,7 @@
 
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
-#include "IMessager.h"
+#include "RecordingMessager.h"
 #include "RenderNumbers.h"
 #include "MaterialTestSupport.h"
 #include "theaLibrary.h"
@@ -25,11 +25,6 @@ using orvelle::thea::Engine;
 using orvelle::thea::theaLibrary;
 
 const std::wstring kMaterials = L"" ORVELLE_PLUGIN_DIR "/Materials/";
-
-class Silent : public orvelle::iface::IMessager {
-public:
-    void SendRenderMessage(const wchar_t*, int) override {}
-};
 
 int Count(const Lines& calls, const std::string& start) {
     return static_cast<int>(
@@ -59,8 +54,8 @@ protected:
         return writes;
     }
 
-    Silent silent_;
-    theaLibrary* library_ = new theaLibrary(&silent_, nullptr);
+    orvelle::testkit::RecordingMessager messages_;
+    theaLibrary* library_ = new theaLibrary(&messages_, nullptr);
     reference_pointer<theaLibrary> holder_{library_};
     int model_ = -1;
 };

@@ -90,7 +90,7 @@ public:
         sceneList.AddReference();
         // Only the preview renderer matters to the editor; the render object renders nothing.
         fakeRender.preview = &preview;
-        fakeRender.renderKind = 13;
+        fakeRender.kind = 13;
         fakeRender.exportMethod = 0;
         fakeRender.startResult = false;
         fakeRender.pauseResult = false;

@@ -27,6 +27,7 @@
 #include "ResourceCollection.h"
 #include "ScreenSaver.h"
 #include "ScrolledImageList.h"
+#include "StartedContext.h"
 #include "TemporaryFolder.h"
 #include "UIHelper.h"
 #include "ovLibraryIconic.h"
@@ -61,30 +62,6 @@ namespace {
 constexpr int kWidth = 320, kHeight = 240;
 
 const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
-
-// The engine material libraries as the add-on's start finds them in the plug-in
-// folder, one object for the process.
-orvelle::iface::ILibrary* ScannedLibrary() {
-    static reference_pointer<UIHelper> helper;
-    static reference_pointer<orvelle::thea::theaLibrary> library;
-    if (!library) {
-        helper = new UIHelper;
-        wchar_t temp[1024];
-        helper->Initialise(std::filesystem::path(ORVELLE_PLUGIN_DIR).wstring().c_str(), temp, 1024);
-        library = new orvelle::thea::theaLibrary(nullptr, helper.get());
-        helper->ScanLibraries(library.get());
-    }
-    return library.get();
-}
-
-// The model's context as the started add-on has it: its render and scene
-// iterator reach the scanned libraries (the application object of this test
-// never ran its start, which would load the GUI library a second time).
-class StartedContext : public orvelle::Context {
-public:
-    using orvelle::Context::Context;
-    orvelle::iface::ILibrary* GetLibrary() override { return ScannedLibrary(); }
-};
 
 void Turn() {
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);

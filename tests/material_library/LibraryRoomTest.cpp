@@ -19,6 +19,7 @@
 #include "PathsManager.h"
 #include "ScreenSaver.h"
 #include "ScrolledImageList.h"
+#include "StartedContext.h"
 #include "TemporaryFolder.h"
 #include "ToolkitEnvironment.h"
 #include "ZipFixtures.h"
@@ -132,40 +133,6 @@ fs::path GlazesArchive(const fs::path& folder) {
     return archive;
 }
 
-// The library object as the add-on's start makes it: one per process, filled by
-// the GUI helper's scan of the plug-in folder and the per-user folder.
-orvelle::iface::ILibrary* ScannedLibrary() {
-    static reference_pointer<UIHelper> helper;
-    static reference_pointer<orvelle::thea::theaLibrary> library;
-    if (!library) {
-        helper = new UIHelper;
-        wchar_t temp[1024];
-        helper->Initialise(kPlugins.wstring().c_str(), temp, 1024);
-        library = new orvelle::thea::theaLibrary(nullptr, helper.get());
-        helper->ScanLibraries(library.get());
-    }
-    return library.get();
-}
-
-// The room's context, handing out the scanned library (the application object
-// of this test never ran its start).
-class RoomContext : public orvelle::iface::ISketchupContext {
-public:
-    explicit RoomContext(orvelle::Context* room) : room_(room) {}
-    orvelle::iface::IRender* GetRender() override { return room_->GetRender(); }
-    orvelle::iface::ISceneIterator* GetSceneIterator() override { return room_->GetSceneIterator(); }
-    orvelle::iface::ICamera* CreateCamera() override { return room_->CreateCamera(); }
-    orvelle::iface::IEnvironment* CreateEnvironment() override { return room_->CreateEnvironment(); }
-    orvelle::iface::ILibrary* GetLibrary() override { return ScannedLibrary(); }
-    bool SelectMaterialTool() override { return room_->SelectMaterialTool(); }
-    bool SelectLightTool() override { return room_->SelectLightTool(); }
-    orvelle::iface::IOperation* GetOperation() override { return room_->GetOperation(); }
-    bool IsModelValid() override { return room_->IsModelValid(); }
-
-private:
-    reference_pointer<orvelle::Context> room_;
-};
-
 class LibraryRoomTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -174,7 +141,7 @@ protected:
              "/examples/sample_room.rb'; SampleRoom.build");
         app_ = orvelle::ruby::AppOfValue(Eval("$library_owner ||= OrvelleLib.new"));
         ASSERT_NE(app_, nullptr);
-        context_ = new RoomContext(new orvelle::Context(app_, Eval("Sketchup.active_model"), 11, app_));
+        context_ = new StartedContext(app_, Eval("Sketchup.active_model"), 11, app_);
         ASSERT_NE(context_->GetLibrary(), nullptr);
         frame_ = new wxFrame(nullptr, wxID_ANY, "Library", wxPoint(20, 20), wxSize(420, 560));
         tab_ = new ovLibraryIconic(frame_);
@@ -240,7 +207,7 @@ protected:
 
     test_support::TemporaryFolder temp_{"ov_library_room"};
     orvelle::OrvelleApp* app_ = nullptr;
-    reference_pointer<RoomContext> context_;
+    reference_pointer<StartedContext> context_;
     wxFrame* frame_ = nullptr;
     ovLibraryIconic* tab_ = nullptr;
     DialogAnswers answers_;

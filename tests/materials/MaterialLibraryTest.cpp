@@ -4,7 +4,7 @@
 #include "MaterialTestSupport.h"
 
 #include "EngineTestSupport.h"
-#include "IMessager.h"
+#include "RecordingMessager.h"
 #include "RenderNumbers.h"
 #include "theaLibrary.h"
 
@@ -19,12 +19,6 @@ using testing_ruby::Eval;
 namespace {
 
 const std::wstring kMaterials = L"" ORVELLE_PLUGIN_DIR "/Materials/";
-
-class Messages : public orvelle::iface::IMessager {
-public:
-    void SendRenderMessage(const wchar_t* text, int kind) override { sent.emplace_back(text, kind); }
-    std::vector<std::pair<std::wstring, int>> sent;
-};
 
 std::vector<std::wstring> NamesFile(const std::wstring& library) {
     std::ifstream in(std::string(kMaterials.begin(), kMaterials.end()) + std::string(library.begin(), library.end()) +
@@ -66,7 +60,7 @@ protected:
         return index;
     }
 
-    Messages messages_;
+    orvelle::testkit::RecordingMessager messages_;
     theaLibrary* library_ = new theaLibrary(&messages_, nullptr);
     reference_pointer<theaLibrary> holder_{library_};
 };

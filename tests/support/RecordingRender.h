@@ -14,6 +14,7 @@
 #include "RecordingCamera.h"
 #include "RecordingFrameManager.h"
 #include "RecordingImageProcessing.h"
+#include "RecordingRenderImage.h"
 #include "RenderData.h"
 
 #include <wx/filefn.h>
@@ -29,11 +30,11 @@
 
 namespace orvelle::testkit {
 
-class RecordingRender : public orvelle::iface::IRender {
+class RecordingRender : public orvelle::iface::IRender, public RenderPicture {
 public:
-    RecordingRender() : camera(ownCamera), toneMap(ownToneMap) { Hold(); }
+    RecordingRender() : RenderPicture(kFinal, 8, 6, {}), camera(ownCamera), toneMap(ownToneMap) { Hold(); }
     RecordingRender(std::vector<std::string>& calls, CameraValues& camera, ToneMapValues& toneMap)
-        : log(calls), camera(camera), toneMap(toneMap) {
+        : RenderPicture(kFinal, 8, 6, {}), log(calls), camera(camera), toneMap(toneMap) {
         Hold();
     }
     RecordingRender(const RecordingRender&) = delete;
@@ -84,7 +85,7 @@ public:
         return saveResult;
     }
     bool HasSelection() override { return selection; }
-    int GetRenderKind() override { return renderKind; }
+    int GetRenderKind() override { return kind; }
     void SetAnimationType(int) override {}
     int GetAnimationType() override { return 0; }
     // Cameras over the one camera record, whose tone-map object answers `toneMap` when that is present.
@@ -110,24 +111,11 @@ public:
         if (buffer && length > 0) Copy(endReason, buffer, length);
         return endReasonUntold;
     }
-    bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override {
-        ++fills;
-        if (!delivers || !callback || target->GetRenderKind() != renderKind) return false;
-        target->SetIntensityScale(1.0f);
-        target->SetSuperSamplingX(superSampling);
-        target->SetSuperSamplingY(superSampling);
-        return callback(target, pixels.data(), width, height);
-    }
+    bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override { return Fill(callback, target); }
     bool IsMainRender() override { return true; }
 
-    // A picture of the given size, one colour.
-    void SetPicture(int w, int h, float value = 0.5f) {
-        width = w;
-        height = h;
-        pixels.assign(static_cast<std::size_t>(w) * h * 3, value);
-    }
-
 private:
+    static constexpr int kFinal = 7;
     CameraValues ownCamera;
     ToneMapValues ownToneMap;
 
@@ -164,21 +152,14 @@ public:
     wxString exportFolder; // the working folder while the scene was exported
     bool saveResult = false;
     std::wstring viewPath;
-    int renderKind = 7;
     orvelle::iface::IPreviewRender* preview = nullptr;
     orvelle::iface::ISceneIterator* sceneIterator = nullptr;
-    bool delivers = true;
-    int width = 8;
-    int height = 6;
-    int superSampling = 1; // the same factor across and down
-    std::vector<float> pixels;
-    int fills = 0;
 
 private:
     void Hold() {
         // The render object holds its frame manager, as the real one does.
         frameManager.AddReference();
-        pixels.assign(static_cast<std::size_t>(width) * height * 3, 0.5f);
+        SetPicture(width, height);
     }
     std::function<void(const std::string&)> Sink() {
         return [this](const std::string& call) {
