@@ -26,29 +26,27 @@ void CollectMaterials(thea::theaModel& model, thea::MaterialSnapshotMap& snapsho
 
 } // namespace
 
-reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(BuildTarget& render, VALUE model,
-                                                                         bool selectionOnly) {
+reference_pointer<ruby::rubyModel> LegacyRenderOperation::BuildFlatModel(VALUE model, bool selectionOnly) {
     reference_pointer<ruby::rubyModel> flat(new ruby::rubyModel(Owner()));
     if (selectionOnly)
-        flat->FillFromSelection(model, render.GetLibrary());
+        flat->FillFromSelection(model, target_.GetLibrary());
     else
-        flat->FillFromEntities(model, render.GetLibrary());
+        flat->FillFromEntities(model, target_.GetLibrary());
     return flat;
 }
 
-reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition(BuildTarget& render, VALUE model,
-                                                                                 bool selectionOnly) {
+reference_pointer<ruby::rubyDefModel> LegacyRenderOperation::BuildRootDefinition(VALUE model, bool selectionOnly) {
     reference_pointer<ruby::rubyDefModel> root(new ruby::rubyDefModel(Owner()));
     if (selectionOnly)
-        root->FillFromSelection(model, render.GetLibrary());
+        root->FillFromSelection(model, target_.GetLibrary());
     else
-        root->FillFromEntities(model, render.GetLibrary());
+        root->FillFromEntities(model, target_.GetLibrary());
     return root;
 }
 
-thea::DefinitionModels LegacyRenderOperation::CollectDefinitions(BuildTarget& render, VALUE model) {
+thea::DefinitionModels LegacyRenderOperation::CollectDefinitions(VALUE model) {
     const reference_pointer<ruby::rubyDefModel> scratch(new ruby::rubyDefModel(Owner()));
-    return scratch->CollectDefinitions(model, render.GetLibrary());
+    return scratch->CollectDefinitions(model, target_.GetLibrary());
 }
 
 void LegacyRenderOperation::ExportLight(VALUE entity, VALUE parentTransformation) {
@@ -65,10 +63,10 @@ bool LegacyRenderOperation::ExportLights(VALUE model) {
     return true;
 }
 
-bool LegacyRenderOperation::ExportFlat(BuildTarget& render, VALUE model, bool selectionOnly) {
-    const reference_pointer<ruby::rubyModel> flat = BuildFlatModel(render, model, selectionOnly);
+bool LegacyRenderOperation::ExportFlat(VALUE model, bool selectionOnly) {
+    const reference_pointer<ruby::rubyModel> flat = BuildFlatModel(model, selectionOnly);
     thea::MaterialSnapshotMap snapshots;
-    CollectMaterials(*flat, snapshots, render.GetLibrary());
+    CollectMaterials(*flat, snapshots, target_.GetLibrary());
     flat->HandOverOnWrite();
     const bool front = flat->WriteModels(false);
     const bool back = flat->WriteModels(true);
@@ -76,10 +74,10 @@ bool LegacyRenderOperation::ExportFlat(BuildTarget& render, VALUE model, bool se
     return front && back;
 }
 
-bool LegacyRenderOperation::ExportInstanced(BuildTarget& render, VALUE model, bool selectionOnly) {
-    iface::ILibrary* library = render.GetLibrary();
-    const thea::DefinitionModels definitions = CollectDefinitions(render, model);
-    const reference_pointer<ruby::rubyDefModel> root = BuildRootDefinition(render, model, selectionOnly);
+bool LegacyRenderOperation::ExportInstanced(VALUE model, bool selectionOnly) {
+    iface::ILibrary* library = target_.GetLibrary();
+    const thea::DefinitionModels definitions = CollectDefinitions(model);
+    const reference_pointer<ruby::rubyDefModel> root = BuildRootDefinition(model, selectionOnly);
     thea::MaterialSnapshotMap snapshots;
     CollectMaterials(*root, snapshots, library);
     for (const auto& definition : definitions) CollectMaterials(*definition, snapshots, library);

@@ -317,7 +317,7 @@ bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, co
     // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
     FromGui([&] {
         try {
-            built = operation->BuildTimed(context_);
+            built = operation->BuildTimed();
             threw = false;
         } catch (const std::exception& error) {
             why = error.what();
@@ -645,8 +645,8 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
 }
 
 RenderOperation* Render::CreateRenderOperation(bool rebuild, int mode, int threads) {
-    if (frames_->GetContent() != 0) return new LegacyAnimationFrameRender(rebuild, mode, threads, Owner());
-    return new LegacySingleRender(rebuild, mode, threads, Owner());
+    if (frames_->GetContent() != 0) return new LegacyAnimationFrameRender(*this, rebuild, mode, threads, Owner());
+    return new LegacySingleRender(*this, rebuild, mode, threads, Owner());
 }
 
 void Render::PreviewStarted() {

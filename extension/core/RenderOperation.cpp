@@ -7,14 +7,12 @@
 #include "Environment.h"
 #include "IFrameManager.h"
 #include "IRender.h"
-#include "ISketchupContext.h"
 #include "ModelContext.h"
 #include "RenderNumbers.h"
 #include "ResourceCollection.h"
 
 #include <ctime>
 #include <sstream>
-#include <stdexcept>
 
 namespace orvelle {
 namespace {
@@ -61,50 +59,44 @@ bool RenderOperation::SetToneMapping(iface::ICamera* camera) {
     return ok;
 }
 
-bool RenderOperation::Build(iface::ISketchupContext*) {
+bool RenderOperation::Build() {
     ResourceCollection::Instance()->Clear();
     return true;
 }
 
-BuildTarget& RenderOperation::RenderOf(iface::ISketchupContext* context) {
-    auto* render = context ? dynamic_cast<BuildTarget*>(context->GetRender()) : nullptr;
-    if (!render) throw std::logic_error("a scene build without a render object");
-    return *render;
-}
-
-bool RenderOperation::BuildTimed(iface::ISketchupContext* context) {
-    BuildTarget& render = RenderOf(context);
+bool RenderOperation::BuildTimed() {
     geometryFailed_ = false;
     thea::EngineFailures failures;
     const std::time_t begin = std::time(nullptr);
-    bool built = Build(context);
+    bool built = Build();
     const std::time_t end = std::time(nullptr);
     // A step that goes on past a refused call would leave the scene short of it unsaid.
     if (failures.Any()) {
         built = false;
-        const std::wstring text = failures.Report([&](const std::wstring& call) { render.Report(call.c_str(), kLog); });
-        if (!text.empty()) render.Report(text.c_str(), kError);
+        const std::wstring text =
+            failures.Report([&](const std::wstring& call) { target_.Report(call.c_str(), kLog); });
+        if (!text.empty()) target_.Report(text.c_str(), kError);
     }
     if (built) {
         std::wostringstream text;
         text << L"Geometry Processing Time: " << std::difftime(end, begin) << L" (s)";
-        render.Report(text.str().c_str(), kStatus);
+        target_.Report(text.str().c_str(), kStatus);
     } else if (geometryFailed_) {
-        render.Report(L"Geometry export to Orvelle failed.", kError);
+        target_.Report(L"Geometry export to Orvelle failed.", kError);
     }
     return built;
 }
 
-bool LegacyRenderOperation::ExportGeometry(BuildTarget& render) {
-    const VALUE model = render.GetContext()->GetModel();
+bool LegacyRenderOperation::ExportGeometry() {
+    const VALUE model = target_.GetContext()->GetModel();
     const bool selectionOnly = (mode_ & iface::start_mode::kSelectionOnly) != 0;
     bool ok = true;
-    switch (render.GetExport()) {
+    switch (target_.GetExport()) {
     case kFlat:
-        ok = ExportFlat(render, model, selectionOnly);
+        ok = ExportFlat(model, selectionOnly);
         break;
     case kInstanced:
-        ok = ExportInstanced(render, model, selectionOnly);
+        ok = ExportInstanced(model, selectionOnly);
         break;
     default:
         break;
@@ -113,57 +105,55 @@ bool LegacyRenderOperation::ExportGeometry(BuildTarget& render) {
     return ok;
 }
 
-bool LegacyRenderOperation::ExportModelLights(BuildTarget& render) {
-    const bool ok = ExportLights(render.GetContext()->GetModel());
+bool LegacyRenderOperation::ExportModelLights() {
+    const bool ok = ExportLights(target_.GetContext()->GetModel());
     geometryFailed_ |= !ok;
     return ok;
 }
 
-bool LegacyRenderOperation::ExportEnvironment(iface::ISketchupContext* context) {
+bool LegacyRenderOperation::ExportEnvironment() {
     const thea::EngineSubject subject(L"the environment and the sun");
-    const reference_pointer<iface::IEnvironment> environment(context->CreateEnvironment());
+    const reference_pointer<iface::IEnvironment> environment(target_.GetContext()->CreateEnvironment());
     auto* settings = dynamic_cast<Environment*>(environment.get());
     if (settings && settings->Export()) return true;
-    RenderOf(context).Report(L"The environment and the sun could not be written to the engine scene.", kError);
+    target_.Report(L"The environment and the sun could not be written to the engine scene.", kError);
     return false;
 }
 
-bool LegacyRenderOperation::SetupCameras(BuildTarget& render, iface::ICamera* camera) {
-    if (render.SetupCameras(camera)) return true;
-    render.Report(L"The cameras could not be written to the engine scene.", kError);
+bool LegacyRenderOperation::SetupCameras(iface::ICamera* camera) {
+    if (target_.SetupCameras(camera)) return true;
+    target_.Report(L"The cameras could not be written to the engine scene.", kError);
     return false;
 }
 
-bool LegacySingleRender::Build(iface::ISketchupContext* context) {
-    bool ok = RenderOperation::Build(context);
-    BuildTarget& render = RenderOf(context);
-    const int content = render.GetContent();
+bool LegacySingleRender::Build() {
+    bool ok = RenderOperation::Build();
+    const int content = target_.GetContent();
     const bool anew = content == kAll || rebuild_;
     if (content != kNone) RemoveCameras(content == kCameraAndLights);
     if (anew) NewScene();
     thea::Engine().SetActiveContainer(0, nullptr);
     thea::Engine().CleanUp();
-    if (anew) ok &= render.ApplyRenderSettings(threads_);
+    if (anew) ok &= target_.ApplyRenderSettings(threads_);
 
-    const reference_pointer<iface::ICamera> camera(context->CreateCamera());
-    if (content != kNone || rebuild_) ok &= SetupCameras(render, camera.get());
+    const reference_pointer<iface::ICamera> camera(target_.GetContext()->CreateCamera());
+    if (content != kNone || rebuild_) ok &= SetupCameras(camera.get());
 
     // "Camera & Lights" keeps the geometry of the last build but not its lights.
     if (anew)
-        ok &= ExportGeometry(render);
+        ok &= ExportGeometry();
     else if (content == kCameraAndLights)
-        ok &= ExportModelLights(render);
+        ok &= ExportModelLights();
 
-    if (content == kAll || content == kCameraAndLights || rebuild_) ok &= ExportEnvironment(context);
+    if (content == kAll || content == kCameraAndLights || rebuild_) ok &= ExportEnvironment();
     if (content != kNone || rebuild_) SetToneMapping(camera.get());
     ResetCaches();
     return ok;
 }
 
-bool LegacyAnimationFrameRender::Build(iface::ISketchupContext* context) {
-    bool ok = RenderOperation::Build(context);
-    BuildTarget& render = RenderOf(context);
-    iface::IFrameManager* frames = render.GetFrameManager();
+bool LegacyAnimationFrameRender::Build() {
+    bool ok = RenderOperation::Build();
+    iface::IFrameManager* frames = target_.GetFrameManager();
     const int frameCount = frames->GetFrameCount();
     // The first frame is built whole.
     const int content = frameCount == 0 ? kAnimatedObjects : frames->GetContent();
@@ -172,17 +162,17 @@ bool LegacyAnimationFrameRender::Build(iface::ISketchupContext* context) {
     if (anew) NewScene();
     thea::Engine().SetActiveContainer(0, nullptr);
     thea::Engine().CleanUp();
-    if (anew) ok &= render.ApplyRenderSettings(threads_);
+    if (anew) ok &= target_.ApplyRenderSettings(threads_);
 
-    const reference_pointer<iface::ICamera> camera(context->CreateCamera());
-    ok &= SetupCameras(render, camera.get());
+    const reference_pointer<iface::ICamera> camera(target_.GetContext()->CreateCamera());
+    ok &= SetupCameras(camera.get());
 
     if (anew)
-        ok &= ExportGeometry(render);
+        ok &= ExportGeometry();
     else if (content == kAnimatedLights)
-        ok &= ExportModelLights(render);
+        ok &= ExportModelLights();
 
-    if (anew || content == kAnimatedLights) ok &= ExportEnvironment(context);
+    if (anew || content == kAnimatedLights) ok &= ExportEnvironment();
     SetToneMapping(camera.get());
 
     if (frames->GetLightCache()) {

@@ -23,12 +23,13 @@ class rubyDefModel;
 
 namespace iface {
 class ICamera;
-class ISketchupContext;
 } // namespace iface
 
 class RenderOperation : public reference_data {
 public:
-    RenderOperation(bool rebuild, int mode, int threads) : rebuild_(rebuild), mode_(mode), threads_(threads) {}
+    // A build for the render object `target`, which makes it and outlives it.
+    RenderOperation(BuildTarget& target, bool rebuild, int mode, int threads)
+        : target_(target), rebuild_(rebuild), mode_(mode), threads_(threads) {}
 
     // Removes every engine camera, and with `alsoLights` every light.
     virtual void RemoveCameras(bool alsoLights);
@@ -36,17 +37,15 @@ public:
     virtual bool ResetCaches();
     virtual bool SetToneMapping(iface::ICamera* camera);
     // Base: empties the resource collection.
-    virtual bool Build(iface::ISketchupContext* context);
+    virtual bool Build();
 
     // Build with its report to the GUI: the processing time, or that the geometry
     // failed. A step that fails for another reason tells what failed itself. An
     // exception from the build passes to the caller.
-    bool BuildTimed(iface::ISketchupContext* context);
+    bool BuildTimed();
 
 protected:
-    // The render object of the context being built.
-    static BuildTarget& RenderOf(iface::ISketchupContext* context);
-
+    BuildTarget& target_;
     bool rebuild_;
     int mode_;
     int threads_;
@@ -58,42 +57,42 @@ protected:
 // (the walk's models and lights) are registered with the render object's owner.
 class LegacyRenderOperation : public RenderOperation, public Markable {
 public:
-    LegacyRenderOperation(bool rebuild, int mode, int threads, iface::IMarkList* owner)
-        : RenderOperation(rebuild, mode, threads), Markable(owner) {}
+    LegacyRenderOperation(BuildTarget& target, bool rebuild, int mode, int threads, iface::IMarkList* owner)
+        : RenderOperation(target, rebuild, mode, threads), Markable(owner) {}
 
     // A new flat model of the model's entities, or of its selection, walked with the
     // render object's material library; lights met are sent at once. The holder keeps
     // the one reference, so a host error during the walk frees the model.
-    reference_pointer<ruby::rubyModel> BuildFlatModel(BuildTarget& render, VALUE model, bool selectionOnly);
+    reference_pointer<ruby::rubyModel> BuildFlatModel(VALUE model, bool selectionOnly);
     // The instanced export's root: a new definition model of the top level.
-    reference_pointer<ruby::rubyDefModel> BuildRootDefinition(BuildTarget& render, VALUE model, bool selectionOnly);
+    reference_pointer<ruby::rubyDefModel> BuildRootDefinition(VALUE model, bool selectionOnly);
     // One definition model for every definition with a visible instance.
-    thea::DefinitionModels CollectDefinitions(BuildTarget& render, VALUE model);
+    thea::DefinitionModels CollectDefinitions(VALUE model);
     void ExportLight(VALUE entity, VALUE parentTransformation);
     void ExportLightsIn(VALUE entities, VALUE transformation);
     // Every light of the model, whatever the selection; always true.
     bool ExportLights(VALUE model);
     // The export methods: walk, snapshot the materials, upload. Flat answers whether
     // both sides uploaded; instanced always answers true.
-    bool ExportFlat(BuildTarget& render, VALUE model, bool selectionOnly);
-    bool ExportInstanced(BuildTarget& render, VALUE model, bool selectionOnly);
+    bool ExportFlat(VALUE model, bool selectionOnly);
+    bool ExportInstanced(VALUE model, bool selectionOnly);
 
 protected:
     // The model's geometry by the render object's export method (0 flat, 1 instanced),
     // the host selection alone when the mode asks for it; another method exports none.
-    bool ExportGeometry(BuildTarget& render);
+    bool ExportGeometry();
     // The model's lights alone, for a build that keeps the previous geometry.
-    bool ExportModelLights(BuildTarget& render);
+    bool ExportModelLights();
     // The environment and the sun of the model; tells the GUI when it failed.
-    bool ExportEnvironment(iface::ISketchupContext* context);
-    bool SetupCameras(BuildTarget& render, iface::ICamera* camera);
+    bool ExportEnvironment();
+    bool SetupCameras(iface::ICamera* camera);
 };
 
 // The build of one image, by the model's update method.
 class LegacySingleRender : public LegacyRenderOperation {
 public:
     using LegacyRenderOperation::LegacyRenderOperation;
-    bool Build(iface::ISketchupContext* context) override;
+    bool Build() override;
 };
 
 // The build of one frame of an animation, by the frame manager's animation content:
@@ -101,7 +100,7 @@ public:
 class LegacyAnimationFrameRender : public LegacyRenderOperation {
 public:
     using LegacyRenderOperation::LegacyRenderOperation;
-    bool Build(iface::ISketchupContext* context) override;
+    bool Build() override;
 };
 
 } // namespace orvelle

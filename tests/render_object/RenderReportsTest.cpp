@@ -71,8 +71,9 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
 // A build whose step failed, with or without the geometry.
 class FailingBuild : public orvelle::RenderOperation {
 public:
-    FailingBuild(bool geometry) : RenderOperation(false, 0, 1), geometry_(geometry) {}
-    bool Build(orvelle::iface::ISketchupContext*) override {
+    FailingBuild(orvelle::BuildTarget& target, bool geometry)
+        : RenderOperation(target, false, 0, 1), geometry_(geometry) {}
+    bool Build() override {
         geometryFailed_ = geometry_;
         return false;
     }
@@ -85,8 +86,8 @@ TEST_F(RenderObjectTest, OnlyAFailedGeometryIsReportedAsTheGeometrys) {
     for (const bool geometry : {true, false}) {
         SCOPED_TRACE(geometry ? "the geometry failed" : "another step failed");
         messages.clear();
-        reference_pointer<orvelle::RenderOperation> operation(new FailingBuild(geometry));
-        EXPECT_FALSE(operation->BuildTimed(context_.get()));
+        reference_pointer<orvelle::RenderOperation> operation(new FailingBuild(*render_, geometry));
+        EXPECT_FALSE(operation->BuildTimed());
         EXPECT_EQ(HasMessage(L"Geometry export to Orvelle failed.", 3), geometry);
         EXPECT_FALSE(HasMessageStarting(L"Geometry Processing Time: ", 1));
     }

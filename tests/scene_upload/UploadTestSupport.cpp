@@ -27,8 +27,8 @@ bool WithOperation(orvelle::OrvelleApp* app, Entry entry) {
     EXPECT_NE(render, nullptr);
     if (!render) return false;
     const reference_pointer<orvelle::LegacySingleRender> operation(
-        new orvelle::LegacySingleRender(false, 0, 1, render->Owner()));
-    return entry(*operation, *render, Eval("Sketchup.active_model"));
+        new orvelle::LegacySingleRender(*render, false, 0, 1, render->Owner()));
+    return entry(*operation, Eval("Sketchup.active_model"));
 }
 
 void Collect(const char* text) {
@@ -68,20 +68,18 @@ void UploadTest::SetUp() {
 }
 
 bool UploadTest::ExportFlat(bool selectionOnly) {
-    return WithOperation(app_, [&](orvelle::LegacyRenderOperation& op, orvelle::Render& render, VALUE model) {
-        return op.ExportFlat(render, model, selectionOnly);
-    });
+    return WithOperation(
+        app_, [&](orvelle::LegacyRenderOperation& op, VALUE model) { return op.ExportFlat(model, selectionOnly); });
 }
 
 bool UploadTest::ExportInstanced(bool selectionOnly) {
-    return WithOperation(app_, [&](orvelle::LegacyRenderOperation& op, orvelle::Render& render, VALUE model) {
-        return op.ExportInstanced(render, model, selectionOnly);
+    return WithOperation(app_, [&](orvelle::LegacyRenderOperation& op, VALUE model) {
+        return op.ExportInstanced(model, selectionOnly);
     });
 }
 
 bool UploadTest::ExportLights() {
-    return WithOperation(
-        app_, [](orvelle::LegacyRenderOperation& op, orvelle::Render&, VALUE model) { return op.ExportLights(model); });
+    return WithOperation(app_, [](orvelle::LegacyRenderOperation& op, VALUE model) { return op.ExportLights(model); });
 }
 
 void UploadTest::TearDown() {
