@@ -73,10 +73,13 @@ module Sketchup
     def each(&) = _valid.each(&)
     def length = count
     def size = count
-    def count(*args, &) = args.empty? && !block_given? ? each.count : super
+    def count(*args, &) = args.empty? && !block_given? ? _valid.size : super
 
+    # As in the modeller, an index or a name finds a definition in one look.
     def [](key)
-      key.is_a?(Integer) ? _valid[key] : each.find { |d| d.name == key.to_s }
+      return _valid[key] if key.is_a?(Integer)
+
+      (@by_name[key.to_s] || []).find { |d| d.valid? && d.name == key.to_s } if @model.valid?
     end
 
     def add(name)
