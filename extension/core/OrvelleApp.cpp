@@ -61,12 +61,14 @@ OrvelleApp::~OrvelleApp() {
 }
 
 void OrvelleApp::AddMark(iface::IMark* mark) {
-    marks_.push_back(mark);
+    markPlaces_.emplace(mark, marks_.insert(marks_.end(), mark));
 }
 
 void OrvelleApp::RemoveMark(iface::IMark* mark) {
-    auto found = std::find(marks_.begin(), marks_.end(), mark);
-    if (found != marks_.end()) marks_.erase(found);
+    const auto found = markPlaces_.find(mark);
+    if (found == markPlaces_.end()) return;
+    marks_.erase(found->second);
+    markPlaces_.erase(found);
 }
 
 void OrvelleApp::SendRenderMessage(const wchar_t* text, int kind) {

@@ -13,9 +13,11 @@
 
 #include <ruby.h>
 
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orvelle {
@@ -90,7 +92,10 @@ private:
     VALUE SelectedEntity();
 
     std::unique_ptr<RubyValueSet> values_;
-    std::vector<iface::IMark*> marks_;
+    // The registered holders in registration order, and where each is in that list: a
+    // build registers one per definition it walks, and each leaves in one look.
+    std::list<iface::IMark*> marks_;
+    std::unordered_multimap<iface::IMark*, std::list<iface::IMark*>::iterator> markPlaces_;
     reference_pointer<GuiInterop> gui_;
     reference_pointer<iface::ILibrary> library_;
     ruby::RubyDictionary* dictionary_;
