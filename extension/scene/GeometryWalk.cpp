@@ -846,21 +846,31 @@ private:
     }
 
     iface::ITemplateMaterial* SearchModelMaterial(VALUE material, bool back) {
-        const ID entityID = Ids().id_entityID;
+        const int side = back ? 1 : 0;
+        IndexModelMaterials(back);
+        if (NIL_P(material)) return nilKeys_[side];
         int id = 0;
-        const bool hasId = !NIL_P(material) && TryValueToInt(RubyCall0(material, entityID), id);
-        for (data::MaterialBucket& entry : model_.Buckets(back)) {
-            auto* key = dynamic_cast<rubyMaterial*>(entry.material.get());
+        if (!TryValueToInt(RubyCall0(material, Ids().id_entityID), id)) return nullptr;
+        const auto found = byEntityId_[side].find(id);
+        return found == byEntityId_[side].end() ? nullptr : found->second;
+    }
+
+    // The side's buckets made since the last search, by their host material's entityID
+    // (the first key of each): each host is asked once per walk, however many it meets.
+    void IndexModelMaterials(bool back) {
+        const int side = back ? 1 : 0;
+        const data::MaterialBuckets& buckets = model_.Buckets(back);
+        for (std::size_t& next = indexed_[side]; next < buckets.size(); ++next) {
+            auto* key = dynamic_cast<rubyMaterial*>(buckets[next].material.get());
             if (!key) continue;
             const VALUE host = key->HostMaterial();
-            if (NIL_P(host) || NIL_P(material)) {
-                if (NIL_P(host) && NIL_P(material)) return key;
-                continue;
-            }
             int keyId = 0;
-            if (hasId && TryValueToInt(RubyCall0(host, entityID), keyId) && keyId == id) return key;
+            if (NIL_P(host)) {
+                if (!nilKeys_[side]) nilKeys_[side] = key;
+            } else if (TryValueToInt(RubyCall0(host, Ids().id_entityID), keyId)) {
+                byEntityId_[side].emplace(keyId, key);
+            }
         }
-        return nullptr;
     }
 
     thea::theaModel& model_;
@@ -879,6 +889,9 @@ private:
     data::dataModelMat* lastBucket_ = nullptr;
     // Host materials met, to their keys; each key holds its host material.
     std::unordered_map<VALUE, iface::ITemplateMaterial*> keys_[2];
+    std::unordered_map<int, iface::ITemplateMaterial*> byEntityId_[2];
+    iface::ITemplateMaterial* nilKeys_[2] = {nullptr, nullptr};
+    std::size_t indexed_[2] = {0, 0}; // buckets of each side in byEntityId_ and nilKeys_
     std::unordered_map<VALUE, LayerState> layers_;
     std::unordered_map<VALUE, bool> lightDefinitions_;
     // Keeps the host values of those tables alive for the walk, so that no other
