@@ -49,7 +49,14 @@ class ExamplesTest < HostTest
       ENV["TMPDIR"] = saved
     end
     assert_empty Dir.children(system_temp)
-    pictures = m.materials.select(&:texture) + m.entities.grep(Sketchup::Image)
+    # The host's writer takes what wears a texture, never the material itself: each
+    # textured material is written from a group of a moment that wears it.
+    wearers = m.materials.select(&:texture).map do |mat|
+      group = m.entities.add_group
+      group.material = mat
+      group
+    end
+    pictures = wearers + m.entities.grep(Sketchup::Image)
     assert_equal 3, pictures.size
     writer = Sketchup.create_texture_writer
     pictures.each_with_index do |picture, i|
