@@ -85,15 +85,15 @@ void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::I
 }
 
 void BM_EditToPicture(benchmark::State& state) {
-    testing_ruby::Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-                       "/examples/sample_room.rb'; SampleRoom.build");
+    orvelle::testkit::Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
+                           "/examples/sample_room.rb'; SampleRoom.build");
     reference_pointer<orvelle::Context> context(
-        new orvelle::Context(g_app, testing_ruby::Eval("Sketchup.active_model"), 5, g_app));
+        new orvelle::Context(g_app, orvelle::testkit::Eval("Sketchup.active_model"), 5, g_app));
     auto* editor = new MaterialOnyx(nullptr, wxPoint(40, 40), wxSize(400, 675));
     g_editor = editor;
     g_app->GetGuiInterop()->OpenMaterialDialog = &OpenInEditor;
     editor->Show();
-    context->OpenMaterialEditor(testing_ruby::Eval("Sketchup.active_model.materials['Walnut']"));
+    context->OpenMaterialEditor(orvelle::testkit::Eval("Sketchup.active_model.materials['Walnut']"));
     ovMaterialPreview* preview = editor->GetPreview();
     double editMs = 0, restartMs = 0;
     bool shown = true;
@@ -137,18 +137,18 @@ int main(int argc, char** argv) {
     ORVELLE_START_EMBEDDED_RUBY(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    const test_support::TemporaryFolder folder("orvelle-preview-bench");
+    const orvelle::testkit::TemporaryFolder folder("orvelle-preview-bench");
     const wxString data = wxString(folder.Path().string()) + "/";
     if (!orvelle::testkit::StartToolkit()) {
         std::fprintf(stderr, "material_preview_bench: no display for the editor\n");
         return 1;
     }
     wxLog::EnableLogging(false);
-    if (!engine_test::StartEngine()) {
+    if (!orvelle::testkit::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }
-    g_app = orvelle::ruby::AppOfValue(testing_ruby::Eval("$bench_owner = OrvelleLib.new"));
+    g_app = orvelle::ruby::AppOfValue(orvelle::testkit::Eval("$bench_owner = OrvelleLib.new"));
     PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
     OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
     OptionsManager::Get().PreviewSelect = 0;

@@ -228,7 +228,7 @@ BENCHMARK(BM_AnimationFrameBuild)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ORVELLE_START_EMBEDDED_RUBY(argc, argv);
     g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    if (!engine_test::StartEngine()) {
+    if (!orvelle::testkit::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }

@@ -323,7 +323,7 @@ BENCHMARK(RefreshParts)->Apply(Sizes)->Iterations(8)->UseRealTime();
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     // The raw copy of the picture goes to the user data folder, as in the add-on.
-    const test_support::TemporaryFolder folder("orvelle-window-bench");
+    const orvelle::testkit::TemporaryFolder folder("orvelle-window-bench");
     const wxString root = folder.Path().string() + "/";
     if (!orvelle::testkit::StartToolkit()) {
         std::fprintf(stderr, "render_window_bench: no display for the window\n");

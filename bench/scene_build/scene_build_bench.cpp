@@ -536,7 +536,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    if (!engine_test::StartEngine()) {
+    if (!orvelle::testkit::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }

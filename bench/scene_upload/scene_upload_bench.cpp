@@ -153,7 +153,7 @@ bool EngineKeepsTheWholeGrid() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!engine_test::StartEngine()) {
+    if (!orvelle::testkit::StartEngine()) {
         std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
         return 1;
     }

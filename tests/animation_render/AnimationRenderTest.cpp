@@ -32,7 +32,7 @@
 
 using namespace orvelle::testkit;
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -40,7 +40,7 @@ const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
 // Runs the host's loop until the manager is idle again.
 bool PumpUntilIdle(RenderManager& manager) {
-    return test_support::WaitUntil(
+    return orvelle::testkit::WaitUntil(
         [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
         [] { wxTheApp->ProcessPendingEvents(); });
 }
@@ -53,7 +53,7 @@ double MeanDifference(const wxImage& a, const wxImage& b) {
 }
 
 TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
          "/examples/sample_room.rb'; SampleRoom.build; "
          "Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");

@@ -353,7 +353,7 @@ TEST_F(ChannelEditTest, FiveQuickEditsMakeOneEditedReportASecondAfterTheLast) {
     }
     ASSERT_TRUE(quick) << "in ten bursts, the machine never typed five edits within a second of each other";
     EXPECT_TRUE(edited.empty()) << "600 ms of edits, each restarting the wait";
-    ASSERT_TRUE(test_support::WaitUntil([&] { return !edited.empty(); }, [] { TurnFor(10ms); }, 0ms));
+    ASSERT_TRUE(orvelle::testkit::WaitUntil([&] { return !edited.empty(); }, [] { TurnFor(10ms); }, 0ms));
     EXPECT_GE(edited[0] - last, 990ms);
     TurnFor(1200ms); // a second report, were there one, would come in here
     EXPECT_EQ(edited.size(), 1u);

@@ -28,7 +28,7 @@
 #include <chrono>
 #include <thread>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -36,7 +36,7 @@ const auto* toolkit =
     testing::AddGlobalTestEnvironment(new orvelle::testkit::ToolkitEnvironment({.folder = "ov_panels", .paths = true}));
 
 bool PumpUntilIdle(RenderManager& manager) {
-    return test_support::WaitUntil(
+    return orvelle::testkit::WaitUntil(
         [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
         [] { wxTheApp->ProcessPendingEvents(); });
 }
@@ -60,7 +60,7 @@ double Redness(const wxImage& image) {
 }
 
 TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRender) {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
          "/examples/sample_room.rb'; SampleRoom.build");
     orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$panels_owner = OrvelleLib.new"));
@@ -92,9 +92,9 @@ TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRen
     EXPECT_EQ(Eval("Sketchup.active_model.materials['Plaster'].color.to_a[0, 3] == [255, 0, 0]"), Qtrue);
     EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.last == '(ov) Material Color Changed'"), Qtrue);
 
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     const wxImage after = Render(render, context.get());
-    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     const bool written = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
         return call.starts_with("KSDK_SetRGBParameter(") && call.find("Diffuse") != std::string::npos &&
                call.ends_with(", 1, 0, 0)");

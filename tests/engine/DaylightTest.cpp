@@ -27,7 +27,7 @@
 #include <vector>
 
 using namespace orvelle;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace upload_test {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(Daylight, DefaultRenderOfTheSampleRoomClipsUnderTwoPercentOfChannels) {
     ASSERT_TRUE(thea::Engine().SetActiveNthCamera(camera, "160x120"));
 
     ASSERT_TRUE(thea::Engine().StartRendering(nullptr, nullptr, 1));
-    ASSERT_TRUE(test_support::WaitUntil([] { return !thea::Engine().IsRendering(); })) << "the render ends";
+    ASSERT_TRUE(orvelle::testkit::WaitUntil([] { return !thea::Engine().IsRendering(); })) << "the render ends";
     int w = 0, h = 0;
     float* pixels = nullptr;
     ASSERT_TRUE(thea::Engine().GetImage(&w, &h, &pixels, nullptr));
@@ -207,7 +207,7 @@ protected:
         EXPECT_TRUE(thea::Engine().SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
 
         EXPECT_TRUE(thea::Engine().StartRendering(nullptr, nullptr, 1));
-        EXPECT_TRUE(test_support::WaitUntil([] { return !thea::Engine().IsRendering(); })) << "the render ends";
+        EXPECT_TRUE(orvelle::testkit::WaitUntil([] { return !thea::Engine().IsRendering(); })) << "the render ends";
         Picture picture;
         float* pixels = nullptr;
         if (!thea::Engine().GetImage(&picture.w, &picture.h, &pixels, nullptr) || !pixels ||

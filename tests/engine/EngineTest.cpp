@@ -63,7 +63,7 @@ protected:
         EXPECT_TRUE(KSDK_SetMeshIndexList(m, 6, t));
         return m;
     }
-    const test_support::TemporaryFolder folder_{"kt_test"};
+    const orvelle::testkit::TemporaryFolder folder_{"kt_test"};
     const fs::path dir_ = folder_.Path();
 };
 
@@ -448,7 +448,7 @@ TEST_F(Engine, ASceneSaveTheDiskRefusesKeepsTheEarlierSceneAndSaysWhy) {
         bool saved = true;
         int error = 0;
         {
-            test_support::FullDisk full(64);
+            orvelle::testkit::FullDisk full(64);
             errno = 0;
             saved = KSDK_ParseMessage(("Save " + Path(name)).c_str());
             error = errno;
@@ -477,7 +477,7 @@ TEST_F(Engine, AKilledSceneSaveLeavesAWholeScene) {
         contents[n] = Read("killed.xml");
     }
     ASSERT_NE(contents[0], contents[1]);
-    const test_support::KillTally tally = test_support::KillLoop(
+    const orvelle::testkit::KillTally tally = orvelle::testkit::KillLoop(
         20, 37, [&](int n) { save(n); },
         [&](int round) {
             const std::string now = Read("killed.xml");
@@ -580,7 +580,7 @@ TEST_F(Engine, StartFinishesWithAnEmptyImageAndCallsBack) {
     EXPECT_FALSE(KSDK_SetActiveNthCamera(0, "0x2"));
     finished = 0;
     ASSERT_TRUE(KSDK_StartRendering(OnFinished, &finished, 1));
-    EXPECT_TRUE(test_support::WaitUntil([] { return finished > 0; })) << "the render calls back";
+    EXPECT_TRUE(orvelle::testkit::WaitUntil([] { return finished > 0; })) << "the render calls back";
     EXPECT_TRUE(KSDK_StopRendering());
     EXPECT_EQ(finished, 1);
     int w = 0, h = 0;

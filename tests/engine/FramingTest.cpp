@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace orvelle;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace upload_test {
 namespace {
@@ -58,7 +58,7 @@ struct Picture {
 Picture Render(const std::string& resolution) {
     Picture picture;
     EXPECT_TRUE(thea::Engine().StartRendering(nullptr, nullptr, 1));
-    EXPECT_TRUE(test_support::WaitUntil([] { return !thea::Engine().IsRendering(); })) << resolution;
+    EXPECT_TRUE(orvelle::testkit::WaitUntil([] { return !thea::Engine().IsRendering(); })) << resolution;
     float* pixels = nullptr;
     if (thea::Engine().GetImage(&picture.w, &picture.h, &pixels, nullptr) && pixels)
         picture.rgb.assign(pixels, pixels + static_cast<std::size_t>(picture.w) * picture.h * 3);

@@ -87,10 +87,10 @@ protected:
         WriteDownlight(files_ / "downlight.ies");
     }
     static void TearDownTestSuite() { temporary_.reset(); }
-    static std::optional<test_support::TemporaryFolder> temporary_;
+    static std::optional<orvelle::testkit::TemporaryFolder> temporary_;
     static fs::path files_;
 };
-std::optional<test_support::TemporaryFolder> LightKinds::temporary_;
+std::optional<orvelle::testkit::TemporaryFolder> LightKinds::temporary_;
 fs::path LightKinds::files_;
 
 TEST_P(LightKinds, RendersAsItsKindShines) {
@@ -245,7 +245,7 @@ const Case kCases[] = {
 
 // A profile whose angle counts no table could hold is refused; the light then shines evenly and the render says so.
 TEST(LightKindsFiles, IesProfileWithImpossibleAngleCountsIsCountedAsUnreadable) {
-    const test_support::TemporaryFolder temporary("kt_huge_counts");
+    const orvelle::testkit::TemporaryFolder temporary("kt_huge_counts");
     const fs::path file = temporary / "huge.ies";
     std::ofstream(file) << "IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 1e20 -3e18 1 2 0 0 0\n1 1 100\n0\n0\n1000\n";
     NewScene(1);

@@ -131,7 +131,7 @@ Picture Render(int type, int floor) {
     EXPECT_TRUE(e.SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
     Picture picture;
     EXPECT_TRUE(e.StartRendering(nullptr, nullptr, 1));
-    EXPECT_TRUE(test_support::WaitUntil([&] { return !e.IsRendering(); })) << "the render ends";
+    EXPECT_TRUE(orvelle::testkit::WaitUntil([&] { return !e.IsRendering(); })) << "the render ends";
     int w = 0, h = 0;
     float* p = nullptr;
     if (e.GetImage(&w, &h, &p, nullptr) && p && w == kW && h == kH) picture.rgb.assign(p, p + kW * kH * 3);
@@ -194,7 +194,7 @@ Measures Measure(const Picture& a, const Picture& b, const Picture& none) {
 
 class MaterialTypes : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
 };
 
 TEST_F(MaterialTypes, EachTypeRendersAsWhatItIs) {

@@ -35,7 +35,7 @@ TEST(PluginLoader, ThePluginFolderHoldsTheTwoTexturePluginsAndNothingElseIsTaken
 }
 
 TEST(PluginLoader, LibrariesThatFailAreReportedAndLeftOutOthersArePassedOverQuietly) {
-    const test_support::TemporaryFolder temporary("kt_plugin_loader");
+    const orvelle::testkit::TemporaryFolder temporary("kt_plugin_loader");
     const fs::path& folder = temporary.Path();
     for (const char* name : {"fixture_no_object.so", "fixture_unresolved.so", "fixture_nameless.so",
                              "fixture_three_exports.so", "fixture_duplicate.so", "fixture_grey.so"})

@@ -46,11 +46,11 @@ protected:
         return texture;
     }
 
-    static std::optional<test_support::TemporaryFolder> temporary_;
+    static std::optional<orvelle::testkit::TemporaryFolder> temporary_;
     static fs::path folder_;
     const Eye eye_ = Eye::LookAt({0, -4, 5}, {0, 0, 0}, kW, kH);
 };
-std::optional<test_support::TemporaryFolder> PluginTexture::temporary_;
+std::optional<orvelle::testkit::TemporaryFolder> PluginTexture::temporary_;
 fs::path PluginTexture::folder_;
 
 TEST_F(PluginTexture, EachPluginOfTheEngineFolderIsLoadedByItsModuleName) {

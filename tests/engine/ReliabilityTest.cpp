@@ -41,7 +41,7 @@ protected:
     void TearDown() override {
         KSDK_StopRendering();
         // The next test's scene needs the engine idle, its callback included.
-        EXPECT_TRUE(test_support::WaitUntil(KSDKTest_IsIdle)) << "the render ends";
+        EXPECT_TRUE(orvelle::testkit::WaitUntil(KSDKTest_IsIdle)) << "the render ends";
         KSDKTest_Reset();
         fs::remove_all(dir_);
     }
@@ -108,9 +108,9 @@ TEST_F(Reliability, EntityChainsAreRefusedInBoundedTimeAndMemory) {
         SCOPED_TRACE(reader.root);
         std::ofstream(reader.file) << EntityChain(reader.root);
         ASSERT_GE(fs::file_size(reader.file), 1u << 20);
-        EXPECT_EQ(
-            test_support::RunBounded([&] { return !reader.open(reader.file.c_str()); }, {10, std::size_t{64} << 20}),
-            "");
+        EXPECT_EQ(orvelle::testkit::RunBounded([&] { return !reader.open(reader.file.c_str()); },
+                                               {10, std::size_t{64} << 20}),
+                  "");
         EXPECT_FALSE(reader.open(reader.file.c_str()));
         const std::string log = Take(KSDKTest_GetEngineLog());
         EXPECT_NE(log.find("\"" + reader.file + "\" is not read: entities declared in its document type, at line 3"),
@@ -171,7 +171,7 @@ protected:
         // The bound only keeps a render that never ends from hanging the test.
         bool WaitFor(int n) {
             std::unique_lock lock(mutex);
-            return signal.wait_for(lock, test_support::WaitLimit(), [&] { return count >= n; });
+            return signal.wait_for(lock, orvelle::testkit::WaitLimit(), [&] { return count >= n; });
         }
     };
     static void OnFinished(void* ends) {
@@ -239,7 +239,7 @@ TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
     // A child that hangs (on a lock some thread held at the fork) fails the test rather than the whole run.
     int status = 0;
     pid_t ended = 0;
-    const bool done = test_support::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
+    const bool done = orvelle::testkit::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
     if (!done) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
@@ -283,7 +283,7 @@ TEST_F(FailingThreads, APictureLargerThanWhatTheLimitLeavesIsRefusedBeforeItsMem
     }
     int status = 0;
     pid_t ended = 0;
-    const bool done = test_support::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
+    const bool done = orvelle::testkit::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
     if (!done) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);

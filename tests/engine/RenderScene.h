@@ -145,7 +145,7 @@ inline std::string ProgressText() {
 inline Image RenderToEnd() {
     Image image;
     EXPECT_TRUE(KSDK_StartRendering(nullptr, nullptr, 1));
-    EXPECT_TRUE(test_support::WaitUntil([] { return !KSDK_IsRendering(); })) << "the render ends";
+    EXPECT_TRUE(orvelle::testkit::WaitUntil([] { return !KSDK_IsRendering(); })) << "the render ends";
     float* p = nullptr;
     if (KSDK_GetImage(&image.w, &image.h, &p, nullptr) && p)
         image.rgb.assign(p, p + static_cast<std::size_t>(image.w) * image.h * 3);

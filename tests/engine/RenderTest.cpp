@@ -118,11 +118,11 @@ protected:
     // Until every render started has called back; the bound only keeps a render that never ends from hanging.
     static bool WaitForEnd() {
         std::unique_lock lock(endMutex);
-        return endSignal.wait_for(lock, test_support::WaitLimit(), [] { return calls >= started; });
+        return endSignal.wait_for(lock, orvelle::testkit::WaitLimit(), [] { return calls >= started; });
     }
     template <class Condition>
     static bool Until(Condition condition) {
-        return test_support::WaitUntil(
+        return orvelle::testkit::WaitUntil(
             condition, [] {}, 1ms);
     }
     static Image Grab() {
@@ -153,7 +153,7 @@ protected:
     }
     std::string Path(const char* name) const { return (dir_ / name).string(); }
 
-    const test_support::TemporaryFolder folder_{"kt_render"};
+    const orvelle::testkit::TemporaryFolder folder_{"kt_render"};
     const fs::path dir_ = folder_.Path();
     const Eye eye_ = Eye::LookAt({0, -4, 2.5f}, {0, 0, 0.5f}, kW, kH);
 };

@@ -22,7 +22,7 @@ std::string Tga(unsigned width, unsigned height, std::size_t pixels) {
 }
 
 TEST(TextureDecoding, AHeaderClaimingMorePixelsThanItsFileHoldsIsRefused) {
-    const test_support::TemporaryFolder folder("kt_textures");
+    const orvelle::testkit::TemporaryFolder folder("kt_textures");
     struct Case {
         const char* name;
         std::string bytes;

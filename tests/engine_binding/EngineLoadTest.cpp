@@ -14,7 +14,7 @@ namespace {
 
 using namespace orvelle::thea;
 
-using test_support::TemporaryFolder;
+using orvelle::testkit::TemporaryFolder;
 
 std::string ValidInitFile(const std::string& folder) {
     const std::string path = folder + "/Kerkythea.ini";

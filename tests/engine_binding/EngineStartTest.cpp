@@ -16,7 +16,7 @@ static_assert(0 ORVELLE_ENGINE_FUNCTIONS(ORVELLE_COUNT_ONE) == 101, "the engine 
 #undef ORVELLE_COUNT_ONE
 
 TEST(EngineStart, EveryFunctionIsBound) {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     std::vector<std::string> unbound;
 #define ORVELLE_CHECK_BOUND(name) \
     if (!Engine().name) unbound.push_back(#name);
@@ -26,10 +26,10 @@ TEST(EngineStart, EveryFunctionIsBound) {
 }
 
 TEST(EngineStart, FailedInitialisationIsReportedAndCanBeRetried) {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     const std::string good =
-        engine_test::WriteInitFile("good.ini", "[Engine]\nVersion=" + std::to_string(KSDK_VERSION) + "\n");
-    const std::string unparsable = engine_test::WriteInitFile("bad.ini", "[Engine]\nVersion=twelve\n");
+        orvelle::testkit::WriteInitFile("good.ini", "[Engine]\nVersion=" + std::to_string(KSDK_VERSION) + "\n");
+    const std::string unparsable = orvelle::testkit::WriteInitFile("bad.ini", "[Engine]\nVersion=twelve\n");
     struct Case {
         std::string name;
         std::string ini;
@@ -37,19 +37,20 @@ TEST(EngineStart, FailedInitialisationIsReportedAndCanBeRetried) {
     };
     const Case failures[] = {
         {"script does not parse", unparsable, ""},
-        {"file missing", engine_test::InitFolder() + "/missing.ini", ""},
+        {"file missing", orvelle::testkit::InitFolder() + "/missing.ini", ""},
         {"engine refuses", good, "KSDK_Init"},
     };
     for (const Case& c : failures) {
         SCOPED_TRACE(c.name);
-        engine_test::StartLog();
-        if (!c.failing_function.empty()) engine_test::FailCall(c.failing_function, 1);
+        orvelle::testkit::StartLog();
+        if (!c.failing_function.empty()) orvelle::testkit::FailCall(c.failing_function, 1);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(InitEngine(ORVELLE_PLUGIN_DIR, c.ini));
         EXPECT_EQ(testing::internal::GetCapturedStdout(),
                   "Kerkythea engine initialisation failed (initialisation file \"" + c.ini + "\")\n");
-        EXPECT_EQ(engine_test::LoggedCalls(), std::vector<std::string>{"KSDK_Init(\"" + c.ini + "\", \"KerkytheaEcho/" +
-                                                                       std::to_string(KSDK_VERSION) + "\")"});
+        EXPECT_EQ(orvelle::testkit::LoggedCalls(),
+                  std::vector<std::string>{"KSDK_Init(\"" + c.ini + "\", \"KerkytheaEcho/" +
+                                           std::to_string(KSDK_VERSION) + "\")"});
     }
     testing::internal::CaptureStdout();
     EXPECT_TRUE(InitEngine(ORVELLE_PLUGIN_DIR, good));
@@ -57,14 +58,14 @@ TEST(EngineStart, FailedInitialisationIsReportedAndCanBeRetried) {
 }
 
 TEST(EngineStart, ThreadsAndStrings) {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     ASSERT_TRUE(Engine().NewScene("Strings"));
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     SetEngineThreads(6);
     EXPECT_EQ(EngineString(Engine().GetSceneName()), "Strings");
     EXPECT_EQ(EngineString(nullptr), "");
-    EXPECT_EQ(engine_test::LoggedCalls(), (std::vector<std::string>{"KSDK_SetDistributedRendering(6, 0, 0, 0, 4)",
-                                                                    "KSDK_GetSceneName()", "KSDK_Free(ptr)"}));
+    EXPECT_EQ(orvelle::testkit::LoggedCalls(), (std::vector<std::string>{"KSDK_SetDistributedRendering(6, 0, 0, 0, 4)",
+                                                                         "KSDK_GetSceneName()", "KSDK_Free(ptr)"}));
 }
 
 } // namespace

@@ -187,11 +187,11 @@ std::vector<WriterCase> WriterCases() {
 
 class EngineWriters : public testing::TestWithParam<WriterCase> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
     void SetUp() override {
         ASSERT_TRUE(Engine().NewScene("Writers"));
         GetParam().stage();
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
     }
 };
 
@@ -211,7 +211,7 @@ void ExpectEveryParameterKnown(const std::vector<std::string>& calls) {
 TEST_P(EngineWriters, MakesExactlyTheseCalls) {
     const WriterCase& c = GetParam();
     const int result = c.write();
-    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     const std::string path = c.object();
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(result, c.expected);
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Writers, EngineWriters, testing::ValuesIn(WriterCases()
 
 class EngineWritersFrame : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
     void SetUp() override { ASSERT_TRUE(Engine().NewScene("Frames")); }
 };
 
@@ -303,19 +303,20 @@ std::vector<FailureCase> FailureCases() {
 
 class EngineWriterFailures : public testing::TestWithParam<FailureCase> {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
     void SetUp() override {
         ASSERT_TRUE(Engine().NewScene("Failures"));
         GetParam().stage();
-        engine_test::StartLog();
-        if (!GetParam().failing_function.empty()) engine_test::FailCall(GetParam().failing_function, GetParam().nth);
+        orvelle::testkit::StartLog();
+        if (!GetParam().failing_function.empty())
+            orvelle::testkit::FailCall(GetParam().failing_function, GetParam().nth);
     }
 };
 
 TEST_P(EngineWriterFailures, AnswersFailureAndStopsThere) {
     const FailureCase& c = GetParam();
     const int result = c.write();
-    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     EXPECT_EQ(result, c.expected);
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), Expand({c.last_call}, c.object()).front());

@@ -17,13 +17,13 @@ using namespace orvelle::thea;
 
 class TheaHelpers : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
     void SetUp() override {
         ASSERT_TRUE(Engine().NewScene("Helpers"));
         ASSERT_EQ(Engine().AddModel("Box"), 0);
         ASSERT_EQ(Engine().AddLight("Lamp"), 0);
         ASSERT_EQ(Engine().AddPinholeCamera("View"), 0);
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
     }
 };
 
@@ -42,10 +42,10 @@ TEST_F(TheaHelpers, IdentifierHelpersAskTheEngineEveryTime) {
         {std::make_unique<CameraHelper>(0), "./Cameras/#0", "KSDK_GetCameraIdentifier(0)"},
     };
     for (const Case& c : cases) {
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         EXPECT_EQ(c.helper->GetPath(), c.path);
         EXPECT_EQ(c.helper->BuildPath(), c.path);
-        EXPECT_EQ(engine_test::LoggedCalls(),
+        EXPECT_EQ(orvelle::testkit::LoggedCalls(),
                   (std::vector<std::string>{c.asked, "KSDK_Free(ptr)", c.asked, "KSDK_Free(ptr)"}));
     }
 }
@@ -80,9 +80,9 @@ TEST_F(TheaHelpers, EachParameterOperationMakesItsOneCall) {
     const KTSDKHelper light("./Lights/#0");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         EXPECT_TRUE(c.operation(light));
-        EXPECT_EQ(engine_test::LoggedCalls(), std::vector<std::string>{c.call});
+        EXPECT_EQ(orvelle::testkit::LoggedCalls(), std::vector<std::string>{c.call});
     }
     EXPECT_EQ(radius, 0.75f);
     EXPECT_EQ(std::vector<float>(read_frame, read_frame + 12), std::vector<float>(frame, frame + 12));
@@ -125,19 +125,19 @@ TEST_F(TheaHelpers, LostObjectGivesTheEmptyPath) {
     const ModelHelper model(0);
     ASSERT_EQ(model.GetPath(), "./Models/#0");
     ASSERT_TRUE(Engine().RemoveModel(0));
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     EXPECT_EQ(model.GetPath(), "");
     EXPECT_FALSE(model.SetBooleanParameter("Visible", false));
-    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     EXPECT_EQ(calls, (std::vector<std::string>{"KSDK_GetModelIdentifier(0)", "KSDK_GetModelIdentifier(0)",
                                                "KSDK_SetBooleanParameter(\"/Visible\", false)"}))
         << "no string to free when the engine answers null";
 
-    engine_test::SetNullIdentifiers(true);
+    orvelle::testkit::SetNullIdentifiers(true);
     EXPECT_EQ(LightHelper(0).GetPath(), "");
     const CameraHelper camera(0);
     EXPECT_EQ(ChildHelper(&camera, "Frame").GetPath(), "/Frame");
-    engine_test::SetNullIdentifiers(false);
+    orvelle::testkit::SetNullIdentifiers(false);
 }
 
 } // namespace

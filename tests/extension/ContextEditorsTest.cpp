@@ -14,7 +14,7 @@
 
 #include <string>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

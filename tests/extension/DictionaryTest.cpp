@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -36,7 +36,7 @@ void Record(const char* text) {
 }
 
 // A GUI helper whose library scan fails in C++, not in Ruby.
-class FailingScan : public test_support::NullUIHelper {
+class FailingScan : public orvelle::testkit::NullUIHelper {
 public:
     void ScanLibrary(orvelle::iface::ILibrary*, const wchar_t*) override { throw std::runtime_error("scan failed"); }
 };

@@ -13,7 +13,7 @@
 using orvelle::ruby::OperationCapsule;
 using orvelle::ruby::RubyDictionary;
 using orvelle::ruby::rubyOperation;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 TEST(ToolBinding, MouseMoveButtonComesFromTheFlags) {
     struct Case {

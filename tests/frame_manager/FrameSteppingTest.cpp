@@ -12,7 +12,7 @@
 #include <vector>
 
 using orvelle::ruby::rubyFrameManager;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

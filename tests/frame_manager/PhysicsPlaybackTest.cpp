@@ -13,7 +13,7 @@
 #include <string>
 
 using orvelle::ruby::rubyFrameManager;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -73,7 +73,8 @@ void Store(VALUE model, std::string_view line) {
 }
 
 orvelle::OrvelleApp* App() {
-    static orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(testing_ruby::Eval("$settings_owner = OrvelleLib.new"));
+    static orvelle::OrvelleApp* app =
+        orvelle::ruby::AppOfValue(orvelle::testkit::Eval("$settings_owner = OrvelleLib.new"));
     return app;
 }
 
@@ -88,15 +89,15 @@ extern "C" const char* __asan_default_options() {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ruby_sysinit(argc, argv);
     RUBY_INIT_STACK;
-    testing_ruby::StartInterpreter();
-    if (!engine_test::StartEngine()) fuzz_files::Fail("the engine stand-in did not start");
+    orvelle::testkit::StartInterpreter();
+    if (!orvelle::testkit::StartEngine()) fuzz_files::Fail("the engine stand-in did not start");
     if (!App()) fuzz_files::Fail("no add-on object");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        const VALUE model = testing_ruby::Eval("Sketchup.file_new; Sketchup.active_model");
+        const VALUE model = orvelle::testkit::Eval("Sketchup.file_new; Sketchup.active_model");
         for (std::string_view bytes = fuzz_files::Bytes(data, size); !bytes.empty();)
             Store(model, fuzz_files::FirstLine(bytes));
         const reference_pointer<orvelle::Context> context(new orvelle::Context(App(), model, 7, App()));

@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace orvelle;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace upload_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <thread>
 
 using namespace orvelle;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace upload_test {
 namespace {
@@ -50,7 +50,7 @@ void LookAt(const float eye[3], const float target[3]) {
 Picture RenderToEnd() {
     Picture picture;
     EXPECT_TRUE(thea::Engine().StartRendering(nullptr, nullptr, 1));
-    EXPECT_TRUE(test_support::WaitUntil([] { return !thea::Engine().IsRendering(); })) << "the render ends";
+    EXPECT_TRUE(orvelle::testkit::WaitUntil([] { return !thea::Engine().IsRendering(); })) << "the render ends";
     float* pixels = nullptr;
     if (thea::Engine().GetImage(&picture.w, &picture.h, &pixels, nullptr) && pixels)
         picture.rgb.assign(pixels, pixels + static_cast<std::size_t>(picture.w) * picture.h * 3);

@@ -32,14 +32,15 @@ TEST(DebounceTimer, ARestartDuringTheWaitRunsTheWorkOnceTheDelayAfterTheRestart)
         ran.clear();
         const auto first = Clock::now();
         wait.Restart();
-        ASSERT_TRUE(test_support::WaitUntil([&] { return !ran.empty() || Clock::now() - first >= delay / 2; }, Turn));
+        ASSERT_TRUE(
+            orvelle::testkit::WaitUntil([&] { return !ran.empty() || Clock::now() - first >= delay / 2; }, Turn));
         restarted = Clock::now();
         if (ran.empty()) wait.Restart();
     }
     ASSERT_TRUE(ran.empty()) << "in ten tries the loop never turned within half the delay";
     EXPECT_TRUE(wait.IsRunning());
 
-    ASSERT_TRUE(test_support::WaitUntil([&] { return !ran.empty(); }, Turn));
+    ASSERT_TRUE(orvelle::testkit::WaitUntil([&] { return !ran.empty(); }, Turn));
     ASSERT_EQ(ran.size(), 1u);
     // Only a lower bound: a loaded machine runs the work late, never early.
     EXPECT_GE(ran[0] - restarted, delay) << "the first wait was not dropped";
@@ -62,7 +63,7 @@ TEST(DebounceTimer, AStoppedWaitRunsNothingAndTheWorkMayStartTheWaitAgain) {
     });
     self = &again;
     again.Restart();
-    ASSERT_TRUE(test_support::WaitUntil([&] { return runs == 2; }, Turn));
+    ASSERT_TRUE(orvelle::testkit::WaitUntil([&] { return runs == 2; }, Turn));
     EXPECT_EQ(dropped, 0);
     EXPECT_FALSE(again.IsRunning());
 }

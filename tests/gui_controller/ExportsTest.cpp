@@ -150,7 +150,7 @@ TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
     send(L"Engine failed to start", 3);
     EXPECT_FALSE(LogText().Contains("Scene 100% built")) << "handled before the idle pass";
 
-    PumpFor(test_support::WaitLimit(), [&] { return !answers.asked.empty(); });
+    PumpFor(orvelle::testkit::WaitLimit(), [&] { return !answers.asked.empty(); });
     const wxString log = LogText();
     EXPECT_FALSE(log.Contains("Geometry Processing Time")) << "a status text without a render window goes nowhere";
     EXPECT_TRUE(log.Contains("Scene 100% built, %s %d"));
@@ -217,7 +217,7 @@ TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
     library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
     EXPECT_EQ(shown(), window) << "asked again, the open window comes back";
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
-    PumpFor(test_support::WaitLimit(), [&] { return shown() == nullptr; });
+    PumpFor(orvelle::testkit::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
 }
 
@@ -237,7 +237,7 @@ TEST(GuiExports, LightDialogOpensOneLightEditorAndResetDialogsClosesIt) {
     library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
     EXPECT_EQ(shown(), window) << "asked again, the open editor comes back";
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
-    PumpFor(test_support::WaitLimit(), [&] { return shown() == nullptr; });
+    PumpFor(orvelle::testkit::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
 }
 
@@ -259,7 +259,7 @@ TEST(GuiExports, MaterialDialogShowsOneEditorThatResetDialogsEmptiesAndHides) {
     library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
     EXPECT_EQ(shown(), editor) << "asked again, the same editor comes back";
     library->Get<ResetDialogsProc>("ResetDialogs")(&context);
-    PumpFor(test_support::WaitLimit(), [&] { return shown() == nullptr; });
+    PumpFor(orvelle::testkit::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
 }
 
@@ -277,7 +277,7 @@ TEST(GuiExports, KillGuiOnAFullDiskKeepsTheStoresAndSaysWhichAndWhy) {
     DialogAnswers answers;
     answers.Play(DialogAnswers::Pressing(wxID_OK));
     {
-        test_support::FullDisk full(16);
+        orvelle::testkit::FullDisk full(16);
         library->Get<KillGuiProc>("KillGui")();
     }
     ASSERT_EQ(answers.asked.size(), 1u);
@@ -306,7 +306,7 @@ TEST(GuiExports, KillGuiThenUnloadSavesOptionsAndLayoutsOnce) {
     wxRemoveFile(layouts);
 
     library->Get<KillGuiProc>("KillGui")();
-    PumpFor(test_support::WaitLimit(), [&] { return wxFileExists(options) && wxFileExists(layouts); });
+    PumpFor(orvelle::testkit::WaitLimit(), [&] { return wxFileExists(options) && wxFileExists(layouts); });
     EXPECT_TRUE(wxFileExists(options));
     EXPECT_TRUE(wxFileExists(layouts));
 

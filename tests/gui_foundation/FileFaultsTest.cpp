@@ -161,7 +161,7 @@ TEST(EntityChains, EveryReaderRefusesThemInBoundedTimeAndMemory) {
             WriteSkm(file, chain);
         else
             WriteBytes(file, chain);
-        EXPECT_EQ(test_support::RunBounded([&] { return !reader.read(file); }, {10, std::size_t{64} << 20}), "");
+        EXPECT_EQ(orvelle::testkit::RunBounded([&] { return !reader.read(file); }, {10, std::size_t{64} << 20}), "");
         LogRecorder log;
         EXPECT_FALSE(reader.read(file));
         EXPECT_TRUE(log.Contains(reader.file + (reader.file.ends_with(".skm") ? " (document.xml)" : "") +
@@ -419,7 +419,7 @@ TEST(FullDisk, FailedSavesSaySoAndKeepTheOldFiles) {
         wxString problem;
         bool saved = true;
         {
-            test_support::FullDisk full;
+            orvelle::testkit::FullDisk full;
             saved = store.save(&problem);
         }
         EXPECT_FALSE(saved);
@@ -437,7 +437,7 @@ TEST_F(StartUp, AConversionTheDiskRefusesKeepsTheTextOptionsAndSaysWhy) {
     WriteBytes(User("options.txt"), "UserThreads=6\n" + std::string(2000, '#') + "\n");
     LogRecorder log;
     {
-        test_support::FullDisk full;
+        orvelle::testkit::FullDisk full;
         Start();
     }
     EXPECT_EQ(ReadBytes(User("options.txt")), "UserThreads=6\n" + std::string(2000, '#') + "\n");
@@ -521,7 +521,7 @@ TEST_F(StartUp, KilledSavesKeepAWholeStoreAndTheNextStartLeavesNoLeftover) {
             contents[n] = ReadBytes(User(store.file));
         }
         ASSERT_NE(contents[0], contents[1]);
-        const test_support::KillTally tally = test_support::KillLoop(
+        const orvelle::testkit::KillTally tally = orvelle::testkit::KillLoop(
             20, 37, [&](int n) { store.save(n); },
             [&](int round) {
                 const std::string now = ReadBytes(User(store.file));

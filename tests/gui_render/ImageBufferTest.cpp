@@ -89,8 +89,8 @@ TEST_F(ImageBuffer, TheRawCopyIsWrittenAfterTheCaptureHasReturned) {
         wxImage image;
         return buffer.CaptureImage(&source, image, None());
     });
-    const bool returned =
-        test_support::WaitUntil([&] { return capture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    const bool returned = orvelle::testkit::WaitUntil(
+        [&] { return capture.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     // The engine's array is no longer the buffer's once the capture has returned.
     if (returned) {
         std::fill(source.pixels.begin(), source.pixels.end(), -1.0f);

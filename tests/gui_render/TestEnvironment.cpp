@@ -32,7 +32,7 @@ public:
     void TearDown() override { folder.reset(); }
 
 private:
-    std::optional<test_support::TemporaryFolder> folder;
+    std::optional<orvelle::testkit::TemporaryFolder> folder;
 };
 
 const auto* registered = ::testing::AddGlobalTestEnvironment(new RenderEnvironment);

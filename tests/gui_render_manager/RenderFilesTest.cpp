@@ -206,7 +206,7 @@ TEST_F(FilesTest, AFullDiskAtTheEndKeepsTheEarlierPictureAndTheStatusSaysWhy) {
         events.clear();
         LogLines().clear();
         {
-            test_support::FullDisk full(32);
+            orvelle::testkit::FullDisk full(32);
             RenderOnce();
         }
         EXPECT_EQ(Bytes(name), earlier);
@@ -313,7 +313,7 @@ TEST_F(FilesTest, KilledPictureSavesKeepAWholePicture) {
             contents[n] = Bytes(name);
         }
         ASSERT_NE(contents[0], contents[1]);
-        const test_support::KillTally tally = test_support::KillLoop(
+        const orvelle::testkit::KillTally tally = orvelle::testkit::KillLoop(
             20, 37, [&](int n) { save(n); },
             [&](int round) {
                 const std::string now = Bytes(name);

@@ -142,7 +142,8 @@ TEST_F(WindowTest, ControlsFollowTheRenderState) {
         Manager().Stop();
         Manager().NotifyFinished();
         Manager().NotifyFrameReady();
-        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, test_support::WaitLimit()));
+        ASSERT_TRUE(
+            TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, orvelle::testkit::WaitLimit()));
         EXPECT_EQ(ButtonsOf(window), (Controls{true, false, false, true, true}));
     }
 }
@@ -175,7 +176,7 @@ TEST_F(WindowTest, ASecondMessageWithinSixSecondsReplacesTheFirstAndStaysSixSeco
     window->ShowStatusMessage("second");
     const auto shown = std::chrono::steady_clock::now();
     EXPECT_EQ(Status(1), "second");
-    ASSERT_TRUE(TurnUntil([&] { return Status(1).empty(); }, test_support::WaitLimit()));
+    ASSERT_TRUE(TurnUntil([&] { return Status(1).empty(); }, orvelle::testkit::WaitLimit()));
     // Only a lower bound: a loaded machine turns the loop late, never early.
     EXPECT_GE(std::chrono::steady_clock::now() - shown, 5900ms) << "the first message's timer did not clear the second";
     EXPECT_EQ(FieldWidth(1), 5) << "the field shrinks back";
@@ -206,7 +207,7 @@ TEST_F(WindowTest, ABurstOfToneMapEditsRefreshesTheImageOnceASecondAfterTheLast)
     }
     ASSERT_TRUE(quick) << "in ten bursts, the machine never typed five edits within a second of each other";
     EXPECT_EQ(render.fills, before) << "no refresh during the burst";
-    ASSERT_TRUE(TurnUntil([&] { return render.fills > before; }, test_support::WaitLimit()));
+    ASSERT_TRUE(TurnUntil([&] { return render.fills > before; }, orvelle::testkit::WaitLimit()));
     EXPECT_GE(std::chrono::steady_clock::now() - lastEdit, 950ms);
     TurnFor(1500ms);
     EXPECT_EQ(render.fills, before + 1) << "one refresh for the whole burst";

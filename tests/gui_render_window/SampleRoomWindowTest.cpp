@@ -52,7 +52,7 @@
 
 using namespace orvelle::testkit;
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -79,7 +79,7 @@ bool Reddish(const unsigned char* p) {
 class SampleRoomWindow : public testing::Test {
 public:
     void SetUp() override {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         dir = folder.Path().string();
         PathsManager::Create(wxString(ORVELLE_PLUGIN_DIR) + "/", dir + "/", dir + "/", dir + "/");
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
@@ -103,7 +103,7 @@ public:
         camera->SetRenderHeight(height);
     }
 
-    const test_support::TemporaryFolder folder{"ov_render_window"};
+    const orvelle::testkit::TemporaryFolder folder{"ov_render_window"};
     wxString dir;
     reference_pointer<orvelle::Context> context;
     orvelle::iface::IRender* render = nullptr;
@@ -124,7 +124,7 @@ TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
 
     window->GetStartButton()->Click();
     EXPECT_NE(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render started";
-    ASSERT_TRUE(test_support::WaitUntil(
+    ASSERT_TRUE(orvelle::testkit::WaitUntil(
         [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
         Turn))
         << "the render ends";
@@ -263,7 +263,7 @@ TEST_F(SampleRoomWindow, StoredValuesNoWindowCouldHaveSetAreKeptThroughTheWindow
         Turn();
         EXPECT_EQ(RubyText("$stored.call"), before) << "after opening the window";
         window->GetStartButton()->Click();
-        ASSERT_TRUE(test_support::WaitUntil(
+        ASSERT_TRUE(orvelle::testkit::WaitUntil(
             [&] {
                 return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
             },
@@ -328,7 +328,7 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
         window->GetStartButton()->Click();
         ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
         if (c.afterAPass) {
-            ASSERT_TRUE(test_support::WaitUntil(
+            ASSERT_TRUE(orvelle::testkit::WaitUntil(
                 [] {
                     char text[256] = {};
                     orvelle::thea::Engine().GetProgress(text, sizeof text);
@@ -344,7 +344,7 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
         EXPECT_EQ(dialogs.asked.size(), 1u) << "only the save file was asked for";
         dialogs.asked.clear();
         EXPECT_EQ(Eval("Sketchup.active_model.equal?($model)"), c.command == std::string("Host.quit") ? Qtrue : Qfalse);
-        EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn));
+        EXPECT_TRUE(orvelle::testkit::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn));
         wxImage saved;
         {
             wxLogNull quiet;
@@ -428,15 +428,15 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         RecordedLog log;
         DialogAnswers dialogs;
         for (int box = 0; box < c.boxes; ++box) dialogs.Button(wxID_OK);
-        engine_test::FailThreadStart(c.failThreadStart);
-        if (c.failCall) engine_test::FailCall(c.failCall, 1);
+        orvelle::testkit::FailThreadStart(c.failThreadStart);
+        if (c.failCall) orvelle::testkit::FailCall(c.failCall, 1);
         window->GetStartButton()->Click();
-        const bool ended = test_support::WaitUntil(
+        const bool ended = orvelle::testkit::WaitUntil(
             [&] {
                 return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
             },
             Turn);
-        engine_test::FailThreadStart(0);
+        orvelle::testkit::FailThreadStart(0);
         ASSERT_TRUE(ended) << "the render ends";
         Turns(5);
         const wxString status = window->GetStatusLine()->GetStatusText(2);
@@ -471,7 +471,7 @@ TEST_F(SampleRoomWindow, AWindowThatGoesDuringARenderLeavesTheEngineNoListener) 
         if (unbindFirst) window->SetRender(nullptr, nullptr);
         delete window;
         EXPECT_FALSE(render->IsActive()) << "the render object holds no listener";
-        EXPECT_TRUE(test_support::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn))
+        EXPECT_TRUE(orvelle::testkit::WaitUntil([] { return !orvelle::thea::Engine().IsRendering(); }, Turn))
             << "the render was stopped";
         Turns(20);
     }

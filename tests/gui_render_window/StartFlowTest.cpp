@@ -232,7 +232,8 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
         Manager().Stop();
         Manager().NotifyFinished();
         Manager().NotifyFrameReady();
-        ASSERT_TRUE(TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, test_support::WaitLimit()));
+        ASSERT_TRUE(
+            TurnUntil([&] { return Manager().GetState() == RenderManager::Idle; }, orvelle::testkit::WaitLimit()));
         wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
         wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     }
@@ -315,7 +316,7 @@ TEST_F(StartFlowTest, AFullDiskKeepsTheEarlierPictureAndTheBoxAndTheStatusLineSa
         dialogs.File(In(name));
         dialogs.Button(wxID_OK);
         {
-            test_support::FullDisk full(32);
+            orvelle::testkit::FullDisk full(32);
             Send(window->GetSaveButton());
         }
         EXPECT_EQ(bytes(name), earlier);

@@ -48,7 +48,7 @@
 #include <cmath>
 #include <thread>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -124,7 +124,7 @@ void SaveRender(const wxImage& image, const char* name) {
 class LightEditorRenderTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
              "/examples/sample_room.rb'; SampleRoom.build; "
              // Two light components of our own: a reading lamp hanging over the floor
@@ -175,7 +175,7 @@ protected:
         RenderManager manager;
         manager.SetRenderObject(render, context);
         EXPECT_TRUE(manager.Start(0));
-        EXPECT_TRUE(test_support::WaitUntil(
+        EXPECT_TRUE(orvelle::testkit::WaitUntil(
             [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
             [] { wxTheApp->ProcessPendingEvents(); }))
             << "the render did not end";

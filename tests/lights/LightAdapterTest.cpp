@@ -22,7 +22,7 @@ using orvelle::ruby::rubyPointLight;
 using orvelle::ruby::rubyProjectorLight;
 using orvelle::ruby::rubySpotLight;
 using orvelle::ruby::rubySunLight;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

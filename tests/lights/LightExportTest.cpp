@@ -23,7 +23,7 @@ using namespace orvelle::thea;
 using orvelle::ruby::rubyPointLight;
 using orvelle::ruby::rubyProjectorLight;
 using orvelle::ruby::rubySpotLight;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -32,7 +32,7 @@ constexpr float kFrame[12] = {0, -1, 0, 1, 1, 0, 0, 2, 0, 0, 1, 3};
 class LightExportTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         ASSERT_TRUE(Engine().NewScene("Lights"));
         owner_ = orvelle::ruby::AppOfValue(Eval("$light_owner ||= OrvelleLib.new"));
         orvelle::ResourceCollection::Instance()->Clear();
@@ -42,9 +42,9 @@ protected:
     // The calls `act` makes in a fresh scene.
     std::vector<std::string> CallsOf(const std::function<void()>& act) {
         EXPECT_TRUE(Engine().NewScene("Lights"));
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         act();
-        return engine_test::LoggedCalls();
+        return orvelle::testkit::LoggedCalls();
     }
 
     template <class Light>
@@ -163,10 +163,10 @@ TEST_F(LightExportTest, EngineNamesAreUniqueAndDisabledLightsAreSwitchedOff) {
 TEST_F(LightExportTest, ARefusedLightIsReportedAsNotAdded) {
     auto light = Make<rubySpotLight>();
     ASSERT_TRUE(Engine().NewScene("Lights"));
-    engine_test::StartLog();
-    engine_test::FailCall("KSDK_AddLight", 1);
+    orvelle::testkit::StartLog();
+    orvelle::testkit::FailCall("KSDK_AddLight", 1);
     EXPECT_FALSE(light->ExportSpotLight(kFrame));
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
 }
 
 } // namespace

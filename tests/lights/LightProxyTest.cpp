@@ -18,7 +18,7 @@ using namespace light_test;
 using orvelle::ruby::rubyPointLight;
 using orvelle::ruby::rubyProjectorLight;
 using orvelle::ruby::rubySpotLight;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 namespace light_test {
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 bool FoundFiles::FindFile(const wchar_t* name, const wchar_t*, wchar_t* buffer, int capacity, bool) {
     auto at = found.find(name ? name : L"");

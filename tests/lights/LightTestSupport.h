@@ -13,7 +13,7 @@
 namespace light_test {
 
 // Finds exactly the names it was told about.
-class FoundFiles : public test_support::NullUIHelper {
+class FoundFiles : public orvelle::testkit::NullUIHelper {
 public:
     std::map<std::wstring, std::wstring> found;
 

@@ -23,7 +23,7 @@ bool IsWrite(const std::string& call) {
 } // namespace
 
 void BuilderTest::SetUpTestSuite() {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
 }
 
 void BuilderTest::SetUp() {
@@ -38,14 +38,14 @@ void BuilderTest::SetUp() {
 }
 
 std::vector<std::string> BuilderTest::Written(orvelle::thea::theaMaterial& material) {
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     material.Apply(model_);
     return Calls();
 }
 
 std::vector<std::string> BuilderTest::Calls() {
     std::vector<std::string> written;
-    for (std::string call : engine_test::LoggedCalls()) {
+    for (std::string call : orvelle::testkit::LoggedCalls()) {
         if (!IsWrite(call)) continue;
         // The longer paths first: the model's own path begins both others.
         ReplaceAll(call, "\"" + materialPath_, "\"{Mat}");

@@ -33,7 +33,7 @@ int Count(const Lines& calls, const std::string& start) {
 
 class HostBuilderTest : public material_test::HostMaterialTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
 
     void SetUp() override {
         HostMaterialTest::SetUp();
@@ -47,7 +47,7 @@ protected:
     // Only the engine's writes of the scene, without the look-ups.
     static Lines Writes() {
         Lines writes;
-        for (const std::string& call : engine_test::LoggedCalls())
+        for (const std::string& call : orvelle::testkit::LoggedCalls())
             if (call.rfind("KSDK_ParseMessage(", 0) == 0 || call.rfind("KSDK_Set", 0) == 0 ||
                 call.rfind("KSDK_CopyAppearance(", 0) == 0)
                 writes.push_back(call);
@@ -66,7 +66,7 @@ TEST_F(HostBuilderTest, ALibraryMaterialIsCopiedFromItsEngineLibraryAndNothingEl
     // Indices as a model stores them, with the library not opened in this session yet.
     Store("KT_mat", "lib_index", "0");
     Store("KT_mat", "lib_mat_index", "2");
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     material->Apply(model_);
     const Lines writes = Writes();
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance(ptr, ptr, 1)"), 1);
@@ -82,7 +82,7 @@ TEST_F(HostBuilderTest, ALinkToAMaterialTheLibraryLacksIsWrittenAsTheBlankMatte)
     material->SetType(TypeLibrary);
     Store("KT_mat", "lib_index", "1");
     Store("KT_mat", "lib_mat_index", "999");
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     material->Apply(model_);
     const Lines writes = Writes();
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance("), 0);
@@ -118,13 +118,13 @@ TEST_F(HostBuilderTest, AWrittenMatteMaterialRendersInItsColour) {
     ASSERT_TRUE(Engine().SetDistributedRendering(2, 0, 0, 0, 4));
     ASSERT_TRUE(Engine().SetIntegerParameter("./Ray Tracers/Standard Ray Tracer/Max Passes", 1));
     SquareUnderLightAndCamera(model_);
-    testing_ruby::Eval("$m.color = Sketchup::Color.new(204, 25, 25)");
+    orvelle::testkit::Eval("$m.color = Sketchup::Color.new(204, 25, 25)");
     auto material = Adapter("$m", library_);
     material->SetType(TypeMatte);
     material->Apply(model_);
 
     ASSERT_TRUE(Engine().StartRendering(nullptr, nullptr, 1));
-    ASSERT_TRUE(test_support::WaitUntil([] { return !Engine().IsRendering(); })) << "the render ends";
+    ASSERT_TRUE(orvelle::testkit::WaitUntil([] { return !Engine().IsRendering(); })) << "the render ends";
     int width = 0, height = 0;
     float* pixels = nullptr;
     ASSERT_TRUE(Engine().GetImage(&width, &height, &pixels, nullptr));

@@ -252,7 +252,7 @@ TEST_F(BuilderTest, TheModifiedFlagIsClearedByApplyAndSetAgainByEdits) {
 }
 
 // Copies nothing; the collection then points the engine at the copies' names.
-class Copier : public test_support::NullUIHelper {
+class Copier : public orvelle::testkit::NullUIHelper {
 public:
     bool CopyFile(const wchar_t*, const wchar_t*) override { return true; }
 };
@@ -267,7 +267,7 @@ TEST_F(BuilderTest, EveryBitmapIsRegisteredSoAnExportCanRelocateIt) {
     EXPECT_EQ(collection->Sources(), (std::vector<std::wstring>{L"/a/leaf.png", L"/b/leaf.png"}));
     EXPECT_EQ(collection->OutputNames(), (std::vector<std::wstring>{L"leaf.png", L"leaf1.png"}));
 
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     Copier copier;
     collection->CopyTextures(L"/tmp/scene.xml", &copier);
     const Lines relocated = Calls();

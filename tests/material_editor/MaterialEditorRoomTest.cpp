@@ -46,7 +46,7 @@
 
 using namespace orvelle::testkit;
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -59,7 +59,7 @@ void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::I
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-    return test_support::WaitUntil(
+    return orvelle::testkit::WaitUntil(
         done, [] { Turns(20); }, std::chrono::milliseconds(10));
 }
 
@@ -91,7 +91,7 @@ Colour Middle(const wxImage& image) {
 class MaterialEditorRoomTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
              "/examples/sample_room.rb'; SampleRoom.build");
         app = orvelle::ruby::AppOfValue(Eval("$editor_owner ||= OrvelleLib.new"));
@@ -129,7 +129,7 @@ protected:
         return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
     }
 
-    test_support::TemporaryFolder folder;
+    orvelle::testkit::TemporaryFolder folder;
     orvelle::OrvelleApp* app = nullptr;
     reference_pointer<orvelle::Context> context;
     MaterialOnyx* editor = nullptr;
@@ -144,7 +144,7 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
     EXPECT_GT(before.r, before.b + 5) << "walnut is a red-brown";
     SaveScreen(editor, "material_editor_edit");
 
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     editor->GetTemplatesMenu()->Click();
     ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
     auto* basic = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, "Basic"));
@@ -161,7 +161,7 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
     EXPECT_LT(std::abs(after.r - after.b), std::abs(before.r - before.b)) << "and lost its red cast";
 
     // The engine's material was written anew with the template's diffuse colour.
-    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     const bool diffuse = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
         return call.find("KSDK_SetRGBParameter") != std::string::npos && call.find("Diffuse") != std::string::npos &&
                call.find("0.92") != std::string::npos;

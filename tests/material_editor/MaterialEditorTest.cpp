@@ -64,7 +64,7 @@ int Count(const std::vector<std::string>& log, const std::string& entry) {
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-    return test_support::WaitUntil(
+    return orvelle::testkit::WaitUntil(
         done, [] { Turns(20); }, std::chrono::milliseconds(10));
 }
 
@@ -101,7 +101,7 @@ protected:
         return sub ? Item(sub->GetColumn(), name) : nullptr;
     }
 
-    test_support::TemporaryFolder folder;
+    orvelle::testkit::TemporaryFolder folder;
     EditorContext context;
     reference_pointer<RecordingMaterial> material;
     MaterialOnyx* editor = nullptr;

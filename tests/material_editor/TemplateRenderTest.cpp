@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 using namespace orvelle::iface;
 
 namespace {
@@ -134,7 +134,7 @@ using Picture = std::vector<float>;
 
 class TemplateRender : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
     void SetUp() override {
         Eval("require 'host'; Host.reset!; Sketchup.file_new");
         app = orvelle::ruby::AppOfValue(Eval("$template_owner ||= OrvelleLib.new"));
@@ -182,7 +182,7 @@ protected:
         EXPECT_TRUE(e.SetCameraFrame(c, frame));
         EXPECT_TRUE(e.SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
         EXPECT_TRUE(e.StartRendering(nullptr, nullptr, 1));
-        EXPECT_TRUE(test_support::WaitUntil([&] { return !e.IsRendering(); })) << "the render ends";
+        EXPECT_TRUE(orvelle::testkit::WaitUntil([&] { return !e.IsRendering(); })) << "the render ends";
         int w = 0, h = 0;
         float* p = nullptr;
         Picture picture;

@@ -32,7 +32,7 @@ protected:
         return Store("<templates>" + body + "</templates>");
     }
 
-    test_support::TemporaryFolder folder;
+    orvelle::testkit::TemporaryFolder folder;
 };
 
 TEST(ParseNumbers, ReadsTheLeadingNumberInTheClassicLocale) {

@@ -68,7 +68,7 @@ std::string Pattern(std::size_t size);
 
 class LibraryArchiveTest : public testing::Test {
 protected:
-    test_support::TemporaryFolder root{"ov_library_archive"};
+    orvelle::testkit::TemporaryFolder root{"ov_library_archive"};
     fs::path target = root / "Materials";
 };
 
@@ -137,7 +137,7 @@ TEST_F(LibraryArchiveTest, AnInstallTheDiskRefusesKeepsTheEarlierLibraryAndSaysW
     wxString folder;
     {
         wxLogNull quiet;
-        test_support::FullDisk full(1024);
+        orvelle::testkit::FullDisk full(1024);
         folder = ExtractLibraryArchive(wxString(archive.string()), wxString(target.string()), {}, &problem);
     }
     EXPECT_TRUE(folder.empty());
@@ -173,7 +173,7 @@ TEST_F(LibraryArchiveTest, AKilledInstallLeavesAWholeLibrary) {
         ASSERT_EQ(contents[n].at("mine.txt"), "the user's");
     }
     ASSERT_NE(contents[0], contents[1]);
-    const test_support::KillTally tally = test_support::KillLoop(20, 37, install, [&](int round) {
+    const orvelle::testkit::KillTally tally = orvelle::testkit::KillLoop(20, 37, install, [&](int round) {
         FileReplacement::RemoveLeftovers(wxString(target.string()));
         const auto now = FilesIn(target / "Lib");
         const bool whole = now == contents[0] || now == contents[1];
@@ -287,7 +287,7 @@ std::vector<Hostile> HostileArchives() {
 TEST_F(LibraryArchiveTest, HostileArchivesChangeNothingOutsideTheLibraryFolder) {
     for (const Hostile& hostile : HostileArchives()) {
         SCOPED_TRACE(hostile.label);
-        test_support::TemporaryFolder sandbox("ov_hostile");
+        orvelle::testkit::TemporaryFolder sandbox("ov_hostile");
         const fs::path r = sandbox.Path();
         WriteBytes(r / "outside" / "victim.txt", "precious");
         WriteBytes(r / "Materials" / "Other" / "Other.xml", "installed before");

@@ -55,7 +55,7 @@
 
 using namespace orvelle::testkit;
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -73,7 +73,7 @@ void Turn() {
 wxImage RenderInWindow(RenderOnyx* window) {
     window->GetStartButton()->Click();
     EXPECT_NE(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render started";
-    EXPECT_TRUE(test_support::WaitUntil(
+    EXPECT_TRUE(orvelle::testkit::WaitUntil(
         [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
         Turn))
         << "the render ends";
@@ -85,8 +85,8 @@ wxImage RenderInWindow(RenderOnyx* window) {
 // The editor's preview of the material it holds, once the preview that ran
 // before has stopped and its own render has ended.
 wxImage FinishedPreview(ovMaterialPreview* preview) {
-    EXPECT_TRUE(test_support::WaitUntil([&] { return !preview->IsWaitingToStart() && !preview->IsPolling(); }, Turn,
-                                        std::chrono::milliseconds(5)))
+    EXPECT_TRUE(orvelle::testkit::WaitUntil([&] { return !preview->IsWaitingToStart() && !preview->IsPolling(); }, Turn,
+                                            std::chrono::milliseconds(5)))
         << "the preview render ends";
     const wxBitmap* bitmap = preview->GetCanvas()->GetBitmap();
     return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
@@ -153,7 +153,7 @@ std::map<std::string, std::array<float, 3>> EngineDiffuse() {
 class LibraryRenderTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         const wxString data = wxString(folder.Path().string()) + "/";
         PathsManager::Create(wxString(ORVELLE_PLUGIN_DIR) + "/", data, data, data);
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
@@ -186,7 +186,7 @@ protected:
         context.Release();
     }
 
-    const test_support::TemporaryFolder folder{"ov_library_render"};
+    const orvelle::testkit::TemporaryFolder folder{"ov_library_render"};
     reference_pointer<StartedContext> context;
     orvelle::iface::IRender* render = nullptr;
     RenderOnyx* window = nullptr;

@@ -46,7 +46,7 @@
 using namespace orvelle::testkit;
 
 namespace fs = std::filesystem;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 using namespace zip_fixtures;
 
 namespace {
@@ -136,7 +136,7 @@ fs::path GlazesArchive(const fs::path& folder) {
 class LibraryRoomTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
              "/examples/sample_room.rb'; SampleRoom.build");
         app_ = orvelle::ruby::AppOfValue(Eval("$library_owner ||= OrvelleLib.new"));
@@ -186,9 +186,9 @@ protected:
     static std::vector<std::string> BuildInEngine(orvelle::ruby::rubyMaterial* material) {
         EXPECT_TRUE(orvelle::thea::Engine().NewScene("LibraryRoom"));
         const int model = orvelle::thea::Engine().AddModel("Walnut");
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         material->Apply(model);
-        return engine_test::LoggedCalls();
+        return orvelle::testkit::LoggedCalls();
     }
 
     static int CopiedAppearances(const std::vector<std::string>& calls) {
@@ -205,7 +205,7 @@ protected:
         canvas->GetEventHandler()->ProcessEvent(click);
     }
 
-    test_support::TemporaryFolder temp_{"ov_library_room"};
+    orvelle::testkit::TemporaryFolder temp_{"ov_library_room"};
     orvelle::OrvelleApp* app_ = nullptr;
     reference_pointer<StartedContext> context_;
     wxFrame* frame_ = nullptr;

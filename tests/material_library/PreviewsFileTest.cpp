@@ -46,7 +46,7 @@ TEST(PreviewsFile, OnlyWholeImagesWithinTheFileAndTheLimitsAreRead) {
         {"a wrong magic", "K001" + Word(1) + Word(1) + Word(1) + Pixels(1, 1), 0},
         {"an empty file", "", 0},
     };
-    test_support::TemporaryFolder folder("ov_previews");
+    orvelle::testkit::TemporaryFolder folder("ov_previews");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         const auto path = folder / "Lib.previews";
@@ -66,7 +66,7 @@ TEST(PreviewsFile, OnlyWholeImagesWithinTheFileAndTheLimitsAreRead) {
 }
 
 TEST(PreviewsFile, TheByteBudgetEndsTheReadingBeforeTheCount) {
-    test_support::TemporaryFolder folder("ov_previews");
+    orvelle::testkit::TemporaryFolder folder("ov_previews");
     const auto path = folder / "Lib.previews";
     zip_fixtures::WriteBytes(path, kMagic + Word(4) + Word(2) + Word(3) + Pixels(4, 6));
     PreviewsLimits limits;

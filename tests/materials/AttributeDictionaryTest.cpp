@@ -4,7 +4,7 @@
 #include "IDictionary.h"
 
 using orvelle::iface::IDictionary;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

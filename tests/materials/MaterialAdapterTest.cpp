@@ -13,7 +13,7 @@
 using namespace orvelle::iface;
 using orvelle::iface::IChannel;
 using orvelle::ruby::rubyMaterial;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+using orvelle::testkit::Eval;
 using orvelle::thea::theaLibrary;
-using testing_ruby::Eval;
 
 namespace {
 
@@ -31,14 +31,14 @@ std::vector<std::wstring> NamesFile(const std::wstring& library) {
 
 // Reading the log stops it.
 int EngineCalls(const std::string& function) {
-    const auto calls = engine_test::LoggedCalls();
+    const auto calls = orvelle::testkit::LoggedCalls();
     return static_cast<int>(
         std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(function, 0) == 0; }));
 }
 
 class MaterialLibraryTest : public material_test::HostMaterialTest {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
 
     void SetUp() override {
         HostMaterialTest::SetUp();
@@ -47,7 +47,7 @@ protected:
             const int index = library_->AddLibrary((kMaterials + name + L"/" + name + L".xml").c_str(), name.c_str());
             for (const std::wstring& material : NamesFile(name)) library_->AddMaterialName(index, material.c_str());
         }
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
     }
 
     void Link(const std::string& library, const std::string& material) {
@@ -71,9 +71,9 @@ TEST_F(MaterialLibraryTest, AMaterialIsLinkedAgainByNameAndItsLibraryOpenedOnlyT
     const std::vector<std::wstring> paints = NamesFile(L"Paints");
     ASSERT_GE(paints.size(), 2u);
     auto unlinked = Adapter("$m", library_);
-    EXPECT_EQ(engine_test::LoggedCalls().size(), 0u); // nothing named, nothing opened
+    EXPECT_EQ(orvelle::testkit::LoggedCalls().size(), 0u); // nothing named, nothing opened
     EXPECT_EQ(unlinked->GetLibrary(), library_);
-    engine_test::StartLog(); // reading the log stops it
+    orvelle::testkit::StartLog(); // reading the log stops it
 
     // Stored when Paints was the first library; the list has changed since.
     Link("Paints", std::string(paints[1].begin(), paints[1].end()));
@@ -87,7 +87,7 @@ TEST_F(MaterialLibraryTest, AMaterialIsLinkedAgainByNameAndItsLibraryOpenedOnlyT
     EXPECT_EQ(EngineCalls("KSDK_FindMaterialLibrary("), 1);
     EXPECT_TRUE(messages_.sent.empty());
 
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     auto again = Adapter("$m", library_);
     EXPECT_EQ(IndexOf(*again), std::make_pair(1, 1));
     EXPECT_EQ(EngineCalls("KSDK_FindMaterialLibrary("), 0);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace material_test {
 
@@ -21,7 +21,7 @@ std::string Inspect(const std::string& expression) {
 }
 
 const std::filesystem::path& TestFolder() {
-    static const test_support::TemporaryFolder folder("orvelle-materials");
+    static const orvelle::testkit::TemporaryFolder folder("orvelle-materials");
     return folder.Path();
 }
 

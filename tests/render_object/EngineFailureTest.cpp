@@ -111,12 +111,12 @@ TEST_F(EngineFailureTest, EveryRefusedCallReachesTheResultAndIsNamed) {
     int refused = 0;
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         messages.clear();
         const bool clean = s.run();
         ASSERT_TRUE(clean) << "without failures";
         std::map<std::string, int> kinds;
-        for (const std::string& call : engine_test::LoggedCalls()) ++kinds[Kind(call)];
+        for (const std::string& call : orvelle::testkit::LoggedCalls()) ++kinds[Kind(call)];
         std::vector<Message> errors;
         std::copy_if(messages.begin(), messages.end(), std::back_inserter(errors),
                      [](const Message& m) { return m.kind == 3; });
@@ -126,11 +126,11 @@ TEST_F(EngineFailureTest, EveryRefusedCallReachesTheResultAndIsNamed) {
             for (const int nth : std::set<int>{1, (count + 1) / 2, count}) {
                 SCOPED_TRACE(kind + " " + std::to_string(nth) + " of " + std::to_string(count));
                 std::filesystem::remove(target);
-                engine_test::StartLog();
-                engine_test::FailCall(kind, nth);
+                orvelle::testkit::StartLog();
+                orvelle::testkit::FailCall(kind, nth);
                 messages.clear();
                 const bool claimed = s.run();
-                const std::vector<std::string> calls = engine_test::LoggedCalls();
+                const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
                 std::vector<std::string> ofKind;
                 std::copy_if(calls.begin(), calls.end(), std::back_inserter(ofKind),
                              [&kind = kind](const std::string& call) { return Kind(call) == kind; });
@@ -156,7 +156,7 @@ TEST_F(EngineFailureTest, EveryRefusedCallReachesTheResultAndIsNamed) {
                     EXPECT_TRUE(Names(messages, kind)) << "nothing names the refused call";
                     EXPECT_FALSE(std::filesystem::exists(target)) << "a scene short of it was saved";
                 }
-                engine_test::StartLog();
+                orvelle::testkit::StartLog();
                 WaitUntilEngineIdle();
             }
         }

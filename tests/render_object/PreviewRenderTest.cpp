@@ -127,9 +127,9 @@ TEST_F(PreviewRenderTest, ThePreviewSceneIsLoadedOnlyWhenTheMaterialOrTheSceneCh
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         step.action();
-        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
         EXPECT_EQ(Count(calls, "KSDK_OpenScene("), step.loads);
     }
     EXPECT_FALSE(preview_->Start()) << "a preview runs already";
@@ -154,22 +154,22 @@ TEST_F(PreviewRenderTest, TheFinalRenderWinsTheEngineAndThePreviewReloadsAfterIt
     EXPECT_EQ(render_->GetRenderKind(), orvelle::iface::render_kind::kFinal);
 
     // While it runs, the preview is refused and leaves the engine alone.
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     EXPECT_FALSE(preview_->SetMaterial(walnut.get()));
     EXPECT_FALSE(preview_->Start());
     RecordingData image(orvelle::iface::render_kind::kMaterialPreview);
     EXPECT_FALSE(preview_->GetImage(&CopyPixels, &image));
     EXPECT_TRUE(preview_->Stop());
-    EXPECT_TRUE(engine_test::LoggedCalls().empty());
+    EXPECT_TRUE(orvelle::testkit::LoggedCalls().empty());
     EXPECT_TRUE(orvelle::thea::Engine().IsRendering());
 
     // Once it has ended, the next preview loads its scene again.
     ASSERT_TRUE(render_->Stop());
     ASSERT_TRUE(Eventually([&] { return !render_->IsActive(); }));
     WaitUntilEngineIdle();
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     ASSERT_TRUE(preview_->Start());
-    EXPECT_EQ(Count(engine_test::LoggedCalls(), "KSDK_OpenScene("), 1);
+    EXPECT_EQ(Count(orvelle::testkit::LoggedCalls(), "KSDK_OpenScene("), 1);
 }
 
 TEST_F(PreviewRenderTest, ALockedPreviewNeitherLoadsNorStarts) {
@@ -177,10 +177,10 @@ TEST_F(PreviewRenderTest, ALockedPreviewNeitherLoadsNorStarts) {
     ASSERT_TRUE(preview_->SetScene(Wide(kDefaultScene).c_str()));
     preview_->SetLocked(true);
     EXPECT_TRUE(preview_->IsLocked());
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     EXPECT_FALSE(preview_->SetMaterial(walnut.get()));
     EXPECT_FALSE(preview_->Start());
-    EXPECT_TRUE(engine_test::LoggedCalls().empty());
+    EXPECT_TRUE(orvelle::testkit::LoggedCalls().empty());
     EXPECT_NE(render_->GetRenderKind(), orvelle::iface::render_kind::kMaterialPreview);
     preview_->SetLocked(false);
     EXPECT_TRUE(preview_->SetMaterial(walnut.get()));

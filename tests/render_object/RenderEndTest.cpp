@@ -43,7 +43,7 @@ protected:
         render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
     }
     void TearDown() override {
-        engine_test::FailThreadStart(0);
+        orvelle::testkit::FailThreadStart(0);
         RenderObjectTest::TearDown();
     }
 
@@ -69,9 +69,9 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
         int startErrors;               // messages while the render started
     } cases[] = {
         {"nothing wrong", [] {}, {}, 0},
-        {"a light the engine does not accept", [] { engine_test::FailCall("KSDK_AddLight", 1); }, {}, 1},
+        {"a light the engine does not accept", [] { orvelle::testkit::FailCall("KSDK_AddLight", 1); }, {}, 1},
         {"a worker thread that cannot start",
-         [] { engine_test::FailThreadStart(2); },
+         [] { orvelle::testkit::FailThreadStart(2); },
          {"The render ended with an error: "},
          0},
         {"a damaged PNG texture",
@@ -121,7 +121,7 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
         wchar_t again[64] = {};
         render_->GetEndReport(again, 64);
         EXPECT_EQ(std::wstring(again), L"") << "what was told is told once";
-        engine_test::FailThreadStart(0);
+        orvelle::testkit::FailThreadStart(0);
     }
 }
 
@@ -133,7 +133,7 @@ TEST_F(RenderEndTest, AStartTheEngineRefusedIsToldInTheUsersWords) {
         std::function<void()> arrange;
         std::wstring error;
     } cases[] = {
-        {"a render thread that cannot start", [] { engine_test::FailThreadStart(1); },
+        {"a render thread that cannot start", [] { orvelle::testkit::FailThreadStart(1); },
          L"The render could not start: thread start: "},
     };
     for (const Case& c : cases) {
@@ -152,7 +152,7 @@ TEST_F(RenderEndTest, AStartTheEngineRefusedIsToldInTheUsersWords) {
 TEST_F(RenderEndTest, ABuildWithManyRefusalsIsToldInOneMessageNamingWhatWasLeftOut) {
     render_->SetExport(0);
     for (const char* call : {"KSDK_AddLight", "KSDK_SetMeshVertexList", "KSDK_SetActiveNthCamera"})
-        engine_test::FailCall(call, 1);
+        orvelle::testkit::FailCall(call, 1);
     messages.clear();
     std::wstring problems;
     bool hadErrors = false;
@@ -215,12 +215,12 @@ TEST_F(RenderEndTest, ABuildThatFailedNamesWhatFailed) {
 
 // A refused read of the active ray tracer would leave the picture in progress without its file.
 TEST_F(RenderEndTest, ARayTracerTheEngineDoesNotNameIsTold) {
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     std::wstring problems;
     bool hadErrors = false;
     ASSERT_TRUE(RenderToEnd(problems, hadErrors));
     int nth = 0;
-    for (const std::string& call : engine_test::LoggedCalls()) {
+    for (const std::string& call : orvelle::testkit::LoggedCalls()) {
         if (call.rfind("KSDK_GetStringParameter(", 0) != 0) continue;
         ++nth;
         if (call.find("\"./Ray Tracers/Active\"") != std::string::npos) break;
@@ -228,7 +228,7 @@ TEST_F(RenderEndTest, ARayTracerTheEngineDoesNotNameIsTold) {
     ASSERT_GT(nth, 0);
     messages.clear();
     render_->SetContent(0);
-    engine_test::FailCall("KSDK_GetStringParameter", nth);
+    orvelle::testkit::FailCall("KSDK_GetStringParameter", nth);
     ASSERT_TRUE(RenderToEnd(problems, hadErrors));
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find(L"did not name its ray tracer"), std::wstring::npos) << Narrow(Errors()[0]);

@@ -36,7 +36,7 @@
 
 namespace render_test {
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 // The GUI's message and question exports, recording.
 struct Message {
@@ -154,7 +154,7 @@ inline bool EngineIdle() {
 
 template <class Condition>
 inline bool Eventually(Condition condition) {
-    return test_support::WaitUntil(
+    return orvelle::testkit::WaitUntil(
         condition, [] {}, std::chrono::milliseconds(5));
 }
 
@@ -164,7 +164,7 @@ inline void WaitUntilEngineIdle() {
 }
 
 inline std::string TempPath(const std::string& name) {
-    static const test_support::TemporaryFolder folder("ov_render");
+    static const orvelle::testkit::TemporaryFolder folder("ov_render");
     return (folder / name).string();
 }
 
@@ -212,7 +212,7 @@ inline void CountStep() {
 class RenderObjectTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; $console = Host::Console.install.clear");
         app_ = orvelle::ruby::AppOfValue(Eval("$render_owner ||= OrvelleLib.new"));
         ASSERT_NE(app_, nullptr);

@@ -33,10 +33,10 @@ TEST_F(RenderObjectTest, ARenderStartsReportsAndReachesItsListenerOnceFromTheEng
 }
 
 TEST_F(RenderObjectTest, TheEngineSceneGetsTheRenderSettingsAndTheViewCamera) {
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     RecordingProcess& process = process_;
     ASSERT_TRUE(StartRender(process));
-    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     auto logged = [&](const std::string& start) {
         return std::find_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(start); }) -
                calls.begin();
@@ -140,7 +140,7 @@ TEST_F(RenderObjectTest, AnEngineThatDoesNotStartAsksUntilTheUserGivesUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine_test::StartLog(); // before the engine is told not to start: it forgets that too
+        orvelle::testkit::StartLog(); // before the engine is told not to start: it forgets that too
         SetNeverStart(true);
         orvelle::SetEngineWaitStep(&CountStep);
         waitSteps = 0;
@@ -152,7 +152,7 @@ TEST_F(RenderObjectTest, AnEngineThatDoesNotStartAsksUntilTheUserGivesUp) {
         for (const std::wstring& q : questions) EXPECT_EQ(q, L"Render Timeout. Continue to wait?");
         EXPECT_EQ(waitSteps, 51 * c.questions);
         EXPECT_FALSE(render_->IsActive()) << "the listener is forgotten";
-        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
         EXPECT_EQ(calls.back(), "KSDK_StopRendering()");
     }
 }
@@ -298,9 +298,9 @@ TEST_F(RenderObjectTest, TheUpdateMethodDecidesWhatTheBuildWrites) {
         render_->SetContent(c.content);
         if (c.rebuild) render_->SetPreset(presets[preset++ % 2]);
         EXPECT_EQ(render_->NeedsRebuild(), c.rebuild);
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
-        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
         EXPECT_EQ(Logged(calls, "KSDK_NewScene"), c.newScene);
         EXPECT_EQ(Logged(calls, "KSDK_OpenRenderSettings"), c.newScene);
         EXPECT_EQ(Logged(calls, "KSDK_AddPinholeCamera"), c.cameras);
@@ -343,9 +343,9 @@ TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappen
         if (c.reset) render_->ResetIrradianceCache();
         RecordingProcess& process = process_;
         ASSERT_TRUE(render_->Start(0, &process, 2)); // without the manager's reset
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         render_->LockIrradianceCache();
-        std::vector<std::string> calls = engine_test::LoggedCalls();
+        std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
         // A render that ends meanwhile reads the engine's closing status from its own thread: not the lock's doing.
         std::erase_if(calls, [](const std::string& call) { return call.starts_with("KSDK_GetProgress("); });
         const bool locked =
@@ -368,7 +368,7 @@ TEST_F(RenderObjectTest, LockingTheCachesNeedsAnAnimationWithLightCacheAndHappen
 namespace {
 
 // Copies files as the GUI's helper does, and remembers what it copied.
-class CopyingHelper : public test_support::NullUIHelper {
+class CopyingHelper : public orvelle::testkit::NullUIHelper {
 public:
     std::vector<std::pair<std::wstring, std::wstring>> copied;
 
@@ -486,11 +486,11 @@ TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeome
         render_->SetExport(method);
         render_->SetContent(0);
         RecordingProcess& process = process_;
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         ASSERT_TRUE(StartRender(process));
         ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
         std::vector<std::string> lights;
-        for (const std::string& call : engine_test::LoggedCalls())
+        for (const std::string& call : orvelle::testkit::LoggedCalls())
             if (call.starts_with("KSDK_AddLight(")) lights.push_back(call);
         EXPECT_EQ(lights.size(), 1u) << "the lamp, placed by the walk";
         int width = 0, height = 0;
@@ -521,12 +521,12 @@ TEST_F(RenderObjectTest, GroupsNestedAHundredThousandDeepRender) {
         render_->SetExport(method);
         render_->SetContent(0);
         messages.clear();
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         ASSERT_TRUE(StartRender(process_));
         ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
         EXPECT_FALSE(HasMessage(L"Rendering scene failed.  Check log.", 3));
         std::vector<std::string> lights;
-        for (const std::string& call : engine_test::LoggedCalls())
+        for (const std::string& call : orvelle::testkit::LoggedCalls())
             if (call.starts_with("KSDK_AddLight(")) lights.push_back(call);
         EXPECT_EQ(lights.size(), 1u) << "the lamp at the bottom of the chain";
         int width = 0, height = 0;

@@ -45,8 +45,8 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
             Wide(c.preset.empty() ? "RenderSettings/Express/1) Easy/01. Very Low.xml" : c.preset).c_str());
         render_->SetContent(0);
         messages.clear();
-        engine_test::StartLog();
-        if (c.failingCall) engine_test::FailCall(c.failingCall, 1);
+        orvelle::testkit::StartLog();
+        if (c.failingCall) orvelle::testkit::FailCall(c.failingCall, 1);
         std::filesystem::remove(path);
         // A scene short of a step is not saved: it would replace a whole one.
         EXPECT_EQ(render_->ExportScene(Wide(path).c_str(), 0, 1), c.error.empty());
@@ -132,7 +132,7 @@ TEST_F(RenderObjectTest, AnExportTheDiskRefusesKeepsTheEarlierSceneAndSaysWhy) {
     messages.clear();
     bool exported = true;
     {
-        test_support::FullDisk full(64);
+        orvelle::testkit::FullDisk full(64);
         exported = render_->ExportScene(scene.wstring().c_str(), 0, 1);
     }
     EXPECT_FALSE(exported);
@@ -146,7 +146,7 @@ TEST_F(RenderObjectTest, AnExportTheDiskRefusesKeepsTheEarlierSceneAndSaysWhy) {
 }
 
 // Copies files as the GUI's helper does.
-class CopyingHelper : public test_support::NullUIHelper {
+class CopyingHelper : public orvelle::testkit::NullUIHelper {
 public:
     bool CopyFile(const wchar_t* source, const wchar_t* destination) override {
         std::error_code error;

@@ -120,9 +120,9 @@ TEST_F(RenderObjectTest, EachBuildSendsWhatItsUpdateMethodOrAnimationContentKeep
         if (c.rebuild) render_->SetPreset(presets[preset++ % 2]);
         ASSERT_EQ(render_->NeedsRebuild(), c.rebuild);
 
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
-        EXPECT_EQ(WritesOf(engine_test::LoggedCalls()), c.writes);
+        EXPECT_EQ(WritesOf(orvelle::testkit::LoggedCalls()), c.writes);
         EXPECT_FALSE(render_->NeedsRebuild());
         if (c.animation != 0) frames->EndAnimation();
     }

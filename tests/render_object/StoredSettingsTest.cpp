@@ -61,13 +61,13 @@ TEST_F(RenderObjectTest, StoredSizesReachTheEngineWithinTheSizesAPageCouldSet) {
         reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
         EXPECT_EQ(camera->GetRenderWidth(), c.usedWidth) << "the size page shows the size used";
         EXPECT_EQ(camera->GetRenderHeight(), c.usedHeight);
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         messages.clear();
         render_->SetContent(0);
         // Sides past the engine's own limit are refused by it, in its words; none reaches it unbounded.
         render_->ExportScene(Wide(TempPath("sized.xml")).c_str(), 0, 1);
         const std::string resolution = std::to_string(c.usedWidth) + 'x' + std::to_string(c.usedHeight);
-        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                                 [&](const std::string& call) {
                                     return call.starts_with("KSDK_SetActiveNthCamera(") &&
@@ -91,11 +91,11 @@ TEST_F(RenderObjectTest, AStoredPageTheModelDoesNotHaveRendersTheViewAndIsKept) 
         Eval(std::string("Sketchup.active_model.set_attribute('KT_Cam', 'alt_index', ") + c.stored + ")");
         const std::string stored =
             orvelle::ruby::RubyStringBytes(Eval("Sketchup.active_model.get_attribute('KT_Cam', 'alt_index').inspect"));
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         messages.clear();
         render_->SetContent(0);
         render_->ExportScene(Wide(TempPath("paged.xml")).c_str(), 0, 1);
-        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
             return call.starts_with("KSDK_SetActiveNthCamera(" + std::to_string(c.camera) + ", ");
         }));

@@ -45,7 +45,7 @@
 #include <functional>
 #include <thread>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -66,7 +66,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 
 bool Rendered(RenderManager& manager) {
     return PumpUntil([&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-                     test_support::WaitLimit());
+                     orvelle::testkit::WaitLimit());
 }
 
 double MeanDifference(const wxImage& a, const wxImage& b) {
@@ -79,7 +79,7 @@ double MeanDifference(const wxImage& a, const wxImage& b) {
 class PagesRender : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
              "/examples/sample_room.rb'; SampleRoom.build");
         app = orvelle::ruby::AppOfValue(Eval("$pages_owner = OrvelleLib.new"));
@@ -117,7 +117,7 @@ protected:
     }
 
     orvelle::OrvelleApp* app = nullptr;
-    const test_support::TemporaryFolder textures{"ov_pages_textures"};
+    const orvelle::testkit::TemporaryFolder textures{"ov_pages_textures"};
     reference_pointer<orvelle::Context> context;
     orvelle::iface::IRender* render = nullptr;
     RenderManager manager;
@@ -143,7 +143,7 @@ TEST_F(PagesRender, AnExposureTypedOnTheCameraPageReachesTheDisplayedImageAfterT
     const float exposure = page->GetExposure()->GetValue();
     orvelle::testkit::Type(page->GetExposure(), wxString::Format("%g", exposure + 3.0f));
     ASSERT_TRUE(refresh.IsRunning()) << "the edit announced a tone-map change";
-    ASSERT_TRUE(PumpUntil([&] { return !refresh.IsRunning(); }, test_support::WaitLimit()));
+    ASSERT_TRUE(PumpUntil([&] { return !refresh.IsRunning(); }, orvelle::testkit::WaitLimit()));
     ASSERT_TRUE(displayed.IsOk());
     EXPECT_GT(MeanDifference(displayed, before), 5.0) << "three stops more exposure show";
 
@@ -155,7 +155,7 @@ TEST_F(PagesRender, AnExposureTypedOnTheCameraPageReachesTheDisplayedImageAfterT
 
 TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
     SetSize(80, 80);
-    test_support::TemporaryFolder folder("ov_pages_render");
+    orvelle::testkit::TemporaryFolder folder("ov_pages_render");
     const wxString file = (folder / "room.png").string();
     OptionsManager::Get().SetSaveFileName(file);
     auto* page = Show<renderPresetPanel>();
@@ -197,7 +197,7 @@ TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
         {"640", "480", true, 640, 480, "640x480"},
     };
     SetSize(80, 80);
-    test_support::TemporaryFolder folder("ov_pages_size");
+    orvelle::testkit::TemporaryFolder folder("ov_pages_size");
     auto* page = new renderSizesSimplePanel(frame, wxID_ANY);
     frame->GetSizer()->Add(page, 1, wxEXPAND, 0);
     frame->Show();
@@ -215,9 +215,9 @@ TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
         page->UpdateActualSize();
         EXPECT_EQ(page->GetActualSize()->GetLabel().ToStdString(), std::string("Actual Size: ") + c.engineSize);
 
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         ASSERT_TRUE(render->ExportScene((folder / "sized.xml").wstring().c_str(), 0, 1));
-        const std::vector<std::string> calls = engine_test::LoggedCalls();
+        const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
         EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
                                 [&](const std::string& call) {
                                     return call.starts_with("KSDK_SetActiveNthCamera(") &&

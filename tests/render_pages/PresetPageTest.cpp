@@ -81,7 +81,7 @@ protected:
     wxTreeItemId Easy() const { return Opened(Opened(Tree()->GetRootItem(), "Express"), "1) Easy"); }
     std::string LowPath() const { return (plugin / "RenderSettings/Express/1) Easy/02. Low.xml").string(); }
 
-    test_support::TemporaryFolder folder{"ov_presets"};
+    orvelle::testkit::TemporaryFolder folder{"ov_presets"};
     fs::path plugin;
     fs::path extra;
 };

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -329,7 +329,7 @@ TEST_F(CameraTest, ToneMappingReachesTheEnginesSimpleFilter) {
         NewEngineScene();
         // The render settings of a render bring the filter along.
         ASSERT_TRUE(orvelle::thea::Engine().ParseMessage("./Filters/Add Simple Tone Mapping"));
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         EXPECT_TRUE(Make()->ExportToneMapping());
         EXPECT_EQ(Calls(), c.calls);
     }

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -386,7 +386,7 @@ TEST_F(EnvironmentTest, AFailedWriteOrAMissingSunIsReportedAndTheRestStillWritte
     for (const char* failing : {"KSDK_FindLight", "KSDK_SetRGBParameter"}) {
         SCOPED_TRACE(failing);
         NewEngineScene();
-        engine_test::FailCall(failing, 1);
+        orvelle::testkit::FailCall(failing, 1);
         EXPECT_FALSE(Make()->Export());
         EXPECT_EQ(EngineText(G + "/Location/Time"), "08:00:00");
     }

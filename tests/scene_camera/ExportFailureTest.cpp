@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

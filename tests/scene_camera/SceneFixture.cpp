@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace scene_test {
 
 void SceneFixture::SetUp() {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     Eval("require 'host'; Host.reset!");
     owner_ = orvelle::ruby::AppOfValue(Eval("$scene_owner ||= OrvelleLib.new"));
     NewEngineScene();
@@ -20,11 +20,11 @@ void SceneFixture::SetUp() {
 
 void SceneFixture::NewEngineScene() {
     ASSERT_TRUE(orvelle::thea::Engine().NewScene("Test Scene"));
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
 }
 
 std::vector<std::string> SceneFixture::Calls() const {
-    return engine_test::LoggedCalls();
+    return orvelle::testkit::LoggedCalls();
 }
 
 std::string SceneFixture::EngineText(const std::string& path) {
@@ -38,7 +38,7 @@ float SceneFixture::EngineReal(const std::string& path) {
 }
 
 void SceneFixture::SaveAndReopen() {
-    const test_support::TemporaryFolder folder("ov_scene_camera");
+    const orvelle::testkit::TemporaryFolder folder("ov_scene_camera");
     const std::string path = (folder / "model.json").string();
     Eval("Host.save_model('" + path + "'); Host.open_model('" + path + "')");
 }

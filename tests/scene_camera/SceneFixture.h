@@ -25,7 +25,7 @@ protected:
     // Saves the host model into a temporary file and opens it again.
     void SaveAndReopen();
 
-    VALUE Model() const { return testing_ruby::Eval("Sketchup.active_model"); }
+    VALUE Model() const { return orvelle::testkit::Eval("Sketchup.active_model"); }
     orvelle::OrvelleApp* owner_ = nullptr;
 };
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <functional>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

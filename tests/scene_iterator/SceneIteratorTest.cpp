@@ -16,7 +16,7 @@
 #include <string>
 
 using orvelle::iface::ISceneIterator;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

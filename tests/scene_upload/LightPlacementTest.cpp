@@ -15,7 +15,7 @@
 #include <ostream>
 
 using namespace orvelle;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace upload_test {
 namespace {
@@ -202,9 +202,9 @@ TEST_P(LightPlacement, LightsReachTheEngineAtTheirWorldFrames) {
     }
 
     ASSERT_TRUE(thea::Engine().NewScene("Lights"));
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     root->ExportLights(c.exportPlacement, definitions);
-    const std::vector<std::string> sent = engine_test::LoggedCalls();
+    const std::vector<std::string> sent = orvelle::testkit::LoggedCalls();
 
     for (const Sent& expected : c.expected) {
         const thea::Frame frame = EngineFrame(expected.engineName);
@@ -213,7 +213,7 @@ TEST_P(LightPlacement, LightsReachTheEngineAtTheirWorldFrames) {
     }
 
     ASSERT_TRUE(thea::Engine().NewScene("Lights"));
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     for (const Sent& expected : c.expected) {
         const auto& [light, s] = lights.at(expected.light);
         const std::string engineName = thea::theaLight::MakeEngineName(expected.light);
@@ -226,7 +226,7 @@ TEST_P(LightPlacement, LightsReachTheEngineAtTheirWorldFrames) {
             thea::WriteOmniLight(engineName, w[3], w[7], w[11], s.red, s.green, s.blue, s.attenuation, s.multiplier,
                                  s.shadow, s.softShadow, false, true, true, s.focus, s.radius, 0, 0, 0);
     }
-    EXPECT_EQ(sent, engine_test::LoggedCalls());
+    EXPECT_EQ(sent, orvelle::testkit::LoggedCalls());
     EXPECT_EQ(sent.empty(), c.expected.empty());
     EXPECT_TRUE(Reports().empty());
 }

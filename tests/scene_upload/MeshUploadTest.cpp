@@ -204,7 +204,7 @@ TEST_F(MeshUpload, WeldAndSmoothingFollowTheMaterial) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(thea::Engine().NewScene("Upload"));
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         reference_pointer<thea::theaModel> model(new thea::theaModel);
         auto material = Adapter();
         material->SetBoolParameter(iface::ParamWeld, c.weld);
@@ -229,7 +229,7 @@ TEST_F(MeshUpload, ATriangleOutsideItsVerticesIsRefusedAndReported) {
     } cases[] = {{0, 1, 4}, {-1, 0, 1}, {0, 0x7fffffff, 1}};
     for (const Case& c : cases) {
         Reports().clear();
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         thea::theaModelMat bucket;
         FillSquare(&bucket, 1, false);
         bucket.AddTriangle(c.a, c.b, c.c);
@@ -274,7 +274,7 @@ TEST_F(MeshUpload, ARefusedModelGetsNoMeshMaterialOrCommands) {
     material->SetBoolParameter(iface::ParamWeld, true);
     reference_pointer<thea::theaModel> model(new thea::theaModel);
     FillSquare(model->GetOrCreateModelMat(material.get(), false), 1, false);
-    engine_test::FailCall("KSDK_AddModel", 1);
+    orvelle::testkit::FailCall("KSDK_AddModel", 1);
     EXPECT_TRUE(model->WriteModels(false));
     EXPECT_EQ(CallsWith("KSDK_AddModel").size(), 1u);
     EXPECT_TRUE(CallsWith("KSDK_SetMesh").empty());
@@ -289,7 +289,7 @@ TEST_F(MeshUpload, ImagesBecomeLiftedRectanglesWithPlainOrMaskedMaterials) {
         {L"photo.jpg", false}, {L"logo.png", true}, {L"logo.tiff", true}, {L"logo.TGA", true}, {L"scan.Png", false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(thea::Engine().NewScene("Upload"));
-        engine_test::StartLog();
+        orvelle::testkit::StartLog();
         reference_pointer<thea::theaModel> model(new thea::theaModel);
         data::dataModelImage* image = model->AddImage();
         image->SetFileName(c.file);
@@ -357,7 +357,7 @@ TEST_F(MeshUpload, AnUploadedMeshShowsInARender) {
     ASSERT_TRUE(engine.SetCameraFrame(camera, down));
     ASSERT_TRUE(engine.SetActiveNthCamera(camera, "32x32"));
     ASSERT_TRUE(engine.StartRendering(nullptr, nullptr, 1));
-    ASSERT_TRUE(test_support::WaitUntil([&] { return !engine.IsRendering(); })) << "the render ends";
+    ASSERT_TRUE(orvelle::testkit::WaitUntil([&] { return !engine.IsRendering(); })) << "the render ends";
     int w = 0, h = 0;
     float* pixels = nullptr;
     ASSERT_TRUE(engine.GetImage(&w, &h, &pixels, nullptr));

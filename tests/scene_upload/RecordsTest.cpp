@@ -9,7 +9,7 @@
 #include "theaThinMaterial.h"
 
 using namespace orvelle;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace upload_test {
 namespace {

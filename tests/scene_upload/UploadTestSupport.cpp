@@ -12,7 +12,7 @@
 #include <regex>
 #include <sstream>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace upload_test {
 
@@ -60,11 +60,11 @@ std::vector<std::string>& UploadTest::Reports() {
 
 void UploadTest::SetUp() {
     HostMaterialTest::SetUp();
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     ASSERT_TRUE(orvelle::thea::Engine().NewScene("Upload"));
     Reports().clear();
     orvelle::SetUnboundReport(&Collect);
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
 }
 
 bool UploadTest::ExportFlat(bool selectionOnly) {
@@ -135,7 +135,7 @@ const SceneModel* UploadTest::Model(const std::string& name) {
 
 std::vector<std::string> UploadTest::CallsWith(const std::string& text) {
     std::vector<std::string> found;
-    for (const std::string& call : engine_test::LoggedCalls())
+    for (const std::string& call : orvelle::testkit::LoggedCalls())
         if (call.find(text) != std::string::npos) found.push_back(call);
     return found;
 }

@@ -9,7 +9,7 @@
 
 #include <string>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -34,12 +34,12 @@ std::wstring Text(const std::function<void(wchar_t*, int)>& get, int length = 25
 }
 
 bool CalledEngine(const std::string& function) {
-    const auto calls = engine_test::LoggedCalls();
+    const auto calls = orvelle::testkit::LoggedCalls();
     return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(function, 0) == 0; });
 }
 
 // Loads the description of one known material; remembers what it was asked.
-class DescribingHelper : public test_support::NullUIHelper {
+class DescribingHelper : public orvelle::testkit::NullUIHelper {
 public:
     std::wstring knownMaterial;
     std::vector<std::pair<std::wstring, std::wstring>> asked;
@@ -52,8 +52,8 @@ public:
 
 class LibraryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(engine_test::StartEngine()); }
-    void SetUp() override { engine_test::StartLog(); }
+    static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
+    void SetUp() override { orvelle::testkit::StartLog(); }
 
     theaLibrary* library = new theaLibrary(nullptr, nullptr);
     reference_pointer<theaLibrary> holder{library};
@@ -126,7 +126,7 @@ TEST_F(LibraryTest, CachedNamesComeFirstAndTheEngineNamesTheRest) {
 
 TEST_F(LibraryTest, AFailedOpenIsTriedAgain) {
     const int paints = library->AddLibrary((kMaterials + L"Paints/Paints.xml").c_str(), L"Paints");
-    engine_test::FailCall("KSDK_OpenMaterialLibrary", 1);
+    orvelle::testkit::FailCall("KSDK_OpenMaterialLibrary", 1);
     EXPECT_FALSE(library->OpenLibrary(paints));
     EXPECT_EQ(library->LoadMaterialDescription(paints, 0), nullptr);
     EXPECT_TRUE(library->OpenLibrary(paints));

@@ -20,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvelle::ResourceCollection;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 // Copies files as the GUI's helper does, and remembers what it was asked.
-class CopyingHelper : public test_support::NullUIHelper {
+class CopyingHelper : public orvelle::testkit::NullUIHelper {
 public:
     std::vector<std::wstring> copied;
 
@@ -100,7 +100,7 @@ protected:
                                                  ToWide((root / "temp").string()));
     }
 
-    const test_support::TemporaryFolder folder{"resources"};
+    const orvelle::testkit::TemporaryFolder folder{"resources"};
     const fs::path root = folder.Path();
     ResourceCollection* collection = ResourceCollection::Instance();
 };
@@ -160,7 +160,7 @@ TEST_F(ResourceCollectionTest, MaterialTexturesAreWrittenOncePerBuild) {
 }
 
 TEST_F(ResourceCollectionTest, ExportCopiesBesideTheSceneAndPointsTheEngineThere) {
-    ASSERT_TRUE(engine_test::StartEngine());
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
     const fs::path scene = root / "scene";
     WriteFile(root / "one" / "x.png", "first");
     WriteFile(root / "two" / "x.png", "second");
@@ -176,14 +176,14 @@ TEST_F(ResourceCollectionTest, ExportCopiesBesideTheSceneAndPointsTheEngineThere
     EXPECT_FALSE(fs::exists(scene / "x.png")) << "nothing without a helper";
 
     CopyingHelper helper;
-    engine_test::StartLog();
+    orvelle::testkit::StartLog();
     collection->CopyTextures(ToWide((scene / "scene.xml").string()), &helper);
     EXPECT_EQ(ReadFile(scene / "x.png"), "first");
     EXPECT_EQ(ReadFile(scene / "x1.png"), "second");
     EXPECT_EQ(helper.copied.size(), 2u) << "a file is never copied onto itself";
     EXPECT_EQ(ReadFile(scene / "y.png"), "already beside the scene");
 
-    const std::vector<std::string> calls = engine_test::LoggedCalls();
+    const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     const std::vector<std::string> expected = {
         "KSDK_SetStringParameter(\"/Textures/A/Filename\", \"x.png\")",
         "KSDK_SetStringParameter(\"/Textures/B/Filename\", \"x1.png\")",

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <fstream>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string RunBounded(const std::function<bool()>& call, ChildBounds bounds) {
     return Describe(status);
 }
 
-} // namespace test_support
+} // namespace orvelle::testkit

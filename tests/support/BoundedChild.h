@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 struct ChildBounds {
     int cpuSeconds = 20;
@@ -20,4 +20,4 @@ struct ChildBounds {
 // child ended ("answered false", "ended by signal 11", ...).
 std::string RunBounded(const std::function<bool()>& call, ChildBounds bounds = {});
 
-} // namespace test_support
+} // namespace orvelle::testkit

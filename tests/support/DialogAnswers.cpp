@@ -87,8 +87,9 @@ void DialogAnswers::File(const wxString& path, int filter) {
         files->SetFilterIndex(filter);
         // A busy machine can take seconds over reading the folder; the bound only keeps a dialog that never gets
         // there from hanging.
-        EXPECT_TRUE(test_support::WaitUntil([&] { return wxFileName(files->GetPath()).GetPath() == typed.GetPath(); },
-                                            RunToolkitSources, std::chrono::milliseconds(1)))
+        EXPECT_TRUE(
+            orvelle::testkit::WaitUntil([&] { return wxFileName(files->GetPath()).GetPath() == typed.GetPath(); },
+                                        RunToolkitSources, std::chrono::milliseconds(1)))
             << "the file dialog never went to " << typed.GetPath();
         EXPECT_EQ(files->GetPath(), path);
         return static_cast<int>(wxID_OK);
@@ -103,12 +104,12 @@ void DialogAnswers::Path(const wxString& path) {
         // take seconds over, and a selection asked for before then can be lost to the first file it shows once it
         // has: asked again each second, it takes.
         int turns = 0;
-        const bool selected = test_support::WaitUntil([&] { return files->GetPath() == path; },
-                                                      [&] {
-                                                          if (++turns % 100 == 0) files->SetPath(path);
-                                                          RunToolkitSources();
-                                                      },
-                                                      std::chrono::milliseconds(10));
+        const bool selected = orvelle::testkit::WaitUntil([&] { return files->GetPath() == path; },
+                                                          [&] {
+                                                              if (++turns % 100 == 0) files->SetPath(path);
+                                                              RunToolkitSources();
+                                                          },
+                                                          std::chrono::milliseconds(10));
         if (!selected)
             ADD_FAILURE() << "the file chooser never selected " << path << " (it holds " << files->GetPath() << ")";
         return static_cast<int>(wxID_OK);
@@ -120,12 +121,12 @@ void DialogAnswers::ChooseFile(const wxString& name) {
         // The chooser selects it only once it has read the folder, which a loaded machine does late, and a selection
         // asked for before then can be lost: it is asked again each second until it takes.
         int turns = 0;
-        EXPECT_TRUE(test_support::WaitUntil([&] { return wxFileName(files->GetPath()).GetFullName() == name; },
-                                            [&] {
-                                                if (turns++ % 100 == 0) files->SetFilename(name);
-                                                RunToolkitSources();
-                                            },
-                                            std::chrono::milliseconds(10)))
+        EXPECT_TRUE(orvelle::testkit::WaitUntil([&] { return wxFileName(files->GetPath()).GetFullName() == name; },
+                                                [&] {
+                                                    if (turns++ % 100 == 0) files->SetFilename(name);
+                                                    RunToolkitSources();
+                                                },
+                                                std::chrono::milliseconds(10)))
             << "the file dialog never selected " << name << " (it holds " << files->GetPath() << ")";
         return static_cast<int>(wxID_OK);
     });

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-namespace testing_ruby {
+namespace orvelle::testkit {
 
 VALUE Eval(const std::string& source) {
     try {
@@ -26,4 +26,4 @@ void StartInterpreter() {
     orvelle::ruby::DefineModuleClasses(orvelle::ruby::RubyApi::Ruby20);
 }
 
-} // namespace testing_ruby
+} // namespace orvelle::testkit

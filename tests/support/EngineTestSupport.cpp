@@ -8,8 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace engine_test {
-using test_support::TemporaryFolder;
+namespace orvelle::testkit {
+using orvelle::testkit::TemporaryFolder;
 
 namespace {
 
@@ -69,4 +69,4 @@ void SetNullIdentifiers(bool on) {
     Control<decltype(&KSDKTest_SetNullIdentifiers)>("KSDKTest_SetNullIdentifiers")(on);
 }
 
-} // namespace engine_test
+} // namespace orvelle::testkit

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace engine_test {
+namespace orvelle::testkit {
 
 // A folder of its own holding a valid initialisation file; made once.
 const std::string& InitFolder();
@@ -23,4 +23,4 @@ void SetNullIdentifiers(bool on);
 // The nth thread the engine starts from now fails to start; 0 turns this off.
 void FailThreadStart(int nth);
 
-} // namespace engine_test
+} // namespace orvelle::testkit

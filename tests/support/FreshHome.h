@@ -20,7 +20,7 @@ namespace orvelle::testkit {
 namespace fs = std::filesystem;
 
 // A folder removed with everything in it when the test ends, named as wx wants it.
-class TempFolder : public test_support::TemporaryFolder {
+class TempFolder : public orvelle::testkit::TemporaryFolder {
 public:
     TempFolder() : TemporaryFolder("orvelle-gui") {}
 

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <stdexcept>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 class FullDisk {
 public:
@@ -32,4 +32,4 @@ private:
     void (*previous_)(int) = nullptr;
 };
 
-} // namespace test_support
+} // namespace orvelle::testkit

@@ -13,7 +13,7 @@
 #include <random>
 #include <thread>
 
-namespace test_support {
+namespace orvelle::testkit {
 namespace {
 
 struct Progress {
@@ -87,4 +87,4 @@ KillTally KillLoop(int kills, unsigned seed, const std::function<void(int)>& wri
     return tally;
 }
 
-} // namespace test_support
+} // namespace orvelle::testkit

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 struct KillTally {
     int kills = 0;
@@ -25,4 +25,4 @@ struct KillTally {
 KillTally KillLoop(int kills, unsigned seed, const std::function<void(int)>& write,
                    const std::function<bool(int)>& check);
 
-} // namespace test_support
+} // namespace orvelle::testkit

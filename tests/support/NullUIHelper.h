@@ -4,7 +4,7 @@
 
 #include "IUIHelper.h"
 
-namespace test_support {
+namespace orvelle::testkit {
 
 class NullUIHelper : public orvelle::iface::IUIHelper {
 public:
@@ -24,4 +24,4 @@ protected:
     }
 };
 
-} // namespace test_support
+} // namespace orvelle::testkit

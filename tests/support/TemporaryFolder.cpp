@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 TemporaryFolder::TemporaryFolder(const std::string& prefix) {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
@@ -27,4 +27,4 @@ TemporaryFolder::~TemporaryFolder() {
     fs::remove_all(path_, ignored);
 }
 
-} // namespace test_support
+} // namespace orvelle::testkit

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 class TemporaryFolder {
 public:
@@ -24,4 +24,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace test_support
+} // namespace orvelle::testkit

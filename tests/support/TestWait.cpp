@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 std::chrono::seconds WaitLimit() {
     static const std::chrono::seconds limit = [] {
@@ -13,4 +13,4 @@ std::chrono::seconds WaitLimit() {
     return limit;
 }
 
-} // namespace test_support
+} // namespace orvelle::testkit

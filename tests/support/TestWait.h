@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-namespace test_support {
+namespace orvelle::testkit {
 
 // 300 s unless ORVELLE_TEST_WAIT_SECONDS gives a positive number of seconds.
 std::chrono::seconds WaitLimit();
@@ -29,4 +29,4 @@ bool WaitUntil(Condition condition) {
     return WaitUntil(condition, [] {});
 }
 
-} // namespace test_support
+} // namespace orvelle::testkit

@@ -35,7 +35,7 @@ ToolkitEnvironment::~ToolkitEnvironment() = default;
 
 void ToolkitEnvironment::SetUp() {
     if (!setup.folder.empty()) {
-        folder = std::make_unique<test_support::TemporaryFolder>(setup.folder);
+        folder = std::make_unique<orvelle::testkit::TemporaryFolder>(setup.folder);
         Folder() = folder->Path().string();
     }
     if (setup.home) {

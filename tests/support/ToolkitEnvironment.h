@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace test_support {
-class TemporaryFolder;
-}
-
 namespace orvelle::testkit {
+
+class TemporaryFolder;
 
 struct ToolkitSetup {
     enum class Log {
@@ -40,7 +38,7 @@ public:
 
 private:
     ToolkitSetup setup;
-    std::unique_ptr<test_support::TemporaryFolder> folder;
+    std::unique_ptr<orvelle::testkit::TemporaryFolder> folder;
 };
 
 // The toolkit's start and end alone, for a program that is not a test (a benchmark); false without a display.

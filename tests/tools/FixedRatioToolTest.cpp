@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 

@@ -16,30 +16,30 @@
 class ToolFixture : public testing::Test {
 protected:
     void SetUp() override {
-        app = orvelle::ruby::AppOfValue(testing_ruby::Eval("require 'host'; $tools_app ||= OrvelleLib.new"));
+        app = orvelle::ruby::AppOfValue(orvelle::testkit::Eval("require 'host'; $tools_app ||= OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
-        testing_ruby::Eval("Host.reset!(support_folder: '/support'); $m = Host.model");
-        context = new orvelle::Context(app, testing_ruby::Eval("Host.model"), 23, app);
+        orvelle::testkit::Eval("Host.reset!(support_folder: '/support'); $m = Host.model");
+        context = new orvelle::Context(app, orvelle::testkit::Eval("Host.model"), 23, app);
     }
     void TearDown() override {
-        testing_ruby::Eval("Host.model.select_tool(nil); $tool = nil");
+        orvelle::testkit::Eval("Host.model.select_tool(nil); $tool = nil");
         context.Release();
     }
 
     template <class Tool>
     Tool* Choose(const std::string& rubyClass) {
-        VALUE tool = testing_ruby::Eval("$tool = " + rubyClass + ".new");
+        VALUE tool = orvelle::testkit::Eval("$tool = " + rubyClass + ".new");
         auto* native = dynamic_cast<Tool*>(orvelle::ruby::ToolOfValue(tool));
         if (!native) return nullptr;
         native->SetContext(context.get());
         native->OnContextSet();
-        testing_ruby::Eval("Host.model.select_tool($tool)");
+        orvelle::testkit::Eval("Host.model.select_tool($tool)");
         return native;
     }
 
     static std::string Text(VALUE value) { return std::string(RSTRING_PTR(value), RSTRING_LEN(value)); }
-    static std::string Status() { return Text(testing_ruby::Eval("Host.status_text")); }
-    static double Number(const std::string& source) { return NUM2DBL(testing_ruby::Eval(source)); }
+    static std::string Status() { return Text(orvelle::testkit::Eval("Host.status_text")); }
+    static double Number(const std::string& source) { return NUM2DBL(orvelle::testkit::Eval(source)); }
 
     orvelle::OrvelleApp* app = nullptr;
     reference_pointer<orvelle::Context> context;

@@ -53,7 +53,7 @@
 
 using namespace orvelle::testkit;
 
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -123,14 +123,14 @@ void CollectTexts(wxWindow* window, std::vector<wxString>& texts) {
 class FrenchWindowsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
              "/examples/sample_room.rb'; SampleRoom.build; "
              "lamp = $m.definitions.add('Reading Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
              "lamp.set_attribute('KT_Light', 'name', 'Reading Lamp'); "
              "lamp.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]); "
              "$m.entities.add_instance(lamp, Geom::Transformation.new([250, 180, 60]))");
-        folder = new test_support::TemporaryFolder("ov_french_windows");
+        folder = new orvelle::testkit::TemporaryFolder("ov_french_windows");
         const wxString data = wxString(folder->Path().string()) + "/";
         PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
@@ -172,7 +172,7 @@ protected:
         EXPECT_GT(translated, 10) << what << " shows the catalogue's French";
     }
 
-    static inline test_support::TemporaryFolder* folder = nullptr;
+    static inline orvelle::testkit::TemporaryFolder* folder = nullptr;
     static inline orvelle::OrvelleApp* app = nullptr;
     static inline orvelle::Context* context = nullptr;
     static inline reference_pointer<UIHelper> helper;
@@ -272,12 +272,12 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     DialogAnswers dialogs;
     dialogs.File(earlier);
     dialogs.Button(wxID_OK);
-    engine_test::FailThreadStart(2); // the render's own thread starts, its first worker does not
+    orvelle::testkit::FailThreadStart(2); // the render's own thread starts, its first worker does not
     window->GetStartButton()->Click();
-    const bool ended = test_support::WaitUntil(
+    const bool ended = orvelle::testkit::WaitUntil(
         [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
         Turn);
-    engine_test::FailThreadStart(0);
+    orvelle::testkit::FailThreadStart(0);
     ASSERT_TRUE(ended);
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Rendu avec des erreurs : thread start: "))) << status;

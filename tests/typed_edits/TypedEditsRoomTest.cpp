@@ -41,7 +41,7 @@
 #include <string>
 
 using namespace orvelle::testkit;
-using testing_ruby::Eval;
+using orvelle::testkit::Eval;
 
 namespace {
 
@@ -84,7 +84,7 @@ void TypeAndEnd(wxTextCtrl* field, const wxString& text, End end) {
 class TypedEditsRoomTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_TRUE(engine_test::StartEngine());
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
              "/examples/sample_room.rb'; SampleRoom.build; "
              "$lamp = $m.definitions.add('Desk Lamp').tap { |d| "
