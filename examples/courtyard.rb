@@ -3,7 +3,7 @@
 # along it, each bay a painted group around two tiles of triangles plus a wall
 # painted only on its back. About `triangles` triangles in all.
 #   ruby -I platform/host/lib examples/courtyard.rb TRIANGLES [out.json]
-require "sketchup"
+require_relative "model_making"
 
 module Courtyard
   TILE_FACES = 250
@@ -12,25 +12,13 @@ module Courtyard
 
   module_function
 
-  def material(model, name, rgb)
-    mat = model.materials.add(name)
-    mat.color = rgb
-    mat
-  end
+  def material(model, name, rgb) = ModelMaking.material(model, name, rgb)
 
-  # A bumpy strip of triangles, one face each (faces made in bulk: a face at a time
-  # through add_face would spend minutes on a million of them).
+  # A bumpy strip of triangles, one face each.
   def tile(model, mat)
     defn = model.definitions.add("Tile")
-    ents = defn.entities
-    TILE_FACES.times do |i|
-      x = (i / 2) * 1.0
-      z = Math.sin(i * 0.37) * 0.5
-      xyz = i.even? ? [x, 0.0, z, x + 1.0, 0.0, z, x, 1.0, z] : [x + 1.0, 0.0, z, x + 1.0, 1.0, z, x, 1.0, z]
-      face = Sketchup::Face.from_flat(model, ents, xyz)
-      face.material = mat if i % 5 != 0
-      ents._append(face)
-    end
+    faces = TILE_FACES.times.map { |i| ModelMaking.strip_triangle(i, (i / 2) * 1.0, 0.0, Math.sin(i * 0.37) * 0.5) }
+    ModelMaking.add_faces(model, defn.entities, faces) { |face, i| face.material = mat if i % 5 != 0 }
     defn
   end
 
@@ -48,8 +36,7 @@ module Courtyard
 
   def build(model = Sketchup.active_model, triangles:)
     bays = [(triangles.to_f / (WING_COUNT * BAY_TRIANGLES)).ceil, 1].max
-    model.start_operation("Courtyard", true)
-    model._without_undo do
+    ModelMaking.in_one_step(model, "Courtyard") do
       tile = tile(model, material(model, "Terracotta", [180, 120, 90]))
       bay = bay(model, tile, material(model, "Stone", [150, 150, 140]), material(model, "Plaster", [230, 225, 210]))
       side = bays * (TILE_FACES / 2 + 2)
@@ -62,13 +49,9 @@ module Courtyard
         wing.transform!(place)
       end
     end
-    model.commit_operation
-    model
   end
-
 end
 
 if $PROGRAM_NAME == __FILE__
-  model = Courtyard.build(triangles: Integer(ARGV[0] || 10_000))
-  model.save(ARGV[1]) if ARGV[1]
+  ModelMaking.main(ARGV, [10_000]) { |asked| Courtyard.build(triangles: asked) }
 end

@@ -1,7 +1,7 @@
 # Generates large models for benchmarks: a component of triangles placed
 # many times, so the model holds faces x instances triangles.
 #   ruby -I platform/host/lib examples/large_model.rb FACES INSTANCES [out.json]
-require "sketchup"
+require_relative "model_making"
 
 module LargeModel
   module_function
@@ -9,18 +9,10 @@ module LargeModel
   # A bumpy strip of `faces` triangles, side by side.
   def tile(model, faces)
     defn = model.definitions.add("Tile")
-    mat = model.materials.add("Tile Colour")
-    mat.color = [180, 120, 90]
+    mat = ModelMaking.material(model, "Tile Colour", [180, 120, 90])
+    strip = faces.times.map { |i| ModelMaking.strip_triangle(i, (i / 2) * 1.0, 0.0, Math.sin(i * 0.01)) }
     model._without_undo do
-      ents = defn.entities
-      (0...faces).each do |i|
-        x = (i / 2) * 1.0
-        z = Math.sin(i * 0.01)
-        xyz = i.even? ? [x, 0.0, z, x + 1.0, 0.0, z, x, 1.0, z] : [x + 1.0, 0.0, z, x + 1.0, 1.0, z, x, 1.0, z]
-        face = Sketchup::Face.from_flat(model, ents, xyz)
-        face.material = mat
-        ents._append(face)
-      end
+      ModelMaking.add_faces(model, defn.entities, strip) { |face, _| face.material = mat }
     end
     defn
   end
@@ -39,9 +31,6 @@ module LargeModel
 end
 
 if $PROGRAM_NAME == __FILE__
-  faces = Integer(ARGV[0] || 1000)
-  instances = Integer(ARGV[1] || 1000)
-  model = LargeModel.build(faces: faces, instances: instances)
-  model.save(ARGV[2]) if ARGV[2]
+  faces, instances = ModelMaking.main(ARGV, [1000, 1000]) { |f, n| LargeModel.build(faces: f, instances: n) }
   puts "#{faces * instances} triangles in #{instances} instances"
 end

@@ -4,7 +4,7 @@
 # turns; every fifth block is mirrored and every seventh sits on a hidden layer. About
 # `triangles` visible triangles in all, 24 a block.
 #   ruby -I platform/host/lib examples/scale_model.rb TRIANGLES [out.json]
-require "sketchup"
+require_relative "model_making"
 
 module ScaleModel
   BLOCK_TRIANGLES = 24
@@ -13,21 +13,12 @@ module ScaleModel
 
   module_function
 
-  def material(model, name, rgb)
-    mat = model.materials.add(name)
-    mat.color = rgb
-    mat
-  end
+  def material(model, name, rgb) = ModelMaking.material(model, name, rgb)
 
-  # A definition of flat faces given as lists of x, y, z, each face made in bulk.
+  # A definition of flat faces given as lists of x, y, z.
   def part(model, name, faces, mat)
     defn = model.definitions.add(name)
-    ents = defn.entities
-    faces.each do |xyz|
-      face = Sketchup::Face.from_flat(model, ents, xyz)
-      face.material = mat if mat
-      ents._append(face)
-    end
+    ModelMaking.add_faces(model, defn.entities, faces) { |face, _| face.material = mat if mat }
     defn
   end
 
@@ -51,8 +42,7 @@ module ScaleModel
   end
 
   def build(model = Sketchup.active_model, triangles:)
-    model.start_operation("Scale Model", true)
-    model._without_undo do
+    ModelMaking.in_one_step(model, "Scale Model") do
       panel, strip = parts(model)
       paints = [material(model, "Brick", [170, 80, 60]), material(model, "Render", [220, 215, 200]), nil]
       hidden = model.layers.add("Hidden")
@@ -75,14 +65,10 @@ module ScaleModel
         k += 1
       end
     end
-    model.commit_operation
-    model
   end
 end
 
 if $PROGRAM_NAME == __FILE__
-  triangles = Integer(ARGV[0] || 10_000)
-  model = ScaleModel.build(triangles: triangles)
-  model.save(ARGV[1]) if ARGV[1]
+  triangles, = ModelMaking.main(ARGV, [10_000]) { |asked| ScaleModel.build(triangles: asked) }
   puts "about #{triangles} triangles"
 end
