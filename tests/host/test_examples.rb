@@ -5,11 +5,14 @@ require_relative "../../examples/scale_model"
 require_relative "../../examples/exploded_model"
 
 class ExamplesTest < HostTest
-  def triangles(entities, seen = [])
+  # Triangles in `entities`; with shown_only, those a render shows: hidden elements
+  # and those on hidden layers left out.
+  def triangles(entities, shown_only: false)
     entities.sum do |e|
+      next 0 if shown_only && !(e.visible? && e.layer.visible?)
       case e
       when Sketchup::Face then e.mesh.count_polygons
-      when Sketchup::Group, Sketchup::ComponentInstance then triangles(e.definition.entities)
+      when Sketchup::Group, Sketchup::ComponentInstance then triangles(e.definition.entities, shown_only: shown_only)
       else 0
       end
     end
@@ -74,18 +77,6 @@ class ExamplesTest < HostTest
     assert_equal ["Large Model"], Host.undo_steps
   end
 
-  # Triangles a render shows: hidden elements and those on hidden layers left out.
-  def shown_triangles(entities)
-    entities.sum do |e|
-      next 0 unless e.visible? && e.layer.visible?
-      case e
-      when Sketchup::Face then e.mesh.count_polygons
-      when Sketchup::Group, Sketchup::ComponentInstance then shown_triangles(e.definition.entities)
-      else 0
-      end
-    end
-  end
-
   # generator, triangles asked for, shown triangles, top-level elements, mirrored
   # top-level placements, top-level placements on hidden layers
   def test_scale_and_exploded_model_generators
@@ -99,7 +90,7 @@ class ExamplesTest < HostTest
       Host.reset!(support_folder: @tmp)
       m = generator.build(model, triangles: asked)
       title = "#{generator} #{asked}"
-      assert_equal shown, shown_triangles(m.entities), title
+      assert_equal shown, triangles(m.entities, shown_only: true), title
       assert_equal top, m.entities.count, title
       placed = m.entities.grep(Sketchup::Group)
       turned = placed.map(&:transformation).count { |t| t.xaxis.cross(t.yaxis).dot(t.zaxis).negative? }
