@@ -471,6 +471,23 @@ TEST_F(RenderObjectTest, LargeImagesRenderWithFewerSamples) {
 
 namespace {
 
+// The render that ended added one light (`lamp` says which) and the centre of its
+// picture shows a red wall that light reaches.
+void ExpectTheLampLightsTheRedWall(const char* lamp) {
+    std::vector<std::string> lights;
+    for (const std::string& call : orvelle::testkit::LoggedCalls())
+        if (call.starts_with("KSDK_AddLight(")) lights.push_back(call);
+    EXPECT_EQ(lights.size(), 1u) << lamp;
+    int width = 0, height = 0;
+    float* pixels = nullptr;
+    ASSERT_TRUE(orvelle::thea::Engine().GetImage(&width, &height, &pixels, nullptr));
+    ASSERT_GT(width, 0);
+    const float* centre = pixels + (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
+    EXPECT_GT(centre[0], 0.f) << "the lamp lights the wall";
+    EXPECT_GT(centre[0], 3 * centre[1]) << "and the wall is red";
+    EXPECT_GT(centre[0], 3 * centre[2]);
+}
+
 // A red wall facing the view, a lamp component in front of it: the render the render
 // object starts shows the walked wall lit by the walked lamp, by either export method.
 TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeometry) {
@@ -489,18 +506,7 @@ TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeome
         orvelle::testkit::StartLog();
         ASSERT_TRUE(StartRender(process));
         ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
-        std::vector<std::string> lights;
-        for (const std::string& call : orvelle::testkit::LoggedCalls())
-            if (call.starts_with("KSDK_AddLight(")) lights.push_back(call);
-        EXPECT_EQ(lights.size(), 1u) << "the lamp, placed by the walk";
-        int width = 0, height = 0;
-        float* pixels = nullptr;
-        ASSERT_TRUE(orvelle::thea::Engine().GetImage(&width, &height, &pixels, nullptr));
-        ASSERT_GT(width, 0);
-        const float* centre = pixels + (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
-        EXPECT_GT(centre[0], 0.f) << "the lamp lights the wall";
-        EXPECT_GT(centre[0], 3 * centre[1]) << "and the wall is red";
-        EXPECT_GT(centre[0], 3 * centre[2]);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheLampLightsTheRedWall("the lamp, placed by the walk"));
     }
 }
 
@@ -525,18 +531,7 @@ TEST_F(RenderObjectTest, GroupsNestedAHundredThousandDeepRender) {
         ASSERT_TRUE(StartRender(process_));
         ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
         EXPECT_FALSE(HasMessage(L"Rendering scene failed.  Check log.", 3));
-        std::vector<std::string> lights;
-        for (const std::string& call : orvelle::testkit::LoggedCalls())
-            if (call.starts_with("KSDK_AddLight(")) lights.push_back(call);
-        EXPECT_EQ(lights.size(), 1u) << "the lamp at the bottom of the chain";
-        int width = 0, height = 0;
-        float* pixels = nullptr;
-        ASSERT_TRUE(orvelle::thea::Engine().GetImage(&width, &height, &pixels, nullptr));
-        ASSERT_GT(width, 0);
-        const float* centre = pixels + (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
-        EXPECT_GT(centre[0], 0.f) << "the lamp lights the wall";
-        EXPECT_GT(centre[0], 3 * centre[1]) << "and the wall is red";
-        EXPECT_GT(centre[0], 3 * centre[2]);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheLampLightsTheRedWall("the lamp at the bottom of the chain"));
     }
 }
 
