@@ -216,27 +216,19 @@ TEST_F(FailingThreads, AWorkerThatCannotStartEndsTheRenderWithAnError) {
 #define KT_ADDRESS_LIMIT_WORKS 1
 #endif
 
-TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
-    if (!KT_ADDRESS_LIMIT_WORKS) GTEST_SKIP() << "a sanitizer's allocator cannot fail as the system's does";
-    // In a child, with little address space left: the largest picture's buffers cannot be had.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::ifstream status("/proc/self/statm");
-        long pages = 0;
-        status >> pages;
-        const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (512u << 20);
-        const rlimit r{limit, limit};
-        setrlimit(RLIMIT_AS, &r);
-        const bool started = KSDK_SetActiveNthCamera(0, "16384x16384") && KSDK_StartRendering(nullptr, nullptr, 1);
-        const bool logged = Take(KSDKTest_GetEngineLog()).find("KSDK_StartRendering failed") != std::string::npos;
-        // The status says why in words the add-on can pass on.
-        const bool told = render_scene::ProgressText() ==
-                          "Render not started: the picture of 16384 x 16384 pixels is too large for the memory "
-                          "available";
-        _exit(!started && !KSDK_IsRendering() && logged && told ? 0 : 1);
-    }
-    // A child that hangs (on a lock some thread held at the fork) fails the test rather than the whole run.
+// Limits the address space to what the process holds now and `bytes` more.
+void LeaveAddressSpace(rlim_t bytes) {
+    std::ifstream status("/proc/self/statm");
+    long pages = 0;
+    status >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + bytes;
+    const rlimit r{limit, limit};
+    setrlimit(RLIMIT_AS, &r);
+}
+
+// The exit code of a forked child; one that hangs (on a lock some thread held at the
+// fork) is killed and fails the test rather than the whole run.
+void WaitForChild(pid_t child, int* code) {
     int status = 0;
     pid_t ended = 0;
     const bool done = orvelle::testkit::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
@@ -247,7 +239,27 @@ TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
     ASSERT_TRUE(done) << "the child never ended";
     ASSERT_EQ(ended, child);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    *code = WEXITSTATUS(status);
+}
+
+TEST_F(FailingThreads, AnAllocationThatFailsAnswersFalse) {
+    if (!KT_ADDRESS_LIMIT_WORKS) GTEST_SKIP() << "a sanitizer's allocator cannot fail as the system's does";
+    // In a child, with little address space left: the largest picture's buffers cannot be had.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        LeaveAddressSpace(512u << 20);
+        const bool started = KSDK_SetActiveNthCamera(0, "16384x16384") && KSDK_StartRendering(nullptr, nullptr, 1);
+        const bool logged = Take(KSDKTest_GetEngineLog()).find("KSDK_StartRendering failed") != std::string::npos;
+        // The status says why in words the add-on can pass on.
+        const bool told = render_scene::ProgressText() ==
+                          "Render not started: the picture of 16384 x 16384 pixels is too large for the memory "
+                          "available";
+        _exit(!started && !KSDK_IsRendering() && logged && told ? 0 : 1);
+    }
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(WaitForChild(child, &code));
+    EXPECT_EQ(code, 0);
 }
 
 // Under a limit on the address space, what the process holds already counts: a picture
@@ -262,14 +274,9 @@ TEST_F(FailingThreads, APictureLargerThanWhatTheLimitLeavesIsRefusedBeforeItsMem
         // Address space the process holds, as a host holds its own (reserved, never filled).
         const std::size_t held = std::size_t{2} << 30;
         if (mmap(nullptr, held, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0) == MAP_FAILED) _exit(8);
-        std::ifstream status("/proc/self/statm");
-        long pages = 0;
-        status >> pages;
         // Three buffers of 4096 x 4272 float RGB pixels take 630 MB: less than the limit,
         // more than the 512 MB it leaves.
-        const rlim_t limit = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (512u << 20);
-        const rlimit r{limit, limit};
-        setrlimit(RLIMIT_AS, &r);
+        LeaveAddressSpace(512u << 20);
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
         const bool started = KSDK_SetActiveNthCamera(0, "4096x4272") && KSDK_StartRendering(nullptr, nullptr, 1);
@@ -281,20 +288,12 @@ TEST_F(FailingThreads, APictureLargerThanWhatTheLimitLeavesIsRefusedBeforeItsMem
         const long grownKilobytes = after.ru_maxrss - before.ru_maxrss;
         _exit((started || KSDK_IsRendering() ? 1 : 0) | (told ? 0 : 2) | (grownKilobytes < (64 << 10) ? 0 : 4));
     }
-    int status = 0;
-    pid_t ended = 0;
-    const bool done = orvelle::testkit::WaitUntil([&] { return (ended = waitpid(child, &status, WNOHANG)) != 0; });
-    if (!done) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
-    ASSERT_TRUE(done) << "the child never ended";
-    ASSERT_EQ(ended, child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "started";
-    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "not told why";
-    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "the picture's memory was filled before the refusal";
-    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "no address space to hold";
+    int code = -1;
+    ASSERT_NO_FATAL_FAILURE(WaitForChild(child, &code));
+    EXPECT_EQ(code & 1, 0) << "started";
+    EXPECT_EQ(code & 2, 0) << "not told why";
+    EXPECT_EQ(code & 4, 0) << "the picture's memory was filled before the refusal";
+    EXPECT_EQ(code & 8, 0) << "no address space to hold";
 }
 
 } // namespace
