@@ -53,6 +53,16 @@ protected:
             "s['TZOffset'] = -5; s['ShadowTime'] = Time.utc(2009, 8, 20, 8, 0, 0)");
     }
     reference_pointer<Environment> Make() { return reference_pointer<Environment>(new Environment(Model(), owner_)); }
+
+    // The colour a new environment object over the model gives, from a caller's -1s.
+    void ExpectColour(float red, float green, float blue) {
+        auto environment = Make();
+        float r = -1, g = -1, b = -1;
+        environment->GetColor(&r, &g, &b, nullptr);
+        EXPECT_EQ(r, red);
+        EXPECT_EQ(g, green);
+        EXPECT_EQ(b, blue);
+    }
 };
 
 } // namespace
@@ -138,12 +148,7 @@ TEST_F(EnvironmentTest, TheOlderColourTextIsConvertedOnce) {
         Eval(std::string("m = Sketchup.active_model; m.delete_attribute('KT_Environment'); "
                          "m.set_attribute('KT_Environment', 'color', '") +
              c.text + "')");
-        auto environment = Make();
-        float r = -1, g = -1, b = -1;
-        environment->GetColor(&r, &g, &b, nullptr);
-        EXPECT_EQ(r, c.r);
-        EXPECT_EQ(g, c.g);
-        EXPECT_EQ(b, c.b);
+        ExpectColour(c.r, c.g, c.b);
         EXPECT_EQ(Stored("color"), "nil");
     }
 }
@@ -188,14 +193,7 @@ TEST_F(EnvironmentTest, AnOlderColourThatCannotBeConvertedIsKeptAndTold) {
         Eval(set);
         const std::string before = Stored("red") + Stored("green") + Stored("blue");
         lines.clear();
-        for (int use = 0; use < 3; ++use) {
-            auto environment = Make();
-            float r = -1, g = -1, b = -1;
-            environment->GetColor(&r, &g, &b, nullptr);
-            EXPECT_EQ(r, c.r);
-            EXPECT_EQ(g, c.g);
-            EXPECT_EQ(b, c.b);
-        }
+        for (int use = 0; use < 3; ++use) ExpectColour(c.r, c.g, c.b);
         EXPECT_EQ(Stored("color"), c.keptColor);
         EXPECT_EQ(Stored("red") + Stored("green") + Stored("blue"), before) << "nothing written";
         ASSERT_EQ(lines.size(), 1u) << "told once";
