@@ -530,7 +530,7 @@ TEST_F(RenderObjectTest, GroupsNestedAHundredThousandDeepRender) {
         orvelle::testkit::StartLog();
         ASSERT_TRUE(StartRender(process_));
         ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
-        EXPECT_FALSE(HasMessage(L"Rendering scene failed.  Check log.", 3));
+        EXPECT_FALSE(HasMessageStarting(L"Rendering scene failed", 3));
         ASSERT_NO_FATAL_FAILURE(ExpectTheLampLightsTheRedWall("the lamp at the bottom of the chain"));
     }
 }
