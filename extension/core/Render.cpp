@@ -1,7 +1,6 @@
 #include "Render.h"
 
 #include "Camera.h"
-#include "CameraLightNumbers.h"
 #include "CameraList.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
@@ -34,63 +33,14 @@
 namespace orvelle {
 namespace {
 
-constexpr const char* kDictionary = "KT_Render";
 constexpr int kWaitSteps = 51;
 using iface::message_kind::kError;
 using iface::message_kind::kLog;
 using iface::message_kind::kStatus;
-constexpr int kPresetLength = 1024;
-// The plug-in folder's name, which paths stored on other machines also hold.
-constexpr const char* kProductFolder = "Orvelle";
 
 RenderImageRegistry& FinalRenders() {
     static RenderImageRegistry registry;
     return registry;
-}
-
-// Big images render with fewer samples per pixel.
-void LimitSuperSampling(int width, int height) {
-    int x = 1, y = 1;
-    GetSuperSampling(x, y);
-    if (x <= 1 && y <= 1) return;
-    if (width > 3000 || height > 3000)
-        SetSuperSampling(1, 1);
-    else if (width > 2000 || height > 2000)
-        SetSuperSampling(2, 2);
-}
-
-// A stored preset no file could be named by: longer than the windows' buffers hold, or
-// with control characters.
-bool UsablePreset(const std::wstring& preset) {
-    return preset.size() < static_cast<std::size_t>(kPresetLength) &&
-           std::none_of(preset.begin(), preset.end(), [](wchar_t c) { return c < L' ' || c == 0x7F; });
-}
-
-// A relative preset lies in the plug-in folder. A path stored on another machine
-// (a Windows one too) names the same file here by what follows the product's folder,
-// as the render window finds it; the model keeps the path as stored.
-std::string PresetPath(const std::wstring& preset) {
-    const std::filesystem::path file(ToNarrow(preset));
-    const std::string folder = thea::EngineFolder();
-    if (folder.empty()) return file.string();
-    const std::filesystem::path here = file.is_absolute() ? file : std::filesystem::path(folder) / file;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(here, error)) return here.string();
-    std::string rest = ToNarrow(preset);
-    const std::size_t product = rest.rfind(kProductFolder);
-    if (product == std::string::npos) return here.string();
-    rest = rest.substr(product + std::strlen(kProductFolder));
-    std::replace(rest.begin(), rest.end(), '\\', '/');
-    rest.erase(0, rest.find_first_not_of('/'));
-    const std::filesystem::path moved = std::filesystem::path(folder) / rest;
-    return !rest.empty() && std::filesystem::is_regular_file(moved, error) ? moved.string() : here.string();
-}
-
-bool SamePresetFile(const std::wstring& a, const std::wstring& b) {
-    std::error_code errorA, errorB;
-    const std::filesystem::path fileA = std::filesystem::weakly_canonical(PresetPath(a), errorA);
-    const std::filesystem::path fileB = std::filesystem::weakly_canonical(PresetPath(b), errorB);
-    return !errorA && !errorB && fileA == fileB;
 }
 
 // The engine's closing status names what went wrong: "Render ended: <why>" for an
@@ -138,16 +88,10 @@ std::wstring EndProblems(const std::string& error, const std::vector<std::string
     return text;
 }
 
-// A message's first line, without its full stop, to go on after "...: ".
-std::wstring FirstLine(std::wstring text) {
-    text = text.substr(0, text.find(L'\n'));
-    while (!text.empty() && (text.back() == L'.' || text.back() == L' ')) text.pop_back();
-    return text;
-}
-
-// As above, a sentence's first word in lower case ("The engine did not..." -> "the engine did not...").
+// As a message's first line, a sentence's first word in lower case ("The engine did
+// not..." -> "the engine did not...").
 std::wstring InFewWords(std::wstring text) {
-    text = FirstLine(std::move(text));
+    text = RenderLog::FirstLine(std::move(text));
     if (text.size() > 1 && std::iswupper(text[0]) && std::iswlower(text[1]) && text.find(L' ') != std::wstring::npos &&
         std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(text.find(L' ')),
                     [](wchar_t c) { return std::iswlower(c) != 0; }))
@@ -180,9 +124,11 @@ std::wstring UnreadableInFewWords(const std::vector<std::string>& files) {
 Render::Render(ModelContext* context, iface::IMarkList* owner)
     : Markable(owner),
       context_(context),
-      preview_(new thea::PreviewRender(this)),
-      settings_(new ModelSettings(context->GetModel(), kDictionary, owner)),
-      frames_(new ruby::rubyFrameManager(context->GetModel(), owner)) {
+      log_(context),
+      settings_(context->GetModel(), owner, log_),
+      frames_(new ruby::rubyFrameManager(context->GetModel(), owner)),
+      builder_(context, settings_, frames_.get(), log_, owner),
+      preview_(new thea::PreviewRender(this)) {
     FinalRenders().Add(this);
 }
 
@@ -191,34 +137,13 @@ Render::Render(ModelContext* context, iface::IMarkList* owner)
 Render::~Render() {
     FinalRenders().Remove(this);
     if (listener_.exchange(nullptr) && thea::EngineLoaded()) thea::Engine().StopRendering();
-    settings_.Release();
-    frames_.Release();
     preview_.Release();
+    frames_.Release();
 }
-
-// Gathers the errors of one GUI operation and tells them as one message at its end.
-class Render::OneMessage {
-public:
-    explicit OneMessage(Render& render) : render_(render), outer_(render.gathered_) {
-        if (!outer_) render_.gathered_ = &errors_;
-    }
-    ~OneMessage() {
-        if (outer_) return;
-        render_.TellGatheredErrors();
-        render_.gathered_ = nullptr;
-    }
-    OneMessage(const OneMessage&) = delete;
-    OneMessage& operator=(const OneMessage&) = delete;
-
-private:
-    Render& render_;
-    std::vector<std::wstring>* outer_;
-    std::vector<std::wstring> errors_;
-};
 
 bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
     return FromGui(false, [&] {
-        const OneMessage oneMessage(*this);
+        const RenderLog::Operation operation(log_);
         if (!ModelIsValid()) {
             Report(L"Starting render failed.  Scene has been closed.", kError);
             return false;
@@ -238,16 +163,16 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
         }
         thea::EngineFailures failures;
         const bool started = BuildAndStart(mode, threads);
-        ReportFailures(failures);
-        startHadErrors_ = gathered_ && !gathered_->empty();
-        startReason_ = startHadErrors_ ? InFewWords(gathered_->front()) : std::wstring();
+        log_.ReportFailures(failures);
+        startHadErrors_ = log_.HasGathered();
+        startReason_ = startHadErrors_ ? InFewWords(log_.FirstGathered()) : std::wstring();
         if (!started) {
             // The engine refused the start itself: there is nothing to wait for.
             listener_ = nullptr;
             return false;
         }
         // The question below comes after what went wrong so far, never on top of it.
-        TellGatheredErrors();
+        log_.TellGathered();
         if (WaitForEngine()) return true;
         listener_ = nullptr;
         thea::Engine().StopRendering();
@@ -261,7 +186,7 @@ bool Render::WaitForEngine() {
             if (done_ || thea::Engine().IsRendering()) return true;
             WaitForEngineStep();
         }
-        if (!AskQuestion(L"Render Timeout. Continue to wait?")) return false;
+        if (!log_.Ask(L"Render Timeout. Continue to wait?")) return false;
     }
 }
 
@@ -272,7 +197,8 @@ bool Render::BuildAndStart(int mode, int threads) {
     }
     StopPreview();
     bool built = false;
-    if (!BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed", built)) return false;
+    if (!builder_.BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed", built))
+        return false;
     thea::Engine().SetRenderPriority(-2);
     ruby::LogToRubyConsole("Render Start");
     // Told below in the user's words.
@@ -292,48 +218,6 @@ void Render::ReportRefusedStart() {
                kError);
     else
         Report(L"The engine refused to start the render.", kError);
-}
-
-void Render::ReportFailures(thea::EngineFailures& failures) {
-    const std::wstring text = failures.Report([&](const std::wstring& call) { Report(call.c_str(), kLog); });
-    if (!text.empty()) Report(text.c_str(), kError);
-}
-
-void Render::TellGatheredErrors() {
-    if (!gathered_ || gathered_->empty()) return;
-    std::wstring text;
-    for (const std::wstring& line : *gathered_) text += (text.empty() ? L"" : L"\n") + line;
-    gathered_->clear();
-    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
-    if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text.c_str(), kError);
-}
-
-bool Render::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* failure, bool& built) {
-    const reference_pointer<RenderOperation> operation(CreateRenderOperation(rebuild_, mode, threads));
-    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
-    bool threw = true;
-    built = false;
-    std::string why;
-    // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
-    FromGui([&] {
-        try {
-            built = operation->BuildTimed();
-            threw = false;
-        } catch (const std::exception& error) {
-            why = error.what();
-            throw;
-        }
-    });
-    if (threw) {
-        const std::wstring named = why.empty() ? L"an error the log names" : FirstLine(ToWide(why));
-        Report((std::wstring(failure) + L": " + named + L".").c_str(), kError);
-        return false;
-    }
-    rebuild_ = false;
-    const std::wstring leftOut = ResourceCollection::Instance()->LeftOutReport();
-    if (!leftOut.empty()) Report(leftOut.c_str(), kError);
-    if (!built) Report(partialFailure, kStatus);
-    return true;
 }
 
 void Render::OnEngineFinished(void* value) {
@@ -464,71 +348,40 @@ void Render::GetProgressText(wchar_t* buffer, int length) {
     CopyToWideBuffer(ToWide(text), buffer, length);
 }
 
-bool Render::StoredPreset(std::wstring& preset) {
-    preset = ToWide(kDefaultPreset);
-    if (!settings_->Has(kDictionary, "preset")) return true;
-    return settings_->GetWString(kDictionary, "preset", preset) && UsablePreset(preset);
-}
-
-std::wstring Render::UsedPreset() {
-    std::wstring preset;
-    if (StoredPreset(preset)) return preset;
-    if (!presetRefusalTold_) {
-        presetRefusalTold_ = true;
-        Report(
-            L"The render preset stored in this model is not a file name that can be used: the default preset is "
-            L"used, and the model keeps what it stores.",
-            kLog);
-    }
-    return ToWide(kDefaultPreset);
-}
-
 void Render::GetPreset(wchar_t* buffer, int length) {
-    FromGui([&] { CopyToWideBuffer(UsedPreset(), buffer, length); });
+    FromGui([&] { CopyToWideBuffer(settings_.UsedPreset(), buffer, length); });
 }
 
 void Render::SetPreset(const wchar_t* path) {
     if (!path) return;
     FromGui([&] {
-        // A window that stores back the preset it was given, resolved, would replace a
-        // stored value that could not be used with the default.
-        std::wstring stored;
-        if (!StoredPreset(stored) && SamePresetFile(path, ToWide(kDefaultPreset))) return;
-        if (UsedPreset() == path) return;
-        settings_->SetWString(kDictionary, "preset", path);
-        rebuild_ = true;
+        if (settings_.SetPreset(path)) builder_.RebuildNext();
     });
 }
 
-std::string Render::PresetFile() {
-    return PresetPath(UsedPreset());
-}
-
 int Render::GetExport() {
-    return settings_->IntIn("export", iface::export_method::kInstanced, iface::export_method::kFlat,
-                            iface::export_method::kInstanced);
+    return settings_.GetExport();
 }
 void Render::SetExport(int method) {
-    settings_->ChangeInt("export", 1, method);
+    settings_.SetExport(method);
 }
 int Render::GetContent() {
-    return settings_->IntIn("content", iface::update_method::kAll, iface::update_method::kAll,
-                            iface::update_method::kNone);
+    return settings_.GetContent();
 }
 void Render::SetContent(int method) {
-    settings_->ChangeInt("content", 0, method);
+    settings_.SetContent(method);
 }
 int Render::GetAnimationType() {
-    return settings_->Int("animation_type", 0);
+    return settings_.GetAnimationType();
 }
 void Render::SetAnimationType(int type) {
-    settings_->ChangeInt("animation_type", 0, type);
+    settings_.SetAnimationType(type);
 }
 
 bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
     if (!path) return false;
     return FromGui(false, [&] {
-        const OneMessage oneMessage(*this);
+        const RenderLog::Operation operation(log_);
         if (IsActive() || !thea::EngineLoaded()) return false;
         if (!ModelIsValid()) {
             Report(L"Export scene failed.  Scene has been closed.", kError);
@@ -536,7 +389,8 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
         }
         StopPreview();
         bool built = false;
-        if (!BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed", built)) return false;
+        if (!builder_.BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed", built))
+            return false;
         // A scene short of what failed must not replace a good one saved before.
         if (!built) {
             Report(L"Export scene failed.  The scene had errors, so it was not saved.", kError);
@@ -584,7 +438,7 @@ bool Render::SaveImage(const wchar_t* path) {
         const reference_pointer<iface::ICamera> camera(CreateCamera());
         if (!camera) return false;
         int width = 0, height = 0;
-        FitToView(*camera, width, height);
+        SceneBuilder::FitToView(*camera, width, height);
         return view.Call(dictionary_->id_write_image, ToNarrow(path), width, height, true, 1.0) == Qtrue;
     });
 }
@@ -612,16 +466,12 @@ iface::IPreviewRender* Render::GetPreviewRender() {
 iface::ISceneIterator* Render::GetSceneIterator() {
     return context_->GetSceneIterator();
 }
-iface::ILibrary* Render::GetLibrary() {
-    return context_->GetLibrary();
-}
-
 bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
     if (!callback || !target || !thea::EngineLoaded() || renderKind_ != iface::render_kind::kFinal ||
         target->GetRenderKind() != iface::render_kind::kFinal)
         return false;
     return FromGui(false, [&] {
-        const OneMessage oneMessage(*this);
+        const RenderLog::Operation operation(log_);
         thea::EngineFailures failures;
         const reference_pointer<iface::ICamera> camera(CreateCamera());
         thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
@@ -632,7 +482,7 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
         thea::Engine().GetImage(&width, &height, &pixels, &scale);
         // A picture under tone settings the engine refused is not the one asked for.
         if (failures.Any()) {
-            ReportFailures(failures);
+            log_.ReportFailures(failures);
             return false;
         }
         target->SetIntensityScale(scale);
@@ -644,84 +494,13 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
     });
 }
 
-RenderOperation* Render::CreateRenderOperation(bool rebuild, int mode, int threads) {
-    if (frames_->GetContent() != 0) return new LegacyAnimationFrameRender(*this, rebuild, mode, threads, Owner());
-    return new LegacySingleRender(*this, rebuild, mode, threads, Owner());
-}
-
 void Render::PreviewStarted() {
-    rebuild_ = true;
+    builder_.RebuildNext();
     renderKind_ = iface::render_kind::kMaterialPreview;
 }
 
-bool Render::ApplyRenderSettings(int threads) {
-    const thea::EngineSubject subject(L"the render settings");
-    const thea::EngineTable& engine = thea::Engine();
-    const std::string preset = PresetFile();
-    // Told below in the user's words.
-    bool ok = thea::EngineUnchecked().OpenRenderSettings(preset.c_str());
-    if (!ok)
-        Report(
-            (L"The render preset \"" + ToWide(preset) + L"\" could not be opened: the engine's own settings are used.")
-                .c_str(),
-            kError);
-    ok &= engine.SetDistributedRendering(threads, 0, 0, 0, 4);
-    engine.ParseMessage("./Filters/Add Simple Tone Mapping");
-    ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Compute Volume Transfer", true);
-    // Without the GUI's temporary folder the engine would write into the working folder.
-    const std::wstring folder = ResourceCollection::Instance()->GetTempFolder();
-    if (!folder.empty() &&
-        !SetImageFilename((std::filesystem::path(ToNarrow(folder)) / "tmp_inprogress_image.png").string())) {
-        Report(L"The engine did not name its ray tracer, so the picture in progress could not be given its file.",
-               kError);
-        ok = false;
-    }
-    return ok;
-}
-
-bool Render::SetupCameras(iface::ICamera* camera) {
-    const thea::EngineSubject subject(L"the cameras");
-    auto* view = dynamic_cast<Camera*>(camera);
-    if (!view) return false;
-    int width = 0, height = 0;
-    FitToView(*camera, width, height);
-    const int viewIndex = view->Export(width, height);
-    const reference_pointer<CameraList> pages(new CameraList(camera, context_, context_->GetModel(), Owner()));
-    pages->Export(width, height);
-    const int chosen = ChosenCamera(camera->GetAltIndex(), pages->PageCount(), viewIndex);
-    const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
-    const bool activated = thea::Engine().SetActiveNthCamera(chosen, resolution.c_str());
-    LimitSuperSampling(width, height);
-    return viewIndex >= 0 && activated;
-}
-
-// The view camera comes first and the pages follow in order: page n is camera n.
-int Render::ChosenCamera(int page, int pageCount, int viewCamera) {
-    if (page <= 0) return viewCamera;
-    if (page <= pageCount) return page;
-    if (page != pageTold_) {
-        pageTold_ = page;
-        Report((L"The stored setting KT_Cam/alt_index names page " + std::to_wstring(page) + L" of " +
-                std::to_wstring(pageCount) + L": the current view is rendered, and the model keeps what it stores.")
-                   .c_str(),
-               kLog);
-    }
-    return viewCamera;
-}
-
 void Render::Report(const wchar_t* text, int kind) {
-    if (kind == kError && gathered_) {
-        if (std::find(gathered_->begin(), gathered_->end(), text) == gathered_->end()) gathered_->push_back(text);
-        return;
-    }
-    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
-    if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text, kind);
-}
-
-bool Render::AskQuestion(const wchar_t* text) {
-    TellGatheredErrors();
-    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
-    return gui && gui->SendRenderQuestion && gui->SendRenderQuestion(text);
+    log_.Report(text, kind);
 }
 
 bool Render::ModelIsValid() {
@@ -731,12 +510,6 @@ bool Render::ModelIsValid() {
 void Render::StopPreview() {
     preview_->InvalidateScene();
     preview_->StopAndWait();
-}
-
-void Render::FitToView(iface::ICamera& camera, int& width, int& height) {
-    const iface::RenderSize size = iface::ActualRenderSize(camera);
-    width = size.width;
-    height = size.height;
 }
 
 } // namespace orvelle

@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto* render = dynamic_cast<orvelle::Render*>(context->GetRender());
         if (!render) fuzz_files::Fail("a model context without a render object");
         const reference_pointer<orvelle::LegacySingleRender> build(
-            new orvelle::LegacySingleRender(*render, false, 0, 1, render->Owner()));
+            new orvelle::LegacySingleRender(render->Builder(), false, 0, 1, render->Owner()));
         build->BuildTimed();
     } catch (const std::exception& error) {
         std::fputs(error.what(), stderr);

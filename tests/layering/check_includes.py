@@ -49,12 +49,14 @@ RULES = [
 WITHIN_RULES = [
     # A model's render and scene objects get what they use from the model's context at
     # construction; the context gets what it uses from the application.
-    ("extension/core", ["Render", "RenderOperation", "LegacyRenderOperation", "PreviewRender", "rubySceneIterator"],
+    ("extension/core", ["Render", "RenderLog", "RenderSettings", "SceneBuilder", "RenderOperation",
+                        "LegacyRenderOperation", "PreviewRender", "rubySceneIterator"],
      ["Context.h", "OrvelleApp.h"]),
     ("extension/core", ["Context"], ["OrvelleApp.h"]),
     # The material preview and the scene builds get what they use from the render object
     # that owns them.
-    ("extension/core", ["PreviewRender", "RayTracerSettings", "RenderOperation", "LegacyRenderOperation"],
+    ("extension/core", ["PreviewRender", "RayTracerSettings", "RenderOperation", "LegacyRenderOperation",
+                        "RenderLog", "RenderSettings", "SceneBuilder"],
      ["Render.h"]),
 ]
 

@@ -69,7 +69,7 @@ TEST_F(PreviewRenderTest, AMaterialOfTheSampleRoomShowsItsColourWhereThePreviewO
     ASSERT_TRUE(preview_->SetMaterial(walnut.get()));
     ASSERT_TRUE(preview_->Start());
     EXPECT_EQ(render_->GetRenderKind(), orvelle::iface::render_kind::kMaterialPreview);
-    EXPECT_TRUE(render_->NeedsRebuild()) << "the next final render starts a new scene";
+    EXPECT_TRUE(render_->Builder().NeedsRebuild()) << "the next final render starts a new scene";
     ASSERT_TRUE(WaitForPreview());
 
     RecordingData image(orvelle::iface::render_kind::kMaterialPreview);

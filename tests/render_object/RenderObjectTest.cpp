@@ -51,7 +51,7 @@ TEST_F(RenderObjectTest, TheEngineSceneGetsTheRenderSettingsAndTheViewCamera) {
     EXPECT_LT(logged("KSDK_SetRenderPriority(-2)"), end);
     EXPECT_LT(logged("KSDK_NewScene"), logged("KSDK_StartRendering"));
     EXPECT_LT(logged("KSDK_StartRendering"), end);
-    EXPECT_FALSE(render_->NeedsRebuild()) << "a build clears the rebuild flag";
+    EXPECT_FALSE(render_->Builder().NeedsRebuild()) << "a build clears the rebuild flag";
 }
 
 TEST_F(RenderObjectTest, PauseResumeAndStopReachTheEngineWhileItRenders) {
@@ -297,7 +297,7 @@ TEST_F(RenderObjectTest, TheUpdateMethodDecidesWhatTheBuildWrites) {
         SCOPED_TRACE(c.name);
         render_->SetContent(c.content);
         if (c.rebuild) render_->SetPreset(presets[preset++ % 2]);
-        EXPECT_EQ(render_->NeedsRebuild(), c.rebuild);
+        EXPECT_EQ(render_->Builder().NeedsRebuild(), c.rebuild);
         orvelle::testkit::StartLog();
         ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
         const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
@@ -312,7 +312,7 @@ TEST_F(RenderObjectTest, TheUpdateMethodDecidesWhatTheBuildWrites) {
         EXPECT_TRUE(Logged(calls, "KSDK_ParseMessage(\"./Irradiance Estimators/Diffuse Interreflection/Reset Cache"))
             << "the caches are reset in every case";
         EXPECT_TRUE(Logged(calls, "KSDK_ParseMessage(\"Save ")) << "and the scene saved";
-        EXPECT_FALSE(render_->NeedsRebuild());
+        EXPECT_FALSE(render_->Builder().NeedsRebuild());
     }
     std::filesystem::remove(path);
 }

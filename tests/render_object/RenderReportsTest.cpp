@@ -86,7 +86,7 @@ TEST_F(RenderObjectTest, OnlyAFailedGeometryIsReportedAsTheGeometrys) {
     for (const bool geometry : {true, false}) {
         SCOPED_TRACE(geometry ? "the geometry failed" : "another step failed");
         messages.clear();
-        reference_pointer<orvelle::RenderOperation> operation(new FailingBuild(*render_, geometry));
+        reference_pointer<orvelle::RenderOperation> operation(new FailingBuild(render_->Builder(), geometry));
         EXPECT_FALSE(operation->BuildTimed());
         EXPECT_EQ(HasMessage(L"Geometry export to Orvelle failed.", 3), geometry);
         EXPECT_FALSE(HasMessageStarting(L"Geometry Processing Time: ", 1));

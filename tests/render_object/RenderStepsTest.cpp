@@ -49,7 +49,7 @@ TEST_F(RenderSettingsTest, AModelWithoutSettingsAnswersTheDefaults) {
     EXPECT_EQ(render_->GetContent(), 0);
     EXPECT_EQ(render_->GetAnimationType(), 0);
     EXPECT_EQ(render_->GetRenderKind(), -1);
-    EXPECT_TRUE(render_->NeedsRebuild());
+    EXPECT_TRUE(render_->Builder().NeedsRebuild());
     EXPECT_EQ(Preset(9), L"RenderSe") << "at most length - 1 characters and the terminator";
 }
 
@@ -84,12 +84,12 @@ TEST_F(RenderSettingsTest, ANewPresetIsStoredAndMakesTheNextBuildStartAnew) {
     render_->SetPreset(L"RenderSettings/Express/2) Threaded/01. Low.xml");
     EXPECT_TRUE(Stored("preset"));
     EXPECT_EQ(Preset(), L"RenderSettings/Express/2) Threaded/01. Low.xml");
-    EXPECT_TRUE(render_->NeedsRebuild());
+    EXPECT_TRUE(render_->Builder().NeedsRebuild());
     EXPECT_EQ(orvelle::ruby::RubyStringBytes(Eval("Sketchup.active_model.get_attribute('KT_Render', 'preset')")),
               "RenderSettings/Express/2) Threaded/01. Low.xml");
 
     render_->SetPreset(L"/abs/Grand preset.xml");
-    EXPECT_EQ(render_->PresetFile(), "/abs/Grand preset.xml") << "an absolute preset is used as it stands";
+    EXPECT_EQ(render_->Settings().PresetFile(), "/abs/Grand preset.xml") << "an absolute preset is used as it stands";
 }
 
 TEST_F(RenderSettingsTest, SelectionIsSeen) {
@@ -122,7 +122,7 @@ TEST(FitToView, TheRenderSizeTakesTheViewportsAspectWhenFixed) {
         values.viewportHeight = c.vh;
         orvelle::testkit::RecordingCamera camera(values, nullptr);
         int w = -1, h = -1;
-        orvelle::Render::FitToView(camera, w, h);
+        orvelle::SceneBuilder::FitToView(camera, w, h);
         EXPECT_EQ(w, c.expectW) << c.vw << "x" << c.vh;
         EXPECT_EQ(h, c.expectH) << c.vw << "x" << c.vh;
     }

@@ -118,12 +118,12 @@ TEST_F(RenderObjectTest, EachBuildSendsWhatItsUpdateMethodOrAnimationContentKeep
             if (c.laterFrame) frames->NextFrame(frames->GetEnd());
         }
         if (c.rebuild) render_->SetPreset(presets[preset++ % 2]);
-        ASSERT_EQ(render_->NeedsRebuild(), c.rebuild);
+        ASSERT_EQ(render_->Builder().NeedsRebuild(), c.rebuild);
 
         orvelle::testkit::StartLog();
         ASSERT_TRUE(render_->ExportScene(Wide(path).c_str(), 0, 1));
         EXPECT_EQ(WritesOf(orvelle::testkit::LoggedCalls()), c.writes);
-        EXPECT_FALSE(render_->NeedsRebuild());
+        EXPECT_FALSE(render_->Builder().NeedsRebuild());
         if (c.animation != 0) frames->EndAnimation();
     }
     std::filesystem::remove(path);

@@ -107,7 +107,7 @@ TEST_F(RenderObjectTest, AStoredPageTheModelDoesNotHaveRendersTheViewAndIsKept) 
 }
 
 TEST_F(RenderObjectTest, AStoredPresetNoFileCouldHaveIsLeftInTheModelAndTheDefaultUsed) {
-    const std::wstring fallback = Wide(orvelle::Render::kDefaultPreset);
+    const std::wstring fallback = Wide(orvelle::RenderSettings::kDefaultPreset);
     const std::wstring fallbackFile = Wide(ORVELLE_PLUGIN_DIR "/") + fallback;
     const struct {
         const char* name;
@@ -130,7 +130,8 @@ TEST_F(RenderObjectTest, AStoredPresetNoFileCouldHaveIsLeftInTheModelAndTheDefau
         ASSERT_NE(render, nullptr);
         EXPECT_EQ(Preset(render), fallback);
         EXPECT_EQ(Preset(render), fallback);
-        EXPECT_EQ(render->PresetFile(), ORVELLE_PLUGIN_DIR "/" + std::string(orvelle::Render::kDefaultPreset));
+        EXPECT_EQ(render->Settings().PresetFile(),
+                  ORVELLE_PLUGIN_DIR "/" + std::string(orvelle::RenderSettings::kDefaultPreset));
         EXPECT_EQ(LogLinesStarting(L"The render preset stored in this model"), 1) << "said once";
         // The render window stores back what it was given, resolved, and selects it.
         render->SetPreset(fallbackFile.c_str());

@@ -27,7 +27,7 @@ bool WithOperation(orvelle::OrvelleApp* app, Entry entry) {
     EXPECT_NE(render, nullptr);
     if (!render) return false;
     const reference_pointer<orvelle::LegacySingleRender> operation(
-        new orvelle::LegacySingleRender(*render, false, 0, 1, render->Owner()));
+        new orvelle::LegacySingleRender(render->Builder(), false, 0, 1, render->Owner()));
     return entry(*operation, Eval("Sketchup.active_model"));
 }
 

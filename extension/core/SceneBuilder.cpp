@@ -1,0 +1,156 @@
+#include "SceneBuilder.h"
+
+#include "Camera.h"
+#include "CameraLightNumbers.h"
+#include "CameraList.h"
+#include "EngineFailures.h"
+#include "EngineLibrary.h"
+#include "GuiEntry.h"
+#include "ModelContext.h"
+#include "RayTracerSettings.h"
+#include "RenderLog.h"
+#include "RenderNumbers.h"
+#include "RenderOperation.h"
+#include "RenderSettings.h"
+#include "ResourceCollection.h"
+#include "StringUtils.h"
+#include "TheaHelper.h"
+
+#include <filesystem>
+#include <string>
+
+namespace orvelle {
+namespace {
+
+using iface::message_kind::kError;
+using iface::message_kind::kLog;
+using iface::message_kind::kStatus;
+
+// Big images render with fewer samples per pixel.
+void LimitSuperSampling(int width, int height) {
+    int x = 1, y = 1;
+    GetSuperSampling(x, y);
+    if (x <= 1 && y <= 1) return;
+    if (width > 3000 || height > 3000)
+        SetSuperSampling(1, 1);
+    else if (width > 2000 || height > 2000)
+        SetSuperSampling(2, 2);
+}
+
+} // namespace
+
+SceneBuilder::SceneBuilder(ModelContext* context, RenderSettings& settings, iface::IFrameManager* frames,
+                           RenderLog& log, iface::IMarkList* owner)
+    : context_(context), settings_(settings), frames_(frames), log_(log), owner_(owner) {}
+
+RenderOperation* SceneBuilder::CreateRenderOperation(bool rebuild, int mode, int threads) {
+    if (frames_->GetContent() != 0) return new LegacyAnimationFrameRender(*this, rebuild, mode, threads, owner_);
+    return new LegacySingleRender(*this, rebuild, mode, threads, owner_);
+}
+
+bool SceneBuilder::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* failure,
+                              bool& built) {
+    const reference_pointer<RenderOperation> operation(CreateRenderOperation(rebuild_, mode, threads));
+    bool threw = true;
+    built = false;
+    std::string why;
+    // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
+    FromGui([&] {
+        try {
+            built = operation->BuildTimed();
+            threw = false;
+        } catch (const std::exception& error) {
+            why = error.what();
+            throw;
+        }
+    });
+    if (threw) {
+        const std::wstring named = why.empty() ? L"an error the log names" : RenderLog::FirstLine(ToWide(why));
+        log_.Report((std::wstring(failure) + L": " + named + L".").c_str(), kError);
+        return false;
+    }
+    rebuild_ = false;
+    const std::wstring leftOut = ResourceCollection::Instance()->LeftOutReport();
+    if (!leftOut.empty()) log_.Report(leftOut.c_str(), kError);
+    if (!built) log_.Report(partialFailure, kStatus);
+    return true;
+}
+
+iface::ILibrary* SceneBuilder::GetLibrary() {
+    return context_->GetLibrary();
+}
+
+int SceneBuilder::GetExport() {
+    return settings_.GetExport();
+}
+
+int SceneBuilder::GetContent() {
+    return settings_.GetContent();
+}
+
+bool SceneBuilder::ApplyRenderSettings(int threads) {
+    const thea::EngineSubject subject(L"the render settings");
+    const thea::EngineTable& engine = thea::Engine();
+    const std::string preset = settings_.PresetFile();
+    // Told below in the user's words.
+    bool ok = thea::EngineUnchecked().OpenRenderSettings(preset.c_str());
+    if (!ok)
+        Report(
+            (L"The render preset \"" + ToWide(preset) + L"\" could not be opened: the engine's own settings are used.")
+                .c_str(),
+            kError);
+    ok &= engine.SetDistributedRendering(threads, 0, 0, 0, 4);
+    engine.ParseMessage("./Filters/Add Simple Tone Mapping");
+    ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Compute Volume Transfer", true);
+    // Without the GUI's temporary folder the engine would write into the working folder.
+    const std::wstring folder = ResourceCollection::Instance()->GetTempFolder();
+    if (!folder.empty() &&
+        !SetImageFilename((std::filesystem::path(ToNarrow(folder)) / "tmp_inprogress_image.png").string())) {
+        Report(L"The engine did not name its ray tracer, so the picture in progress could not be given its file.",
+               kError);
+        ok = false;
+    }
+    return ok;
+}
+
+bool SceneBuilder::SetupCameras(iface::ICamera* camera) {
+    const thea::EngineSubject subject(L"the cameras");
+    auto* view = dynamic_cast<Camera*>(camera);
+    if (!view) return false;
+    int width = 0, height = 0;
+    FitToView(*camera, width, height);
+    const int viewIndex = view->Export(width, height);
+    const reference_pointer<CameraList> pages(new CameraList(camera, context_, context_->GetModel(), owner_));
+    pages->Export(width, height);
+    const int chosen = ChosenCamera(camera->GetAltIndex(), pages->PageCount(), viewIndex);
+    const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
+    const bool activated = thea::Engine().SetActiveNthCamera(chosen, resolution.c_str());
+    LimitSuperSampling(width, height);
+    return viewIndex >= 0 && activated;
+}
+
+// The view camera comes first and the pages follow in order: page n is camera n.
+int SceneBuilder::ChosenCamera(int page, int pageCount, int viewCamera) {
+    if (page <= 0) return viewCamera;
+    if (page <= pageCount) return page;
+    if (page != pageTold_) {
+        pageTold_ = page;
+        Report((L"The stored setting KT_Cam/alt_index names page " + std::to_wstring(page) + L" of " +
+                std::to_wstring(pageCount) + L": the current view is rendered, and the model keeps what it stores.")
+                   .c_str(),
+               kLog);
+    }
+    return viewCamera;
+}
+
+void SceneBuilder::Report(const wchar_t* text, int kind) {
+    log_.Report(text, kind);
+}
+
+void SceneBuilder::FitToView(iface::ICamera& camera, int& width, int& height) {
+    const iface::RenderSize size = iface::ActualRenderSize(camera);
+    width = size.width;
+    height = size.height;
+}
+
+} // namespace orvelle
