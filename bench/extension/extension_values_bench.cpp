@@ -1,7 +1,7 @@
 // The per-call costs every model-side object pays: argument cells, protected calls and
 // typed dictionary access, and the marking the collector runs on every collection.
 #include "Dictionary.h"
-#include "EmbeddedRuby.h"
+#include "BenchmarkMain.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "RubyCalls.h"
@@ -13,8 +13,6 @@
 
 namespace {
 
-orvelle::OrvelleApp* g_app = nullptr;
-
 void BM_AcquireReleaseCell(benchmark::State& state) {
     RubyValueSet set;
     std::vector<VALUE*> held;
@@ -25,8 +23,8 @@ void BM_AcquireReleaseCell(benchmark::State& state) {
 BENCHMARK(BM_AcquireReleaseCell)->Arg(0)->Arg(1000);
 
 void BM_DictionarySetGetInt(benchmark::State& state) {
-    reference_pointer<Dictionary> dictionary(
-        new Dictionary(orvelle::ruby::RubyEval("Sketchup.active_model.entities.add_group"), "KT_bench", g_app));
+    reference_pointer<Dictionary> dictionary(new Dictionary(
+        orvelle::ruby::RubyEval("Sketchup.active_model.entities.add_group"), "KT_bench", orvelle::bench::App()));
     int value = 0;
     for (auto _ : state) {
         dictionary->SetInt("KT_bench", "key", 42);
@@ -40,7 +38,7 @@ BENCHMARK(BM_DictionarySetGetInt);
 void BM_FullCollectionWithHolders(benchmark::State& state) {
     std::vector<reference_pointer<ui::ToolValue>> holders;
     for (int i = 0; i < state.range(0); ++i) {
-        holders.emplace_back(new ui::ToolValue(g_app));
+        holders.emplace_back(new ui::ToolValue(orvelle::bench::App()));
         holders.back()->Set(orvelle::ruby::RubyEval("'held string'"));
     }
     for (auto _ : state) orvelle::ruby::RubyEval("GC.start");
@@ -49,12 +47,4 @@ BENCHMARK(BM_FullCollectionWithHolders)->Arg(0)->Arg(10000);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
-    g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ruby_cleanup(0);
-    return 0;
-}
+ORVELLE_BENCHMARK_MAIN(.app = true)

@@ -1,6 +1,7 @@
 // Writing one material into an engine model, once per model of a scene build:
 // each type's recipe against the engine stand-in, untextured (textures only add
 // the collection's bookkeeping), with and without the wireframe layering.
+#include "BenchmarkMain.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "MemoryMaterial.h"
@@ -31,13 +32,5 @@ BENCHMARK(BM_ApplyMaterial)
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!orvelle::testkit::StartEngine()) {
-        std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orvelle::bench::RunBenchmarks(argc, argv, {.engine = true}, false);
 }

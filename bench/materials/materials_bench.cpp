@@ -1,7 +1,7 @@
 // What a scene build pays per host material: making its adapter (ten channels, each
 // registered with the application) and reading every setting back as the engine
 // material builder does.
-#include "EmbeddedRuby.h"
+#include "BenchmarkMain.h"
 #include "RenderNumbers.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
@@ -16,8 +16,6 @@ namespace {
 
 using orvelle::ruby::rubyMaterial;
 
-orvelle::OrvelleApp* g_app = nullptr;
-
 VALUE ConfiguredMaterial() {
     return orvelle::ruby::RubyEval(
         "m = Sketchup.active_model.materials.add('Bench'); m.color = Sketchup::Color.new(10, 20, 30); "
@@ -29,16 +27,16 @@ VALUE ConfiguredMaterial() {
 void BM_MakeMaterialAdapter(benchmark::State& state) {
     VALUE host = ConfiguredMaterial();
     std::vector<reference_pointer<rubyMaterial>> alive;
-    for (int i = 0; i < state.range(0); ++i) alive.emplace_back(new rubyMaterial(host, nullptr, g_app));
+    for (int i = 0; i < state.range(0); ++i) alive.emplace_back(new rubyMaterial(host, nullptr, orvelle::bench::App()));
     for (auto _ : state) {
-        reference_pointer<rubyMaterial> material(new rubyMaterial(host, nullptr, g_app));
+        reference_pointer<rubyMaterial> material(new rubyMaterial(host, nullptr, orvelle::bench::App()));
         benchmark::DoNotOptimize(material.get());
     }
 }
 BENCHMARK(BM_MakeMaterialAdapter)->Arg(0)->Arg(1000);
 
 void BM_ReadWholeMaterial(benchmark::State& state) {
-    reference_pointer<rubyMaterial> material(new rubyMaterial(ConfiguredMaterial(), nullptr, g_app));
+    reference_pointer<rubyMaterial> material(new rubyMaterial(ConfiguredMaterial(), nullptr, orvelle::bench::App()));
     float sink = 0;
     for (auto _ : state) {
         sink += static_cast<float>(material->GetType());
@@ -58,12 +56,4 @@ BENCHMARK(BM_ReadWholeMaterial);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
-    g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ruby_cleanup(0);
-    return 0;
-}
+ORVELLE_BENCHMARK_MAIN(.app = true)

@@ -5,7 +5,7 @@
 // engine called directly; and the scene build of a later animation frame that only
 // moves the view, against the whole build of a single image of the same model.
 #include "Context.h"
-#include "EmbeddedRuby.h"
+#include "BenchmarkMain.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "ICamera.h"
@@ -28,8 +28,6 @@
 #include <vector>
 
 namespace {
-
-orvelle::OrvelleApp* g_app = nullptr;
 
 class Buffer : public orvelle::iface::RenderData {
 public:
@@ -64,7 +62,8 @@ bool Copy(orvelle::iface::RenderData* target, const float* rgb, int width, int h
 // renders it to the end.
 reference_pointer<orvelle::Context> RenderedContext(int width, int height) {
     reference_pointer<orvelle::Context> context(
-        new orvelle::Context(g_app, orvelle::ruby::RubyEval("Sketchup.file_new; Sketchup.active_model"), 1, g_app));
+        new orvelle::Context(orvelle::bench::App(), orvelle::ruby::RubyEval("Sketchup.file_new; Sketchup.active_model"),
+                             1, orvelle::bench::App()));
     orvelle::iface::IRender* render = context->GetRender();
     reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
     camera->SetFixedAspect(false);
@@ -109,10 +108,10 @@ BENCHMARK(BM_ImageFill)->ArgNames({"width", "height"})->Args({160, 120})->Args({
 
 reference_pointer<orvelle::Context> SampleRoomContext() {
     return reference_pointer<orvelle::Context>(new orvelle::Context(
-        g_app,
+        orvelle::bench::App(),
         orvelle::ruby::RubyEval("Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
                                 "/examples/sample_room.rb'; SampleRoom.build; Sketchup.active_model"),
-        1, g_app));
+        1, orvelle::bench::App()));
 }
 
 const char* const kPreviewScene = ORVELLE_PLUGIN_DIR "/Preview/Studio - Basic/Studio - Basic.xml";
@@ -136,9 +135,9 @@ void BM_PreviewFirstImage(benchmark::State& state) {
     orvelle::iface::IPreviewRender* preview = context->GetRender()->GetPreviewRender();
     reference_pointer<orvelle::ruby::rubyMaterial> materials[2] = {
         new orvelle::ruby::rubyMaterial(orvelle::ruby::RubyEval("Sketchup.active_model.materials['Walnut']"),
-                                        context->GetLibrary(), g_app),
+                                        context->GetLibrary(), orvelle::bench::App()),
         new orvelle::ruby::rubyMaterial(orvelle::ruby::RubyEval("Sketchup.active_model.materials['Steel']"),
-                                        context->GetLibrary(), g_app)};
+                                        context->GetLibrary(), orvelle::bench::App())};
     const std::wstring scene(kPreviewScene, kPreviewScene + std::strlen(kPreviewScene));
     preview->SetScene(scene.c_str());
     Buffer buffer;
@@ -191,8 +190,8 @@ BENCHMARK(BM_PlainEngineFirstImage)->Unit(benchmark::kMillisecond);
 double BuildSeconds(orvelle::Context& context) {
     auto* render = static_cast<orvelle::Render*>(context.GetRender());
     const auto begin = std::chrono::steady_clock::now();
-    reference_pointer<orvelle::RenderOperation> operation(render->CreateRenderOperation(false, 0, 1));
-    operation->Build(&context);
+    reference_pointer<orvelle::RenderOperation> operation(render->Builder().CreateRenderOperation(false, 0, 1));
+    operation->Build();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
@@ -225,17 +224,4 @@ BENCHMARK(BM_AnimationFrameBuild)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
-    g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    if (!orvelle::testkit::StartEngine()) {
-        std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ruby_cleanup(0);
-    return 0;
-}
+ORVELLE_BENCHMARK_MAIN(.app = true, .engine = true)

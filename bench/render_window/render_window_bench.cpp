@@ -96,7 +96,8 @@ public:
     RunningWindow(int width, int height, int factor) {
         render.AddReference(); // ours: the window's release never deletes it
         FillPicture(render, width * factor, height * factor);
-        render.superSampling = factor;
+        render.superSamplingX = factor;
+        render.superSamplingY = factor;
         render.toneMap = PageToneMap();
         render.toneMapPresent = true;
         window = new RenderOnyx(nullptr, wxPoint(0, 0), wxSize(kWindowWidth, kWindowHeight));

@@ -36,7 +36,7 @@
 // the first kept, and counts the larger peak; kept_MB is what a build leaves kept for
 // the next one (not in use: the system may take those pages back).
 #include "Context.h"
-#include "EmbeddedRuby.h"
+#include "BenchmarkMain.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "IFrameManager.h"
@@ -204,8 +204,6 @@ void operator delete[](void* p, std::size_t) noexcept {
 
 namespace {
 
-orvelle::OrvelleApp* g_app = nullptr;
-
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -254,9 +252,10 @@ void Collect() {
 // A single-render operation over a context of the open model, as a render makes it.
 struct Build {
     Build()
-        : context(new orvelle::Context(g_app, orvelle::ruby::RubyEval("Sketchup.active_model"), 1, g_app)),
+        : context(new orvelle::Context(orvelle::bench::App(), orvelle::ruby::RubyEval("Sketchup.active_model"), 1,
+                                       orvelle::bench::App())),
           render(dynamic_cast<orvelle::Render*>(context->GetRender())),
-          operation(new orvelle::LegacySingleRender(false, 0, 1, render->Owner())) {}
+          operation(new orvelle::LegacySingleRender(render->Builder(), false, 0, 1, render->Owner())) {}
     VALUE Model() const { return orvelle::ruby::RubyEval("Sketchup.active_model"); }
 
     reference_pointer<orvelle::Context> context;
@@ -346,9 +345,9 @@ void BM_SceneBuild(benchmark::State& state) {
         script += Timed([] { orvelle::ruby::RubyEval("PlainExporter.export(Sketchup.active_model); nil"); });
         reads += Timed([&] { benchmark::DoNotOptimize(ReadHostMeshes(faces)); });
         orvelle::thea::Engine().NewScene("Flat");
-        const Times f = Timed([&] { build.operation->ExportFlat(*build.render, model, false); });
+        const Times f = Timed([&] { build.operation->ExportFlat(model, false); });
         orvelle::thea::Engine().NewScene("Instanced");
-        instanced += Timed([&] { build.operation->ExportInstanced(*build.render, model, false); });
+        instanced += Timed([&] { build.operation->ExportInstanced(model, false); });
         state.SetIterationTime(f.wall);
         flat += f;
     }
@@ -418,7 +417,7 @@ BuildPeak MeasuredBuild(Build& build, VALUE model) {
     g_heapPeak = before;
     ResetResidentPeak();
     const double residentBefore = Resident("VmRSS");
-    const double seconds = Timed([&] { build.operation->ExportFlat(*build.render, model, false); }).wall;
+    const double seconds = Timed([&] { build.operation->ExportFlat(model, false); }).wall;
     return {seconds, static_cast<double>(g_heapPeak.load() - before), Resident("VmHWM") - residentBefore};
 }
 
@@ -439,7 +438,7 @@ void BM_FlatBuildMemory(benchmark::State& state) {
         kept = static_cast<double>(orvelle::data::MeshListStorage::KeptBytes());
         state.PauseTiming();
         orvelle::thea::Engine().NewScene("Empty");
-        scene = SceneBytes(*build.operation->BuildFlatModel(*build.render, model, false));
+        scene = SceneBytes(*build.operation->BuildFlatModel(model, false));
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = peak / 1e6;
@@ -458,8 +457,8 @@ BENCHMARK(BM_FlatBuildMemory)
 double BuildSeconds(orvelle::Context& context) {
     auto* render = static_cast<orvelle::Render*>(context.GetRender());
     const auto begin = std::chrono::steady_clock::now();
-    reference_pointer<orvelle::RenderOperation> operation(render->CreateRenderOperation(false, 0, 1));
-    operation->Build(&context);
+    reference_pointer<orvelle::RenderOperation> operation(render->Builder().CreateRenderOperation(false, 0, 1));
+    operation->Build();
     return Seconds(begin);
 }
 
@@ -472,8 +471,8 @@ void BM_LightFrame(benchmark::State& state) {
         "m = Sketchup.active_model; lamp = m.definitions.add('Lamp'); "
         "lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
         "4.times { |k| m.entities.add_instance(lamp, Geom::Transformation.new([k * 100, 50, 120])) }");
-    reference_pointer<orvelle::Context> context(
-        new orvelle::Context(g_app, orvelle::ruby::RubyEval("Sketchup.active_model"), 1, g_app));
+    reference_pointer<orvelle::Context> context(new orvelle::Context(
+        orvelle::bench::App(), orvelle::ruby::RubyEval("Sketchup.active_model"), 1, orvelle::bench::App()));
     orvelle::iface::IRender* render = context->GetRender();
     orvelle::iface::IFrameManager* frames = render->GetFrameManager();
     frames->SetContent(0);
@@ -514,36 +513,26 @@ BENCHMARK(BM_LightFrame)
 
 } // namespace
 
-int main(int argc, char** argv) {
-    // The host as a user runs it: with its C mesh reads.
-    setenv("ORVELLE_HOST_NATIVE_DIR", ORVELLE_HOST_NATIVE_DIR, 1);
-    ORVELLE_START_EMBEDDED_RUBY(argc, argv);
-    orvelle::ruby::RubyEval("load '" ORVELLE_SOURCE_DIR
-                            "/examples/courtyard.rb'; "
-                            "load '" ORVELLE_SOURCE_DIR
-                            "/examples/large_model.rb'; "
-                            "load '" ORVELLE_SOURCE_DIR
-                            "/examples/scale_model.rb'; "
-                            "load '" ORVELLE_SOURCE_DIR
-                            "/examples/exploded_model.rb'; "
-                            "load '" ORVELLE_SOURCE_DIR
-                            "/bench/scene_build/host_reads.rb'; "
-                            "$orvelle_engine_library = '" ORVELLE_PLUGIN_DIR
-                            "/KerkytheaEcho.so'; "
-                            "load '" ORVELLE_SOURCE_DIR "/bench/scene_build/exporter.rb'");
-    if (orvelle::ruby::RubyEval("Geom::NativeMesh.loaded?") != Qtrue) {
-        std::fprintf(stderr, "the host's C mesh reads did not load from %s\n", ORVELLE_HOST_NATIVE_DIR);
-        return 1;
-    }
-    g_app = orvelle::ruby::AppOfValue(orvelle::ruby::RubyEval("$bench_owner = OrvelleLib.new"));
-    if (!orvelle::testkit::StartEngine()) {
-        std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ruby_cleanup(0);
-    return 0;
-}
+// The host as a user runs it: with its C mesh reads, which it looks for as the
+// interpreter starts, before main() does anything else.
+[[maybe_unused]] const bool g_nativeMeshReads = setenv("ORVELLE_HOST_NATIVE_DIR", ORVELLE_HOST_NATIVE_DIR, 1) == 0;
+
+ORVELLE_BENCHMARK_MAIN(
+        .app = true, .engine = true, .prepare = [] {
+            orvelle::ruby::RubyEval("load '" ORVELLE_SOURCE_DIR
+                                    "/examples/courtyard.rb'; "
+                                    "load '" ORVELLE_SOURCE_DIR
+                                    "/examples/large_model.rb'; "
+                                    "load '" ORVELLE_SOURCE_DIR
+                                    "/examples/scale_model.rb'; "
+                                    "load '" ORVELLE_SOURCE_DIR
+                                    "/examples/exploded_model.rb'; "
+                                    "load '" ORVELLE_SOURCE_DIR
+                                    "/bench/scene_build/host_reads.rb'; "
+                                    "$orvelle_engine_library = '" ORVELLE_PLUGIN_DIR
+                                    "/KerkytheaEcho.so'; "
+                                    "load '" ORVELLE_SOURCE_DIR "/bench/scene_build/exporter.rb'");
+            if (orvelle::ruby::RubyEval("Geom::NativeMesh.loaded?") == Qtrue) return true;
+            std::fprintf(stderr, "the host's C mesh reads did not load from %s\n", ORVELLE_HOST_NATIVE_DIR);
+            return false;
+        })

@@ -8,6 +8,7 @@
 // into storage that earlier iterations have touched, as the engine stores each upload
 // into memory its previous scene freed: a copy into fresh pages would pay page faults
 // the upload does not. Every case starts with a few untimed rounds of both.
+#include "BenchmarkMain.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "KerkytheaEcho.h"
@@ -158,12 +159,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!EngineKeepsTheWholeGrid()) {
+#include "BenchmarkMain.h"
         std::fprintf(stderr, "the engine did not keep the uploaded grid\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+        return false;
+    };
+    return orvelle::bench::RunBenchmarks(argc, argv, {.engine = true, .prepare = keepsTheGrid}, false);
 }
