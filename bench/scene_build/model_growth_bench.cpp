@@ -116,6 +116,11 @@ void Run(benchmark::State& state, const char* name, void (*make)(long), bool ins
     state.counters["load"] = LoadAverage();
 }
 
+// One build per size, timed by hand.
+void OneBuildEach(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_SharedMaterialComponents(benchmark::State& state) {
     Run(state, "components sharing one material, instanced", SharedMaterialComponents, true);
 }
@@ -125,20 +130,12 @@ BENCHMARK(BM_SharedMaterialComponents)
     ->Arg(8000)
     ->Arg(16000)
     ->Arg(32000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(OneBuildEach);
 
 void BM_OwnMaterials(benchmark::State& state) {
     Run(state, "faces of a material each, flat", OwnMaterials, false);
 }
-BENCHMARK(BM_OwnMaterials)
-    ->ArgName("faces_and_materials")
-    ->Arg(10000)
-    ->Arg(20000)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OwnMaterials)->ArgName("faces_and_materials")->Arg(10000)->Arg(20000)->Apply(OneBuildEach);
 
 // Each size's time over the smallest size's, and that ratio per doubling of the model
 // over a linear build's 2: 1 is linear.
