@@ -154,12 +154,8 @@ bool EngineKeepsTheWholeGrid() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (!orvelle::testkit::StartEngine()) {
-        std::fprintf(stderr, "the engine stand-in did not start from %s\n", ORVELLE_PLUGIN_DIR);
-        return 1;
-    }
-    if (!EngineKeepsTheWholeGrid()) {
-#include "BenchmarkMain.h"
+    const auto keepsTheGrid = [] {
+        if (EngineKeepsTheWholeGrid()) return true;
         std::fprintf(stderr, "the engine did not keep the uploaded grid\n");
         return false;
     };
