@@ -16,19 +16,26 @@ module Sketchup
     # Every byte is written and flushed to the disk before the rename, so a
     # full disk fails the save instead of replacing the file with a short one.
     def self.save(model, path)
-      text = JSON.generate(Writer.new(model).document, allow_nan: true)
+      write_whole(path, JSON.generate(Writer.new(model).document, allow_nan: true))
+      true
+    rescue SystemCallError, IOError, JSON::GeneratorError => e
+      raise Error, "cannot save the model to #{path}: #{reason(e)}"
+    end
+
+    # The bytes go to a temporary file beside `path`, reach the disk, and are renamed
+    # over it; on any failure the temporary file goes and an earlier file stays whole.
+    def self.write_whole(path, bytes)
       remove_leftovers(path)
       tmp = "#{path}.#{Process.pid}.tmp"
       File.open(tmp, "wb") do |f|
-        f.write(text)
+        f.write(bytes)
         f.flush
         f.fsync
       end
       File.rename(tmp, path)
-      true
-    rescue SystemCallError, IOError, JSON::GeneratorError => e
+    rescue SystemCallError, IOError
       File.delete(tmp) if tmp && File.exist?(tmp)
-      raise Error, "cannot save the model to #{path}: #{reason(e)}"
+      raise
     end
 
     # The temporary files that saves of this file left when their process was

@@ -104,17 +104,9 @@ module Sketchup
     def write_image(path, width = @vpwidth, height = @vpheight, _antialias = false, _compression = 1.0)
       path, width, height = path.values_at(:filename, :width, :height) if path.is_a?(Hash)
       bytes = ImageWriter.png(Integer(width || @vpwidth), Integer(height || @vpheight))
-      ModelFile.remove_leftovers(path.to_s)
-      tmp = "#{path}.#{Process.pid}.tmp"
-      File.open(tmp, "wb") do |f|
-        f.write(bytes)
-        f.flush
-        f.fsync
-      end
-      File.rename(tmp, path.to_s)
+      ModelFile.write_whole(path.to_s, bytes)
       true
     rescue SystemCallError, IOError, ArgumentError
-      File.delete(tmp) if tmp && File.exist?(tmp)
       false
     end
 
