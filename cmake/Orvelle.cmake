@@ -41,7 +41,7 @@ function(orvelle_gtest name)
     ORVELLE_PLUGIN_DIR="${ORVELLE_PLUGIN_DIR}"
     ORVELLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL orvelle_test_home [[${name}]])")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL orvelle_test_defaults [[${name}]])")
 endfunction()
 
 # orvelle_test_library(<name> SOURCES ... LIBS ...)
@@ -69,15 +69,21 @@ function(orvelle_ruby_test name script)
     list(APPEND environment "LD_PRELOAD=${ORVELLE_SANITIZER_PRELOAD}")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}")
-  cmake_language(EVAL CODE "cmake_language(DEFER CALL orvelle_test_home [[${name}]])")
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL orvelle_test_defaults [[${name}]])")
 endfunction()
 
-# orvelle_test_home(<test>)
+# orvelle_test_defaults(<test>)
 # Run at the end of the test's folder (deferred by the functions that add tests), after
 # the folder's own settings: a test that names no home gets one of its own in the build
 # tree, and every test the system-wide XDG configuration folder of its home, so that no
-# test writes into the user's folders or, run as root, the system's.
-function(orvelle_test_home test)
+# test writes into the user's folders or, run as root, the system's. A sanitizer build
+# runs several times slower, so a folder's time limit, there to catch a hang, grows with it.
+function(orvelle_test_defaults test)
+  get_property(timeout TEST ${test} PROPERTY TIMEOUT)
+  if(timeout AND ORVELLE_TIMEOUT_SCALE GREATER 1)
+    math(EXPR timeout "${timeout} * ${ORVELLE_TIMEOUT_SCALE}")
+    set_property(TEST ${test} PROPERTY TIMEOUT ${timeout})
+  endif()
   get_property(environment TEST ${test} PROPERTY ENVIRONMENT)
   set(home ${CMAKE_BINARY_DIR}/test-homes/${test})
   if(NOT environment MATCHES "(^|;)HOME=")
