@@ -9,6 +9,7 @@
 #include "LightFakes.h"
 #include "LightOnyx.h"
 #include "ScreenSaver.h"
+#include "ScrollBarInSight.h"
 #include "Spinner.h"
 #include "ToolkitEnvironment.h"
 #include "ovBackground.h"
@@ -298,8 +299,9 @@ TEST_F(LightEditorTest, EachPage_picture) {
     }
 }
 
-// At the size the editor first opens at, every row of the Sun/Sky page is in sight or its scroll bar reaches it.
-// It is made and given its context before it is shown, as the controller does.
+// At the size the editor first opens at, every row of the Sun/Sky page is in sight or its scroll bar reaches it,
+// and that bar is in sight at rest, so a row cut at the page's foot does not pass for its end. It is made and given
+// its context before it is shown, as the controller does.
 TEST_F(LightEditorTest, AtItsFirstSizeEveryRowOfTheSunSkyPageCanBeReached) {
     editor->Destroy();
     editor = new LightOnyx(nullptr, wxPoint(150, 150), LightBase::GetDefaultSize());
@@ -309,6 +311,8 @@ TEST_F(LightEditorTest, AtItsFirstSizeEveryRowOfTheSunSkyPageCanBeReached) {
     SaveScreen(editor, "light_editor_sky_first_size"); // shown and laid out
     auto* page = static_cast<ovBackground*>(editor->GetNotebook()->GetPage(LightBase::kSkyPage));
     for (const wxString& found : FindCutOff(page)) ADD_FAILURE() << found;
+    const wxString hidden = HiddenVerticalScrollBar(page);
+    EXPECT_TRUE(hidden.empty()) << hidden;
     // Scrolled to its foot, the page shows its last row, the sky's rotation, whole.
     page->Scroll(0, page->GetVirtualSize().y);
     SaveScreen(editor, "light_editor_sky_first_size_end");

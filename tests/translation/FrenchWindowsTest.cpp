@@ -28,6 +28,7 @@
 #include "RenderOnyx.h"
 #include "ResourceCollection.h"
 #include "ScreenSaver.h"
+#include "ScrollBarInSight.h"
 #include "TemporaryFolder.h"
 #include "TestWait.h"
 #include "UIHelper.h"
@@ -246,6 +247,8 @@ TEST_F(FrenchWindowsTest, TheLightEditorOnALampOfTheRoom) {
             SaveScreen(editor, "light_editor_sky_fr");
             auto* sky = static_cast<ovBackground*>(editor->GetNotebook()->GetPage(page - 1));
             for (const wxString& found : FindCutOff(sky)) ADD_FAILURE() << "the Sun/Sky page: " << found;
+            const wxString hidden = orvelle::testkit::HiddenVerticalScrollBar(sky);
+            EXPECT_TRUE(hidden.empty()) << "the Sun/Sky page: " << hidden;
             // Its last row, the sky's rotation, is whole once the page is scrolled to its foot.
             sky->Scroll(0, sky->GetVirtualSize().y);
             SaveScreen(editor, "light_editor_sky_end_fr");

@@ -14,7 +14,8 @@ class wxSizer;
 class wxStaticText;
 class wxWindow;
 
-// Scrolls in steps of 5 pixels both ways, on the dock art's background.
+// Scrolls in steps of 5 pixels both ways, with scroll bars in sight while the page is larger than its window, on
+// the dock art's background.
 void PrepareLightPage(wxScrolledWindow* page);
 // A static text (window name "staticText"), wrapped at the width when one is given.
 wxStaticText* PageLabel(wxWindow* parent, const wxString& text, int wrap = -1);
