@@ -22,6 +22,8 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMessageMilliseconds = 6000;
@@ -29,11 +31,28 @@ constexpr int kRefreshMilliseconds = 1000;
 constexpr int kShownUpdateInterval = 10;
 constexpr int kHiddenUpdateInterval = 100;
 constexpr int kMessageFieldWidth = 5;
+// What a field keeps of its width for its frame and the gap before its text.
+constexpr int kFieldTextMargin = 6;
 
 // The render's status (the last field) may name why a render went wrong and that nothing
-// was saved: it gets the larger share.
-void SetFieldWidths(wxStatusBar* status, bool messageShown) {
-    const int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, messageShown ? -2 : -3};
+// was saved: it gets the larger share and, while no message shows, as much of the first
+// field as its whole text needs (the first field's help texts are the buttons' tool tips
+// too). The message field is open while it holds a message.
+void SetFieldWidths(wxStatusBar* status) {
+    const bool messageShown = !status->GetStatusText(1).empty();
+    int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, messageShown ? -2 : -3};
+    status->SetStatusWidths(3, widths);
+    wxRect first, last;
+    if (messageShown || !status->GetFieldRect(0, first) || !status->GetFieldRect(2, last)) return;
+    const int need = status->GetTextExtent(status->GetStatusText(2)).x + kFieldTextMargin;
+    const int wanted = std::min(need, last.width + first.width);
+    if (wanted <= last.width) return;
+    // A fixed width counts the field's frame too, which its rectangle leaves out.
+    widths[2] = wanted;
+    status->SetStatusWidths(3, widths);
+    wxRect fixed;
+    status->GetFieldRect(2, fixed);
+    widths[2] += wanted - fixed.width;
     status->SetStatusWidths(3, widths);
 }
 
@@ -92,7 +111,11 @@ void RenderBase::PlaceFromLayoutStore() {
 void RenderBase::CreateControls() {
     CreateToolbar();
     statusLine = CreateStatusBar(3, wxSTB_SIZEGRIP, wxID_ANY, "status_line");
-    SetFieldWidths(statusLine, false);
+    SetFieldWidths(statusLine);
+    statusLine->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        SetFieldWidths(statusLine);
+        event.Skip();
+    });
     pages = new RenderPages(mainPanel);
     imageView = new DisplayImage(mainPanel, wxID_ANY, wxDefaultPosition, wxSize(200, 200), wxTAB_TRAVERSAL);
     imageView->Layout();
@@ -233,19 +256,20 @@ void RenderBase::OnRenderStatus(wxCommandEvent&) {
 
 void RenderBase::SetStatusField(int field, const wxString& text) {
     statusLine->SetStatusText(text, field);
+    if (field == 2) SetFieldWidths(statusLine);
 }
 
 // ---- Status messages and the image ----
 
 void RenderBase::ShowStatusMessage(const wxString& text) {
     SetStatusField(1, text);
-    SetFieldWidths(statusLine, true);
+    SetFieldWidths(statusLine);
     messageTimer.Restart();
 }
 
 void RenderBase::ClearStatusMessage() {
     SetStatusField(1, wxString());
-    SetFieldWidths(statusLine, false);
+    SetFieldWidths(statusLine);
 }
 
 void RenderBase::OnToneMapChanged(wxCommandEvent&) {

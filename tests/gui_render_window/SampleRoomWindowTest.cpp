@@ -2,6 +2,7 @@
 // window bound to the model's render object, start pressed, the host's loop run
 // until the render ends, the picture saved as PNG and as EXR. The real extension
 // builds the scene and the engine stand-in renders it.
+#include "CutOff.h"
 #include "EmbeddedRuby.h"
 #include "ToolkitEnvironment.h"
 
@@ -450,6 +451,37 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         if (c.picture) SaveScreen(window, c.picture);
     }
     gui->SendRenderMessage = sendBefore;
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
+// At the window's first size, a render that ended with an error shows its whole status: the reason, that nothing
+// was saved and the time it took.
+TEST_F(SampleRoomWindow, AtItsFirstSizeTheWindowShowsTheWholeStatusOfARenderThatEndedWithAnError) {
+    RenderSize(kWidth, kHeight);
+    OptionsManager::Get().SaveMethod = 1;
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    window->SetSize(wxRect(20, 20, 800, 500)); // not the place an earlier window left in the layout store
+    window->Show();
+    window->SetRender(render, context.get());
+    DialogAnswers dialogs;
+    dialogs.File(dir + "/earlier.png");
+    dialogs.Button(wxID_OK);
+    orvelle::testkit::FailThreadStart(2); // the render's own thread starts, its first worker does not
+    window->GetStartButton()->Click();
+    const bool ended = orvelle::testkit::WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn);
+    orvelle::testkit::FailThreadStart(0);
+    ASSERT_TRUE(ended);
+    Turns(5);
+    const wxString status = window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(status.Contains(". Nothing saved.  [Elapsed: ")) << status;
+    for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
+    SaveScreen(window, "render_window_error");
+    EXPECT_TRUE(dialogs.AllUsed());
+    OptionsManager::Get().SaveMethod = 0;
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();

@@ -57,7 +57,7 @@ void CheckText(wxWindow* child, std::vector<wxString>& found) {
             status->GetFieldRect(i, field);
             // The toolkit keeps a few pixels of the field for its frame.
             const int width = status->GetTextExtent(status->GetStatusText(i)).x, room = field.width - 4;
-            if (width > room)
+            if (width > room && !status->GetStatusText(i).empty())
                 found.push_back(
                     wxString::Format("status \"%s\" needs %d pixels, has %d", status->GetStatusText(i), width, room));
         }

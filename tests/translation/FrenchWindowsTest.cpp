@@ -262,7 +262,7 @@ TEST_F(FrenchWindowsTest, TheLightEditorOnALampOfTheRoom) {
 }
 
 // A render the engine ended with an error, in French: the status line names the reason and
-// that nothing was saved, and the one box says why.
+// that nothing was saved, whole at the window's first size, and the one box says why.
 TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     const wxString earlier = wxString(folder->Path().string()) + "/earlier.png";
     OptionsManager::Get().SaveMethod = 1;
@@ -283,8 +283,9 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     orvelle::testkit::FailThreadStart(0);
     ASSERT_TRUE(ended);
     const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Rendu avec des erreurs : thread start: "))) << status;
-    EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Rien n'a été enregistré.  [Durée : "))) << status;
+    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Erreurs de rendu : thread start: "))) << status;
+    EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Non enregistré.  [Durée : "))) << status;
+    for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked.back().title, wxString::FromUTF8("Échec du rendu..."));
     EXPECT_TRUE(dialogs.AllUsed());
