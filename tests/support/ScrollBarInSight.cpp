@@ -11,7 +11,7 @@ wxString HiddenVerticalScrollBar(wxWindow* scrolled) {
     GtkScrolledWindow* frame = GTK_SCROLLED_WINDOW(scrolled->GetHandle());
     GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(frame);
     GtkWidget* contents = gtk_bin_get_child(GTK_BIN(frame));
-    if (!bar || !gtk_widget_get_mapped(bar)) return "no vertical scroll bar shown";
+    if (!bar || !contents || !gtk_widget_get_mapped(bar)) return "no vertical scroll bar shown";
     GtkAllocation barPlace, contentsPlace;
     gtk_widget_get_allocation(bar, &barPlace);
     gtk_widget_get_allocation(contents, &contentsPlace);
