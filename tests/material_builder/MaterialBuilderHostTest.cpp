@@ -54,37 +54,37 @@ protected:
         return writes;
     }
 
+    // The engine's writes of a library material linked by the indices as a model stores them, with the
+    // library not opened in this session yet.
+    Lines ApplyLink(const char* library, const char* entry) {
+        material_ = Adapter("$m", library_);
+        material_->SetType(TypeLibrary);
+        Store("KT_mat", "lib_index", library);
+        Store("KT_mat", "lib_mat_index", entry);
+        orvelle::testkit::StartLog();
+        material_->Apply(model_);
+        return Writes();
+    }
+
     orvelle::testkit::RecordingMessager messages_;
     theaLibrary* library_ = new theaLibrary(&messages_, nullptr);
     reference_pointer<theaLibrary> holder_{library_};
     int model_ = -1;
+    reference_pointer<orvelle::ruby::rubyMaterial> material_;
 };
 
 TEST_F(HostBuilderTest, ALibraryMaterialIsCopiedFromItsEngineLibraryAndNothingElseIsWritten) {
-    auto material = Adapter("$m", library_);
-    material->SetType(TypeLibrary);
-    // Indices as a model stores them, with the library not opened in this session yet.
-    Store("KT_mat", "lib_index", "0");
-    Store("KT_mat", "lib_mat_index", "2");
-    orvelle::testkit::StartLog();
-    material->Apply(model_);
-    const Lines writes = Writes();
+    const Lines writes = ApplyLink("0", "2");
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance(ptr, ptr, 1)"), 1);
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance("), 1);
     EXPECT_EQ(Count(writes, "KSDK_SetBooleanParameter("), 0); // no "Visible", no "Shadow Caster"
     EXPECT_EQ(writes.size(), 2u);                             // the emittance reset and the copy
     EXPECT_TRUE(library_->IsLibraryOpen(0));
-    EXPECT_FALSE(material->IsModified());
+    EXPECT_FALSE(material_->IsModified());
 }
 
 TEST_F(HostBuilderTest, ALinkToAMaterialTheLibraryLacksIsWrittenAsTheBlankMatte) {
-    auto material = Adapter("$m", library_);
-    material->SetType(TypeLibrary);
-    Store("KT_mat", "lib_index", "1");
-    Store("KT_mat", "lib_mat_index", "999");
-    orvelle::testkit::StartLog();
-    material->Apply(model_);
-    const Lines writes = Writes();
+    const Lines writes = ApplyLink("1", "999");
     EXPECT_EQ(Count(writes, "KSDK_CopyAppearance("), 0);
     const std::string materialPath = orvelle::thea::EngineString(Engine().GetModelMaterialIdentifier(model_));
     EXPECT_EQ(Count(writes, Send(materialPath + "/Set Whitted Material")), 1);

@@ -84,6 +84,40 @@ Lines FresnelWhiteWeights(const std::string& ior) {
             SetRgb("{Mat}/Weight #1/Color", "1, 1, 1")};
 }
 
+// A matte of index above 1: its diffuse combines a Fresnel ramp with the channel's own entry.
+Lines FresnelMatte(const std::string& ior, const std::string& shine, const Lines& diffuseEntry) {
+    const std::string combined = "{Mat}/Diffuse/Combined Texture/";
+    return Join(
+        Join(Join(Join({Send("{Mat}/Diffuse/Set Combined Texture"), Send(combined + "Add Fresnel Ramp Texture"),
+                        SetBool(combined + "Fresnel Ramp Texture/Inverted Attenuation", true),
+                        SetReal(combined + "Fresnel Ramp Texture/Index of Refraction", ior),
+                        SetRgb(combined + "Fresnel Ramp Texture/Low Color", "0.05, 0.05, 0.05"),
+                        SetRgb(combined + "Fresnel Ramp Texture/High Color", "0.95, 0.95, 0.95")},
+                       diffuseEntry),
+                  {SetReal("{Mat}/Index of Refraction", ior), SetReal("{Mat}/Shininess", shine),
+                   SetBool("{Mat}/Specular Sampling", false), SetText("{Mat}/Specular Attenuation", "Fresnel")}),
+             Constant("{Mat}/Specular", "Set", "0.5, 0.5, 0.5")),
+        kAlphaResets);
+}
+// The glossy coat laid as layer #1 over a base, under Fresnel-white weights.
+Lines Coat(const std::string& ior) {
+    return Join(
+        Join(Constant("{Mat}/#1/Specular", "Set", "0.5, 0.5, 0.5"),
+             {SetReal("{Mat}/#1/Shininess", "128"), SetBool("{Mat}/#1/Specular Sampling", true),
+              SetText("{Mat}/#1/Specular Attenuation", "Fresnel"), SetReal("{Mat}/#1/Index of Refraction", ior)}),
+        FresnelWhiteWeights(ior));
+}
+Lines FastMetal(const std::string& low, const std::string& high) {
+    return {Send("{Mat}/Specular/Set Fresnel Ramp Texture"),
+            SetRgb("{Mat}/Specular/Fresnel Ramp Texture/Low Color", low),
+            SetRgb("{Mat}/Specular/Fresnel Ramp Texture/High Color", high),
+            SetReal("{Mat}/Specular/Fresnel Ramp Texture/Index of Refraction", "1"),
+            SetReal("{Mat}/Index of Refraction", "1"),
+            SetReal("{Mat}/Shininess", "128"),
+            SetBool("{Mat}/Specular Sampling", true),
+            SetText("{Mat}/Specular Attenuation", "None")};
+}
+
 struct RecipeCase {
     std::string name;
     int type;
@@ -101,36 +135,14 @@ const std::vector<RecipeCase>& Cases() {
               kAlphaResets)},
         {"matte with index 1.5 gets a Fresnel diffuse and a specular part", TypeMatte,
          [](MemoryMaterial& m) { m.floats[ParamIor] = 1.5f; },
-         Join(Join({Send("{Mat}/Diffuse/Set Combined Texture"),
-                    Send("{Mat}/Diffuse/Combined Texture/Add Fresnel Ramp Texture"),
-                    SetBool("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/Inverted Attenuation", true),
-                    SetReal("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/Index of Refraction", "1.5"),
-                    SetRgb("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/Low Color", "0.05, 0.05, 0.05"),
-                    SetRgb("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/High Color", "0.95, 0.95, 0.95"),
-                    Send("{Mat}/Diffuse/Combined Texture/Add Constant Texture"),
-                    SetRgb("{Mat}/Diffuse/Combined Texture/Constant Texture/Color", "0.5, 0.5, 0.5"),
-                    SetReal("{Mat}/Index of Refraction", "1.5"), SetReal("{Mat}/Shininess", "128"),
-                    SetBool("{Mat}/Specular Sampling", false), SetText("{Mat}/Specular Attenuation", "Fresnel")},
-                   Constant("{Mat}/Specular", "Set", "0.5, 0.5, 0.5")),
-              kAlphaResets)},
+         FresnelMatte("1.5", "128", Constant("{Mat}/Diffuse/Combined Texture", "Add", "0.5, 0.5, 0.5"))},
         {"matte with a textured diffuse of index 1.5 combines the ramp with the bitmap", TypeMatte,
          [](MemoryMaterial& m) {
              m.floats[ParamIor] = 1.5f;
              m.floats[ParamShine] = 40.f;
              m.Channel(ChannelDiffuse).Texture(L"/t/wood.jpg");
          },
-         Join(Join({Send("{Mat}/Diffuse/Set Combined Texture"),
-                    Send("{Mat}/Diffuse/Combined Texture/Add Fresnel Ramp Texture"),
-                    SetBool("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/Inverted Attenuation", true),
-                    SetReal("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/Index of Refraction", "1.5"),
-                    SetRgb("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/Low Color", "0.05, 0.05, 0.05"),
-                    SetRgb("{Mat}/Diffuse/Combined Texture/Fresnel Ramp Texture/High Color", "0.95, 0.95, 0.95"),
-                    Send("{Mat}/Diffuse/Combined Texture/Add Bitmap Texture"),
-                    SetText("{Mat}/Diffuse/Combined Texture/Bitmap Texture/Filename", "/t/wood.jpg"),
-                    SetReal("{Mat}/Index of Refraction", "1.5"), SetReal("{Mat}/Shininess", "40"),
-                    SetBool("{Mat}/Specular Sampling", false), SetText("{Mat}/Specular Attenuation", "Fresnel")},
-                   Constant("{Mat}/Specular", "Set", "0.5, 0.5, 0.5")),
-              kAlphaResets)},
+         FresnelMatte("1.5", "40", Bitmap("{Mat}/Diffuse/Combined Texture", "Add", "/t/wood.jpg"))},
         {"matte with diffuse alpha 0.25 weighs diffuse against a white refraction", TypeMatte,
          [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).alpha = 0.25f;
@@ -154,11 +166,7 @@ const std::vector<RecipeCase>& Cases() {
          [](MemoryMaterial& m) { m.floats[ParamIor] = 1.4f; },
          Join(Join(Join(Join({Send("{Mat}/Add Whitted Material")}, Constant("{Mat}/#0/Diffuse", "Set", "0.5, 0.5, 0.5")),
                         {SetReal("{Mat}/#0/Index of Refraction", "1.4"), Send("{Mat}/Add Whitted Material")}),
-                   Join(Join(Constant("{Mat}/#1/Specular", "Set", "0.5, 0.5, 0.5"),
-                             {SetReal("{Mat}/#1/Shininess", "128"), SetBool("{Mat}/#1/Specular Sampling", true),
-                              SetText("{Mat}/#1/Specular Attenuation", "Fresnel"),
-                              SetReal("{Mat}/#1/Index of Refraction", "1.4")}),
-                        FresnelWhiteWeights("1.4"))),
+                   Coat("1.4")),
               kAlphaResets)},
         {"dielectric glass of refraction alpha 0 passes everything", TypeDielectricGlass,
          [](MemoryMaterial& m) {
@@ -241,25 +249,13 @@ const std::vector<RecipeCase>& Cases() {
              m.Channel(ChannelDiffuse).Texture(L"/t/rust.png");
              m.Channel(ChannelSpecular).Color(0.9f, 0.8f, 0.7f);
          },
-         Join({Send("{Mat}/Specular/Set Fresnel Ramp Texture"),
-               SetRgb("{Mat}/Specular/Fresnel Ramp Texture/Low Color", "0.1, 0.2, 0.3"),
-               SetRgb("{Mat}/Specular/Fresnel Ramp Texture/High Color", "0.9, 0.8, 0.7"),
-               SetReal("{Mat}/Specular/Fresnel Ramp Texture/Index of Refraction", "1"),
-               SetReal("{Mat}/Index of Refraction", "1"), SetReal("{Mat}/Shininess", "128"),
-               SetBool("{Mat}/Specular Sampling", true), SetText("{Mat}/Specular Attenuation", "None")},
-              AlphaMap("/t/rust.png", "0.5"))},
+         Join(FastMetal("0.1, 0.2, 0.3", "0.9, 0.8, 0.7"), AlphaMap("/t/rust.png", "0.5"))},
         {"fast metal without a specular colour keeps the diffuse one as high", TypeFastMetal,
          [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).Color(0.1f, 0.2f, 0.3f);
              m.Channel(ChannelSpecular).hasColor = false;
          },
-         Join({Send("{Mat}/Specular/Set Fresnel Ramp Texture"),
-               SetRgb("{Mat}/Specular/Fresnel Ramp Texture/Low Color", "0.1, 0.2, 0.3"),
-               SetRgb("{Mat}/Specular/Fresnel Ramp Texture/High Color", "0.1, 0.2, 0.3"),
-               SetReal("{Mat}/Specular/Fresnel Ramp Texture/Index of Refraction", "1"),
-               SetReal("{Mat}/Index of Refraction", "1"), SetReal("{Mat}/Shininess", "128"),
-               SetBool("{Mat}/Specular Sampling", true), SetText("{Mat}/Specular Attenuation", "None")},
-              kAlphaResets)},
+         Join(FastMetal("0.1, 0.2, 0.3", "0.1, 0.2, 0.3"), kAlphaResets)},
         {"subsurface scattering: opaque diffuse bounded to 0.95, complementary fog", TypeSubsurfaceScattering,
          [](MemoryMaterial& m) {
              m.Channel(ChannelDiffuse).Color(0.5f, 0.f, 0.f);
@@ -273,11 +269,7 @@ const std::vector<RecipeCase>& Cases() {
                         {SetReal("{Mat}/#0/Index of Refraction", "1"), SetReal("{Mat}/#0/Transmitted Shininess", "128"),
                          SetBool("{Mat}/#0/Transmitted Sampling", true),
                          SetText("{Mat}/#0/Transmitted Attenuation", "None"), Send("{Mat}/Add Whitted Material")}),
-                   Join(Join(Constant("{Mat}/#1/Specular", "Set", "0.5, 0.5, 0.5"),
-                             {SetReal("{Mat}/#1/Shininess", "128"), SetBool("{Mat}/#1/Specular Sampling", true),
-                              SetText("{Mat}/#1/Specular Attenuation", "Fresnel"),
-                              SetReal("{Mat}/#1/Index of Refraction", "1")}),
-                        FresnelWhiteWeights("1"))),
+                   Coat("1")),
               Join({Send("{M}/Null Interior/Reset"), Send("{M}/Null Interior/Set Simple Fog Interior"),
                     SetRgb("{M}/Simple Fog Interior/Absorption", "1, 1, 1"),
                     SetRgb("{M}/Simple Fog Interior/Falloff", "0, 1, 1"),
