@@ -12,6 +12,7 @@
 #include "FullDisk.h"
 #include "KillLoop.h"
 #include "FreshHome.h"
+#include "HelperStart.h"
 
 #include <gtest/gtest.h>
 #include <wx/xml/xml.h>
@@ -40,10 +41,6 @@ std::string Nested(const std::string& prolog, const std::string& root, int depth
 }
 
 const std::string kProlog = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-std::wstring Wide(const fs::path& path) {
-    return wxString(path.string()).ToStdWstring();
-}
 
 // A document type declaring a chain of entities, each naming the one before,
 // the last used by the root in an attribute and in its text; a megabyte long.
@@ -276,20 +273,7 @@ TEST(UnwritableText, OptionsXmlCannotHoldAreLeftOutSoTheFileReadsBack) {
         EXPECT_FALSE(XmlFiles::IsWritableText(text));
 }
 
-class StartUp : public testing::Test {
-protected:
-    std::wstring Start() {
-        wchar_t buffer[1024];
-        std::fill(std::begin(buffer), std::end(buffer), L'#');
-        helper.Initialise(Wide(plugin.path()).c_str(), buffer, 1024);
-        return buffer;
-    }
-    fs::path User(const std::string& name) const { return home.UserFolder() / name; }
-
-    FreshHome home;
-    TempFolder plugin;
-    UIHelper helper;
-};
+using StartUp = HelperStart;
 
 // The quit's save replaces an unreadable store with the defaults: the user's
 // bytes are copied beside it first, start-up goes on with the defaults, and a

@@ -21,6 +21,20 @@ struct PluginFolder {
     TempFolder folder;
 };
 
+// A saved store: its lists, the single values as the defaults leave them, then its answers.
+std::string SavedWithDefaultSingles(const std::string& lists, const std::string& answers) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<Options>\n" +
+           lists +
+           " <ForceMaxThreads value=\"true\"/>\n"
+           " <Appearance value=\"0\"/>\n"
+           " <PreviewSelect value=\"0\"/>\n"
+           " <UserThreads value=\"1\"/>\n"
+           " <Language value=\"0\"/>\n"
+           " <SaveMethod value=\"0\"/>\n" +
+           answers + "</Options>\n";
+}
+
 TEST(OptionsManager, SaveAndLoadKeepEveryKindOfValue) {
     PluginFolder plugin;
     TempFolder data;
@@ -82,16 +96,7 @@ TEST(OptionsManager, FirstSaveHoldsOnlyTheSingleValues) {
     OptionsManager options;
     options.SetDefaults(data.wx(), data.wx());
     ASSERT_TRUE(options.Save(data / "options.xml"));
-    EXPECT_EQ(ReadBytes(data.path() / "options.xml"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<Options>\n"
-              " <ForceMaxThreads value=\"true\"/>\n"
-              " <Appearance value=\"0\"/>\n"
-              " <PreviewSelect value=\"0\"/>\n"
-              " <UserThreads value=\"1\"/>\n"
-              " <Language value=\"0\"/>\n"
-              " <SaveMethod value=\"0\"/>\n"
-              "</Options>\n");
+    EXPECT_EQ(ReadBytes(data.path() / "options.xml"), SavedWithDefaultSingles("", ""));
 }
 
 TEST(OptionsManager, SaveWritesListsThenSingleValuesThenAnswersInKeyOrder) {
@@ -106,21 +111,12 @@ TEST(OptionsManager, SaveWritesListsThenSingleValuesThenAnswersInKeyOrder) {
     options.SetDialogAnswer("Overwrite", 5103);
     ASSERT_TRUE(options.Save(data / "options.xml"));
     EXPECT_EQ(ReadBytes(data.path() / "options.xml"),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-              "<Options>\n"
-              " <Library value=\"/libs/one\"/>\n"
-              " <Library value=\"/libs/two\"/>\n"
-              " <Preset value=\"/presets\"/>\n"
-              " <PreviewScene value=\"/scenes/a.xml\"/>\n"
-              " <ForceMaxThreads value=\"true\"/>\n"
-              " <Appearance value=\"0\"/>\n"
-              " <PreviewSelect value=\"0\"/>\n"
-              " <UserThreads value=\"1\"/>\n"
-              " <Language value=\"0\"/>\n"
-              " <SaveMethod value=\"0\"/>\n"
-              " <Dialog key=\"Overwrite\" value=\"5103\"/>\n"
-              " <Dialog key=\"Stop\" value=\"5104\"/>\n"
-              "</Options>\n");
+              SavedWithDefaultSingles(" <Library value=\"/libs/one\"/>\n"
+                                      " <Library value=\"/libs/two\"/>\n"
+                                      " <Preset value=\"/presets\"/>\n"
+                                      " <PreviewScene value=\"/scenes/a.xml\"/>\n",
+                                      " <Dialog key=\"Overwrite\" value=\"5103\"/>\n"
+                                      " <Dialog key=\"Stop\" value=\"5104\"/>\n"));
 }
 
 TEST(OptionsManager, LoadDropsDefaultsAndBadEntries) {

@@ -8,6 +8,7 @@
 #include "ovEvents.h"
 
 #include "FreshHome.h"
+#include "HelperStart.h"
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -49,24 +50,7 @@ std::string Encoded(const std::u32string& text, int unit, bool big_endian) {
     return bytes;
 }
 
-std::wstring Wide(const fs::path& path) {
-    return wxString(path.string()).ToStdWstring();
-}
-
-class UIHelperInitialise : public testing::Test {
-protected:
-    std::wstring Start() {
-        wchar_t buffer[1024];
-        std::fill(std::begin(buffer), std::end(buffer), L'#');
-        helper.Initialise(Wide(plugin.path()).c_str(), buffer, 1024);
-        return buffer;
-    }
-    fs::path User(const std::string& name) const { return home.UserFolder() / name; }
-
-    FreshHome home;
-    TempFolder plugin;
-    UIHelper helper;
-};
+using UIHelperInitialise = HelperStart;
 
 TEST_F(UIHelperInitialise, FreshHomeGetsItsFoldersAndFiles) {
     const std::wstring temp = Start();
