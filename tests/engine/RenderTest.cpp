@@ -29,6 +29,7 @@ constexpr int kW = 64, kH = 48;
 
 using render_scene::Eye;
 using render_scene::Image;
+using render_scene::Mesh;
 using render_scene::Take;
 using render_scene::V;
 
@@ -66,18 +67,6 @@ protected:
         ASSERT_TRUE(KSDK_SetIntegerParameter("./Ray Tracers/Standard Ray Tracer/Max Passes", n));
     }
 
-    static int Mesh(const char* name, const std::vector<float>& v, const std::vector<int>& t, V colour) {
-        int m = KSDK_AddModel(name);
-        EXPECT_TRUE(KSDK_SetModelTriangularMesh(m));
-        EXPECT_TRUE(KSDK_SetMeshVertexList(m, static_cast<int>(v.size() / 3), v.data()));
-        EXPECT_TRUE(KSDK_SetMeshIndexList(m, static_cast<int>(t.size()), t.data()));
-        std::string material = Take(KSDK_GetModelMaterialIdentifier(m));
-        EXPECT_TRUE(KSDK_ParseMessage((material + "/Set Whitted Material").c_str()));
-        EXPECT_TRUE(KSDK_ParseMessage((material + "/Diffuse/Set Constant Texture").c_str()));
-        EXPECT_TRUE(
-            KSDK_SetRGBParameter((material + "/Diffuse/Constant Texture/Color").c_str(), colour.x, colour.y, colour.z));
-        return m;
-    }
     static void Floor(V colour = {0.8f, 0.8f, 0.8f}) {
         Mesh("floor", {-6, -6, 0, 6, -6, 0, 6, 6, 0, -6, 6, 0}, {0, 1, 2, 2, 3, 0}, colour);
     }
