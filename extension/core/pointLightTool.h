@@ -7,10 +7,9 @@ namespace ui {
 
 class pointLightTool : public rubyLightTool {
 public:
-    VALUE Activate() override;
-    int TakeFirstPoint(VALUE point) override;
+    pointLightTool();
+
     int TakeSecondPoint(VALUE point) override;
-    int TakeThirdPoint(VALUE point) override;
 };
 
 } // namespace ui

@@ -23,8 +23,10 @@ bool IsNumber(VALUE value) {
 
 } // namespace
 
-rubyLightTool::rubyLightTool()
-    : cursorPoint_(new InputPoint(this)),
+rubyLightTool::rubyLightTool(const char* referencePrompt, const char* positionPrompt)
+    : referencePrompt_(referencePrompt),
+      positionPrompt_(positionPrompt),
+      cursorPoint_(new InputPoint(this)),
       referencePoint_(new InputPoint(this)),
       firstPoint_(new ToolValue(this)),
       secondPoint_(new ToolValue(this)) {}
@@ -47,7 +49,12 @@ void rubyLightTool::Reset() {
 
 VALUE rubyLightTool::Activate() {
     Reset();
+    ShowReferencePrompt();
     return Qtrue;
+}
+
+void rubyLightTool::ShowReferencePrompt() {
+    SetStatusText(referencePrompt_);
 }
 
 VALUE rubyLightTool::Deactivate(VALUE view) {
@@ -261,6 +268,7 @@ VALUE rubyLightTool::GetExtents() {
 
 int rubyLightTool::TakeFirstPoint(VALUE point) {
     firstPoint_->Set(point);
+    SetStatusText(positionPrompt_);
     return 1;
 }
 

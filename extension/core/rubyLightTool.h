@@ -12,7 +12,6 @@ namespace ui {
 
 class rubyLightTool : public RubyTool {
 public:
-    rubyLightTool();
     ~rubyLightTool() override;
 
     VALUE Activate() override;
@@ -35,6 +34,11 @@ public:
     int State() const { return state_; }
 
 protected:
+    // The status texts of a kind of light: the ask for the reference click and the ask for the position.
+    rubyLightTool(const char* referencePrompt, const char* positionPrompt);
+
+    // Asks for the reference click of the next light.
+    void ShowReferencePrompt();
     void CreatePointLight(VALUE position);
     void CreateSpotLight(VALUE position, VALUE target);
     void EnsureLightLayer();
@@ -61,6 +65,8 @@ private:
     void CreateLight(Kind kind, VALUE position, VALUE target);
     std::wstring LightName(const char* baseName);
 
+    const char* referencePrompt_;
+    const char* positionPrompt_;
     int state_ = 0;
     reference_pointer<InputPoint> cursorPoint_;
     reference_pointer<InputPoint> referencePoint_;

@@ -3,21 +3,10 @@
 #include "SmartRubyPointer.h"
 
 namespace ui {
-namespace {
-constexpr const char* kReferencePrompt = "Select reference point for new Spot Light";
-}
 
-VALUE spotLightTool::Activate() {
-    rubyLightTool::Activate();
-    SetStatusText(kReferencePrompt);
-    return Qtrue;
-}
-
-int spotLightTool::TakeFirstPoint(VALUE point) {
-    rubyLightTool::TakeFirstPoint(point);
-    SetStatusText("Select position for new Spot Light.  Hold down [Shift] to lock on axis.");
-    return 1;
-}
+spotLightTool::spotLightTool()
+    : rubyLightTool("Select reference point for new Spot Light",
+                    "Select position for new Spot Light.  Hold down [Shift] to lock on axis.") {}
 
 int spotLightTool::TakeSecondPoint(VALUE point) {
     rubyLightTool::TakeSecondPoint(point);
@@ -28,7 +17,7 @@ int spotLightTool::TakeSecondPoint(VALUE point) {
 int spotLightTool::TakeThirdPoint(VALUE point) {
     SmartRubyPointer position(values_.get(), SecondPoint());
     CreateSpotLight(position.Value(), point);
-    SetStatusText(kReferencePrompt);
+    ShowReferencePrompt();
     return 0;
 }
 

@@ -7,8 +7,8 @@ namespace ui {
 
 class spotLightTool : public rubyLightTool {
 public:
-    VALUE Activate() override;
-    int TakeFirstPoint(VALUE point) override;
+    spotLightTool();
+
     int TakeSecondPoint(VALUE point) override;
     int TakeThirdPoint(VALUE point) override;
 };
