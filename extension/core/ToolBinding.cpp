@@ -79,23 +79,18 @@ VALUE Resume(VALUE self, VALUE view) {
 VALUE OnMouseMove(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
     ORVELLE_FORWARD(ToolOf(self).OnMouseMove(MouseButtonOfFlags(ValueToInt(flags)), flags, x, y, view));
 }
-VALUE OnLButtonDown(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
-    ORVELLE_FORWARD(ToolOf(self).OnButtonDown(1, flags, x, y, view));
+// The protocol has a method of each button event per button: 1 is the left button, 2 the right one.
+template <int Button>
+VALUE OnButtonDown(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).OnButtonDown(Button, flags, x, y, view));
 }
-VALUE OnRButtonDown(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
-    ORVELLE_FORWARD(ToolOf(self).OnButtonDown(2, flags, x, y, view));
+template <int Button>
+VALUE OnButtonUp(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).OnButtonUp(Button, flags, x, y, view));
 }
-VALUE OnLButtonUp(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
-    ORVELLE_FORWARD(ToolOf(self).OnButtonUp(1, flags, x, y, view));
-}
-VALUE OnRButtonUp(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
-    ORVELLE_FORWARD(ToolOf(self).OnButtonUp(2, flags, x, y, view));
-}
-VALUE OnLButtonDoubleClick(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
-    ORVELLE_FORWARD(ToolOf(self).OnButtonDoubleClick(1, flags, x, y, view));
-}
-VALUE OnRButtonDoubleClick(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
-    ORVELLE_FORWARD(ToolOf(self).OnButtonDoubleClick(2, flags, x, y, view));
+template <int Button>
+VALUE OnButtonDoubleClick(VALUE self, VALUE flags, VALUE x, VALUE y, VALUE view) {
+    ORVELLE_FORWARD(ToolOf(self).OnButtonDoubleClick(Button, flags, x, y, view));
 }
 VALUE OnKeyUp(VALUE self, VALUE key, VALUE repeat, VALUE flags, VALUE view) {
     ORVELLE_FORWARD(ToolOf(self).OnKeyUp(key, repeat, flags, view));
@@ -142,12 +137,12 @@ void BindToolProtocol(VALUE klass) {
     rb_define_method(klass, "suspend", Suspend, 1);
     rb_define_method(klass, "resume", Resume, 1);
     rb_define_method(klass, "onMouseMove", OnMouseMove, 4);
-    rb_define_method(klass, "onLButtonDown", OnLButtonDown, 4);
-    rb_define_method(klass, "onRButtonDown", OnRButtonDown, 4);
-    rb_define_method(klass, "onLButtonUp", OnLButtonUp, 4);
-    rb_define_method(klass, "onRButtonUp", OnRButtonUp, 4);
-    rb_define_method(klass, "onLButtonDoubleClick", OnLButtonDoubleClick, 4);
-    rb_define_method(klass, "onRButtonDoubleClick", OnRButtonDoubleClick, 4);
+    rb_define_method(klass, "onLButtonDown", OnButtonDown<1>, 4);
+    rb_define_method(klass, "onRButtonDown", OnButtonDown<2>, 4);
+    rb_define_method(klass, "onLButtonUp", OnButtonUp<1>, 4);
+    rb_define_method(klass, "onRButtonUp", OnButtonUp<2>, 4);
+    rb_define_method(klass, "onLButtonDoubleClick", OnButtonDoubleClick<1>, 4);
+    rb_define_method(klass, "onRButtonDoubleClick", OnButtonDoubleClick<2>, 4);
     rb_define_method(klass, "onKeyUp", OnKeyUp, 4);
     rb_define_method(klass, "onKeyDown", OnKeyDown, 4);
     rb_define_method(klass, "onCancel", OnCancel, 2);
