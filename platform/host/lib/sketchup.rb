@@ -2,6 +2,7 @@
 require "geom"
 require "sketchup/constants"
 require "sketchup/entity"
+require "sketchup/named_collection"
 require "sketchup/undo_history"
 require "sketchup/color"
 require "sketchup/entities"

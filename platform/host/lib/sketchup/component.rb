@@ -126,6 +126,14 @@ module Sketchup
 
   # What groups and component instances share: a definition and a placement.
   module Placement
+    def initialize(model, entities, definition, transformation = Geom::Transformation.new)
+      super(model, entities)
+      @definition = definition
+      @transformation = transformation
+      @name = ""
+      definition._add_instance(self)
+    end
+
     def definition = @definition
     def transformation = @transformation.clone
 
@@ -142,6 +150,7 @@ module Sketchup
     end
 
     def move!(t) = (self.transformation = t)
+    def make_unique = self
     def name = @name
     def name=(n)
       set_recorded(:@name, n.to_s, "Rename")
@@ -159,35 +168,15 @@ module Sketchup
   class ComponentInstance < Drawingelement
     include Placement
 
-    def initialize(model, entities, definition, transformation)
-      super(model, entities)
-      @definition = definition
-      @transformation = transformation
-      @name = ""
-      definition._add_instance(self)
-    end
-
     def definition=(d)
       raise ArgumentError, "not a component definition" unless d.is_a?(ComponentDefinition)
       d._add_instance(self)
       set_recorded(:@definition, d, "Change Definition")
     end
-
-    def make_unique = self
   end
 
   class Group < Drawingelement
     include Placement
-
-    def initialize(model, entities, definition, transformation = Geom::Transformation.new)
-      super(model, entities)
-      @definition = definition
-      @transformation = transformation
-      @name = ""
-      definition._add_instance(self)
-    end
-
-    def make_unique = self
 
     # Turns the group into an instance of its (now ordinary) definition.
     def to_component

@@ -29,20 +29,11 @@ module Sketchup
   end
 
   class Layers < Entity
-    include Enumerable
+    include NamedCollection
 
     def initialize(model)
       super(model)
       @items = [Layer.new(model, "Layer0")]
-    end
-
-    def each(&) = @items.select(&:valid?).each(&)
-    def length = each.count
-    alias size length
-    def count(*args, &) = args.empty? && !block_given? ? length : super
-
-    def [](key)
-      key.is_a?(Integer) ? each.to_a[key] : each.find { |l| l.name == key.to_s }
     end
 
     # An existing layer of that name is answered instead of a new one.

@@ -93,7 +93,7 @@ module Sketchup
   end
 
   class Materials < Entity
-    include Enumerable
+    include NamedCollection
 
     def initialize(model)
       super(model)
@@ -102,17 +102,9 @@ module Sketchup
       @current = nil
     end
 
-    def each(&) = @items.select(&:valid?).each(&)
-    def length = each.count
-    alias size length
-    def count(*args, &) = args.empty? && !block_given? ? length : super
     def current = @current
     def current=(m)
       @current = _resolve(m)
-    end
-
-    def [](key)
-      key.is_a?(Integer) ? each.to_a[key] : each.find { |m| m.name == key.to_s }
     end
 
     def add(name = "Material")

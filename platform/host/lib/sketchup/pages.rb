@@ -37,7 +37,7 @@ module Sketchup
   # Pages (scenes) and their slide show: each page after the first is reached
   # by a transition, then held for its delay.
   class Pages < Entity
-    include Enumerable
+    include NamedCollection
 
     DEFAULT_TRANSITION = 2.0
     DEFAULT_DELAY = 0.0
@@ -48,15 +48,6 @@ module Sketchup
       super(model)
       @items = []
       @selected_page = nil
-    end
-
-    def each(&) = @items.select(&:valid?).each(&)
-    def length = each.count
-    alias size length
-    def count(*args, &) = args.empty? && !block_given? ? length : super
-
-    def [](key)
-      key.is_a?(Integer) ? each.to_a[key] : each.find { |p| p.name == key.to_s }
     end
 
     def add(name = nil)
