@@ -1,10 +1,6 @@
 // The animation settings live on the model under "KT_Animation": defaults while absent,
 // stored with their own Ruby kinds, and an unchanged value is never written.
-#include "EmbeddedRuby.h"
-
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
-#include "rubyFrameManager.h"
+#include "FrameManagerTest.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +13,12 @@ using orvelle::testkit::Eval;
 
 namespace {
 
-class FrameSettingsTest : public testing::Test {
+class FrameSettingsTest : public FrameManagerTest {
 protected:
-    void SetUp() override {
-        app_ = orvelle::ruby::AppOfValue(Eval("$frames_owner ||= OrvelleLib.new"));
-        ASSERT_NE(app_, nullptr);
-        Eval("Sketchup.file_new; $model = Sketchup.active_model");
-        frames_ = new rubyFrameManager(Eval("$model"), app_);
-    }
     static std::string Stored(const std::string& key) {
         VALUE text = Eval("$model.get_attribute('KT_Animation', '" + key + "').inspect");
         return std::string(RSTRING_PTR(text), RSTRING_LEN(text));
     }
-
-    orvelle::OrvelleApp* app_ = nullptr;
-    reference_pointer<rubyFrameManager> frames_;
 };
 
 TEST_F(FrameSettingsTest, EachSettingHasItsDefaultItsKeyAndItsStoredKind) {

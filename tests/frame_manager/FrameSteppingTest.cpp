@@ -1,38 +1,29 @@
 // Stepping an animation along the model's page animation: which moments the host is
 // asked to show, when the animation ends, and where the view's target ends up.
-#include "EmbeddedRuby.h"
-
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
-#include "rubyFrameManager.h"
+#include "FrameManagerTest.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-using orvelle::ruby::rubyFrameManager;
 using orvelle::testkit::Eval;
 
 namespace {
 
-class FrameSteppingTest : public testing::Test {
+class FrameSteppingTest : public FrameManagerTest {
 protected:
-    void SetUp() override {
-        app_ = orvelle::ruby::AppOfValue(Eval("$frames_owner ||= OrvelleLib.new"));
-        ASSERT_NE(app_, nullptr);
-        // Two pages: the second 50 inches from its target, the first 100; the page
-        // animation records every moment it is asked to show.
-        Eval(
-            "Sketchup.file_new; $model = Sketchup.active_model; $shown = []; "
-            "$model.active_view.camera = Sketchup::Camera.new([0, -100, 0], [0, 0, 0], [0, 0, 1]); "
-            "$model.pages.add('Near'); "
-            "$model.active_view.camera = Sketchup::Camera.new([0, 70, 10], [0, 20, 10], [0, 0, 1]); "
-            "$model.pages.add('Far'); "
-            "$model.pages.singleton_class.prepend(Module.new { "
-            "  def show_frame_at(t) = ($shown << t; super) })");
-        frames_ = new rubyFrameManager(Eval("$model"), app_);
-    }
+    // Two pages: the second 50 inches from its target, the first 100; the page
+    // animation records every moment it is asked to show.
+    FrameSteppingTest()
+        : FrameManagerTest(
+              "$shown = []; "
+              "$model.active_view.camera = Sketchup::Camera.new([0, -100, 0], [0, 0, 0], [0, 0, 1]); "
+              "$model.pages.add('Near'); "
+              "$model.active_view.camera = Sketchup::Camera.new([0, 70, 10], [0, 20, 10], [0, 0, 1]); "
+              "$model.pages.add('Far'); "
+              "$model.pages.singleton_class.prepend(Module.new { "
+              "  def show_frame_at(t) = ($shown << t; super) })") {}
     static std::vector<double> Shown() {
         std::vector<double> times;
         VALUE shown = Eval("$shown");
@@ -46,9 +37,6 @@ protected:
             "[c.eye, c.target, c.up].map { |p| p.to_a.map { |v| v.round(3) + 0.0 } }.inspect");
         return std::string(RSTRING_PTR(text), RSTRING_LEN(text));
     }
-
-    orvelle::OrvelleApp* app_ = nullptr;
-    reference_pointer<rubyFrameManager> frames_;
 };
 
 TEST_F(FrameSteppingTest, FramesFollowTheRateUntilTheEndIsPassed) {

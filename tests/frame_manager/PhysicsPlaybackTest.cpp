@@ -1,18 +1,13 @@
 // The physics add-on driven by an animation: which of its forms is found, the frames it
 // is advanced by, and how it is stopped. Each test loads the forms it wants afresh and
 // records the calls the add-on receives.
-#include "EmbeddedRuby.h"
-
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "FrameManagerTest.h"
 #include "SketchyPhysics.h"
-#include "rubyFrameManager.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-using orvelle::ruby::rubyFrameManager;
 using orvelle::testkit::Eval;
 
 namespace {
@@ -43,20 +38,13 @@ void LoadPhysicsForms(const std::string& forms) {
             "SketchyReplay::SketchyReplay.prepend($recorder.(%i[nextFrame stop rewind]))");
 }
 
-class PhysicsPlaybackTest : public testing::Test {
+class PhysicsPlaybackTest : public FrameManagerTest {
 protected:
-    void SetUp() override {
-        app_ = orvelle::ruby::AppOfValue(Eval("$frames_owner ||= OrvelleLib.new"));
-        ASSERT_NE(app_, nullptr);
-        Eval(
-            "Sketchup.file_new; $model = Sketchup.active_model; $model.pages.add('One'); "
-            "$model.set_attribute('KT_Animation', 'rate', 1.0); $model.active_view.animation = :playing");
-        frames_ = new rubyFrameManager(Eval("$model"), app_);
-    }
+    PhysicsPlaybackTest()
+        : FrameManagerTest(
+              "$model.pages.add('One'); "
+              "$model.set_attribute('KT_Animation', 'rate', 1.0); $model.active_view.animation = :playing") {}
     void TearDown() override { LoadPhysicsForms(""); }
-
-    orvelle::OrvelleApp* app_ = nullptr;
-    reference_pointer<rubyFrameManager> frames_;
 };
 
 TEST_F(PhysicsPlaybackTest, TheFirstFormFoundIsDrivenFrameByFrame) {
