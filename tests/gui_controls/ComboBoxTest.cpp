@@ -48,6 +48,19 @@ protected:
         box->GetPopup()->GetEventHandler()->ProcessEvent(event);
     }
 
+    // Opens the list and answers a point on the row of entry 2 ("Flat"), hit-testing down the
+    // list's height; y is -1 when no row shows it.
+    wxPoint OpenOnFlat() {
+        box->GetComboCtrl()->Popup();
+        PumpEvents();
+        ListBoxComboPopup* popup = box->GetPopup();
+        popup->OnPopup();
+        wxPoint onFlat(-1, -1);
+        for (int y = 0; y < popup->GetClientSize().y && onFlat.y < 0; ++y)
+            if (popup->HitTest(wxPoint(5, y)) == 2) onFlat = wxPoint(5, y + 1);
+        return onFlat;
+    }
+
     wxFrame* frame = nullptr;
     ExpandedComboBox* box = nullptr;
     int choices = 0;
@@ -109,14 +122,8 @@ TEST_F(ComboTest, PopupIsAsWideAsItsLongestEntryAndAsTallAsItsEntries) {
 TEST_F(ComboTest, HoverHighlightsAndAClickInsideCommitsOnce) {
     frame->Show();
     box->SetSelection(0);
-    box->GetComboCtrl()->Popup();
-    PumpEvents();
+    const wxPoint onFlat = OpenOnFlat();
     ListBoxComboPopup* popup = box->GetPopup();
-    popup->OnPopup();
-    // Rows of the list: hit-test down its height until entry 2 is found.
-    wxPoint onFlat(-1, -1);
-    for (int y = 0; y < popup->GetClientSize().y && onFlat.y < 0; ++y)
-        if (popup->HitTest(wxPoint(5, y)) == 2) onFlat = wxPoint(5, y + 1);
     ASSERT_GE(onFlat.y, 0) << "the list shows no row for entry 2";
 
     Mouse(wxEVT_MOTION, onFlat);
@@ -163,12 +170,7 @@ TEST_F(ComboTest, OnlyAClickOrEnterChoosesTheHoveredEntry) {
         SCOPED_TRACE(c.name);
         box->SetSelection(0);
         choices = 0;
-        box->GetComboCtrl()->Popup();
-        PumpEvents();
-        popup->OnPopup();
-        wxPoint onFlat(-1, -1);
-        for (int y = 0; y < popup->GetClientSize().y && onFlat.y < 0; ++y)
-            if (popup->HitTest(wxPoint(5, y)) == 2) onFlat = wxPoint(5, y + 1);
+        const wxPoint onFlat = OpenOnFlat();
         ASSERT_GE(onFlat.y, 0) << "the list shows no row for entry 2";
         Mouse(wxEVT_MOTION, onFlat);
         c.close();
