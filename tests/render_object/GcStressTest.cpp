@@ -12,9 +12,7 @@ class GcStressTest : public RenderObjectTest {
 protected:
     void SetUp() override {
         RenderObjectTest::SetUp();
-        orvelle::SetEngineWaitStep(&CountStep);
-        Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build");
-        render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        OpenSampleRoom();
     }
     void TearDown() override {
         Eval("GC.stress = false");

@@ -243,6 +243,13 @@ protected:
         orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
 
+    // The sample room under the lowest preset, each of the engine's waits counted.
+    void OpenSampleRoom() {
+        orvelle::SetEngineWaitStep(&CountStep);
+        Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build");
+        render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    }
+
     // A scene with geometry that renders until stopped: built once anew with the endless
     // preset, given a triangle, and then kept by the update method "Camera Only".
     void PrepareEndlessScene() {
