@@ -30,6 +30,13 @@ std::string Entry(const Parts&... parts) {
     return text;
 }
 
+// A setter's call written into the log with its value, and the value kept.
+template <class Value>
+void Record(Log& log, const char* call, Value& field, Value value) {
+    log.push_back(Entry(call, value));
+    field = value;
+}
+
 inline std::string Narrow(const wchar_t* text) {
     std::string narrow;
     for (; *text; ++text) narrow += static_cast<char>(*text);
@@ -70,23 +77,14 @@ public:
         name = text;
     }
     bool GetShadow() override { return shadow; }
-    void SetShadow(bool on) override {
-        log.push_back(Entry("SetShadow", on));
-        shadow = on;
-    }
+    void SetShadow(bool on) override { Record(log, "SetShadow", shadow, on); }
     bool GetSoftShadow() override { return soft; }
-    void SetSoftShadow(bool on) override {
-        log.push_back(Entry("SetSoftShadow", on));
-        soft = on;
-    }
+    void SetSoftShadow(bool on) override { Record(log, "SetSoftShadow", soft, on); }
     float GetFocusDist() override { return 0; }
     void SetFocusDist(float) override {}
     float GetRadiusInModelUnits() override { return radius; }
     float GetRadiusInMetres() override { return radius * 0.0254f; }
-    void SetRadiusInModelUnits(float value) override {
-        log.push_back(Entry("SetRadius", value));
-        radius = value;
-    }
+    void SetRadiusInModelUnits(float value) override { Record(log, "SetRadius", radius, value); }
     void SetRadiusInMetres(float) override {}
     void GetColor(float* r, float* g, float* b) override {
         *r = red;
@@ -100,15 +98,9 @@ public:
         blue = b;
     }
     int GetAttenuation() override { return attenuation; }
-    void SetAttenuation(int value) override {
-        log.push_back(Entry("SetAttenuation", value));
-        attenuation = value;
-    }
+    void SetAttenuation(int value) override { Record(log, "SetAttenuation", attenuation, value); }
     float GetMultiplier() override { return multiplier; }
-    void SetMultiplier(float value) override {
-        log.push_back(Entry("SetMultiplier", value));
-        multiplier = value;
-    }
+    void SetMultiplier(float value) override { Record(log, "SetMultiplier", multiplier, value); }
     void GetIES(wchar_t* buffer, int length) override { Copy(ies, buffer, length); }
     void SetIES(const wchar_t* path) override {
         log.push_back(Entry("SetIES", Narrow(path)));
@@ -131,30 +123,18 @@ public:
     ILight* ConvertToProjectorLight() override { return Converted(kProjector); }
 
     float GetHotspot() override { return hotspot; }
-    void SetHotspot(float degrees) override {
-        log.push_back(Entry("SetHotspot", degrees));
-        hotspot = degrees;
-    }
+    void SetHotspot(float degrees) override { Record(log, "SetHotspot", hotspot, degrees); }
     float GetFalloff() override { return falloff; }
-    void SetFalloff(float degrees) override {
-        log.push_back(Entry("SetFalloff", degrees));
-        falloff = degrees;
-    }
+    void SetFalloff(float degrees) override { Record(log, "SetFalloff", falloff, degrees); }
 
     float GetProjWidth() override { return projWidth * 0.0254f; }
     float GetProjWidthInModelUnits() override { return projWidth; }
     void SetProjWidth(float) override {}
-    void SetProjWidthInModelUnits(float width) override {
-        log.push_back(Entry("SetProjWidth", width));
-        projWidth = width;
-    }
+    void SetProjWidthInModelUnits(float width) override { Record(log, "SetProjWidth", projWidth, width); }
     float GetProjHeight() override { return projHeight * 0.0254f; }
     float GetProjHeightInModelUnits() override { return projHeight; }
     void SetProjHeight(float) override {}
-    void SetProjHeightInModelUnits(float height) override {
-        log.push_back(Entry("SetProjHeight", height));
-        projHeight = height;
-    }
+    void SetProjHeightInModelUnits(float height) override { Record(log, "SetProjHeight", projHeight, height); }
     void GetProjTexture(wchar_t* buffer, int length) override { Copy(texture, buffer, length); }
     void SetProjTexture(const wchar_t* path) override {
         log.push_back(Entry("SetProjTexture", Narrow(path)));
@@ -184,10 +164,7 @@ class FakeEnvironment : public orvelle::iface::IEnvironment {
 public:
     FakeEnvironment(Log& log, EnvironmentState& state) : log(log), state(state) {}
 
-    void SetBackground(int value) override {
-        log.push_back(Entry("SetBackground", value));
-        state.background = value;
-    }
+    void SetBackground(int value) override { Record(log, "SetBackground", state.background, value); }
     int GetBackground() override { return state.background; }
     void SetImage(const wchar_t* file) override {
         std::string shown = "[";
@@ -210,25 +187,13 @@ public:
     }
     orvelle::iface::ILight* GetSunLight() override { return state.sun.get(); }
     float GetTurbidity() override { return state.turbidity; }
-    void SetTurbidity(float value) override {
-        log.push_back(Entry("SetTurbidity", value));
-        state.turbidity = value;
-    }
+    void SetTurbidity(float value) override { Record(log, "SetTurbidity", state.turbidity, value); }
     float GetSkyIntensity() override { return state.intensity; }
-    void SetSkyIntensity(float value) override {
-        log.push_back(Entry("SetSkyIntensity", value));
-        state.intensity = value;
-    }
-    void SetSunFactor(int value) override {
-        log.push_back(Entry("SetSunFactor", value));
-        state.sunFactor = value;
-    }
+    void SetSkyIntensity(float value) override { Record(log, "SetSkyIntensity", state.intensity, value); }
+    void SetSunFactor(int value) override { Record(log, "SetSunFactor", state.sunFactor, value); }
     int GetSunFactor() override { return state.sunFactor; }
     int GetSkyRotation() override { return state.rotation; }
-    void SetSkyRotation(int degrees) override {
-        log.push_back(Entry("SetSkyRotation", degrees));
-        state.rotation = degrees;
-    }
+    void SetSkyRotation(int degrees) override { Record(log, "SetSkyRotation", state.rotation, degrees); }
 
 private:
     Log& log;
