@@ -4,6 +4,7 @@
 
 #include "PostEffects.h"
 #include "TestEnvironment.h"
+#include "ToneMapOutput.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
 #include "UltraLightImageProcessor.h"
@@ -116,13 +117,7 @@ std::vector<float> Fixture() {
 
 std::vector<std::uint8_t> Window(const std::vector<float>& px, int w, int h, const ToneMapSettings& s,
                                  float scale = 1.0f) {
-    UltraLightImageProcessor buffer(7);
-    buffer.SetWidth(w);
-    buffer.SetHeight(h);
-    buffer.SetIntensityScale(scale);
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(w) * h * 3);
-    EXPECT_TRUE(buffer.ToneMap(px.data(), out.data(), s));
-    return out;
+    return Map<UltraLightImageProcessor>(px, w, h, s, scale);
 }
 
 ToneMapSettings Simple() {

@@ -1,6 +1,6 @@
 #pragma once
-// The display bytes an image buffer makes of a float frame, for the tone-map tests. The output starts as 0xAB so that
-// a pixel the conversion skipped shows.
+// For the tone-map tests: settings of a filter, and the display bytes an image buffer makes of a float frame. The
+// output starts as 0xAB so that a pixel the conversion skipped shows.
 
 #include "ToneMapSettings.h"
 
@@ -8,6 +8,18 @@
 
 #include <cstdint>
 #include <vector>
+
+// The settings of a filter with its curve's values, the rest at their defaults.
+inline ToneMapSettings Filter(int filter, float exposure = 1.0f, float gamma = 1.0f, float light = 1.0f,
+                              float dark = 1.0f) {
+    ToneMapSettings s;
+    s.filter = filter;
+    s.exposure = exposure;
+    s.gamma = gamma;
+    s.light = light;
+    s.dark = dark;
+    return s;
+}
 
 template <class Buffer>
 std::vector<std::uint8_t> Map(const std::vector<float>& pixels, int width, int height, const ToneMapSettings& s,

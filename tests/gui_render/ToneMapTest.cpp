@@ -26,16 +26,6 @@
 
 namespace {
 
-ToneMapSettings Filter(int filter, float exposure = 1.0f, float gamma = 1.0f, float light = 1.0f, float dark = 1.0f) {
-    ToneMapSettings s;
-    s.filter = filter;
-    s.exposure = exposure;
-    s.gamma = gamma;
-    s.light = light;
-    s.dark = dark;
-    return s;
-}
-
 int WindowByte(float value, const ToneMapSettings& s, float scale = 1.0f) {
     return Map<UltraLightImageProcessor>({value, value, value}, 1, 1, s, scale)[0];
 }

@@ -38,16 +38,6 @@ protected:
     }
 };
 
-ToneMapSettings Filter(int filter, float exposure = 1.0f, float gamma = 1.0f, float light = 1.0f, float dark = 1.0f) {
-    ToneMapSettings s;
-    s.filter = filter;
-    s.exposure = exposure;
-    s.gamma = gamma;
-    s.light = light;
-    s.dark = dark;
-    return s;
-}
-
 // ---- the per-value formulas -------------------------------------------------
 
 float Curve(float v, float exponent) {
