@@ -19,6 +19,14 @@ VALUE ReturnSelf(VALUE self) {
     return self;
 }
 
+// An observer class: its objects hold nothing, so that the host calls only its named methods.
+VALUE DefineObserverClass(const char* name) {
+    VALUE klass = rb_define_class(name, rb_cObject);
+    rb_define_alloc_func(klass, AllocateObserver);
+    rb_define_method(klass, "initialize", ReturnSelf, 0);
+    return klass;
+}
+
 VALUE OnMaterialChanged(VALUE, VALUE, VALUE material) {
     return EnterFromRuby([material] {
         if (OrvelleApp* app = AppOfGlobal()) FlagMaterialChanged(*app, material);
@@ -68,17 +76,13 @@ void ArmMaterialObserver(OrvelleApp& app) {
 }
 
 void DefineMatObserver() {
-    VALUE klass = rb_define_class("OrvelleMatObserver", rb_cObject);
-    rb_define_alloc_func(klass, AllocateObserver);
-    rb_define_method(klass, "initialize", ReturnSelf, 0);
+    VALUE klass = DefineObserverClass("OrvelleMatObserver");
     rb_define_method(klass, "onMaterialAdd", OnMaterialChanged, 2);
     rb_define_method(klass, "onMaterialChange", OnMaterialChanged, 2);
 }
 
 void DefineAppObserver() {
-    VALUE klass = rb_define_class("OrvelleAppObserver", rb_cObject);
-    rb_define_alloc_func(klass, AllocateObserver);
-    rb_define_method(klass, "initialize", ReturnSelf, 0);
+    VALUE klass = DefineObserverClass("OrvelleAppObserver");
     rb_define_method(klass, "onQuit", OnQuit, 1);
     rb_define_method(klass, "onNewModel", OnModel, 1);
     rb_define_method(klass, "onOpenModel", OnModel, 1);
