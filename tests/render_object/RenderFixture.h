@@ -261,6 +261,15 @@ protected:
         render_->SetContent(2);
     }
 
+    // The whole model rendered by the export method, the engine's calls logged, until the engine stops.
+    void RenderWholeModel(int method) {
+        render_->SetExport(method);
+        render_->SetContent(0);
+        orvelle::testkit::StartLog();
+        ASSERT_TRUE(StartRender(process_));
+        ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+    }
+
     // Starts as the render manager does: caches reset, then the start.
     bool StartRender(RecordingProcess& process) {
         render_->ResetIrradianceCache();

@@ -500,12 +500,7 @@ TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeome
         "-100, 0]))");
     for (const int method : {0, 1}) {
         SCOPED_TRACE(method == 0 ? "flat" : "instanced");
-        render_->SetExport(method);
-        render_->SetContent(0);
-        RecordingProcess& process = process_;
-        orvelle::testkit::StartLog();
-        ASSERT_TRUE(StartRender(process));
-        ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+        ASSERT_NO_FATAL_FAILURE(RenderWholeModel(method));
         ASSERT_NO_FATAL_FAILURE(ExpectTheLampLightsTheRedWall("the lamp, placed by the walk"));
     }
 }
@@ -524,12 +519,8 @@ TEST_F(RenderObjectTest, GroupsNestedAHundredThousandDeepRender) {
         "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); e.add_instance(lamp, Geom::Transformation.new([0, -200, 0]))");
     for (const int method : {0, 1}) {
         SCOPED_TRACE(method == 0 ? "flat" : "instanced");
-        render_->SetExport(method);
-        render_->SetContent(0);
         messages.clear();
-        orvelle::testkit::StartLog();
-        ASSERT_TRUE(StartRender(process_));
-        ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
+        ASSERT_NO_FATAL_FAILURE(RenderWholeModel(method));
         EXPECT_FALSE(HasMessageStarting(L"Rendering scene failed", 3));
         ASSERT_NO_FATAL_FAILURE(ExpectTheLampLightsTheRedWall("the lamp at the bottom of the chain"));
     }
