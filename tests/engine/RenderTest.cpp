@@ -99,6 +99,13 @@ protected:
         EXPECT_TRUE(KSDK_SetActiveNthCamera(c, (std::to_string(kW) + "x" + std::to_string(kH)).c_str()));
         return c;
     }
+    // The box of that colour on the floor, lit from above at the front right, seen by the eye.
+    void LitBox(V colour) const {
+        Floor();
+        Box(colour);
+        Omni({3, -1, 4}, 20);
+        Camera(eye_);
+    }
     static bool Start() {
         const bool ok = KSDK_StartRendering(OnFinished, nullptr, 1);
         if (ok) started++;
@@ -148,10 +155,7 @@ protected:
 };
 
 TEST_F(Render, LitBoxOnAFloorShowsItsColourAndCastsAShadow) {
-    Floor();
-    Box({0.9f, 0.1f, 0.1f});
-    Omni({3, -1, 4}, 20);
-    Camera(eye_);
+    LitBox({0.9f, 0.1f, 0.1f});
     Image image = RenderToEnd();
     ASSERT_EQ(image.w, kW);
     ASSERT_EQ(image.h, kH);
@@ -204,10 +208,7 @@ TEST_F(Render, MovingTheCameraFrameMovesThePicture) {
 }
 
 TEST_F(Render, PauseHoldsThePassesResumeGoesOnStopEnds) {
-    Floor();
-    Box({0.9f, 0.1f, 0.1f});
-    Omni({3, -1, 4}, 20);
-    Camera(eye_);
+    LitBox({0.9f, 0.1f, 0.1f});
     SetPasses(1000000);
     ASSERT_TRUE(Start());
     float fraction = 0;
@@ -242,10 +243,7 @@ TEST_F(Render, PauseHoldsThePassesResumeGoesOnStopEnds) {
 }
 
 TEST_F(Render, PausedRenderStopsAndAnImageSnapshotStaysPut) {
-    Floor();
-    Box({0.2f, 0.9f, 0.2f});
-    Omni({3, -1, 4}, 20);
-    Camera(eye_);
+    LitBox({0.2f, 0.9f, 0.2f});
     SetPasses(1000000);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(Until([] { return PassNamed() >= 2; })) << "a pass done";
@@ -328,10 +326,7 @@ TEST_F(Render, ScenesThatCannotBeDrawnEndAtOnceWithAMessage) {
 }
 
 TEST_F(Render, SuperSamplingEnlargesTheEngineImageAndFilesTakeTheAskedSize) {
-    Floor();
-    Box({0.9f, 0.1f, 0.1f});
-    Omni({3, -1, 4}, 20);
-    Camera(eye_);
+    LitBox({0.9f, 0.1f, 0.1f});
     SetPasses(1);
     std::string progress = Path("tmp_inprogress_image.png");
     ASSERT_TRUE(KSDK_SetStringParameter("./Ray Tracers/Standard Ray Tracer/Super Sampling", "2x3"));
