@@ -110,9 +110,7 @@ TEST_F(InstanceUpload, APaintedPlacementStandsInForDefaultAndBackMaterials) {
     FillTriangle(part->GetOrCreateModelMat(inside.get(), true));
     part->WriteModelsPlaced(thea::IdentityFrame, red.get(), false);
     part->WriteModelsPlaced(thea::IdentityFrame, red.get(), true);
-    std::vector<std::string> names;
-    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Red", "Inside", "Red2"}));
+    EXPECT_EQ(SavedModelNames(), (std::vector<std::string>{"Red", "Inside", "Red2"}));
 }
 
 // Each component's mesh is named after the one material they share, so every
@@ -136,9 +134,7 @@ TEST_F(InstanceUpload, ComponentsSharingAMaterialTakeAFewNameLookUpsEach) {
     reference_pointer<thea::theaDefModel> part(new thea::theaDefModel);
     FillTriangle(part->GetOrCreateModelMat(plain.get(), false));
     for (int i = 0; i < 3; ++i) part->WriteModelsPlaced(At(static_cast<float>(i)), plain.get(), false);
-    std::vector<std::string> names;
-    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Default", "Default2", "Default3"}));
+    EXPECT_EQ(SavedModelNames(), (std::vector<std::string>{"Default", "Default2", "Default3"}));
 }
 
 // Far deeper than the machine stack would hold as recursion; the innermost part

@@ -184,9 +184,8 @@ TEST_F(MeshUpload, SameNamesGetANumberAndUnsafeCharactersAreReplaced) {
     model->GetOrCreateModelMat(HostMaterial("Empty").get(), false);
     model->WriteModels(false);
     model->WriteModels(true);
-    std::vector<std::string> names;
-    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Brick", "a_b", "Brick2"})) << "no model for a bucket without triangles";
+    EXPECT_EQ(SavedModelNames(), (std::vector<std::string>{"Brick", "a_b", "Brick2"}))
+        << "no model for a bucket without triangles";
 }
 
 TEST_F(MeshUpload, WeldAndSmoothingFollowTheMaterial) {
@@ -321,9 +320,7 @@ TEST_F(MeshUpload, ImagesGoLastFirstAndPlacedImagesTakeTheirPlacement) {
     ASSERT_EQ(files.size(), 2u);
     EXPECT_NE(files[0].find("second.jpg"), std::string::npos);
     EXPECT_NE(files[1].find("first.jpg"), std::string::npos);
-    std::vector<std::string> names;
-    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"image", "image2"}));
+    EXPECT_EQ(SavedModelNames(), (std::vector<std::string>{"image", "image2"}));
     float frame[12];
     ASSERT_TRUE(thea::Engine().GetModelFrame(0, frame));
     EXPECT_EQ(frame[11], 7.f);

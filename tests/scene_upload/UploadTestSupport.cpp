@@ -91,6 +91,12 @@ reference_pointer<orvelle::iface::ITemplateMaterial> UploadTest::HostMaterial(co
         Eval("m = Sketchup.active_model.materials; m['" + name + "'] || m.add('" + name + "')"), nullptr, app_);
 }
 
+std::vector<std::string> UploadTest::SavedModelNames() {
+    std::vector<std::string> names;
+    for (const SceneModel& m : SavedModels()) names.push_back(m.name);
+    return names;
+}
+
 std::vector<SceneModel> UploadTest::SavedModels() {
     const std::string file = TestPath("scene.xml");
     EXPECT_TRUE(orvelle::thea::Engine().ParseMessage(("Save " + file).c_str()));

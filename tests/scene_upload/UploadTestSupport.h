@@ -35,6 +35,8 @@ protected:
     // A material adapter over a new host material of that name.
     reference_pointer<orvelle::iface::ITemplateMaterial> HostMaterial(const std::string& name);
     std::vector<SceneModel> SavedModels();
+    // The names of the saved scene's models, in their order.
+    std::vector<std::string> SavedModelNames();
     const SceneModel* Model(const std::string& name);
     // Logged engine calls that contain the text.
     std::vector<std::string> CallsWith(const std::string& text);
