@@ -27,6 +27,15 @@ void DownwardFrame(float z, float frame[12]) {
     std::copy(f, f + 12, frame);
 }
 
+// An IES light at height z pointing straight down, reading the profile of the file; false when the engine
+// refuses the file's name.
+bool DownwardIesLight(float z, float multiplier, const fs::path& file) {
+    float frame[12];
+    DownwardFrame(z, frame);
+    const std::string ies = Light("IES Light", frame, multiplier);
+    return KSDK_SetStringParameter((ies + "/IES Light/Filename").c_str(), file.c_str());
+}
+
 std::string Floor(V colour = {0.8f, 0.8f, 0.8f}) {
     return Square("floor", 0, 0, 4, 0, colour);
 }
@@ -125,10 +134,7 @@ const Case kCases[] = {
     {"IesLightFollowsItsProfile",
      [](const fs::path& files) {
          Floor();
-         float frame[12];
-         DownwardFrame(2, frame);
-         std::string ies = Light("IES Light", frame, 1);
-         EXPECT_TRUE(KSDK_SetStringParameter((ies + "/IES Light/Filename").c_str(), (files / "batwing.ies").c_str()));
+         EXPECT_TRUE(DownwardIesLight(2, 1, files / "batwing.ies"));
      },
      [](const Image& image) {
          float below = kEye.Luma(image, {0, 0, 0}), aside = kEye.Luma(image, {2, 0, 0});
@@ -138,10 +144,7 @@ const Case kCases[] = {
     {"IesFixtureAtItsOwnIntensityLightsTheFloor",
      [](const fs::path& files) {
          Floor();
-         float frame[12];
-         DownwardFrame(2.5f, frame);
-         std::string ies = Light("IES Light", frame, 1);
-         EXPECT_TRUE(KSDK_SetStringParameter((ies + "/IES Light/Filename").c_str(), (files / "downlight.ies").c_str()));
+         EXPECT_TRUE(DownwardIesLight(2.5f, 1, files / "downlight.ies"));
      },
      [](const Image& image) {
          // 1,500 cd from 2.5 m: a floor lit well inside the picture's range, neither dark nor clipped.
@@ -250,10 +253,7 @@ TEST(LightKindsFiles, IesProfileWithImpossibleAngleCountsIsCountedAsUnreadable) 
     std::ofstream(file) << "IESNA:LM-63-2002\nTILT=NONE\n1 1000 1 1e20 -3e18 1 2 0 0 0\n1 1 100\n0\n0\n1000\n";
     NewScene(1);
     Floor();
-    float frame[12];
-    DownwardFrame(2, frame);
-    std::string ies = Light("IES Light", frame, 30);
-    ASSERT_TRUE(KSDK_SetStringParameter((ies + "/IES Light/Filename").c_str(), file.c_str()));
+    ASSERT_TRUE(DownwardIesLight(2, 30, file));
     Camera(kEye);
     Image image = RenderToEnd();
     EXPECT_NE(ProgressText().find("(unreadable texture or IES files: 1)"), std::string::npos) << ProgressText();
