@@ -9,20 +9,22 @@
 ModelSettings::ModelSettings(VALUE entity, const std::string& dictionaryName, orvelle::iface::IMarkList* owner)
     : Dictionary(entity, dictionaryName, owner) {}
 
-float ModelSettings::Float(const char* key, float fallback) const {
+template <class Value>
+Value ModelSettings::Read(const char* key, const Value& fallback,
+                          bool (Dictionary::*get)(const std::string&, const std::string&, Value&) const) const {
     return orvelle::FromGui(fallback, [&] {
-        float value = fallback;
-        if (!GetFloat(Name(), key, value)) NoteUnreadable(key);
+        Value value = fallback;
+        if (!(this->*get)(Name(), key, value)) NoteUnreadable(key);
         return value;
     });
 }
 
+float ModelSettings::Float(const char* key, float fallback) const {
+    return Read(key, fallback, &Dictionary::GetFloat);
+}
+
 int ModelSettings::Int(const char* key, int fallback) const {
-    return orvelle::FromGui(fallback, [&] {
-        int value = fallback;
-        if (!GetInt(Name(), key, value)) NoteUnreadable(key);
-        return value;
-    });
+    return Read(key, fallback, &Dictionary::GetInt);
 }
 
 int ModelSettings::IntIn(const char* key, int fallback, int least, int most) const {
@@ -35,19 +37,11 @@ int ModelSettings::IntIn(const char* key, int fallback, int least, int most) con
 }
 
 bool ModelSettings::Bool(const char* key, bool fallback) const {
-    return orvelle::FromGui(fallback, [&] {
-        bool value = fallback;
-        if (!GetBool(Name(), key, value)) NoteUnreadable(key);
-        return value;
-    });
+    return Read(key, fallback, &Dictionary::GetBool);
 }
 
 std::wstring ModelSettings::WString(const char* key, const std::wstring& fallback) const {
-    return orvelle::FromGui(fallback, [&] {
-        std::wstring value = fallback;
-        if (!GetWString(Name(), key, value)) NoteUnreadable(key);
-        return value;
-    });
+    return Read(key, fallback, &Dictionary::GetWString);
 }
 
 void ModelSettings::NoteUnreadable(const char* key) const {

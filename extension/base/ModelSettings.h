@@ -26,6 +26,10 @@ public:
     void ChangeBool(const char* key, bool fallback, bool value);
 
 private:
+    // A read through one of the dictionary's typed getters, answering the default where that getter fails.
+    template <class Value>
+    Value Read(const char* key, const Value& fallback,
+               bool (Dictionary::*get)(const std::string&, const std::string&, Value&) const) const;
     // After a read that kept the default: a value stored all the same is told.
     void NoteUnreadable(const char* key) const;
 };
