@@ -1,5 +1,7 @@
 #include "ImageCanvas.h"
 
+#include "WhitePaint.h"
+
 #include <wx/dc.h>
 #include <wx/image.h>
 
@@ -27,12 +29,7 @@ void ImageCanvas::SetImage(const wxImage& image) {
 // The preview stays centred in what can be seen, whatever the scroll position.
 void ImageCanvas::OnDraw(wxDC& dc) {
     dc.SetDeviceOrigin(0, 0);
-    const wxSize client = GetClientSize();
-    dc.SetPen(*wxWHITE_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(0, 0, client.x, client.y);
-    if (bitmap && bitmap->IsOk())
-        dc.DrawBitmap(*bitmap, (client.x - bitmap->GetWidth()) / 2, (client.y - bitmap->GetHeight()) / 2, false);
+    PaintCentredOnWhite(dc, GetClientSize(), bitmap ? *bitmap : wxNullBitmap);
 }
 
 void ImageCanvas::OnEraseBackground(wxEraseEvent&) {}

@@ -1,5 +1,7 @@
 #include "ImageCarousel.h"
 
+#include "WhitePaint.h"
+
 #include <wx/dcbuffer.h>
 
 ImageCarousel::ImageCarousel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)
@@ -20,15 +22,8 @@ void ImageCarousel::OnSize(wxSizeEvent& event) {
 
 void ImageCarousel::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(this);
-    const wxSize client = GetClientSize();
-    dc.SetPen(*wxWHITE_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(0, 0, client.x, client.y);
     const auto found = pictures.find(current);
-    if (found != pictures.end() && found->second.IsOk()) {
-        const wxBitmap& bitmap = found->second;
-        dc.DrawBitmap(bitmap, (client.x - bitmap.GetWidth()) / 2, (client.y - bitmap.GetHeight()) / 2, false);
-    }
+    PaintCentredOnWhite(dc, GetClientSize(), found != pictures.end() ? found->second : wxNullBitmap);
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
 }

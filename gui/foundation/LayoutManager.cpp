@@ -3,7 +3,6 @@
 #include "XmlFiles.h"
 
 #include <wx/display.h>
-#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 #include <wx/xml/xml.h>
@@ -76,14 +75,10 @@ WindowRectangle* LayoutManager::GetRectangle(const wxString& window_name) {
 }
 
 bool LayoutManager::Load(const wxString& file) {
-    if (!wxFileName::FileExists(file)) return false;
     wxXmlDocument document;
-    if (!XmlFiles::Load(document, file)) return false;
-    if (document.GetRoot()->GetName() != "Layouts") {
-        wxLogWarning("%s is not a layouts file; it is not read.", file);
-        return false;
-    }
-    for (wxXmlNode* child = document.GetRoot()->GetChildren(); child; child = child->GetNext()) {
+    const wxXmlNode* root = XmlFiles::LoadStore(document, file, "Layouts", "a layouts file", "it is not read");
+    if (!root) return false;
+    for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
         if (child->GetType() != wxXML_ELEMENT_NODE) continue;
         wxString text;
         if (child->GetAttribute("description", &text)) {

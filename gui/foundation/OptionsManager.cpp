@@ -90,14 +90,10 @@ void OptionsManager::ScanPreviewScenes(const wxString& plugin_folder) {
 
 bool OptionsManager::Load(const wxString& file, const wxString& plugin_folder, const wxString& common_folder) {
     SetDefaults(plugin_folder, common_folder);
-    if (!wxFileName::FileExists(file)) return false;
     wxXmlDocument document;
-    if (!XmlFiles::Load(document, file)) return false;
-    if (document.GetRoot()->GetName() != "Options") {
-        wxLogWarning("%s is not an options file; the defaults are used.", file);
-        return false;
-    }
-    for (wxXmlNode* child = document.GetRoot()->GetChildren(); child; child = child->GetNext()) {
+    const wxXmlNode* root = XmlFiles::LoadStore(document, file, "Options", "an options file", "the defaults are used");
+    if (!root) return false;
+    for (wxXmlNode* child = root->GetChildren(); child; child = child->GetNext()) {
         wxString value;
         if (child->GetType() != wxXML_ELEMENT_NODE || !child->GetAttribute("value", &value)) continue;
         ReadElement(child->GetName(), value, child->GetAttribute("key", wxEmptyString));

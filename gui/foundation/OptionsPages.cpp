@@ -4,6 +4,7 @@
 #include "ExpandedComboBox.h"
 #include "LayoutManager.h"
 #include "OptionsManager.h"
+#include "TippedControls.h"
 #include "ovLanguages.h"
 #include "ovMessageDialog.h"
 
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr long kPageStyle = wxTAB_TRAVERSAL;
-const wxSize kPageSize(500, 300);
 constexpr long kChoiceStyle = wxTAB_TRAVERSAL | wxCB_READONLY;
 constexpr int kThemeCount = 5;
 // Wide enough for the longest theme and language names.
@@ -45,9 +44,7 @@ wxListBox* MakeList(wxWindow* parent, int height, const wxString& tip) {
 }
 
 wxButton* MakeDelete(wxWindow* parent, const wxString& tip) {
-    auto* button =
-        new wxButton(parent, wxID_ANY, _("Delete"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    button->SetToolTip(tip);
+    wxButton* button = TippedButton(parent, _("Delete"), tip);
     button->Disable();
     return button;
 }
@@ -82,7 +79,7 @@ bool AskYesNo(wxWindow* parent, const wxString& text) {
 
 } // namespace
 
-aboutPage::aboutPage(wxWindow* parent) : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
+aboutPage::aboutPage(wxWindow* parent) : OptionsPage(parent) {
     auto* column = new wxBoxSizer(wxVERTICAL);
     const auto line = [&](const wxString& text, int border) {
         column->Add(Text(this, text, wxALIGN_CENTRE), 1, wxALL | wxEXPAND, border);
@@ -106,8 +103,7 @@ aboutPage::aboutPage(wxWindow* parent) : ovPanel(parent, wxID_ANY, wxDefaultPosi
     ApplyWindowTextColour(this);
 }
 
-directoryPage::directoryPage(wxWindow* parent)
-    : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
+directoryPage::directoryPage(wxWindow* parent) : OptionsPage(parent) {
     SetScrollRate(5, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(Paragraph(this, _("This page lists the additional directories and files that Orvelle will use.")), 0,
@@ -143,9 +139,7 @@ directoryPage::directoryPage(wxWindow* parent)
     presetList = MakeList(this, 70, _("Directories where Orvelle will search for render presets."));
     AddSection(sizer, this, _("Additional Render Preset Directories:"), presetPicker, presetDelete, presetList);
 
-    clearButton =
-        new wxButton(this, wxID_ANY, _("Clear All"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    clearButton->SetToolTip(_("Delete all additional directory and file selections"));
+    clearButton = TippedButton(this, _("Clear All"), _("Delete all additional directory and file selections"));
     sizer->Add(clearButton, 0, wxALL, 5);
     SetSizer(sizer);
     ConnectHandlers();
@@ -239,8 +233,7 @@ void directoryPage::OnClearAll(wxCommandEvent&) {
     changed = true;
 }
 
-dialogPage::dialogPage(wxWindow* parent)
-    : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
+dialogPage::dialogPage(wxWindow* parent) : OptionsPage(parent) {
     SetScrollRate(5, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(Paragraph(this, _("This page provides system options for the various dialogs and editors in Orvelle.")),
@@ -255,17 +248,12 @@ dialogPage::dialogPage(wxWindow* parent)
         line->Add(control, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
         sizer->Add(line, 0, wxEXPAND, 0);
     };
-    const auto button = [&](const wxString& label, const wxString& tip) {
-        auto* made =
-            new wxButton(this, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-        made->SetToolTip(tip);
-        return made;
-    };
-    resetAnswersButton = button(_("Reset"), _("Resets all the saved answers for warning and information dialogs."));
+    resetAnswersButton =
+        TippedButton(this, _("Reset"), _("Resets all the saved answers for warning and information dialogs."));
     row(_("Reset all saved dialog answers:"), resetAnswersButton);
-    resetPositionsButton = button(_("Reset"), _("Resets all the saved positions and size for dialogs."));
+    resetPositionsButton = TippedButton(this, _("Reset"), _("Resets all the saved positions and size for dialogs."));
     row(_("Reset all saved dialog positions:"), resetPositionsButton);
-    logButton = button(_("Log"), _("View the Orvelle system log."));
+    logButton = TippedButton(this, _("Log"), _("View the Orvelle system log."));
     row(_("Show system log file:"), logButton);
     themeChoice = new ExpandedComboBox(this, wxID_ANY, wxDefaultPosition, kChoiceSize, kChoiceStyle);
     for (const wxString& theme : {_("Shiny"), _("Brushed"), _("Flat"), _("Simple Light"), _("Simple Dark")})
@@ -314,8 +302,7 @@ void dialogPage::OnThemeSelected(wxCommandEvent&) {
     changed = true;
 }
 
-translationPage::translationPage(wxWindow* parent)
-    : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
+translationPage::translationPage(wxWindow* parent) : OptionsPage(parent) {
     SetScrollRate(5, 5);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(

@@ -3,7 +3,7 @@
 // once; the changed flags only decide whether closing the window warns that a
 // restart may be needed.
 
-#include "ovPanel.h"
+#include "OptionsPage.h"
 
 class ExpandedComboBox;
 class wxButton;
@@ -14,20 +14,19 @@ class wxListBox;
 class wxWindow;
 
 // Product, version and credits; nothing to edit.
-class aboutPage : public ovPanel {
+class aboutPage : public OptionsPage {
 public:
     explicit aboutPage(wxWindow* parent);
 };
 
 // The folders and files the user added for material libraries, preview scenes
 // and render presets.
-class directoryPage : public ovPanel {
+class directoryPage : public OptionsPage {
 public:
     explicit directoryPage(wxWindow* parent);
 
     // Refills the three lists from the store; clears changed.
     void Refresh();
-    bool IsChanged() const { return changed; }
 
     // Each replaces its store list with the page's list, in list order.
     void StoreLibraryList();
@@ -60,18 +59,15 @@ private:
     void Picked(wxListBox* list, const wxString& path, void (directoryPage::*store)());
     void Delete(wxListBox* list, void (directoryPage::*store)());
     void ConnectHandlers();
-
-    bool changed = false;
 };
 
 // Remembered answers and positions, the log, and the editors' look.
-class dialogPage : public ovPanel {
+class dialogPage : public OptionsPage {
 public:
     explicit dialogPage(wxWindow* parent);
 
     // Shows the stored look (entry 0 for a value out of range); clears changed.
     void Refresh();
-    bool IsChanged() const { return changed; }
 
     void OnResetAnswers(wxCommandEvent& event);
     void OnResetPositions(wxCommandEvent& event);
@@ -82,24 +78,17 @@ public:
     wxButton* resetPositionsButton;
     wxButton* logButton;
     ExpandedComboBox* themeChoice;
-
-private:
-    bool changed = false;
 };
 
 // The translators' credits and the interface language.
-class translationPage : public ovPanel {
+class translationPage : public OptionsPage {
 public:
     explicit translationPage(wxWindow* parent);
 
     // Shows the stored language (entry 0 for a value out of range); clears changed.
     void Refresh();
-    bool IsChanged() const { return changed; }
 
     void OnLanguageSelected(wxCommandEvent& event);
 
     ExpandedComboBox* languageChoice;
-
-private:
-    bool changed = false;
 };

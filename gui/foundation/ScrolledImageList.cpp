@@ -1,6 +1,7 @@
 #include "ScrolledImageList.h"
 
 #include "FindParentStatusBar.h"
+#include "WhitePaint.h"
 #include "ovEvents.h"
 
 #include <wx/dcbuffer.h>
@@ -162,10 +163,7 @@ void ScrolledImageList::OnScroll(wxScrollEvent& event) {
 
 void ScrolledImageList::OnPaint(wxPaintEvent&) {
     wxBufferedPaintDC dc(canvas);
-    const wxSize client = GetClientSize();
-    dc.SetPen(*wxWHITE_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(0, 0, client.x, client.y);
+    PaintWhite(dc, GetClientSize());
     dc.SetPen(*wxBLACK_PEN);
     dc.SetBrush(wxBrush(wxColour(0, 0, 255)));
     const wxSize cell = GetCellSize();

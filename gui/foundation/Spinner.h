@@ -6,17 +6,9 @@
 // key by key is one change; text that was refused or clamped then gives way to
 // the value in use at Enter or when the field loses the focus.
 
-#include "EditEnd.h"
+#include "SpinnerField.h"
 
-#include <wx/panel.h>
-
-#include <memory>
-
-class wxSpinButton;
-class wxSpinEvent;
-class wxTextCtrl;
-
-class Spinner : public wxPanel {
+class Spinner : public SpinnerField {
 public:
     Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
             const wxSize& size = wxDefaultSize);
@@ -34,32 +26,18 @@ public:
     float GetMinimum() const { return minimum; }
     float GetMaximum() const { return maximum; }
 
-    void SetToolTip(const wxString& tip);
-    wxTextCtrl* GetTextField() const { return text; }
-    wxSpinButton* GetSpinButton() const { return spin; }
-
-    // Shared with Int32Spinner: sends ovEVT_VALUE_CHANGED from the spinner.
-    static void SendValueChanged(wxWindow* spinner);
-
 private:
-    void TakeTyped();
-    void ShowValueInUse();
-    void OnSpinUp(wxSpinEvent& event);
-    void OnSpinDown(wxSpinEvent& event);
-    double Clamp(double v) const;
-    void Announce();
+    void TakeTyped() override;
+    void ShowValueInUse() override;
+    void Step(int direction) override;
 
-    wxTextCtrl* text;
-    wxSpinButton* spin;
-    std::unique_ptr<EditEnd> typing;
     float minimum = 0.0f;
     float maximum = 100000.0f;
     float value = 0.0f;
     float increment = 0.01f;
-    bool updating = false;
 };
 
-class Int32Spinner : public wxPanel {
+class Int32Spinner : public SpinnerField {
 public:
     Int32Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
                  const wxSize& size = wxDefaultSize);
@@ -72,24 +50,13 @@ public:
     int GetMinimum() const { return minimum; }
     int GetMaximum() const { return maximum; }
 
-    void SetToolTip(const wxString& tip);
-    wxTextCtrl* GetTextField() const { return text; }
-    wxSpinButton* GetSpinButton() const { return spin; }
-
 private:
-    void TakeTyped();
-    void ShowValueInUse();
-    void OnSpinUp(wxSpinEvent& event);
-    void OnSpinDown(wxSpinEvent& event);
+    void TakeTyped() override;
+    void ShowValueInUse() override;
+    void Step(int direction) override;
     void Apply(long long v);
-    long long Clamp(long long v) const;
-    void Announce();
 
-    wxTextCtrl* text;
-    wxSpinButton* spin;
-    std::unique_ptr<EditEnd> typing;
     int value = 0;
     int minimum = 0;
     int maximum = 100000;
-    bool updating = false;
 };

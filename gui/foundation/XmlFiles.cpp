@@ -127,6 +127,16 @@ bool Load(wxXmlDocument& document, const wxString& file) {
     return LoadBytes(document, bytes, file);
 }
 
+wxXmlNode* LoadStore(wxXmlDocument& document, const wxString& file, const wxString& root, const wxString& kind,
+                     const wxString& consequence) {
+    if (!wxFileName::FileExists(file) || !Load(document, file)) return nullptr;
+    if (document.GetRoot()->GetName() != root) {
+        wxLogWarning("%s is not %s; %s.", file, kind, consequence);
+        return nullptr;
+    }
+    return document.GetRoot();
+}
+
 bool Write(const wxXmlDocument& document, const wxString& file, wxString* problem) {
     wxMemoryOutputStream out;
     wxString reason;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 class wxXmlDocument;
+class wxXmlNode;
 
 namespace XmlFiles {
 
@@ -18,7 +19,13 @@ constexpr int kMaxDepth = 256;
 // with a log line naming it; false then, and the document is left empty.
 bool Load(wxXmlDocument& document, const wxString& file);
 
-// The same for bytes already in memory; label names them in the log line.
+// A store's file (options, layouts) whose root element has the given name: its root, or null when there is no
+// such file, it cannot be read (as Load) or its root is another. Another root is warned of in the log: "<file> is
+// not <kind>; <consequence>."
+wxXmlNode* LoadStore(wxXmlDocument& document, const wxString& file, const wxString& root, const wxString& kind,
+                     const wxString& consequence);
+
+// The same as Load for bytes already in memory; label names them in the log line.
 bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label);
 
 // What a scan before the full read finds in the bytes. A text that is no XML

@@ -10,8 +10,6 @@
 
 namespace {
 
-void IgnoreErase(wxEraseEvent&) {}
-
 constexpr int kLabelMargin = 16;
 constexpr int kCheckSpace = 7;
 constexpr int kCheckMark = 6;
@@ -22,10 +20,7 @@ constexpr int kCloseInset = 8;
 ovOnyxButton::ovOnyxButton(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : ovSimplePanel(parent, id, pos, size, wxTAB_TRAVERSAL, "panel") {
     SetArtProvider(CreateOnyxArtProvider());
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(*wxWHITE);
-    SetMinSize(size);
-    Bind(wxEVT_ERASE_BACKGROUND, &IgnoreErase);
+    PaintsItself(size);
     Bind(wxEVT_PAINT, [this](wxPaintEvent& event) { OnPaint(event); });
     // Enter reaches the OnEnterWindow hook through the panel's own handler.
     Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) { OnLeaveWindow(event); });

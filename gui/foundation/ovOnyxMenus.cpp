@@ -320,14 +320,11 @@ void ovOnyxSubMenuButton::DrawContent(wxDC& dc, int x, int y) {
 ovOnyxMenuBar::ovOnyxMenuBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : ovSimplePanel(parent, id, pos, size, wxTAB_TRAVERSAL, "panel"), menus(new wxBoxSizer(wxHORIZONTAL)) {
     SetArtProvider(CreateOnyxArtProvider());
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(*wxWHITE);
-    SetMinSize(size);
+    PaintsItself(size);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(menus, 1, wxEXPAND | wxALL, 0);
     SetSizer(outer);
     Layout();
-    Bind(wxEVT_ERASE_BACKGROUND, &IgnoreErase);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxBufferedPaintDC dc(this);
         const wxSize client = GetClientSize();

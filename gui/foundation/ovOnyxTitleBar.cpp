@@ -14,9 +14,16 @@ namespace {
 constexpr int kCloseWidth = 24;
 constexpr int kMenuBorder = 10;
 
-void IgnoreErase(wxEraseEvent&) {}
-
 } // namespace
+
+ovOnyxTitleBar* ovOnyxTitleBar::CreateFor(wxWindow* frame, const wxString& title) {
+    auto* bar = new ovOnyxTitleBar(frame, wxID_ANY, wxDefaultPosition, wxSize(-1, 24));
+    bar->AttachFrame(frame);
+    bar->SetTitle(title);
+    bar->SetArtProvider(CreateOnyxArtProvider());
+    bar->RefreshArt();
+    return bar;
+}
 
 wxString GetProductTitle() {
     return "Orvelle";
@@ -25,9 +32,7 @@ wxString GetProductTitle() {
 ovOnyxTitleBar::ovOnyxTitleBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : ovSimplePanel(parent, id, pos, size, wxTAB_TRAVERSAL, "panel") {
     SetArtProvider(CreateOnyxArtProvider());
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(*wxWHITE);
-    SetMinSize(size);
+    PaintsItself(size);
     mainSizer = new wxBoxSizer(wxHORIZONTAL);
     menuSizer = new wxBoxSizer(wxHORIZONTAL);
     controlSizer = new wxBoxSizer(wxHORIZONTAL);
@@ -45,7 +50,6 @@ ovOnyxTitleBar::ovOnyxTitleBar(wxWindow* parent, wxWindowID id, const wxPoint& p
     closeButton->SetToolTip(wxGetTranslation("Close window."));
     SetSizer(mainSizer);
     Layout();
-    Bind(wxEVT_ERASE_BACKGROUND, &IgnoreErase);
     Bind(wxEVT_PAINT, &ovOnyxTitleBar::OnPaint, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging = false; });
 }

@@ -9,12 +9,9 @@ ovOnyxToolbar::ovOnyxToolbar(wxWindow* parent, wxWindowID id, const wxPoint& pos
     : ovSimplePanel(parent, id, pos, size, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "panel"),
       tools(new wxBoxSizer(wxHORIZONTAL)) {
     SetArtProvider(CreateOnyxArtProvider());
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(*wxWHITE);
-    SetMinSize(size);
+    PaintsItself(size);
     SetSizer(tools);
     Layout();
-    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
         wxBufferedPaintDC dc(this);
         const wxSize client = GetClientSize();

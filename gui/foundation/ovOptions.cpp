@@ -20,12 +20,7 @@ constexpr long kFrameStyle = wxRESIZE_BORDER | wxFRAME_FLOAT_ON_PARENT | wxFRAME
 
 ovOptions::ovOptions(wxWindow* parent, const wxPoint& pos, const wxSize& size)
     : ovFrame(parent, wxID_ANY, _("Orvelle Options"), pos, size, kFrameStyle, "frame") {
-    titleBar = new ovOnyxTitleBar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 24));
-    titleBar->AttachFrame(this);
-    titleBar->SetTitle(_("Options"));
-    // The look the options choose now; windows built later follow later choices.
-    titleBar->SetArtProvider(CreateOnyxArtProvider());
-    titleBar->RefreshArt();
+    titleBar = ovOnyxTitleBar::CreateFor(this, _("Options"));
 
     book = new wxTreebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, wxEmptyString);
     book->SetMinSize(wxSize(600, 300));

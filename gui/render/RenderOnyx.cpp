@@ -39,12 +39,8 @@ wxString ReadName(Read read) {
 
 RenderOnyx::RenderOnyx(wxWindow* parent, const wxPoint& pos, const wxSize& size)
     : RenderBase(parent, pos, size, kFrameStyle) {
-    titleBar = new ovOnyxTitleBar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 24));
-    titleBar->SetTitle(GetProductTitle());
-    titleBar->AttachFrame(this);
+    titleBar = ovOnyxTitleBar::CreateFor(this, GetProductTitle());
     reference_pointer<ovOnyxShinyArtProvider> art(CreateOnyxArtProvider());
-    titleBar->SetArtProvider(art->Clone());
-    titleBar->RefreshArt();
     bodySizer->Insert(0, titleBar, 0, wxEXPAND | wxALL, 0);
     menuBar = titleBar->CreateMenuBar(100);
     menuBar->SetArtProvider(art->Clone());

@@ -8,6 +8,7 @@
 #include "RenderNumbers.h"
 #include "RenderPageParts.h"
 #include "Spinner.h"
+#include "TippedControls.h"
 #include "UndoableEdit.h"
 #include "ovEvents.h"
 
@@ -62,9 +63,8 @@ renderAdvancedPanel::renderAdvancedPanel(wxWindow* parent, wxWindowID id)
     AddPageLine(this, sizer);
 
     sizer->Add(Section(this, _("Multi-Threading:")), 0, wxALL, 5);
-    maximumThreads = new wxCheckBox(this, wxID_ANY, _("Always use maximum suggested threads."), wxDefaultPosition,
-                                    wxDefaultSize, 0, wxDefaultValidator, "check");
-    maximumThreads->SetToolTip(_("Sets if Orvelle will automatically use 1 thread per available CPU."));
+    maximumThreads = TippedCheckBox(this, _("Always use maximum suggested threads."),
+                                    _("Sets if Orvelle will automatically use 1 thread per available CPU."));
     sizer->Add(maximumThreads, 0, wxALL, 5);
     threadCount = new Int32Spinner(this, wxID_ANY);
     threadCount->SetRange(0, 100000);

@@ -8,6 +8,7 @@
 #include "MakeLabelledRow.h"
 #include "RenderPageParts.h"
 #include "Spinner.h"
+#include "TippedControls.h"
 #include "UndoableEdit.h"
 #include "ovEvents.h"
 
@@ -44,10 +45,7 @@ wxStaticText* Text(wxWindow* parent, const wxString& text) {
 }
 
 wxButton* JumpButton(wxWindow* parent) {
-    auto* button =
-        new wxButton(parent, wxID_ANY, _("Jump"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    button->SetToolTip(_("Show the scene at the specified time in the SketchUp view."));
-    return button;
+    return TippedButton(parent, _("Jump"), _("Show the scene at the specified time in the SketchUp view."));
 }
 
 Spinner* TimeSpinner(wxWindow* parent, float step, const wxString& tip) {
@@ -61,13 +59,6 @@ Int32Spinner* NumberSpinner(wxWindow* parent, const wxString& tip) {
     auto* spinner = new Int32Spinner(parent, wxID_ANY);
     spinner->SetToolTip(tip);
     return spinner;
-}
-
-wxCheckBox* Box(wxWindow* parent, const wxString& label, const wxString& tip) {
-    auto* box =
-        new wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
-    box->SetToolTip(tip);
-    return box;
 }
 
 // A time field across its row with its "Jump" button at the right end.
@@ -166,15 +157,16 @@ void renderAnimationPanel::BuildControls() {
     sizer->Add(baseName, 0, wxALL | wxEXPAND, 3);
     AddPageLine(this, sizer);
 
-    lightCache = Box(this, _("Reuse lighting information"),
-                     _("Reuses lighting information to reduce flickering on some render methods.  Inactive when "
-                       "Update Method is All."));
+    lightCache =
+        TippedCheckBox(this, _("Reuse lighting information"),
+                       _("Reuses lighting information to reduce flickering on some render methods.  Inactive when "
+                         "Update Method is All."));
     sizer->Add(lightCache, 0, wxALL | wxEXPAND, 5);
-    physics = Box(this, _("Allow SketchyPhysics to run*"),
-                  _("Enables SketchyPhysics, if installed, at progresses it one frame per animation frame"));
+    physics = TippedCheckBox(this, _("Allow SketchyPhysics to run*"),
+                             _("Enables SketchyPhysics, if installed, at progresses it one frame per animation frame"));
     sizer->Add(physics, 0, wxALL | wxEXPAND, 5);
-    replay = Box(this, _("Use SketchyReplay to run recording*"),
-                 _("When using SketchyPhysics, replays from recording instead of simulation"));
+    replay = TippedCheckBox(this, _("Use SketchyReplay to run recording*"),
+                            _("When using SketchyPhysics, replays from recording instead of simulation"));
     sizer->Add(replay, 0, wxALL | wxEXPAND, 5);
     physicsStartFrame = NumberSpinner(this, _("Advance the SketchyPhysics simulation forward by the specified number "
                                               "of frames before beginning animation"));

@@ -43,11 +43,7 @@ LightOnyx::LightOnyx(wxWindow* parent, const wxPoint& pos, const wxSize& size)
 
 void LightOnyx::BuildTitleBar() {
     const reference_pointer<ovOnyxShinyArtProvider> look(CreateOnyxArtProvider());
-    titleBar = new ovOnyxTitleBar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 24));
-    titleBar->AttachFrame(this);
-    titleBar->SetTitle(_("Light Editor"));
-    titleBar->SetArtProvider(look->Clone());
-    titleBar->RefreshArt();
+    titleBar = ovOnyxTitleBar::CreateFor(this, _("Light Editor"));
 
     lightToolButton = new ovOnyxImageButton(titleBar, wxID_ANY, wxDefaultPosition, wxSize(24, 24));
     lightToolButton->SetArtProvider(look->Clone());

@@ -1,11 +1,10 @@
 #include "LightPageParts.h"
 
+#include "TippedControls.h"
 #include "TypedColourPicker.h"
 #include "ovAuiDockArt.h"
 
 #include <gtk/gtk.h>
-#include <wx/button.h>
-#include <wx/checkbox.h>
 #include <wx/clrpicker.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -28,17 +27,11 @@ wxStaticText* PageLabel(wxWindow* parent, const wxString& text, int wrap) {
 }
 
 wxCheckBox* PageCheck(wxWindow* parent, const wxString& label, const wxString& tip) {
-    auto* box =
-        new wxCheckBox(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
-    box->SetToolTip(tip);
-    return box;
+    return TippedCheckBox(parent, label, tip);
 }
 
 wxButton* PageButton(wxWindow* parent, const wxString& label, const wxString& tip) {
-    auto* button =
-        new wxButton(parent, wxID_ANY, label, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    button->SetToolTip(tip);
-    return button;
+    return TippedButton(parent, label, tip);
 }
 
 wxColourPickerCtrl* PageColourPicker(wxWindow* parent, const wxColour& colour, const wxString& tip) {

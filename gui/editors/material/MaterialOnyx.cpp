@@ -56,11 +56,7 @@ MaterialOnyx::~MaterialOnyx() = default;
 
 void MaterialOnyx::CreateTitleBar() {
     const reference_pointer<ovOnyxShinyArtProvider> look(CreateOnyxArtProvider());
-    titleBar = new ovOnyxTitleBar(this, wxID_ANY, wxDefaultPosition, wxSize(-1, 24));
-    titleBar->AttachFrame(this);
-    titleBar->SetTitle(_("Material Editor"));
-    titleBar->SetArtProvider(look->Clone());
-    titleBar->RefreshArt();
+    titleBar = ovOnyxTitleBar::CreateFor(this, _("Material Editor"));
 
     paintButton = new ovOnyxImageButton(titleBar, wxID_ANY, wxDefaultPosition, wxSize(24, -1));
     paintButton->SetHelpText(_("Launch material selection tool."));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -41,32 +42,31 @@ std::size_t NumberLength(const std::string& s, bool fraction) {
     return at;
 }
 
-} // namespace
-
-bool ParseDouble(const wxString& text, double* value) {
+// The number at the start of the text, read whole: a double with its fraction and exponent, an int without.
+template <class Number>
+bool ParseLeading(const wxString& text, Number* value) {
     *value = 0;
     const std::string s = AfterBlanks(text);
-    const std::size_t length = NumberLength(s, true);
+    const std::size_t length = NumberLength(s, std::is_floating_point_v<Number>);
     if (length == 0) return false;
     // from_chars takes no leading "+" and is locale-independent by definition.
     const std::size_t from = s[0] == '+' ? 1 : 0;
-    double parsed = 0;
+    Number parsed = 0;
     const auto [end, error] = std::from_chars(s.data() + from, s.data() + length, parsed);
     if (error != std::errc() || end != s.data() + length) return false;
-    if (!std::isfinite(static_cast<float>(parsed))) return false;
     *value = parsed;
     return true;
 }
 
+} // namespace
+
+bool ParseDouble(const wxString& text, double* value) {
+    double parsed = 0;
+    const bool read = ParseLeading(text, &parsed) && std::isfinite(static_cast<float>(parsed));
+    *value = read ? parsed : 0;
+    return read;
+}
+
 bool ParseWideInt(const wxString& text, int* value) {
-    *value = 0;
-    const std::string s = AfterBlanks(text);
-    const std::size_t length = NumberLength(s, false);
-    if (length == 0) return false;
-    const std::size_t from = s[0] == '+' ? 1 : 0;
-    int parsed = 0;
-    const auto [end, error] = std::from_chars(s.data() + from, s.data() + length, parsed);
-    if (error != std::errc() || end != s.data() + length) return false;
-    *value = parsed;
-    return true;
+    return ParseLeading(text, value);
 }

@@ -10,6 +10,7 @@
 #include "ImageCanvas.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
+#include "TippedControls.h"
 #include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "UndoableEdit.h"
@@ -66,9 +67,7 @@ void ovMaterialPreview::CreateControls() {
     canvas = new ImageCanvas(this, wxID_ANY, wxDefaultPosition, wxSize(134, 134));
     canvas->SetToolTip(_("Rendered preview of current material."));
     row->Add(canvas, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
-    refreshButton =
-        new wxButton(this, wxID_ANY, _("Refresh"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    refreshButton->SetToolTip(_("Refresh the material preview."));
+    refreshButton = TippedButton(this, _("Refresh"), _("Refresh the material preview."));
     refreshButton->Bind(wxEVT_BUTTON, &ovMaterialPreview::OnRefresh, this);
     row->Add(refreshButton, 0, wxALIGN_BOTTOM | wxALL, 3);
 
