@@ -1,17 +1,12 @@
 #pragma once
-// A camera over plain values: its own unless the test hands it values to share (a model whose cameras read and
-// write one record). Every write ("SetRenderWidth 640") goes to the sink the test gives, if any; its tone-map
-// object is what `makeToneMap` makes (none without it). Counts itself in `alive` when given, so that a camera the
-// caller forgot to release shows.
+// A camera over plain values, recording its writes ("SetRenderWidth 640"); its tone-map object is what
+// `makeToneMap` makes (none without it).
 
 #include "ICamera.h"
 #include "IImageProcessing.h"
+#include "RecordingFake.h"
 
-#include <atomic>
 #include <functional>
-#include <sstream>
-#include <string>
-#include <utility>
 
 namespace orvelle::testkit {
 
@@ -27,24 +22,9 @@ struct CameraValues {
     int altIndex = -1;
 };
 
-class RecordingCamera : public orvelle::iface::ICamera {
+class RecordingCamera : public RecordingFake<orvelle::iface::ICamera, CameraValues> {
 public:
-    using Sink = std::function<void(const std::string&)>;
-
-    // Not delegating: naming a member before the object's constructor has begun is undefined.
-    explicit RecordingCamera(Sink record = nullptr, std::atomic<int>* alive = nullptr)
-        : values(own), record(std::move(record)), alive(alive) {
-        if (alive) ++*alive;
-    }
-    RecordingCamera(CameraValues& values, Sink record, std::atomic<int>* alive = nullptr)
-        : values(values), record(std::move(record)), alive(alive) {
-        if (alive) ++*alive;
-    }
-    RecordingCamera(const RecordingCamera&) = delete;
-    RecordingCamera& operator=(const RecordingCamera&) = delete;
-    ~RecordingCamera() override {
-        if (alive) --*alive;
-    }
+    using RecordingFake::RecordingFake;
 
     bool GetFixedAspect() override { return values.fixedAspect; }
     void SetFixedAspect(bool v) override { Write("SetFixedAspect", values.fixedAspect, v); }
@@ -64,22 +44,7 @@ public:
     void SetAltIndex(int v) override { Write("SetAltIndex", values.altIndex, v); }
     orvelle::iface::IImageProcessing* GetImageProcessing() override { return makeToneMap ? makeToneMap() : nullptr; }
 
-    CameraValues& values;
     std::function<orvelle::iface::IImageProcessing*()> makeToneMap;
-
-private:
-    CameraValues own;
-    Sink record;
-    std::atomic<int>* alive;
-
-    template <class T>
-    void Write(const char* call, T& stored, T value) {
-        stored = value;
-        if (!record) return;
-        std::ostringstream text;
-        text << std::boolalpha << call << " " << value;
-        record(text.str());
-    }
 };
 
 } // namespace orvelle::testkit

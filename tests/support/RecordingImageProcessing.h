@@ -1,16 +1,11 @@
 #pragma once
-// A camera's tone-map object over plain values: its own unless the test hands it values to share (a model whose
-// camera and tone map read and write one record). Every write ("SetExposure 2.5") goes to the sink the test gives
-// and, when `recordsReads` is set, every read too under its stored key ("exposure"), so the order of the asks
-// shows. Counts itself in `alive` when given, so that an object the caller forgot to release shows.
+// A camera's tone-map object over plain values, recording its writes ("SetExposure 2.5") and, when `recordsReads`
+// is set, every read too under its stored key ("exposure"), so the order of the asks shows.
 
 #include "IImageProcessing.h"
+#include "RecordingFake.h"
 
-#include <atomic>
-#include <functional>
-#include <sstream>
 #include <string>
-#include <utility>
 
 namespace orvelle::testkit {
 
@@ -37,24 +32,9 @@ struct ToneMapValues {
     bool storedColour = false; // without it, reading the colour leaves the caller's components alone
 };
 
-class RecordingImageProcessing : public orvelle::iface::IImageProcessing {
+class RecordingImageProcessing : public RecordingFake<orvelle::iface::IImageProcessing, ToneMapValues> {
 public:
-    using Sink = std::function<void(const std::string&)>;
-
-    // Not delegating: naming a member before the object's constructor has begun is undefined.
-    explicit RecordingImageProcessing(Sink record = nullptr, std::atomic<int>* alive = nullptr)
-        : values(own), record(std::move(record)), alive(alive) {
-        if (alive) ++*alive;
-    }
-    RecordingImageProcessing(ToneMapValues& values, Sink record, std::atomic<int>* alive = nullptr)
-        : values(values), record(std::move(record)), alive(alive) {
-        if (alive) ++*alive;
-    }
-    RecordingImageProcessing(const RecordingImageProcessing&) = delete;
-    RecordingImageProcessing& operator=(const RecordingImageProcessing&) = delete;
-    ~RecordingImageProcessing() override {
-        if (alive) --*alive;
-    }
+    using RecordingFake::RecordingFake;
 
     int GetFilter() override { return Read("filter", values.filter); }
     void SetFilter(int v) override { Write("SetFilter", values.filter, v); }
@@ -103,28 +83,13 @@ public:
         Note("SetVignetteColor " + std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b));
     }
 
-    ToneMapValues& values;
     bool recordsReads = false;
 
 private:
-    ToneMapValues own;
-    Sink record;
-    std::atomic<int>* alive;
-
-    void Note(const std::string& call) {
-        if (record) record(call);
-    }
     template <class T>
     T Read(const char* key, T value) {
         if (recordsReads) Note(key);
         return value;
-    }
-    template <class T>
-    void Write(const char* call, T& stored, T value) {
-        stored = value;
-        std::ostringstream text;
-        text << std::boolalpha << call << " " << value;
-        Note(text.str());
     }
 };
 

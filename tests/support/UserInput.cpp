@@ -11,6 +11,17 @@
 
 namespace orvelle::testkit {
 
+namespace {
+
+// The command a control sends when the user changed its choice, carrying the new one as the toolkit does.
+void SendChosen(wxWindow* control, wxEventType type, int chosen) {
+    wxCommandEvent event(type, control->GetId());
+    event.SetInt(chosen);
+    Send(control, event);
+}
+
+} // namespace
+
 void Send(wxWindow* control, wxEvent& event) {
     event.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(event);
@@ -23,9 +34,7 @@ void Click(wxWindow* button) {
 
 void Tick(wxCheckBox* box, bool on) {
     box->SetValue(on);
-    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-    event.SetInt(on);
-    Send(box, event);
+    SendChosen(box, wxEVT_CHECKBOX, on);
 }
 
 void Pick(wxColourPickerCtrl* picker, const wxColour& colour) {
@@ -47,16 +56,12 @@ void Choose(ExpandedComboBox* box, int index) {
 
 void Select(wxListBox* list, int index) {
     list->SetSelection(index);
-    wxCommandEvent event(wxEVT_LISTBOX, list->GetId());
-    event.SetInt(index);
-    Send(list, event);
+    SendChosen(list, wxEVT_LISTBOX, index);
 }
 
 void Slide(wxSlider* slider, int value) {
     slider->SetValue(value);
-    wxCommandEvent event(wxEVT_SLIDER, slider->GetId());
-    event.SetInt(value);
-    Send(slider, event);
+    SendChosen(slider, wxEVT_SLIDER, value);
 }
 
 void TypeKeys(wxTextCtrl* field, const wxString& text) {
