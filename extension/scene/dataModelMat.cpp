@@ -55,33 +55,10 @@ void Turn(std::int32_t* list, std::size_t count) {
 
 } // namespace
 
-std::int32_t dataModelMat::AddVertex(float x, float y, float z) {
-    vertices_.Append3(x, y, z);
-    return static_cast<std::int32_t>(VertexCount() - 1);
-}
-
-std::int32_t dataModelMat::AddNormal(float x, float y, float z) {
-    normals_.Append3(x, y, z);
-    return static_cast<std::int32_t>(NormalCount() - 1);
-}
-
-void dataModelMat::AddTexCoord(float u, float v, bool inherited) {
-    uv_.Append2(u, v);
-    inherited_.push_back(inherited ? 1 : 0);
-    inheritedCount_ += inherited ? 1 : 0;
-}
-
 void dataModelMat::FreeTexCoords() {
     uv_.Free();
     inherited_.Free();
     inheritedCount_ = 0;
-}
-
-void dataModelMat::AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
-    if (turned_) std::swap(b, c);
-    triangles_.Append3(a, b, c);
-    lowest_ = std::min({lowest_, a, b, c});
-    highest_ = std::max({highest_, a, b, c});
 }
 
 void dataModelMat::GiveBackRoom() {

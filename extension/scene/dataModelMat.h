@@ -7,19 +7,37 @@
 #include "MeshList.h"
 #include "reference_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace orvelle::data {
 
 class dataModelMat : public reference_data {
 public:
-    // Both answer the index of the value added.
-    std::int32_t AddVertex(float x, float y, float z);
-    std::int32_t AddNormal(float x, float y, float z);
+    // Both answer the index of the value added. The adds are defined here, as a walk
+    // makes several for every point of a model.
+    std::int32_t AddVertex(float x, float y, float z) {
+        vertices_.Append3(x, y, z);
+        return static_cast<std::int32_t>(VertexCount() - 1);
+    }
+    std::int32_t AddNormal(float x, float y, float z) {
+        normals_.Append3(x, y, z);
+        return static_cast<std::int32_t>(NormalCount() - 1);
+    }
     // `inherited`: painted by inheritance, divided by the material's texture size at upload.
-    void AddTexCoord(float u, float v, bool inherited);
-    void AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c);
+    void AddTexCoord(float u, float v, bool inherited) {
+        uv_.Append2(u, v);
+        inherited_.push_back(inherited ? 1 : 0);
+        inheritedCount_ += inherited ? 1 : 0;
+    }
+    void AddTriangle(std::int32_t a, std::int32_t b, std::int32_t c) {
+        if (turned_) std::swap(b, c);
+        triangles_.Append3(a, b, c);
+        lowest_ = std::min({lowest_, a, b, c});
+        highest_ = std::max({highest_, a, b, c});
+    }
     // Once the bucket is complete: the room its large lists grew into and did not use is
     // given back, so the upload's copies are made beside the items alone.
     void GiveBackRoom();
