@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -65,28 +66,21 @@ VALUE Raw(VALUE receiver, ID method, VALUE argument) {
     return rb_funcallv(receiver, method, 1, &argument);
 }
 
-// A number as the host's `to_f` answers it; a Float is its own answer.
-double RawFloat(VALUE value) {
-    if (RB_FLOAT_TYPE_P(value)) return RFLOAT_VALUE(value);
+[[gnu::noinline]] double ConvertedFloat(VALUE value) {
     const VALUE converted = Raw(value, Ids().id_to_f);
     return RB_FLOAT_TYPE_P(converted) ? RFLOAT_VALUE(converted) : NUM2DBL(converted);
+}
+
+// A number as the host's `to_f` answers it; a Float is its own answer. Read for every
+// coordinate of every point, so the Float's own case is kept short enough to inline.
+inline double RawFloat(VALUE value) {
+    return RB_FLOAT_TYPE_P(value) ? RFLOAT_VALUE(value) : ConvertedFloat(value);
 }
 // A length in metres as the host's `to_m` answers it: inches times 0.0254.
 double RawMetres(VALUE value) {
     if (RB_FLOAT_TYPE_P(value)) return RFLOAT_VALUE(value) * 0.0254;
     const VALUE converted = Raw(value, Ids().id_to_m);
     return RB_FLOAT_TYPE_P(converted) ? RFLOAT_VALUE(converted) : NUM2DBL(converted);
-}
-
-// x, y and z of a host point or vector.
-Vector RawCoordinates(VALUE triple) {
-    const RubyDictionary& d = Ids();
-    return {static_cast<float>(RawFloat(Raw(triple, d.id_x))), static_cast<float>(RawFloat(Raw(triple, d.id_y))),
-            static_cast<float>(RawFloat(Raw(triple, d.id_z)))};
-}
-std::array<double, 3> RawDoubles(VALUE triple) {
-    const RubyDictionary& d = Ids();
-    return {RawFloat(Raw(triple, d.id_x)), RawFloat(Raw(triple, d.id_y)), RawFloat(Raw(triple, d.id_z))};
 }
 
 float Number(VALUE value) {
@@ -361,7 +355,17 @@ class Walk {
 public:
     Walk(thea::theaModel& model, Markable& holder, rubyDefModel* definition, iface::ILibrary* library,
          bool ignoreLayers)
-        : model_(model), holder_(holder), definition_(definition), library_(library), ignoreLayers_(ignoreLayers) {}
+        : model_(model),
+          holder_(holder),
+          definition_(definition),
+          library_(library),
+          ignoreLayers_(ignoreLayers),
+          walked_(rb_ary_new()) {
+        rb_gc_register_address(&walked_);
+    }
+    ~Walk() { rb_gc_unregister_address(&walked_); }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
     // Walks the container and everything placed in it. The collections being walked
     // are kept on the heap, not as calls: groups may nest as deep as the model makes
@@ -402,22 +406,23 @@ private:
 
     // One collection being walked: its elements as read (or as kept, when `replaying`)
     // and how far the walk has come through them. The values it names are held for
-    // as long as it is walked.
+    // as long as it is walked: the collection for the whole walk (Meet), the
+    // transformation by the caller or in `made`, the elements array in `walked_`.
     struct Frame {
-        Frame(RubyValueSet* values, std::unordered_set<VALUE>& path, VALUE collection, const Matrix& m,
-              VALUE transformation, iface::ITemplateMaterial* parent)
-            : collection(values, collection),
-              transformation(values, transformation),
-              elements(values),
+        Frame(std::unordered_set<VALUE>& path, VALUE collection, const Matrix& m, VALUE transformation,
+              iface::ITemplateMaterial* parent)
+            : collection(collection),
+              transformation(transformation),
               step(path, collection),
               placement{m, std::nullopt, false},
               parent(parent) {}
 
-        SmartRubyPointer collection;
+        VALUE collection;
         // The placement as a host transformation, nil until a light, image or instance
         // asks for it.
-        SmartRubyPointer transformation;
-        SmartRubyPointer elements;
+        VALUE transformation;
+        std::unique_ptr<SmartRubyPointer> made;
+        VALUE elements = Qnil;
         const OnPath step;
         Placement placement;
         iface::ITemplateMaterial* parent;
@@ -438,12 +443,11 @@ private:
         VALUE collection = container;
         if (IsA(container, d.cls_Sketchup_ComponentInstance)) {
             if (definition_) return;
-            collection =
-                RubyCall0(NIL_P(definition) ? RubyCall0(container, d.id_definition) : definition, d.id_entities);
+            collection = EntitiesOf(NIL_P(definition) ? RubyCall0(container, d.id_definition) : definition);
         } else if (IsA(container, d.cls_Sketchup_Group) || IsA(container, d.cls_Sketchup_ComponentDefinition)) {
             collection = RubyCall0(container, d.id_entities);
         }
-        Frame& frame = frames_.emplace_back(holder_.Values(), path_, collection, m, transformation, parent);
+        Frame& frame = frames_.emplace_back(path_, collection, m, transformation, parent);
         if (!frame.step.Entered()) {
             frames_.pop_back();
             return;
@@ -457,10 +461,11 @@ private:
         long length = 0;
         frame.elements = ElementsOf(collection, length);
         frame.length = static_cast<std::size_t>(std::max(length, 0L));
+        rb_ary_push(walked_, frame.elements);
         // Kept elements are held through the array that lists them.
-        if (frame.met->visits == 2 && !NIL_P(frame.elements.Value())) {
+        if (frame.met->visits == 2 && !NIL_P(frame.elements)) {
             frame.keeping = std::make_unique<KeptCollection>();
-            held_.emplace_back(new SmartRubyPointer(holder_.Values(), frame.elements.Value()));
+            held_.emplace_back(new SmartRubyPointer(holder_.Values(), frame.elements));
         }
     }
 
@@ -473,7 +478,7 @@ private:
             Replay(*frame.replaying, i, frame);
             return true;
         }
-        const VALUE element = ElementAt(frame.collection.Value(), frame.elements.Value(), static_cast<long>(i));
+        const VALUE element = ElementAt(frame.collection, frame.elements, static_cast<long>(i));
         if (!NIL_P(element)) Step(element, frame);
         return true;
     }
@@ -481,6 +486,7 @@ private:
     void Leave() {
         Frame& frame = frames_.back();
         if (frame.keeping) frame.met->kept = Trimmed(std::move(frame.keeping));
+        if (!frame.replaying) rb_ary_pop(walked_);
         frames_.pop_back();
     }
 
@@ -587,11 +593,23 @@ private:
     // buckets one by one.
     data::dataModelMat& Bucket(iface::ITemplateMaterial* material, bool back) {
         if (!lastBucket_ || material != lastMaterial_ || back != lastBack_) {
-            lastBucket_ = model_.GetOrCreateModelMat(material, back);
+            lastBucket_ = KnownBucket(material, back);
             lastMaterial_ = material;
             lastBack_ = back;
         }
         return *lastBucket_;
+    }
+
+    // The bucket of each material object and side met in this walk. Every such object
+    // outlives the walk (the model or the caller holds it), so it always finds the same
+    // bucket; faces of a few materials by turns would otherwise ask the model, which
+    // works out the material's identity, for nearly every face.
+    data::dataModelMat* KnownBucket(iface::ITemplateMaterial* material, bool back) {
+        auto& known = buckets_[back ? 1 : 0];
+        if (const auto found = known.find(material); found != known.end()) return found->second;
+        data::dataModelMat* bucket = model_.GetOrCreateModelMat(material, back);
+        known.emplace(material, bucket);
+        return bucket;
     }
 
     // Inside a protected section.
@@ -639,13 +657,35 @@ private:
         return layers_.emplace(layer, state).first->second;
     }
 
-    // Whether the definition has any "Light_GUID", read once per definition.
+    // What the walk reads of a component definition, once per walk: whether it has any
+    // "Light_GUID", and its entities once an instance is walked into.
+    struct Definition {
+        int light = -1; // not read yet
+        VALUE entities = Qundef;
+    };
+
+    // The definition's entry, held for the walk.
+    Definition& DefinitionOf(VALUE definition) {
+        const auto [at, first] = definitions_.try_emplace(definition);
+        if (first) held_.emplace_back(new SmartRubyPointer(holder_.Values(), definition));
+        return at->second;
+    }
+
     bool IsLightDefinition(VALUE definition) {
-        const auto known = lightDefinitions_.find(definition);
-        if (known != lightDefinitions_.end()) return known->second;
-        const bool light = rubyLight::IsLight(holder_.Values(), definition);
-        held_.emplace_back(new SmartRubyPointer(holder_.Values(), definition));
-        return lightDefinitions_.emplace(definition, light).first->second;
+        Definition& known = DefinitionOf(definition);
+        if (known.light < 0) known.light = rubyLight::IsLight(holder_.Values(), definition) ? 1 : 0;
+        return known.light == 1;
+    }
+
+    // The definition's entities, read once per walk and held for it.
+    VALUE EntitiesOf(VALUE definition) {
+        Definition& known = DefinitionOf(definition);
+        if (known.entities == Qundef) {
+            const VALUE entities = RubyCall0(definition, Ids().id_entities);
+            held_.emplace_back(new SmartRubyPointer(holder_.Values(), entities));
+            known.entities = entities;
+        }
+        return known.entities;
     }
 
     void Visit(VALUE element, Frame& frame) {
@@ -669,9 +709,12 @@ private:
     }
 
     // The frame's placement as a host transformation, made when first asked.
-    static VALUE TransformationOf(Frame& frame) {
-        if (NIL_P(frame.transformation.Value())) frame.transformation = TransformationValue(frame.placement.m);
-        return frame.transformation.Value();
+    VALUE TransformationOf(Frame& frame) {
+        if (NIL_P(frame.transformation)) {
+            frame.made = std::make_unique<SmartRubyPointer>(holder_.Values(), TransformationValue(frame.placement.m));
+            frame.transformation = frame.made->Value();
+        }
+        return frame.transformation;
     }
 
     // A group's or instance's own material, or null.
@@ -741,37 +784,73 @@ private:
         VALUE mesh = Raw(face, d.id_mesh, INT2FIX(back ? 6 : 5));
         const VALUE front = back ? Qfalse : Qtrue;
         const long n = NUM2LONG(Raw(mesh, d.id_count_points));
-        for (long i = 1; i <= n; ++i) {
-            const VALUE number = LONG2FIX(i);
-            const auto p = RawDoubles(Raw(mesh, d.id_point_at, number));
-            into.points.insert(into.points.end(), p.begin(), p.end());
-            const VALUE normal = Raw(mesh, d.id_normal_at, number);
-            const auto v = NIL_P(normal) ? std::array<double, 3>{0, 0, 0} : RawDoubles(normal);
-            into.normals.insert(into.normals.end(), v.begin(), v.end());
-            const VALUE arguments[2] = {number, front};
-            const VALUE q = rb_funcallv(mesh, d.id_uv_at, 2, arguments);
-            const Vector uvq = NIL_P(q) ? Vector{0, 0, 1} : RawCoordinates(q);
-            into.uvq.insert(into.uvq.end(), uvq.begin(), uvq.end());
-            ++span.pointCount;
+        if (n > 0) {
+            // Sized once for the face's points and written in place.
+            span.pointCount = static_cast<std::size_t>(n);
+            const std::size_t end = 3 * (span.firstPoint + span.pointCount);
+            into.points.resize(end), into.normals.resize(end), into.uvq.resize(end);
+            double* point = into.points.data() + 3 * span.firstPoint;
+            double* normal = into.normals.data() + 3 * span.firstPoint;
+            float* uvq = into.uvq.data() + 3 * span.firstPoint;
+            for (long i = 1; i <= n; ++i, point += 3, normal += 3, uvq += 3) {
+                const VALUE number = LONG2FIX(i);
+                ReadTriple(d, Raw(mesh, d.id_point_at, number), point);
+                const VALUE v = Raw(mesh, d.id_normal_at, number);
+                if (NIL_P(v))
+                    normal[0] = normal[1] = normal[2] = 0;
+                else
+                    ReadTriple(d, v, normal);
+                const VALUE arguments[2] = {number, front};
+                const VALUE q = rb_funcallv(mesh, d.id_uv_at, 2, arguments);
+                if (NIL_P(q)) {
+                    uvq[0] = uvq[1] = 0, uvq[2] = 1;
+                } else {
+                    double read[3];
+                    ReadTriple(d, q, read);
+                    for (int k = 0; k < 3; ++k) uvq[k] = static_cast<float>(read[k]);
+                }
+            }
         }
         const long polygons = NUM2LONG(Raw(mesh, d.id_count_polygons));
-        for (long j = 1; j <= polygons; ++j) {
-            const VALUE polygon = Raw(mesh, d.id_polygon_at, LONG2FIX(j));
-            std::int32_t corner[3] = {0, 0, 0};
-            if (RB_TYPE_P(polygon, T_ARRAY) && RARRAY_LEN(polygon) >= 3)
-                for (int k = 0; k < 3; ++k) {
-                    int index = 0;
-                    if (!TryValueToInt(RARRAY_AREF(polygon, k), index)) {
-                        corner[0] = 0;
-                        break;
+        if (polygons > 0) {
+            span.polygonCount = static_cast<std::size_t>(polygons);
+            into.polygons.resize(3 * (span.firstPolygon + span.polygonCount));
+            std::int32_t* corner = into.polygons.data() + 3 * span.firstPolygon;
+            for (long j = 1; j <= polygons; ++j, corner += 3) {
+                const VALUE polygon = Raw(mesh, d.id_polygon_at, LONG2FIX(j));
+                corner[0] = corner[1] = corner[2] = 0;
+                if (RB_TYPE_P(polygon, T_ARRAY) && RARRAY_LEN(polygon) >= 3)
+                    for (int k = 0; k < 3; ++k) {
+                        int index = 0;
+                        if (!PointNumber(RARRAY_AREF(polygon, k), index)) {
+                            corner[0] = 0;
+                            break;
+                        }
+                        corner[k] = std::abs(index);
                     }
-                    corner[k] = std::abs(index);
-                }
-            into.polygons.insert(into.polygons.end(), corner, corner + 3);
-            ++span.polygonCount;
+            }
         }
         RB_GC_GUARD(mesh);
         return span;
+    }
+
+    // x, y and z of a host point or vector.
+    static void ReadTriple(const RubyDictionary& d, VALUE triple, double* xyz) {
+        xyz[0] = RawFloat(Raw(triple, d.id_x));
+        xyz[1] = RawFloat(Raw(triple, d.id_y));
+        xyz[2] = RawFloat(Raw(triple, d.id_z));
+    }
+
+    // A polygon's point number as an int, as TryValueToInt reads it; a small Integer,
+    // the host's answer, without the call.
+    static bool PointNumber(VALUE value, int& out) {
+        if (FIXNUM_P(value)) {
+            const long number = FIX2LONG(value);
+            if (number < INT_MIN || number > INT_MAX) return false;
+            out = static_cast<int>(number);
+            return true;
+        }
+        return TryValueToInt(value, out);
     }
 
     // A face's mesh, placed, into the bucket. The host numbers points from 1 and marks
@@ -818,8 +897,9 @@ private:
     iface::ITemplateMaterial* GetFaceMaterial(VALUE entity, int& side) {
         const RubyDictionary& d = Ids();
         side = 0;
-        VALUE material = rb_respond_to(entity, d.id_material) ? Raw(entity, d.id_material) : Qnil;
-        if (NIL_P(material) && rb_respond_to(entity, d.id_back_material)) {
+        const Painted painted = PaintedBy(entity);
+        VALUE material = painted.material ? Raw(entity, d.id_material) : Qnil;
+        if (NIL_P(material) && painted.back) {
             material = Raw(entity, d.id_back_material);
             side = 1;
         }
@@ -829,6 +909,28 @@ private:
         model_.GetOrCreateModelMat(made, side == 1);
         keys_[side == 1 ? 1 : 0].emplace(material, made);
         return made;
+    }
+
+    // Which of the material reads an entity answers, asked once per class: every face
+    // answers both, and asking each entity costs as much as the read itself. An object
+    // with methods of its own (a singleton class) is asked itself.
+    struct Painted {
+        bool material;
+        bool back;
+    };
+    Painted PaintedBy(VALUE entity) {
+        const RubyDictionary& d = Ids();
+        const VALUE kind = CLASS_OF(entity);
+        const bool shared = !RB_FL_TEST(kind, RUBY_FL_SINGLETON);
+        if (shared)
+            if (const auto known = painted_.find(kind); known != painted_.end()) return known->second;
+        const Painted painted{rb_respond_to(entity, d.id_material) != 0,
+                              rb_respond_to(entity, d.id_back_material) != 0};
+        if (shared) {
+            painted_.emplace(kind, painted);
+            held_.emplace_back(new SmartRubyPointer(holder_.Values(), kind));
+        }
+        return painted;
     }
 
     // The key of the side's map that stands for the host material: one with the same
@@ -887,13 +989,16 @@ private:
     iface::ITemplateMaterial* lastMaterial_ = nullptr;
     bool lastBack_ = false;
     data::dataModelMat* lastBucket_ = nullptr;
+    std::unordered_map<iface::ITemplateMaterial*, data::dataModelMat*> buckets_[2];
     // Host materials met, to their keys; each key holds its host material.
     std::unordered_map<VALUE, iface::ITemplateMaterial*> keys_[2];
     std::unordered_map<int, iface::ITemplateMaterial*> byEntityId_[2];
     iface::ITemplateMaterial* nilKeys_[2] = {nullptr, nullptr};
-    std::size_t indexed_[2] = {0, 0}; // buckets of each side in byEntityId_ and nilKeys_
+    std::size_t indexed_[2] = {0, 0};            // buckets of each side in byEntityId_ and nilKeys_
+    std::unordered_map<VALUE, Painted> painted_; // by class
     std::unordered_map<VALUE, LayerState> layers_;
-    std::unordered_map<VALUE, bool> lightDefinitions_;
+    VALUE walked_; // the elements arrays of the frames being walked, outermost first
+    std::unordered_map<VALUE, Definition> definitions_;
     // Keeps the host values of those tables alive for the walk, so that no other
     // object can take the address of one of them.
     std::vector<std::unique_ptr<SmartRubyPointer>> held_;
