@@ -407,7 +407,8 @@ private:
     // One collection being walked: its elements as read (or as kept, when `replaying`)
     // and how far the walk has come through them. The values it names are held for
     // as long as it is walked: the collection for the whole walk (Meet), the
-    // transformation by the caller or in `made`, the elements array in `walked_`.
+    // transformation by the caller or in `made`, the elements array in `walked_`, and
+    // read from there, which stays right should the collector move the array.
     struct Frame {
         Frame(std::unordered_set<VALUE>& path, VALUE collection, const Matrix& m, VALUE transformation,
               iface::ITemplateMaterial* parent)
@@ -422,7 +423,7 @@ private:
         // asks for it.
         VALUE transformation;
         std::unique_ptr<SmartRubyPointer> made;
-        VALUE elements = Qnil;
+        long elements = -1; // its place in `walked_`
         const OnPath step;
         Placement placement;
         iface::ITemplateMaterial* parent;
@@ -459,13 +460,14 @@ private:
             return;
         }
         long length = 0;
-        frame.elements = ElementsOf(collection, length);
+        const VALUE elements = ElementsOf(collection, length);
         frame.length = static_cast<std::size_t>(std::max(length, 0L));
-        rb_ary_push(walked_, frame.elements);
+        frame.elements = RARRAY_LEN(walked_);
+        rb_ary_push(walked_, elements);
         // Kept elements are held through the array that lists them.
-        if (frame.met->visits == 2 && !NIL_P(frame.elements)) {
+        if (frame.met->visits == 2 && !NIL_P(elements)) {
             frame.keeping = std::make_unique<KeptCollection>();
-            held_.emplace_back(new SmartRubyPointer(holder_.Values(), frame.elements));
+            held_.emplace_back(new SmartRubyPointer(holder_.Values(), elements));
         }
     }
 
@@ -478,7 +480,7 @@ private:
             Replay(*frame.replaying, i, frame);
             return true;
         }
-        const VALUE element = ElementAt(frame.collection, frame.elements, static_cast<long>(i));
+        const VALUE element = ElementAt(frame.collection, RARRAY_AREF(walked_, frame.elements), static_cast<long>(i));
         if (!NIL_P(element)) Step(element, frame);
         return true;
     }
