@@ -503,11 +503,15 @@ void BM_LightFrame(benchmark::State& state) {
     state.counters["light_x_view"] = light / view;
     state.counters["load"] = LoadAverage();
 }
+// A set number of frames: each pays two full collections the clock leaves out, about a
+// second at 10k and far more at 1M, so a count picked from the frames' own time would
+// run for an hour.
 BENCHMARK(BM_LightFrame)
     ->ArgName("triangles")
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Iterations(20)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
