@@ -55,6 +55,13 @@ class EntitiesTest < HostTest
     assert_in_delta 1.0, mesh.normal_at(1).z, 1e-9
     assert_in_delta 0.0254, 1.to_m, 1e-15
     assert_in_delta 0.3048, p[1].to_m, 1e-12
+    # A placement hands out a copy: changing it leaves the placement where it was.
+    group = model.entities.add_group
+    group.transformation = t
+    copy = group.transformation
+    copy.set!(Geom::Transformation.new)
+    assert_equal a, group.transformation.to_a
+    assert_equal a, t.clone.to_a
   end
 
   # The forms of Geom::Transformation.new that the geometry walk makes; an image is

@@ -47,6 +47,22 @@ class UndoObserversTest < HostTest
     refute_includes Host.undo_steps, "(ov) Edit"
   end
 
+  def test_hiding_is_undone_and_an_element_without_a_layer_answers_layer0
+    m = model
+    face = square(m.entities)
+    m.start_operation("(ov) Hide")
+    face.hidden = true
+    m.commit_operation
+    assert_equal [true, false], [face.hidden?, face.visible?]
+    Host.undo
+    assert_equal [false, true], [face.hidden?, face.visible?]
+    refute face.respond_to?(:visible), "the host has no such reader"
+    assert_same m.layers[0], face.layer
+    face.layer = m.layers.add("Other")
+    face.layer = m.layers[0]
+    assert_same m.layers[0], face.layer
+  end
+
   # model.start_operation inside an open one, then model.abort_operation: only the
   # inner changes go, a group's definition with its group, and the outer step stays open.
   def test_an_aborted_inner_operation_takes_back_its_own_changes_only

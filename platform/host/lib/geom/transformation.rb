@@ -70,7 +70,12 @@ module Geom
     def zaxis = Vector3d.new(@m[8], @m[9], @m[10])
     def identity? = @m.zip(IDENTITY).all? { |a, b| (a - b).abs < 1e-12 }
     def set!(*args) = tap { initialize(*args) }
-    def clone = Transformation.new(@m)
+    # A copy owns its numbers: the host hands out a copy of a placement's matrix, which
+    # costs it a copy and no parsing of sixteen arguments.
+    def initialize_copy(other)
+      super
+      @m = @m.dup
+    end
 
     # Applies this transformation to a flat array of x, y, z triples in place.
     def apply_to_coordinates!(flat, translate = true)

@@ -6,12 +6,12 @@ module Sketchup
       @entities = entities
       @layer = nil
       @material = nil
-      @hidden = false
+      @visible = true
     end
 
     def parent = @entities.parent
     def _move_to(entities) = @entities = entities
-    def layer = @layer || @model.layers[0]
+    def layer = @layer || @model.layers._default
 
     def layer=(l)
       check_alive
@@ -19,22 +19,27 @@ module Sketchup
       set_recorded(:@layer, l.equal?(@model.layers[0]) ? nil : l, "Layer")
     end
 
-    def material = @material
+    # The readers a build asks of every element are plain attribute readers: called from
+    # C they cost what the host's compiled readers do, where a method body of the
+    # interpreter's costs several times that.
+    attr_reader :material
 
     def material=(m)
       check_alive
       set_recorded(:@material, @model.materials._resolve(m), "Paint")
     end
 
-    def visible? = !@hidden
-    def hidden? = @hidden
+    attr_reader :visible
+    alias visible? visible
+    private :visible
+    def hidden? = !@visible
     def visible=(v)
       (self.hidden = !v)
     end
 
     def hidden=(v)
       check_alive
-      set_recorded(:@hidden, v ? true : false, "Hide")
+      set_recorded(:@visible, v ? false : true, "Hide")
     end
 
     def erase!

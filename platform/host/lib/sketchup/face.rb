@@ -68,7 +68,7 @@ module Sketchup
     def points = (0...@xyz.size / 3).map { |i| Geom::Point3d.new(@xyz[i * 3, 3]) }
     def vertices = points.map { |p| Vertex.new(@model, p) }
     def edges = points.each_with_index.map { |p, i| Edge.new(@model, @entities, p, points[(i + 1) % points.size]) }
-    def back_material = @back_material
+    attr_reader :back_material
 
     def back_material=(m)
       check_alive

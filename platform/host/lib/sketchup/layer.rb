@@ -36,6 +36,9 @@ module Sketchup
       @items = [Layer.new(model, "Layer0")]
     end
 
+    # Layer0, which cannot be deleted: the layer of every element put on no other.
+    def _default = @items[0]
+
     # An existing layer of that name is answered instead of a new one.
     def add(name)
       self[name.to_s] || begin
