@@ -122,7 +122,9 @@ void RenderOnyx::OnCamerasMenu(wxCommandEvent&) {
     if (scene) {
         const reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
         const int count = scene->GetPageCount();
-        const int chosen = camera ? std::max(camera->GetAltIndex(), 0) : 0;
+        // A stored page the model no longer has renders the current view, as a negative one does.
+        const int stored = camera ? camera->GetAltIndex() : 0;
+        const int chosen = stored > 0 && stored < count ? stored : 0;
         for (int i = 0; i < count; ++i) {
             const wxString name = ReadName([&](wchar_t* buffer, int length) { scene->GetPageName(i, buffer, length); });
             ovOnyxMenuButton* item = pane->AddItem(name, true);

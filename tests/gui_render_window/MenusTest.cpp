@@ -88,6 +88,10 @@ TEST_F(MenusTest, CamerasListTheCurrentViewAndThePagesWithTheChosenOneChecked) {
          {L"<Current View>", L"Overview"},
          -3,
          {{"<Current View>", true, true}, {"Overview", false, false}}},
+        {"a page past the last one renders the current view, which is checked",
+         {L"<Current View>", L"Overview"},
+         2,
+         {{"<Current View>", true, true}, {"Overview", false, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
