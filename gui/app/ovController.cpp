@@ -215,7 +215,7 @@ void ovController::OnOpenLightDialog(wxCommandEvent& event) {
         ActivateWindow(lightEditor);
         return;
     }
-    lightEditor = new LightOnyx(this, lightEditorPos, wxSize(500, 400));
+    lightEditor = new LightOnyx(this, lightEditorPos, LightBase::GetDefaultSize());
     lightEditor->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnLightEditorClose, this);
     lightEditor->SetLight(light, request->context);
     ShowNew(lightEditor);
