@@ -25,6 +25,7 @@
 #include "ScreenSaver.h"
 #include "DialogAnswers.h"
 #include "EventPump.h"
+#include "FailedRender.h"
 #include "TemporaryFolder.h"
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
@@ -468,13 +469,7 @@ TEST_F(SampleRoomWindow, AtItsFirstSizeTheWindowShowsTheWholeStatusOfARenderThat
     DialogAnswers dialogs;
     dialogs.File(dir + "/earlier.png");
     dialogs.Button(wxID_OK);
-    orvelle::testkit::FailThreadStart(2); // the render's own thread starts, its first worker does not
-    window->GetStartButton()->Click();
-    const bool ended = orvelle::testkit::WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn);
-    orvelle::testkit::FailThreadStart(0);
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(RunRenderWhoseFirstWorkerFails(*window));
     Turns(5);
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.Contains(". Nothing saved.  [Elapsed: ")) << status;

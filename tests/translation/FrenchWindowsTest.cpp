@@ -5,6 +5,7 @@
 #include "EmbeddedRuby.h"
 #include "CutOff.h"
 #include "EventPump.h"
+#include "FailedRender.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -24,7 +25,6 @@
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "PathsManager.h"
-#include "RenderManager.h"
 #include "RenderOnyx.h"
 #include "ResourceCollection.h"
 #include "ScreenSaver.h"
@@ -275,13 +275,7 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     DialogAnswers dialogs;
     dialogs.File(earlier);
     dialogs.Button(wxID_OK);
-    orvelle::testkit::FailThreadStart(2); // the render's own thread starts, its first worker does not
-    window->GetStartButton()->Click();
-    const bool ended = orvelle::testkit::WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn);
-    orvelle::testkit::FailThreadStart(0);
-    ASSERT_TRUE(ended);
+    ASSERT_TRUE(RunRenderWhoseFirstWorkerFails(*window));
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Erreurs de rendu : thread start: "))) << status;
     EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Non enregistré.  [Durée : "))) << status;
