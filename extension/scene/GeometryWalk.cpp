@@ -54,8 +54,10 @@ const RubyDictionary& Ids() {
     return *table;
 }
 
+// The class itself is asked first: nearly every element is an instance of exactly the
+// class asked, and the ancestor search costs more than the rest of the test.
 bool IsA(VALUE value, VALUE hostClass) {
-    return RTEST(rb_obj_is_kind_of(value, hostClass));
+    return CLASS_OF(value) == hostClass || RTEST(rb_obj_is_kind_of(value, hostClass));
 }
 
 // Inside a protected section only: a Ruby error jumps straight to its protection.
@@ -207,10 +209,15 @@ public:
         return out;
     }
 
-    // Directions, in place. A matrix whose 3 x 3 part is exactly the identity and that
-    // only moves leaves them as they are.
+    // Whether Directions would give these directions back as they are: a matrix whose
+    // 3 x 3 part is exactly the identity and that only moves.
+    bool KeepsDirections(const double* xyz, std::size_t count) const {
+        return rigid_ && !turns_ && Unchanged(xyz, count);
+    }
+
+    // Directions, in place.
     void Directions(double* xyz, std::size_t count) const {
-        if (rigid_ && !turns_ && Unchanged(xyz, count)) return;
+        if (KeepsDirections(xyz, count)) return;
         for (std::size_t i = 0; i < count; ++i) {
             double* v = xyz + 3 * i;
             double r[3];
@@ -309,14 +316,45 @@ VALUE ElementAt(VALUE collection, VALUE all, long i) {
     return NIL_P(all) ? RubyCall1(collection, Ids().id_aref, LONG2FIX(i)) : rb_ary_entry(all, i);
 }
 
+// Numbers of faces' meshes. It grows without first clearing the room it grows into, as a
+// vector's resize would: each face's numbers are written in place as they are read.
+template <class T>
+class MeshNumbers {
+public:
+    // `count` more numbers at the end, not yet written; where they start.
+    T* Extend(std::size_t count) {
+        if (count > capacity_ - size_) Reallocate(std::max(size_ + count, 2 * capacity_));
+        T* at = items_.get() + size_;
+        size_ += count;
+        return at;
+    }
+    std::size_t size() const { return size_; }
+    const T* data() const { return items_.get(); }
+    void clear() { size_ = 0; }
+    void shrink_to_fit() {
+        if (size_ < capacity_) Reallocate(size_);
+    }
+
+private:
+    void Reallocate(std::size_t capacity) {
+        std::unique_ptr<T[]> items(new T[capacity]);
+        std::copy_n(items_.get(), size_, items.get());
+        items_ = std::move(items);
+        capacity_ = capacity;
+    }
+
+    std::unique_ptr<T[]> items_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
 // Faces' meshes as read from the host, in their collection's own coordinates: the
 // walk's scratch storage for one face, or a whole collection's faces kept for its
 // further placements.
 struct FaceMeshes {
-    std::vector<double> points;         // x, y, z per point, as the host answers them
-    std::vector<double> normals;        // x, y, z per point, unplaced
-    std::vector<float> uvq;             // u, v, q per point
-    std::vector<std::int32_t> polygons; // first three point numbers of each polygon; 0 when unusable
+    MeshNumbers<double> points;         // x, y, z per point, as the host answers them
+    MeshNumbers<double> normals;        // x, y, z per point, unplaced
+    MeshNumbers<float> uvq;             // u, v, q per point
+    MeshNumbers<std::int32_t> polygons; // first three point numbers of each polygon; 0 when unusable
 
     void Clear() { points.clear(), normals.clear(), uvq.clear(), polygons.clear(); }
 };
@@ -789,11 +827,9 @@ private:
         if (n > 0) {
             // Sized once for the face's points and written in place.
             span.pointCount = static_cast<std::size_t>(n);
-            const std::size_t end = 3 * (span.firstPoint + span.pointCount);
-            into.points.resize(end), into.normals.resize(end), into.uvq.resize(end);
-            double* point = into.points.data() + 3 * span.firstPoint;
-            double* normal = into.normals.data() + 3 * span.firstPoint;
-            float* uvq = into.uvq.data() + 3 * span.firstPoint;
+            double* point = into.points.Extend(3 * span.pointCount);
+            double* normal = into.normals.Extend(3 * span.pointCount);
+            float* uvq = into.uvq.Extend(3 * span.pointCount);
             for (long i = 1; i <= n; ++i, point += 3, normal += 3, uvq += 3) {
                 const VALUE number = LONG2FIX(i);
                 ReadTriple(d, Raw(mesh, d.id_point_at, number), point);
@@ -816,8 +852,7 @@ private:
         const long polygons = NUM2LONG(Raw(mesh, d.id_count_polygons));
         if (polygons > 0) {
             span.polygonCount = static_cast<std::size_t>(polygons);
-            into.polygons.resize(3 * (span.firstPolygon + span.polygonCount));
-            std::int32_t* corner = into.polygons.data() + 3 * span.firstPolygon;
+            std::int32_t* corner = into.polygons.Extend(3 * span.polygonCount);
             for (long j = 1; j <= polygons; ++j, corner += 3) {
                 const VALUE polygon = Raw(mesh, d.id_polygon_at, LONG2FIX(j));
                 corner[0] = corner[1] = corner[2] = 0;
@@ -863,14 +898,17 @@ private:
         const int n = static_cast<int>(span.pointCount);
         const double* points = meshes.points.data() + 3 * span.firstPoint;
         const double* normals = meshes.normals.data() + 3 * span.firstPoint;
-        normals_.assign(normals, normals + 3 * span.pointCount);
-        matrix.Directions(normals_.data(), span.pointCount);
+        if (!matrix.KeepsDirections(normals, span.pointCount)) {
+            normals_.assign(normals, normals + 3 * span.pointCount);
+            matrix.Directions(normals_.data(), span.pointCount);
+            normals = normals_.data();
+        }
         const float sign = back ? -1.f : 1.f;
         std::int32_t last = 0;
         for (int i = 0; i < n; ++i) {
             const Vector p = matrix.Metres(points + 3 * i);
             last = bucket.AddVertex(p[0], p[1], p[2]);
-            const double* v = &normals_[3 * static_cast<std::size_t>(i)];
+            const double* v = normals + 3 * static_cast<std::size_t>(i);
             bucket.AddNormal(sign * static_cast<float>(v[0]), sign * static_cast<float>(v[1]),
                              sign * static_cast<float>(v[2]));
         }
