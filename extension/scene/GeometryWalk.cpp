@@ -316,8 +316,9 @@ VALUE ElementAt(VALUE collection, VALUE all, long i) {
     return NIL_P(all) ? RubyCall1(collection, Ids().id_aref, LONG2FIX(i)) : rb_ary_entry(all, i);
 }
 
-// Numbers of faces' meshes. It grows without first clearing the room it grows into, as a
-// vector's resize would: each face's numbers are written in place as they are read.
+// Numbers of faces' meshes. A face's room is handed out without being cleared first, as a
+// vector's resize would clear it: its numbers are written in place as they are read. Only
+// fresh storage is cleared, once, so that no number is ever left unset.
 template <class T>
 class MeshNumbers {
 public:
@@ -337,7 +338,7 @@ public:
 
 private:
     void Reallocate(std::size_t capacity) {
-        std::unique_ptr<T[]> items(new T[capacity]);
+        std::unique_ptr<T[]> items(new T[capacity]());
         std::copy_n(items_.get(), size_, items.get());
         items_ = std::move(items);
         capacity_ = capacity;
