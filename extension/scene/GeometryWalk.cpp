@@ -24,6 +24,7 @@
 #include "Dictionary.h"
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
+#include "MeshList.h"
 #include "ResourceCollection.h"
 #include "RubyCalls.h"
 #include "RubyDictionary.h"
@@ -316,46 +317,16 @@ VALUE ElementAt(VALUE collection, VALUE all, long i) {
     return NIL_P(all) ? RubyCall1(collection, Ids().id_aref, LONG2FIX(i)) : rb_ary_entry(all, i);
 }
 
-// Numbers of faces' meshes. A face's room is handed out without being cleared first, as a
-// vector's resize would clear it: its numbers are written in place as they are read. Only
-// fresh storage is cleared, once, so that no number is ever left unset.
-template <class T>
-class MeshNumbers {
-public:
-    // `count` more numbers at the end, not yet written; where they start.
-    T* Extend(std::size_t count) {
-        if (count > capacity_ - size_) Reallocate(std::max(size_ + count, 2 * capacity_));
-        T* at = items_.get() + size_;
-        size_ += count;
-        return at;
-    }
-    std::size_t size() const { return size_; }
-    const T* data() const { return items_.get(); }
-    void clear() { size_ = 0; }
-    void shrink_to_fit() {
-        if (size_ < capacity_) Reallocate(size_);
-    }
-
-private:
-    void Reallocate(std::size_t capacity) {
-        std::unique_ptr<T[]> items(new T[capacity]());
-        std::copy_n(items_.get(), size_, items.get());
-        items_ = std::move(items);
-        capacity_ = capacity;
-    }
-
-    std::unique_ptr<T[]> items_;
-    std::size_t size_ = 0, capacity_ = 0;
-};
-
 // Faces' meshes as read from the host, in their collection's own coordinates: the
 // walk's scratch storage for one face, or a whole collection's faces kept for its
 // further placements.
 struct FaceMeshes {
-    MeshNumbers<double> points;         // x, y, z per point, as the host answers them
-    MeshNumbers<double> normals;        // x, y, z per point, unplaced
-    MeshNumbers<float> uvq;             // u, v, q per point
-    MeshNumbers<std::int32_t> polygons; // first three point numbers of each polygon; 0 when unusable
+    // Each face's numbers are written in place as they are read, into room the lists grow
+    // by without clearing it first.
+    data::MeshList<double> points;         // x, y, z per point, as the host answers them
+    data::MeshList<double> normals;        // x, y, z per point, unplaced
+    data::MeshList<float> uvq;             // u, v, q per point
+    data::MeshList<std::int32_t> polygons; // first three point numbers of each polygon; 0 when unusable
 
     void Clear() { points.clear(), normals.clear(), uvq.clear(), polygons.clear(); }
 };
@@ -540,12 +511,13 @@ private:
         return at->second;
     }
 
-    // A kept collection without the room its lists grew into: it lives as long as the
-    // walk, beside the buckets as they grow.
+    // A kept collection without the room its lists grew into (a number list in a mapping
+    // of its own gives back whole pages; a smaller one keeps its block): it lives as long
+    // as the walk, beside the buckets as they grow.
     static std::unique_ptr<KeptCollection> Trimmed(std::unique_ptr<KeptCollection> kept) {
         kept->elements.shrink_to_fit(), kept->faces.shrink_to_fit();
         FaceMeshes& m = kept->meshes;
-        m.points.shrink_to_fit(), m.normals.shrink_to_fit(), m.uvq.shrink_to_fit(), m.polygons.shrink_to_fit();
+        m.points.GiveBackRoom(), m.normals.GiveBackRoom(), m.uvq.GiveBackRoom(), m.polygons.GiveBackRoom();
         return kept;
     }
 

@@ -78,6 +78,16 @@ public:
     const T* end() const { return Items() + size_; }
     const T& operator[](std::size_t i) const { return Items()[i]; }
 
+    // `count` more items at the end, not yet written; where they start.
+    T* Extend(std::size_t count) {
+        MakeRoom(count);
+        T* at = Items() + size_;
+        size_ += count;
+        return at;
+    }
+    // Empty, keeping its storage for what is added next.
+    void clear() { size_ = 0; }
+
     void push_back(T value) {
         MakeRoom(1);
         Items()[size_++] = value;

@@ -39,6 +39,7 @@ TEST(MeshList, ItemsSurviveEveryGrowthAndTheListFreesAndGrowsAgain) {
     MeshList<std::uint8_t> marks;
     MeshList<float> points;
     MeshList<std::int32_t> corners;
+    MeshList<double> read; // written in place, a face's room at a time
     for (int round = 0; round < 2; ++round) {
         for (std::size_t i = 0; i < ManyBytes; ++i) marks.push_back(Pattern<std::uint8_t>(i));
         for (std::size_t i = 0; i + 3 <= ManyBytes / sizeof(float); i += 3)
@@ -48,7 +49,18 @@ TEST(MeshList, ItemsSurviveEveryGrowthAndTheListFreesAndGrowsAgain) {
         EXPECT_TRUE(HoldsPattern(marks, ManyBytes)) << "round " << round;
         EXPECT_TRUE(HoldsPattern(points, ManyBytes / sizeof(float) / 3 * 3)) << "round " << round;
         EXPECT_TRUE(HoldsPattern(corners, ManyBytes / sizeof(std::int32_t) / 2 * 2)) << "round " << round;
-        marks.Free(), points.Free(), corners.Free();
+        const std::size_t doubles = ManyBytes / sizeof(double) / 7 * 7;
+        for (std::size_t i = 0; i < doubles; i += 7) {
+            double* at = read.Extend(7);
+            for (std::size_t k = 0; k < 7; ++k) at[k] = Pattern<double>(i + k);
+        }
+        EXPECT_TRUE(HoldsPattern(read, doubles)) << "round " << round;
+        const std::size_t room = read.capacity();
+        read.clear();
+        EXPECT_EQ(read.capacity(), room) << "a cleared list keeps its room for what comes next";
+        *read.Extend(1) = Pattern<double>(0);
+        EXPECT_TRUE(HoldsPattern(read, 1));
+        marks.Free(), points.Free(), corners.Free(), read.Free();
         EXPECT_EQ(marks.size() + marks.capacity() + points.capacity() + corners.capacity(), 0u);
         EXPECT_EQ(points.begin(), points.end());
     }
