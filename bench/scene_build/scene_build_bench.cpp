@@ -10,17 +10,19 @@
 // itself, reads what is placed once straight into its output, and hands its arrays
 // per material to the engine through the same engine calls as the add-on's upload;
 // the add-on's builds walk the model and upload it into the engine stand-in. The
-// host-read floor makes only the host's mesh calls a build cannot do without: each
-// mesh of every shown face read once (a collection placed many times once,
-// host_reads.rb), every point's position, normal and texture coordinate and every
-// polygon, through the same C calls as the build, into nothing but a sum. Each
+// host-read floor makes only the host calls a build cannot do without: each mesh of
+// every shown face read once (a collection placed many times once, host_reads.rb),
+// every point's position, normal and texture coordinate and every polygon, and the
+// matrix of every shown group and instance in those collections, through the same C
+// calls as the build, into nothing but a sum. Each
 // iteration times the script, the host reads, the flat build and the instanced build,
 // each after a full garbage collection and into a new engine scene.
 //
 // Counters: flat_x_script and instanced_x_script (build time over script time, the
 // sums of the run), the same over processor time (flat_cpu_x_script,
 // instanced_cpu_x_script: steadier on a loaded machine), reads_s and flat_x_reads
-// (the host-read floor and the flat build over it), ns_per_triangle (flat build),
+// (the host-read floor and the flat build over it), ns_per_triangle (flat build) and
+// reads_ns_per_triangle (the floor),
 // triangles, load (the machine's load average over the last minute at the end of the
 // run: the other programs' share of the cores), script_faults and flat_faults (pages
 // first touched in one script run and one flat build: on these machines a fresh page
@@ -209,7 +211,8 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // The open model is one of the four above of about that many triangles; answers how
-// many the script found. $host_read_faces holds the faces the host-read floor reads.
+// many the script found. $host_reads holds the faces and placements the host-read
+// floor reads.
 long g_built = -1, g_builtModel = -1;
 
 // The next OpenModel builds its model anew.
@@ -229,7 +232,7 @@ long OpenModel(long model, long triangles) {
             : model == 2 ? "ScaleModel.build(triangles: " + count + ")"
                          : "ExplodedModel.build(triangles: " + count + ")";
         orvelle::ruby::RubyEval(build.c_str());
-        orvelle::ruby::RubyEval("$host_read_faces = HostReads.faces(Sketchup.active_model); nil");
+        orvelle::ruby::RubyEval("$host_reads = HostReads.elements(Sketchup.active_model); nil");
         orvelle::thea::Engine().NewScene("Script");
         found = NUM2LONG(
             orvelle::ruby::RubyEval("PlainExporter.triangle_count(PlainExporter.export(Sketchup.active_model))"));
@@ -298,13 +301,15 @@ Times Timed(Step step) {
     return {Seconds(start), ProcessorSeconds() - processor, PageFaults() - faults};
 }
 
-// The host-read floor: each listed face's mesh and everything in it, through the C
-// calls the build makes, summed so that nothing is left unread.
-double ReadHostMeshes(VALUE faces) {
+// The host-read floor: each listed face's mesh and everything in it and each listed
+// placement's matrix, through the C calls the build makes, summed so that nothing is
+// left unread.
+double ReadHost(VALUE faces, VALUE placements) {
     static const ID mesh = rb_intern("mesh"), countPoints = rb_intern("count_points"), pointAt = rb_intern("point_at"),
                     normalAt = rb_intern("normal_at"), uvAt = rb_intern("uv_at"),
                     countPolygons = rb_intern("count_polygons"), polygonAt = rb_intern("polygon_at"),
-                    x = rb_intern("x"), y = rb_intern("y"), z = rb_intern("z");
+                    x = rb_intern("x"), y = rb_intern("y"), z = rb_intern("z"),
+                    transformation = rb_intern("transformation"), toA = rb_intern("to_a");
     const auto number = [](VALUE v) {
         return RB_FLOAT_TYPE_P(v) ? RFLOAT_VALUE(v) : NUM2DBL(v);
     };
@@ -331,6 +336,12 @@ double ReadHostMeshes(VALUE faces) {
         }
         RB_GC_GUARD(m);
     }
+    const long placed = RARRAY_LEN(placements);
+    for (long p = 0; p < placed; ++p) {
+        const VALUE numbers = rb_funcallv(rb_funcallv(RARRAY_AREF(placements, p), transformation, 0, nullptr), toA, 0,
+                                          nullptr);
+        for (long k = 0; k < RARRAY_LEN(numbers); ++k) sum += number(RARRAY_AREF(numbers, k));
+    }
     return sum;
 }
 
@@ -338,12 +349,13 @@ void BM_SceneBuild(benchmark::State& state) {
     const long triangles = OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
-    const VALUE faces = rb_gv_get("$host_read_faces");
+    const VALUE elements = rb_gv_get("$host_reads");
+    const VALUE faces = rb_ary_entry(elements, 0), placements = rb_ary_entry(elements, 1);
     Times script, reads, flat, instanced;
     for (auto _ : state) {
         orvelle::thea::Engine().NewScene("Script");
         script += Timed([] { orvelle::ruby::RubyEval("PlainExporter.export(Sketchup.active_model); nil"); });
-        reads += Timed([&] { benchmark::DoNotOptimize(ReadHostMeshes(faces)); });
+        reads += Timed([&] { benchmark::DoNotOptimize(ReadHost(faces, placements)); });
         orvelle::thea::Engine().NewScene("Flat");
         const Times f = Timed([&] { build.operation->ExportFlat(model, false); });
         orvelle::thea::Engine().NewScene("Instanced");
@@ -364,6 +376,7 @@ void BM_SceneBuild(benchmark::State& state) {
     state.counters["script_faults"] = script.faults / n;
     state.counters["flat_faults"] = flat.faults / n;
     state.counters["ns_per_triangle"] = flat.wall * 1e9 / static_cast<double>(state.iterations() * triangles);
+    state.counters["reads_ns_per_triangle"] = reads.wall * 1e9 / static_cast<double>(state.iterations() * triangles);
     state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_SceneBuild)
