@@ -5,6 +5,7 @@
 
 #include "CutOff.h"
 #include "DialogAnswers.h"
+#include "EditEnd.h"
 #include "EventPump.h"
 #include "LightFakes.h"
 #include "LightOnyx.h"
@@ -12,6 +13,7 @@
 #include "ScrollBarInSight.h"
 #include "Spinner.h"
 #include "ToolkitEnvironment.h"
+#include "UserInput.h"
 #include "ovBackground.h"
 #include "ovController.h"
 #include "ovLightIES.h"
@@ -29,6 +31,8 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 
 using namespace light_fakes;
 using namespace orvelle::testkit;
@@ -143,6 +147,44 @@ TEST_F(LightEditorTest, SwitchingTabsReloadsTheStandardPageEachTime) {
     EXPECT_EQ(std::count_if(context.log.begin(), context.log.end(),
                             [](const std::string& e) { return e.rfind("SetName", 0) == 0; }),
               3);
+}
+
+// A name still being typed when the editor moves on belongs to the light it was
+// typed for: it is written there as its own step, before the editor's own opens.
+TEST_F(LightEditorTest, ANameStillBeingTypedGoesToItsLightAsItsOwnStepBeforeTheEditorMovesOn) {
+    FakeLight* lamp = model.AddLight(L"Lamp", 1);
+    FakeLight* cone = model.AddLight(L"Cone", 1, FakeLight::kSpot);
+    const struct {
+        const char* what;
+        std::function<void()> ready; // what comes before the typing
+        std::function<void()> moveOn;
+        const char* next;
+    } cases[] = {
+        {"another light loaded", nullptr, [&] { editor->SetLight(cone, &context); },
+         "start (ov) Initialize Light Editor"},
+        {"a tab switch", nullptr, [&] { editor->GetNotebook()->SetSelection(LightBase::kSkyPage); },
+         "start (ov) Change Light Name"},
+        {"all lights off", [&] { OpenLightsMenu(); }, [&] { Item(editor->GetLightsMenu(), "All Off")->Click(); },
+         "start (ov) All Lights Off"},
+        {"a conversion", [&] { editor->GetConvertMenu()->Click(); },
+         [&] { Item(editor->GetConvertMenu(), "Spot")->Click(); }, "start (ov) Convert Light to Spot"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lamp->name = L"Lamp";
+        editor->SetLight(lamp, &context);
+        if (c.ready) c.ready();
+        Clear();
+        TypeKeys(editor->GetStandardPage()->GetNameField(), "Desk lamp");
+        c.moveOn();
+        ASSERT_GE(context.log.size(), 4u);
+        EXPECT_EQ(Log(context.log.begin(), context.log.begin() + 4),
+                  (Log{"start (ov) Change Light Name", "SetName Desk lamp", "commit", c.next}));
+        EXPECT_EQ(lamp->name, L"Desk lamp");
+        Clear();
+        TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
+        EXPECT_TRUE(context.log.empty()) << "nothing typed is left to take";
+    }
 }
 
 TEST_F(LightEditorTest, TheLightsMenuListsAtMost200LightsSortedWithTheirCounts) {

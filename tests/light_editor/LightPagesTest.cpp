@@ -6,6 +6,7 @@
 #include "CategoryFilePicker.h"
 #include "EditorColours.h"
 #include "DialogAnswers.h"
+#include "EditEnd.h"
 #include "EventPump.h"
 #include "ExpandedComboBox.h"
 #include "LightBase.h"
@@ -32,6 +33,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
 
@@ -141,7 +143,10 @@ TEST_F(StandardPageTest, EachEditIsWrittenAtOnceAsItsOwnUndoStep) {
     };
     const std::vector<Case> cases = {
         {"typing",
-         [&] { page->GetNameField()->AppendText("s"); },
+         [&] {
+             TypeKeys(page->GetNameField(), "Lamps");
+             PressEnter(page->GetNameField());
+         },
          {"start (ov) Change Light Name", "SetName Lamps", "commit"}},
         {"colour",
          [&] { Pick(page->GetColourPicker(), wxColour(128, 64, 255)); },
@@ -171,6 +176,29 @@ TEST_F(StandardPageTest, EachEditIsWrittenAtOnceAsItsOwnUndoStep) {
     }
     page->SetLight(lamp, &context);
     EXPECT_EQ(page->GetColourPicker()->GetColour(), wxColour(128, 64, 255)) << "the picked colour comes back";
+}
+
+// A name is written once its typing ends, whole, also when it is empty; a page
+// that goes first takes nothing along.
+TEST_F(StandardPageTest, ATypedNameIsWrittenOnceWhenItsTypingEnds) {
+    FakeLight* lamp = NewLight(FakeLight::kPoint);
+    page->SetLight(lamp, &context);
+    Taken();
+    TypeKeys(page->GetNameField(), "Desk lamp");
+    EXPECT_TRUE(Taken().empty()) << "not while the typing goes on";
+    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light Name", "SetName Desk lamp", "commit"}));
+
+    page->GetNameField()->Clear();
+    LeaveField(page->GetNameField());
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light Name", Entry("SetName", ""), "commit"}));
+    EXPECT_EQ(lamp->name, L"");
+
+    TypeKeys(page->GetNameField(), "Gone");
+    page->Destroy();
+    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
+    EXPECT_TRUE(Taken().empty());
+    EXPECT_EQ(lamp->name, L"");
 }
 
 TEST(EditorColours, EveryByteComesBackFromTheModelUnchanged) {

@@ -185,6 +185,9 @@ TEST_F(TypedEditsRoomTest, EachTypedValueIsOneUndoStepNamedAfterWhatItChanged) {
         {"image height", [&] { return sizes->GetHeight()->GetTextField(); }, "300", End::FocusLeft,
          "(ov) Change Image Size"},
         {"image width", [&] { return sizes->GetWidth()->GetTextField(); }, "640", End::Pause, "(ov) Change Image Size"},
+        {"light name", [&] { return lamp->GetNameField(); }, "Reading lamp", End::Enter, "(ov) Change Light Name"},
+        {"light name", [&] { return lamp->GetNameField(); }, "Hall light", End::FocusLeft, "(ov) Change Light Name"},
+        {"light name", [&] { return lamp->GetNameField(); }, "Kitchen lamp", End::Pause, "(ov) Change Light Name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " typed as " + c.typed + ", ended by " + NameOf(c.end));
@@ -196,6 +199,7 @@ TEST_F(TypedEditsRoomTest, EachTypedValueIsOneUndoStepNamedAfterWhatItChanged) {
     EXPECT_EQ(Eval("Sketchup.active_model.materials['Plaster'].color.to_a[0, 3] == [200, 20, 20]"), Qtrue);
     reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
     EXPECT_EQ(camera->GetRenderWidth(), 640);
+    EXPECT_EQ(Eval("$lamp.definition.get_attribute('KT_Light', 'name') == 'Kitchen lamp'"), Qtrue);
 }
 
 TEST_F(TypedEditsRoomTest, TheFitSwitchIsOneNamedUndoStep) {

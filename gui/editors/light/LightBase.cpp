@@ -57,6 +57,7 @@ wxSize LightBase::GetDefaultSize() {
 }
 
 void LightBase::SetLight(ILight* shown, ISketchupContext* owner) {
+    standard->TakeTypedName();
     light = shown;
     context = owner;
     UndoableEdit("(ov) Initialize Light Editor", context, [&] {
@@ -87,6 +88,7 @@ void LightBase::LaunchLightTool(wxCommandEvent&) {
 
 void LightBase::SwitchAllLights(bool on) {
     if (!sceneIterator) return;
+    standard->TakeTypedName();
     UndoableEdit(on ? "(ov) All Lights On" : "(ov) All Lights Off", context, [&] {
         const int count = sceneIterator->GetLightCount();
         for (int i = 0; i < count; ++i) {
@@ -116,6 +118,7 @@ void LightBase::OnLightMenuItem(wxCommandEvent& event) {
 
 void LightBase::Convert(const char* label, ILight* (ILight::*conversion)()) {
     if (!light) return;
+    standard->TakeTypedName();
     UndoableEdit(label, context, [&] {
         const reference_pointer<ILight> converted((light.get()->*conversion)());
         if (!converted) return;

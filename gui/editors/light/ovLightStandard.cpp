@@ -2,6 +2,7 @@
 
 #include "ApplyWindowTextColour.h"
 #include "CameraLightNumbers.h"
+#include "EditEnd.h"
 #include "EditorColours.h"
 #include "ExpandedComboBox.h"
 #include "LightPageParts.h"
@@ -44,8 +45,9 @@ ovLightStandard::ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint&
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     nameLabel = PageLabel(this, _("Point Light Name:"));
     sizer->Add(nameLabel, 0, wxALL | wxEXPAND, 3);
-    nameField =
-        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    // Enter ends the typing of a name.
+    nameField = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+                               wxDefaultValidator, "text");
     nameField->SetToolTip(_("Name of light in scene"));
     sizer->Add(nameField, 0, wxALL | wxEXPAND, 5);
 
@@ -87,7 +89,8 @@ ovLightStandard::ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint&
     sizer->Add(columns, 0, wxEXPAND);
     SetSizer(sizer);
 
-    nameField->Bind(wxEVT_TEXT, &ovLightStandard::OnName, this);
+    nameTyping = std::make_unique<EditEnd>(
+        nameField, [this] { WriteName(); }, nullptr);
     colourPicker->Bind(wxEVT_COLOURPICKER_CHANGED, &ovLightStandard::OnColour, this);
     enabledBox->Bind(wxEVT_CHECKBOX, &ovLightStandard::OnEnabled, this);
     shadowBox->Bind(wxEVT_CHECKBOX, &ovLightStandard::OnShadow, this);
@@ -98,21 +101,27 @@ ovLightStandard::ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint&
     ApplyWindowTextColour(this);
 }
 
+// A name still pending when the page goes is dropped: the editor takes it before it lets the page go (closing the
+// editor loads no light), and past that the context the page borrowed may be gone.
+ovLightStandard::~ovLightStandard() = default;
+
 wxString ovLightStandard::KindLabel(ILight* light) {
     if (light->GetSpotLight()) return light->HasIESData() ? _("IES (Photometric) Light Name:") : _("Spotlight Name:");
     if (light->GetProjectorLight()) return _("Projector Name:");
     return _("Point Light Name:");
 }
 
+// A name typed for one light stays that light's, also when the page moves on to another one within the pause.
 void ovLightStandard::SetLight(ILight* held, ISketchupContext* owner) {
+    TakeTypedName();
     light = held;
     context = owner;
     if (!light) return;
     wchar_t name[kNameLength] = {};
     light->GetName(name, kNameLength);
     name[kNameLength - 1] = L'\0';
-    // Raises the field's notification on purpose: the name is written back as typed.
-    nameField->SetValue(wxString(name));
+    nameField->ChangeValue(wxString(name));
+    WriteName();
     nameLabel->SetLabel(KindLabel(light.get()));
     float red = 1.0f, green = 1.0f, blue = 1.0f;
     light->GetColor(&red, &green, &blue);
@@ -126,7 +135,13 @@ void ovLightStandard::SetLight(ILight* held, ISketchupContext* owner) {
     Layout();
 }
 
-void ovLightStandard::OnName(wxCommandEvent&) {
+void ovLightStandard::TakeTypedName() {
+    if (!nameTyping->IsPending()) return;
+    nameTyping->Drop();
+    WriteName();
+}
+
+void ovLightStandard::WriteName() {
     if (!light) return;
     UndoableEdit("(ov) Change Light Name", context, [&] { light->SetName(nameField->GetValue().wc_str()); });
 }

@@ -1,11 +1,15 @@
 #pragma once
 // The light editor's page of what every light has: name, switches, colour,
 // bulb radius, strength and attenuation. Every edit is written into the light
-// at once, each as its own undo step.
+// as its own undo step: a click or a pick at once, a typed name when its
+// typing ends.
 
 #include "ILight.h"
 #include "ovPanel.h"
 
+#include <memory>
+
+class EditEnd;
 class ExpandedComboBox;
 class Spinner;
 class wxCheckBox;
@@ -22,10 +26,16 @@ class ovLightStandard : public ovPanel {
 public:
     ovLightStandard(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                     const wxString& name);
+    ~ovLightStandard() override;
 
     // Loads the controls from the light; without one they keep what they show.
-    // Filling the name field writes the name back, as typing would.
+    // A name still being typed goes first into the light it was typed for; then
+    // the loaded light's name is written back into it as one undo step.
     void SetLight(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context);
+    // Writes a name still being typed into the light it was typed for, as its
+    // own undo step; the editor calls this before a step of its own opens, so
+    // that the name does not fold into it.
+    void TakeTypedName();
 
     wxStaticText* GetNameLabel() const { return nameLabel; }
     wxTextCtrl* GetNameField() const { return nameField; }
@@ -38,7 +48,8 @@ public:
     ExpandedComboBox* GetAttenuationList() const { return attenuation; }
 
 private:
-    void OnName(wxCommandEvent& event);
+    // The field's whole text into the light, as one undo step.
+    void WriteName();
     void OnColour(wxColourPickerEvent& event);
     void OnEnabled(wxCommandEvent& event);
     void OnShadow(wxCommandEvent& event);
@@ -53,6 +64,7 @@ private:
     orvelle::iface::ISketchupContext* context = nullptr;
     wxStaticText* nameLabel;
     wxTextCtrl* nameField;
+    std::unique_ptr<EditEnd> nameTyping;
     wxColourPickerCtrl* colourPicker;
     wxCheckBox* enabledBox;
     wxCheckBox* shadowBox;
