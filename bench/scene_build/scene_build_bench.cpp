@@ -338,8 +338,8 @@ double ReadHost(VALUE faces, VALUE placements) {
     }
     const long placed = RARRAY_LEN(placements);
     for (long p = 0; p < placed; ++p) {
-        const VALUE numbers = rb_funcallv(rb_funcallv(RARRAY_AREF(placements, p), transformation, 0, nullptr), toA, 0,
-                                          nullptr);
+        const VALUE numbers =
+            rb_funcallv(rb_funcallv(RARRAY_AREF(placements, p), transformation, 0, nullptr), toA, 0, nullptr);
         for (long k = 0; k < RARRAY_LEN(numbers); ++k) sum += number(RARRAY_AREF(numbers, k));
     }
     return sum;
