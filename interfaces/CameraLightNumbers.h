@@ -6,6 +6,7 @@
 
 #include "ICamera.h"
 
+#include <algorithm>
 #include <array>
 
 namespace orvelle::iface {
@@ -25,16 +26,18 @@ struct RenderSize {
 };
 
 // With the fit switch on, the engine renders the largest size with the viewport's
-// proportions that fits inside the render size: one side shrinks, rounded half up. A
-// viewport without width or height has no proportions, and the render size stays.
+// proportions that fits inside the render size: one side shrinks, rounded half up, but
+// never below one pixel (a narrow render size in a wide viewport would round to none,
+// which no engine renders). A viewport without width or height has no proportions, and
+// the render size stays.
 constexpr RenderSize FitToViewport(RenderSize size, int viewportWidth, int viewportHeight, bool fit) {
     if (!fit || viewportWidth <= 0 || viewportHeight <= 0) return size;
     const double heightScale = static_cast<double>(size.height) / viewportHeight;
     const double widthScale = static_cast<double>(size.width) / viewportWidth;
     if (heightScale > widthScale)
-        size.height = static_cast<int>(widthScale * viewportHeight + 0.5);
+        size.height = std::max(render_size::kSmallestSide, static_cast<int>(widthScale * viewportHeight + 0.5));
     else
-        size.width = static_cast<int>(heightScale * viewportWidth + 0.5);
+        size.width = std::max(render_size::kSmallestSide, static_cast<int>(heightScale * viewportWidth + 0.5));
     return size;
 }
 

@@ -195,6 +195,8 @@ TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
         {"3000", "937", true, 600, 400, "1405x937"}, {"800", "600", true, 1000, 500, "800x400"},
         {"800", "600", true, 500, 1000, "300x600"},  {"800", "600", false, 1000, 500, "800x600"},
         {"640", "480", true, 640, 480, "640x480"},
+        // A side fitted to under half a pixel is kept at one: no engine renders none.
+        {"1", "500", true, 1600, 700, "1x1"},
     };
     SetSize(80, 80);
     orvelle::testkit::TemporaryFolder folder("ov_pages_size");
