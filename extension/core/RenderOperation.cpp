@@ -68,7 +68,15 @@ bool RenderOperation::BuildTimed() {
     geometryFailed_ = false;
     thea::EngineFailures failures;
     const std::time_t begin = std::time(nullptr);
-    bool built = Build();
+    bool built = false;
+    try {
+        built = Build();
+    } catch (...) {
+        // The error that ends the build is told by its caller; the calls refused on the
+        // way are still named in the log, so that they can be traced.
+        failures.Report([&](const std::wstring& call) { target_.Report(call.c_str(), kLog); });
+        throw;
+    }
     const std::time_t end = std::time(nullptr);
     // A step that goes on past a refused call would leave the scene short of it unsaid.
     if (failures.Any()) {

@@ -17,6 +17,7 @@
 #include "TheaHelper.h"
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace orvelle {
@@ -125,8 +126,14 @@ bool SceneBuilder::SetupCameras(iface::ICamera* camera) {
     const int chosen = ChosenCamera(camera->GetAltIndex(), pages->PageCount(), viewIndex);
     const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
     const bool activated = thea::Engine().SetActiveNthCamera(chosen, resolution.c_str());
+    // The engine would go on with the camera and size it had before: a picture of another
+    // size, maybe of another view, rendered as if it were the one asked for. A size too
+    // large for the engine is the user's to change, so the build ends here and says so.
+    if (viewIndex >= 0 && !activated)
+        throw std::runtime_error("the engine refused to render " + std::to_string(width) + " x " +
+                                 std::to_string(height) + " pixels");
     LimitSuperSampling(width, height);
-    return viewIndex >= 0 && activated;
+    return viewIndex >= 0;
 }
 
 // The view camera comes first and the pages follow in order: page n is camera n.

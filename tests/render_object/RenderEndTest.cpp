@@ -135,6 +135,14 @@ TEST_F(RenderEndTest, AStartTheEngineRefusedIsToldInTheUsersWords) {
     } cases[] = {
         {"a render thread that cannot start", [] { orvelle::testkit::FailThreadStart(1); },
          L"The render could not start: thread start: "},
+        // Rendered anyway, the engine's earlier camera and size would pass for the picture asked for.
+        {"a render size larger than the engine renders",
+         [this] {
+             reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
+             camera->SetRenderWidth(100000);
+             camera->SetRenderHeight(100000);
+         },
+         L"Rendering scene failed: the engine refused to render 100000 x 100000 pixels."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -151,7 +159,7 @@ TEST_F(RenderEndTest, AStartTheEngineRefusedIsToldInTheUsersWords) {
 // Many refusals in one build: one message, naming what the user knows, and no call text.
 TEST_F(RenderEndTest, ABuildWithManyRefusalsIsToldInOneMessageNamingWhatWasLeftOut) {
     render_->SetExport(0);
-    for (const char* call : {"KSDK_AddLight", "KSDK_SetMeshVertexList", "KSDK_SetActiveNthCamera"})
+    for (const char* call : {"KSDK_AddLight", "KSDK_SetMeshVertexList", "KSDK_AddPinholeCamera"})
         orvelle::testkit::FailCall(call, 1);
     messages.clear();
     std::wstring problems;

@@ -33,7 +33,7 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
     } cases[] = {
         {"a missing preset", missing, nullptr,
          L"The render preset \"" + Wide(missing) + L"\" could not be opened: the engine's own settings are used."},
-        {"cameras the engine refuses", "", "KSDK_SetActiveNthCamera",
+        {"cameras the engine refuses", "", "KSDK_AddPinholeCamera",
          L"The cameras could not be written to the engine scene."},
         {"nothing wrong", "", nullptr, L""},
     };
