@@ -325,6 +325,38 @@ TEST_F(Render, ScenesThatCannotBeDrawnEndAtOnceWithAMessage) {
     }
 }
 
+// A camera whose rays start past what the tracer takes (a model's view of a far-flung
+// scene, a parallel view zoomed out that far) renders the background to the end: from
+// there the box is far below a pixel.
+TEST_F(Render, ACameraBeyondTheTracersRangeSeesTheBackground) {
+    struct Case {
+        const char* name;
+        Eye eye;
+        double parallelFilmHeight; // millimetres; 0 for the pinhole
+    };
+    for (const Case& c : {Case{"an eye 1e19 m away", Eye::LookAt({0, -1e19f, 0.5f}, {0, 0, 0.5f}, kW, kH), 0},
+                          Case{"a parallel view 1e27 m high", eye_, 1e30}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(KSDK_NewScene("Far"));
+        calls = 0;
+        started = 0;
+        SetPasses(1);
+        Floor();
+        Box({0.9f, 0.1f, 0.1f});
+        Omni({3, -1, 4}, 20);
+        const std::string camera = Take(KSDK_GetCameraIdentifier(Camera(c.eye)));
+        if (c.parallelFilmHeight > 0) {
+            ASSERT_TRUE(KSDK_SetStringParameter((camera + "/Projection").c_str(), "Parallel"));
+            ASSERT_TRUE(KSDK_SetDoubleParameter((camera + "/Film Height (mm)").c_str(), c.parallelFilmHeight));
+        }
+        const Image image = RenderToEnd();
+        EXPECT_EQ(ProgressText().rfind("Render finished: 1 passes", 0), 0u) << ProgressText();
+        ASSERT_EQ(image.rgb.size(), std::size_t(kW) * kH * 3);
+        for (std::size_t i = 3; i < image.rgb.size(); ++i)
+            ASSERT_EQ(image.rgb[i], image.rgb[i % 3]) << "one background colour, at value " << i;
+    }
+}
+
 TEST_F(Render, SuperSamplingEnlargesTheEngineImageAndFilesTakeTheAskedSize) {
     LitBox({0.9f, 0.1f, 0.1f});
     SetPasses(1);

@@ -19,6 +19,16 @@ float Determinant(const Affine& a) {
     return Dot(a.Column(0), Cross(a.Column(1), a.Column(2)));
 }
 
+// The tracer takes rays whose origin and direction lie within its float range and stops
+// the process on any other. Such a ray starts where nothing of a scene in that range can
+// show (a camera placed or a parallel view made that far away): it meets nothing.
+bool Traceable(const RTCRay& ray) {
+    constexpr float kLargest = 1.844e18f; // the tracer's own bound
+    for (float v : {ray.org_x, ray.org_y, ray.org_z, ray.dir_x, ray.dir_y, ray.dir_z})
+        if (!(std::fabs(v) <= kLargest)) return false;
+    return !std::isnan(ray.tnear) && !std::isnan(ray.tfar);
+}
+
 } // namespace
 
 struct RenderGeometry::Mesh {
@@ -217,6 +227,7 @@ bool RenderGeometry::Intersect(RTCRayHit& rh, std::uint64_t& rays) const {
     rtcInitIntersectContext(&context);
     rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
     rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+    if (!Traceable(rh.ray)) return false;
     rtcIntersect1(top_, &context, &rh);
     ++rays;
     return rh.hit.geomID != RTC_INVALID_GEOMETRY_ID;
@@ -313,6 +324,7 @@ Vec3 RenderGeometry::Visibility(Vec3 origin, Vec3 direction, float maxDistance, 
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
         RTCRay ray = MakeRay(origin, direction, 0, maxDistance).ray;
+        if (!Traceable(ray)) return {1, 1, 1};
         rtcOccluded1(top_, &context, &ray);
         ++rays;
         return ray.tfar < 0 ? Vec3{} : Vec3{1, 1, 1}; // Embree marks a blocked ray with -inf
