@@ -184,6 +184,18 @@ const Case kCases[] = {
          EXPECT_LT(shadow, 0.1f * open);
          EXPECT_NEAR(kEye.Luma(image, {0, -1.5f, 0}), open, 0.1f * open) << "the sun lights the floor evenly";
      }},
+    {"SunBelowTheHorizonGivesNoLight",
+     [](const fs::path&) {
+         Box();
+         Omni({0, 3, 3}, 5); // behind the box: its front face gets nothing of it
+         EXPECT_TRUE(KSDK_ParseMessage("./Scenes/RenderScene/GenerateSun 0 51.5 GT0 21-06-2014 23:00:00"));
+         // Night, in front of the box and a little below the horizon: nothing stands between.
+         EXPECT_TRUE(KSDK_SetStringParameter((std::string(kGlobals) + "/Sun Direction").c_str(), "0 -1 -0.25"));
+     },
+     [](const Image& image) {
+         EXPECT_GT(kEye.Luma(image, {0, 0, 1}), 0.01f) << "the lamp lights the top";
+         EXPECT_EQ(kEye.Luma(image, {0, -0.5f, 0.5f}), 0.0f) << "the face turned to the sunken sun stays dark";
+     }},
     {"PhysicalSkyLightsTheSceneBlue",
      [](const fs::path&) {
          Floor();

@@ -90,6 +90,8 @@ bool LightSet::AddLight(const Node& node, const Vec3& sunDirection, TextureSourc
     light.up = Normalize(light.frame.Column(1));
     light.axis = Normalize(light.frame.Column(2));
     if (light.kind == Kind::Sun) light.axis = Normalize(light.frame.Vector(sunDirection)); // towards the sun
+    // Below the horizon (night at the scene's place and time) the sun would shine up through the ground.
+    if (light.kind == Kind::Sun && !(light.axis.z >= 0)) return false;
     float multiplier = static_cast<float>(Real(node, "Multiplier", 1));
     if (Flag(node, "Negative Light", false)) multiplier = -multiplier;
     auto radiance = MakeTexture(emittance->Child("Radiance"), sources);
