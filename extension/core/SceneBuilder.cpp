@@ -132,6 +132,7 @@ bool SceneBuilder::SetupCameras(iface::ICamera* camera) {
     if (viewIndex >= 0 && !activated)
         throw std::runtime_error("the engine refused to render " + std::to_string(width) + " x " +
                                  std::to_string(height) + " pixels");
+    rendered_ = {width, height};
     LimitSuperSampling(width, height);
     return viewIndex >= 0;
 }

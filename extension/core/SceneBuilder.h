@@ -6,6 +6,7 @@
 // and keeps whether the next one starts a new engine scene.
 
 #include "BuildTarget.h"
+#include "CameraLightNumbers.h"
 #include "IFrameManager.h"
 #include "reference_data.h"
 
@@ -47,6 +48,8 @@ public:
     // The size the engine renders: the camera's render size after the fit rule both
     // libraries share (iface::ActualRenderSize).
     static void FitToView(iface::ICamera& camera, int& width, int& height);
+    // The size the last build had the engine render at; 0 x 0 before any.
+    iface::RenderSize RenderedSize() const { return rendered_; }
 
 private:
     // The engine camera of the stored page: the view's for 0 or below and for a page
@@ -60,6 +63,7 @@ private:
     iface::IMarkList* owner_;
     bool rebuild_ = true;
     int pageTold_ = 0;
+    iface::RenderSize rendered_{0, 0};
 };
 
 } // namespace orvelle

@@ -238,6 +238,43 @@ TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
     EXPECT_FALSE(render_->GetImage(nullptr, &data));
 }
 
+// A preset may name more samples a side than the engine takes: the factor the GUI is told
+// shrinks the engine's picture back to the render size, never to another (or to none).
+TEST_F(RenderObjectTest, TheImageFillTellsTheSamplingTheEngineRenderedWith) {
+    OpenSampleRoom();
+    const struct {
+        const char* sampling;
+        int width, height;
+    } cases[] = {{"3x3", 5, 4}, {"16x16", 5, 5}, {"1x9", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sampling);
+        const std::string preset = TempPath(std::string("sampling ") + c.sampling + ".xml");
+        std::ofstream(preset) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<RenderSettings Format=\"KerkytheaEcho 1\">\n"
+                                 "  <Object Name=\"Ray Tracers\" Kind=\"Ray Tracers\" Type=\"Fixed\">\n"
+                                 "    <Parameter Name=\"Active\" Type=\"String\" Value=\"Standard Ray Tracer\"/>\n"
+                                 "    <Object Name=\"Standard Ray Tracer\" Kind=\"Standard Ray Tracer\" Type=\"Ray Tracer\">\n"
+                                 "      <Parameter Name=\"Super Sampling\" Type=\"String\" Value=\""
+                              << c.sampling << "\"/>\n"
+                                 "      <Parameter Name=\"Max Passes\" Type=\"Integer\" Value=\"1\"/>\n"
+                                 "    </Object>\n"
+                                 "  </Object>\n"
+                                 "</RenderSettings>\n";
+        render_->SetPreset(Wide(preset).c_str());
+        reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
+        camera->SetRenderWidth(c.width);
+        camera->SetRenderHeight(c.height);
+        RenderWholeModel(orvelle::iface::export_method::kFlat);
+        RecordingData data(orvelle::iface::render_kind::kFinal);
+        ASSERT_TRUE(render_->GetImage(&CopyPixels, &data));
+        ASSERT_GT(data.superX, 0);
+        ASSERT_GT(data.superY, 0);
+        EXPECT_EQ(data.width, c.width * data.superX) << "the picture shown is the render size wide";
+        EXPECT_EQ(data.height, c.height * data.superY);
+        WaitUntilEngineIdle();
+    }
+}
+
 TEST_F(RenderObjectTest, TheSceneExportWritesTheEnginesSceneFile) {
     const std::string path = TempPath("export.xml");
     const std::wstring wide = Wide(path);
