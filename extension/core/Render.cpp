@@ -491,8 +491,7 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
         // The engine may take fewer samples a side than its settings name (it has a most it
         // takes): the factor it used is its picture's size over the size it was given.
         const iface::RenderSize rendered = builder_.RenderedSize();
-        if (rendered.width > 0 && rendered.height > 0 && width % rendered.width == 0 &&
-            height % rendered.height == 0) {
+        if (rendered.width > 0 && rendered.height > 0 && width % rendered.width == 0 && height % rendered.height == 0) {
             x = width / rendered.width;
             y = height / rendered.height;
         }

@@ -249,17 +249,19 @@ TEST_F(RenderObjectTest, TheImageFillTellsTheSamplingTheEngineRenderedWith) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sampling);
         const std::string preset = TempPath(std::string("sampling ") + c.sampling + ".xml");
-        std::ofstream(preset) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                                 "<RenderSettings Format=\"KerkytheaEcho 1\">\n"
-                                 "  <Object Name=\"Ray Tracers\" Kind=\"Ray Tracers\" Type=\"Fixed\">\n"
-                                 "    <Parameter Name=\"Active\" Type=\"String\" Value=\"Standard Ray Tracer\"/>\n"
-                                 "    <Object Name=\"Standard Ray Tracer\" Kind=\"Standard Ray Tracer\" Type=\"Ray Tracer\">\n"
-                                 "      <Parameter Name=\"Super Sampling\" Type=\"String\" Value=\""
-                              << c.sampling << "\"/>\n"
-                                 "      <Parameter Name=\"Max Passes\" Type=\"Integer\" Value=\"1\"/>\n"
-                                 "    </Object>\n"
-                                 "  </Object>\n"
-                                 "</RenderSettings>\n";
+        std::ofstream(preset)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<RenderSettings Format=\"KerkytheaEcho 1\">\n"
+               "  <Object Name=\"Ray Tracers\" Kind=\"Ray Tracers\" Type=\"Fixed\">\n"
+               "    <Parameter Name=\"Active\" Type=\"String\" Value=\"Standard Ray Tracer\"/>\n"
+               "    <Object Name=\"Standard Ray Tracer\" Kind=\"Standard Ray Tracer\" Type=\"Ray Tracer\">\n"
+               "      <Parameter Name=\"Super Sampling\" Type=\"String\" Value=\""
+            << c.sampling
+            << "\"/>\n"
+               "      <Parameter Name=\"Max Passes\" Type=\"Integer\" Value=\"1\"/>\n"
+               "    </Object>\n"
+               "  </Object>\n"
+               "</RenderSettings>\n";
         render_->SetPreset(Wide(preset).c_str());
         reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
         camera->SetRenderWidth(c.width);

@@ -182,7 +182,8 @@ TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
 
 // The width and height typed on the size page, with the fit switch, reach the engine
 // through the one fit rule the page's label shows: sizes whose fitted side falls on a
-// half pixel are where two roundings would part.
+// half pixel are where two roundings would part, and a side fitted to under half a pixel is
+// kept at one (no engine renders none).
 TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
     const struct {
         const char* width;
@@ -194,9 +195,7 @@ TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
         {"615", "2000", true, 600, 460, "615x471"},  {"3000", "447", true, 600, 400, "671x447"},
         {"3000", "937", true, 600, 400, "1405x937"}, {"800", "600", true, 1000, 500, "800x400"},
         {"800", "600", true, 500, 1000, "300x600"},  {"800", "600", false, 1000, 500, "800x600"},
-        {"640", "480", true, 640, 480, "640x480"},
-        // A side fitted to under half a pixel is kept at one: no engine renders none.
-        {"1", "500", true, 1600, 700, "1x1"},
+        {"640", "480", true, 640, 480, "640x480"},   {"1", "500", true, 1600, 700, "1x1"},
     };
     SetSize(80, 80);
     orvelle::testkit::TemporaryFolder folder("ov_pages_size");
