@@ -1,4 +1,9 @@
 # The modeller's Ruby API, as scripts and extensions inside it see it.
+
+# The modeller's Ruby reads texts and names files in UTF-8 whatever the system's
+# locale; in the C locale this interpreter would name them in ASCII, and a file
+# name with an accented letter could not meet a name the add-on or the user gave.
+Encoding.default_external = Encoding::UTF_8 unless Encoding.default_external == Encoding::UTF_8
 require "geom"
 require "sketchup/constants"
 require "sketchup/entity"
