@@ -1,6 +1,7 @@
 // The sample room kept in a folder whose names hold accented letters, spaces and quotes, rendered through the render
-// window: a texture of the model and one chosen for a channel, both in that folder, reach the picture; the picture is
-// saved there by hand and by the automatic save, and the scene is exported there with its textures.
+// window with a preset of that folder: a texture of the model and one chosen for a channel, both in that folder, reach
+// the picture; the picture is saved there by hand and by the automatic save, and the scene is exported there with its
+// textures.
 #include "EmbeddedRuby.h"
 #include "ToolkitEnvironment.h"
 
@@ -44,7 +45,7 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.log = ToolkitSetup::Log::recorded}));
 
 std::string Utf8(const wxString& text) {
     return text.utf8_string();
@@ -94,11 +95,16 @@ public:
              "b = model.entities.add_group; b.material = stone; SampleRoom.box(b.entities, 200, 138, 30, 30, 24, 30)");
         orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
-        // The GUI library's helper copies the textures of an export.
+        // The GUI library's helper copies the textures of an export; the render's reports reach its log.
         app->GetGuiInterop()->GetUIHelperObject = &GetUIHelperObject;
+        app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
         context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);
         render = context->GetRender();
-        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        // A preset of the user's own, in a folder of the project.
+        preset = project / "Pr\u00e9r\u00e9glages d'\u00e9t\u00e9" / "Tr\u00e8s rapide.xml";
+        std::filesystem::create_directories(preset.parent_path());
+        std::filesystem::copy_file(ORVELLE_PLUGIN_DIR "/RenderSettings/Express/1) Easy/01. Very Low.xml", preset);
+        render->SetPreset(wxString::FromUTF8(preset.string()).wc_str());
         reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
         camera->SetFixedAspect(false);
         camera->SetRenderWidth(kWidth);
@@ -113,6 +119,7 @@ public:
 
     const TemporaryFolder folder{"ov_accented_room"};
     wxString dir;
+    std::filesystem::path preset;
     reference_pointer<orvelle::Context> context;
     orvelle::iface::IRender* render = nullptr;
 };
@@ -145,6 +152,10 @@ TEST_F(AccentedRoom, TexturesInTheFolderRenderAndThePictureAndSceneAreSavedThere
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.StartsWith("Complete!")) << Utf8(status);
     EXPECT_FALSE(status.Contains("could not")) << Utf8(status);
+    EXPECT_TRUE(
+        Logged(wxString::Format("Render Started %dx%d %s", kWidth, kHeight, wxString::FromUTF8(preset.string()))))
+        << "the render takes the preset of the folder";
+    for (const wxString& line : LogLines()) EXPECT_FALSE(line.Contains("could not")) << Utf8(line);
 
     const wxString png = dir + L"/rendu d'\u00e9t\u00e9 \u00ab final \u00bb.png";
     const wxString exr = dir + L"/rendu d'\u00e9t\u00e9.exr";
