@@ -7,10 +7,7 @@
 #include "SmartRubyPointer.h"
 #include "StringUtils.h"
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 namespace orvelle {
@@ -41,20 +38,6 @@ bool IsSameFile(const std::wstring& source, const std::wstring& destination) {
     if (ToForwardSlashes(source) == ToForwardSlashes(destination)) return true;
     std::error_code error;
     return std::filesystem::equivalent(ToNarrow(source), ToNarrow(destination), error) && !error;
-}
-
-// Whether both files hold the same bytes.
-bool SameBytes(const std::wstring& first, const std::wstring& second) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(ToNarrow(first), error);
-    if (error || std::filesystem::file_size(ToNarrow(second), error) != size || error) return false;
-    std::ifstream a(ToNarrow(first), std::ios::binary), b(ToNarrow(second), std::ios::binary);
-    return a && b && std::equal(std::istreambuf_iterator<char>(a), {}, std::istreambuf_iterator<char>(b), {});
-}
-
-bool Exists(const std::wstring& path) {
-    std::error_code error;
-    return std::filesystem::exists(ToNarrow(path), error);
 }
 
 // The bytes of one file name on the file systems textures are written to.
@@ -162,15 +145,6 @@ int ResourceCollection::IndexOf(const std::wstring& path) const {
 
 bool ResourceCollection::HasTexture(const std::wstring& path) const {
     return IndexOf(ToForwardSlashes(path)) >= 0;
-}
-
-std::wstring ResourceCollection::FreeOutputName(const std::wstring& folder, const std::wstring& taken) const {
-    std::wstring stem, extension;
-    SplitExtension(taken, stem, extension);
-    const std::wstring suffix = extension.empty() ? L"" : L"." + extension;
-    std::wstring name = taken;
-    for (int n = 1; HasOutputName(name) || Exists(folder + name); ++n) name = stem + std::to_wstring(n) + suffix;
-    return name;
 }
 
 bool ResourceCollection::HasOutputName(const std::wstring& name) const {
@@ -332,17 +306,9 @@ void ResourceCollection::CopyTextures(const std::wstring& sceneFile, iface::IUIH
     std::wstring folder = DirectoryOf(sceneFile);
     if (!EndsWithSeparator(folder)) folder += L"/";
     for (std::size_t i = 0; i < sources_.size(); ++i) {
-        std::wstring destination = folder + outputNames_[i];
+        const std::wstring destination = folder + outputNames_[i];
         // A scene saved into the folder its files already live in needs no copy.
         if (IsSameFile(sources_[i], destination)) continue;
-        if (Exists(destination)) {
-            if (SameBytes(sources_[i], destination)) continue;
-            // A file of that name beside the scene that holds something else may be the
-            // user's own (the original of a texture the model keeps a copy of): the copy
-            // takes a name of its own instead of replacing it.
-            outputNames_[i] = FreeOutputName(folder, outputNames_[i]);
-            destination = folder + outputNames_[i];
-        }
         helper->CopyFile(sources_[i].c_str(), destination.c_str());
     }
     const thea::EngineTable& engine = thea::Engine();

@@ -78,9 +78,6 @@ public:
     const std::vector<std::wstring>& OutputNames() const { return outputNames_; }
 
 private:
-    // The first of `taken`, its stem numbered 1, 2, ..., that is no output name of this
-    // build and no file in `folder` (which ends with a separator).
-    std::wstring FreeOutputName(const std::wstring& folder, const std::wstring& taken) const;
     struct TextureReference {
         int index;
         std::string parameterPath;

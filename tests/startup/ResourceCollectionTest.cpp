@@ -197,40 +197,6 @@ TEST_F(ResourceCollectionTest, ExportCopiesBesideTheSceneAndPointsTheEngineThere
 
 namespace {
 
-// The scene's folder may hold files of the texture names already: the user's own (the
-// original of a texture the model keeps a copy of) or copies an earlier export made.
-TEST_F(ResourceCollectionTest, ExportReplacesNoOtherFileBesideTheScene) {
-    ASSERT_TRUE(orvelle::testkit::StartEngine());
-    const fs::path scene = root / "scene";
-    WriteFile(root / "temp" / "wood.jpg", "the model's copy");
-    WriteFile(root / "temp" / "stone.jpg", "stone");
-    WriteFile(root / "temp" / "wood1.jpg", "other wood");
-    WriteFile(scene / "wood.jpg", "the user's original, edited since");
-    WriteFile(scene / "stone.jpg", "stone");
-    WriteFile(scene / "wood2.jpg", "another file of the user's");
-    const int wood = collection->AddTexture(ToWide((root / "temp" / "wood.jpg").string()));
-    const int stone = collection->AddTexture(ToWide((root / "temp" / "stone.jpg").string()));
-    const int other = collection->AddTexture(ToWide((root / "temp" / "wood1.jpg").string()));
-    collection->AddTextureReference(wood, "/Textures/Wood/Filename");
-    collection->AddTextureReference(stone, "/Textures/Stone/Filename");
-    collection->AddTextureReference(other, "/Textures/Other/Filename");
-
-    CopyingHelper helper;
-    orvelle::testkit::StartLog();
-    collection->CopyTextures(ToWide((scene / "scene.xml").string()), &helper);
-    EXPECT_EQ(ReadFile(scene / "wood.jpg"), "the user's original, edited since");
-    EXPECT_EQ(ReadFile(scene / "wood2.jpg"), "another file of the user's");
-    EXPECT_EQ(ReadFile(scene / "wood3.jpg"), "the model's copy") << "past the names taken on disk and in the build";
-    EXPECT_EQ(ReadFile(scene / "wood1.jpg"), "other wood");
-    EXPECT_EQ(helper.copied.size(), 2u) << "a file that holds the same bytes already is not copied again";
-    const std::vector<std::string> expected = {
-        "KSDK_SetStringParameter(\"/Textures/Wood/Filename\", \"wood3.jpg\")",
-        "KSDK_SetStringParameter(\"/Textures/Stone/Filename\", \"stone.jpg\")",
-        "KSDK_SetStringParameter(\"/Textures/Other/Filename\", \"wood1.jpg\")",
-    };
-    EXPECT_EQ(orvelle::testkit::LoggedCalls(), expected);
-}
-
 TEST_F(ResourceCollectionTest, TheHelperSearchesTheComponentsFolderAndBesideTheModel) {
     FindingHelper withoutFolder;
     collection->SetUIHelper(&withoutFolder);
