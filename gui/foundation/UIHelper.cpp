@@ -24,7 +24,9 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -422,7 +424,18 @@ bool UIHelper::FindInSearchFolders(const wxString& file_name, wxString& found) c
     return false;
 }
 
+// The destination may be a file of the user's (a texture beside a scene exported before):
+// it is replaced whole or, when the copy fails, left as it was.
 bool UIHelper::CopyFile(const wchar_t* source, const wchar_t* destination) {
     if (!source || !destination) return false;
-    return wxCopyFile(wxString(source), wxString(destination), true);
+    const wxString from(source), to(destination);
+    std::ifstream in(static_cast<const char*>(from.fn_str()), std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    wxString reason;
+    if (!in.is_open() || in.bad())
+        reason = wxString::Format("%s could not be read", from);
+    else if (FileReplacement::Write(to, bytes.data(), bytes.size(), reason))
+        return true;
+    wxLogError("Unable to copy %s to %s (%s); the file on disk is left as it was.", from, to, reason);
+    return false;
 }

@@ -415,6 +415,28 @@ TEST(FullDisk, FailedSavesSaySoAndKeepTheOldFiles) {
     EXPECT_EQ(ReadBytes(data.path() / "layouts.dat"), old_layouts);
 }
 
+// A texture copied beside an exported scene, over a file of its name, on a full disk.
+TEST(FullDisk, ACopyTheDiskRefusesKeepsTheFileItWouldReplace) {
+    TempFolder data;
+    WriteBytes(data.path() / "texture.png", std::string(4000, 't'));
+    WriteBytes(data.path() / "copy.png", "the earlier file");
+    const std::vector<std::string> before = Listing(data.path());
+    UIHelper helper;
+    LogRecorder log;
+    bool copied = true;
+    {
+        orvelle::testkit::FullDisk full;
+        copied = helper.CopyFile((data / "texture.png").wc_str(), (data / "copy.png").wc_str());
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(ReadBytes(data.path() / "copy.png"), "the earlier file");
+    EXPECT_EQ(Listing(data.path()), before) << "no partial file is left";
+    EXPECT_TRUE(log.Contains("Unable to copy " + (data / "texture.png").ToStdString() + " to " +
+                             (data / "copy.png").ToStdString() + " (" + wxSysErrorMsgStr(EFBIG) + ")"));
+    EXPECT_TRUE(helper.CopyFile((data / "texture.png").wc_str(), (data / "copy.png").wc_str()));
+    EXPECT_EQ(ReadBytes(data.path() / "copy.png"), std::string(4000, 't'));
+}
+
 // The old text options converted at start on a full disk: the text file is
 // kept, no options.xml is made, and the failure is said with its reason.
 TEST_F(StartUp, AConversionTheDiskRefusesKeepsTheTextOptionsAndSaysWhy) {
