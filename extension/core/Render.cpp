@@ -27,6 +27,7 @@
 #include <cstring>
 #include <cwctype>
 #include <filesystem>
+#include <vector>
 
 #include <unistd.h>
 
@@ -400,7 +401,16 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
             const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
             reference_pointer<iface::IUIHelper> helper(gui && gui->GetUIHelperObject ? gui->GetUIHelperObject()
                                                                                      : nullptr);
-            ResourceCollection::Instance()->CopyTextures(path, helper.get());
+            const std::vector<std::wstring> missed = ResourceCollection::Instance()->CopyTextures(path, helper.get());
+            // Elsewhere the scene would render without the files it names; it must not replace one saved before.
+            if (!missed.empty()) {
+                const std::wstring count = std::to_wstring(missed.size()) + (missed.size() == 1 ? L" file" : L" files");
+                Report((L"Export scene failed.  " + count + L" could not be copied beside the scene (" +
+                        missed.front() + L"), so it was not saved.")
+                           .c_str(),
+                       kError);
+                return false;
+            }
         }
         const std::string message = "Save " + ToNarrow(path);
         errno = 0;

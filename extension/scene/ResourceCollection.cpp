@@ -301,23 +301,27 @@ std::wstring ResourceCollection::ResolveFile(const std::wstring& fileName, VALUE
     return found;
 }
 
-void ResourceCollection::CopyTextures(const std::wstring& sceneFile, iface::IUIHelper* helper) {
-    if (!helper) return;
+std::vector<std::wstring> ResourceCollection::CopyTextures(const std::wstring& sceneFile, iface::IUIHelper* helper) {
+    std::vector<std::wstring> missed;
+    if (!helper) return missed;
     std::wstring folder = DirectoryOf(sceneFile);
     if (!EndsWithSeparator(folder)) folder += L"/";
     for (std::size_t i = 0; i < sources_.size(); ++i) {
         const std::wstring destination = folder + outputNames_[i];
         // A scene saved into the folder its files already live in needs no copy.
         if (IsSameFile(sources_[i], destination)) continue;
-        helper->CopyFile(sources_[i].c_str(), destination.c_str());
+        if (!helper->CopyFile(sources_[i].c_str(), destination.c_str())) missed.push_back(destination);
     }
+    // A scene pointed at copies that are not there would lose its textures; it is not saved.
+    if (!missed.empty()) return missed;
     const thea::EngineTable& engine = thea::Engine();
-    if (!engine.SetStringParameter || !engine.SetBooleanParameter) return;
+    if (!engine.SetStringParameter || !engine.SetBooleanParameter) return missed;
     for (const TextureReference& reference : references_) {
         if (reference.index < 0 || reference.index >= static_cast<int>(outputNames_.size())) continue;
         engine.SetStringParameter(reference.parameterPath.c_str(), ToNarrow(outputNames_[reference.index]).c_str());
         if (!reference.switchPath.empty()) engine.SetBooleanParameter(reference.switchPath.c_str(), true);
     }
+    return missed;
 }
 
 } // namespace orvelle

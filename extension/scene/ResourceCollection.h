@@ -71,7 +71,8 @@ public:
     // when it is found nowhere.
     std::wstring ResolveFile(const std::wstring& fileName, VALUE model);
     // Copies every file beside the scene file and points the engine parameters at the copies.
-    void CopyTextures(const std::wstring& sceneFile, iface::IUIHelper* helper);
+    // Answers the copies that could not be made; when there are any, no parameter changes.
+    std::vector<std::wstring> CopyTextures(const std::wstring& sceneFile, iface::IUIHelper* helper);
 
     RubyValueSet* Values() const { return values_.get(); }
     const std::vector<std::wstring>& Sources() const { return sources_; }

@@ -191,6 +191,48 @@ TEST_F(RenderObjectTest, AnExportedSceneRefersToTheCopyOfItsIesProfile) {
     std::filesystem::remove_all(target);
 }
 
+// A helper whose every copy fails, as on a full disk.
+class RefusingHelper : public orvelle::testkit::NullUIHelper {
+public:
+    bool CopyFile(const wchar_t*, const wchar_t*) override { return false; }
+};
+
+// The scene would name a profile that is not beside it: the earlier scene stays, and the
+// user is told which file could not be copied.
+TEST_F(RenderObjectTest, AnExportWhoseFilesCannotBeCopiedKeepsTheEarlierSceneAndSaysWhich) {
+    const std::filesystem::path source = TempPath("profiles to copy"), target = TempPath("export without copies");
+    std::filesystem::create_directories(source);
+    std::filesystem::create_directories(target);
+    std::filesystem::copy_file(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/half.ies", source / "fixture.ies",
+                               std::filesystem::copy_options::overwrite_existing);
+    Eval(
+        "m = Sketchup.active_model; "
+        "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300]); "
+        "spot = m.definitions.add('Fixture'); spot.set_attribute('Kerkythea', 'Light_GUID', 7); "
+        "spot.set_attribute('KT_Light', 'ies', '" +
+        (source / "fixture.ies").string() +
+        "'); spot.entities.add_line([0, 0, 0], [1, 0, 0]); "
+        "m.entities.add_instance(spot, Geom::Transformation.new([0, -100, 0]))");
+    const std::filesystem::path scene = target / "scene.xml";
+    ASSERT_TRUE(render_->ExportScene(scene.wstring().c_str(), 0, 1));
+    const std::string earlier = FileText(scene);
+    reference_pointer<RefusingHelper> helper(new RefusingHelper);
+    lentHelper = helper.get();
+    app_->GetGuiInterop()->GetUIHelperObject = &LendHelper;
+    messages.clear();
+
+    EXPECT_FALSE(render_->ExportScene(scene.wstring().c_str(), 2, 1));
+    EXPECT_TRUE(HasMessage(L"Export scene failed.  1 file could not be copied beside the scene (" +
+                               (target / "fixture.ies").wstring() + L"), so it was not saved.",
+                           3));
+    EXPECT_EQ(FileText(scene), earlier);
+
+    app_->GetGuiInterop()->GetUIHelperObject = nullptr;
+    lentHelper = nullptr;
+    std::filesystem::remove_all(source);
+    std::filesystem::remove_all(target);
+}
+
 // The host quits: the GUI goes first with the listener it lent for a render, then the
 // model's render object. Nothing may reach the listener after the render has ended
 // (run under AddressSanitizer, a use after the free is a failure).
