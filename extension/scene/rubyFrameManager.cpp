@@ -221,6 +221,7 @@ bool rubyFrameManager::BeginAnimation(float startSeconds) {
     return FromGui(false, [&] {
         if (GetPhysics()) StartPhysics();
         frame_ = 0;
+        start_ = startSeconds;
         const int roll = GetSpRoll();
         if (roll > 0) StepPhysics(roll);
         return MoveViewTo(startSeconds);
@@ -233,7 +234,9 @@ bool rubyFrameManager::NextFrame(float endSeconds) {
         float rate = GetRate();
         if (!(rate > 0.0f)) rate = 1.0f;
         if (!(endSeconds > time_)) return false;
-        const float next = time_ + 1.0f / rate;
+        // Each frame's moment is counted from the start: steps of 1 / rate added up drift, so that
+        // a frame meant to fall on the end falls just short of it and one more follows past the end.
+        const float next = static_cast<float>(start_ + frame_ / static_cast<double>(rate));
         // A step below the float resolution of the time would never reach the end.
         if (next > time_ && MoveViewTo(next)) {
             StepPhysics(1);

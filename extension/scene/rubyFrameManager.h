@@ -71,6 +71,8 @@ private:
     reference_pointer<SketchyPhysics> physics_;
     reference_pointer<ModelSettings> settings_;
     float time_ = 0.0f;
+    // Where the animation began: frame n shows start_ + n / rate.
+    double start_ = 0.0;
     int frame_ = 0;
 };
 

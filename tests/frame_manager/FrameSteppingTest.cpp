@@ -63,6 +63,25 @@ TEST_F(FrameSteppingTest, FramesFollowTheRateUntilTheEndIsPassed) {
     }
 }
 
+// Rates whose step is no exact binary fraction: the frames still fall on the rate's moments
+// and the last one on the end, not one past it.
+TEST_F(FrameSteppingTest, AFrameThatFallsOnTheEndIsTheLast) {
+    const struct {
+        float rate, start, end;
+        int frames;
+    } cases[] = {{12.0f, 0.0f, 1.0f, 13}, {30.0f, 0.0f, 2.0f, 61}, {10.0f, 1.0f, 4.0f, 31}, {3.0f, 0.0f, 3.0f, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rate " << c.rate << ", " << c.start << " to " << c.end);
+        Eval("$shown.clear; $model.set_attribute('KT_Animation', 'rate', " + std::to_string(c.rate) + ")");
+        ASSERT_TRUE(frames_->BeginAnimation(c.start));
+        for (int more = 0; frames_->NextFrame(c.end) && more < c.frames; ++more) {}
+        frames_->EndAnimation();
+        const std::vector<double> shown = Shown();
+        ASSERT_EQ(static_cast<int>(shown.size()), c.frames);
+        for (std::size_t n = 0; n < shown.size(); ++n) EXPECT_NEAR(shown[n], c.start + n / c.rate, 1e-5) << n;
+    }
+}
+
 TEST_F(FrameSteppingTest, ARateTooFineForTheClockEndsTheAnimation) {
     Eval("$model.set_attribute('KT_Animation', 'rate', 1.0e9)");
     ASSERT_TRUE(frames_->BeginAnimation(1.0f));
