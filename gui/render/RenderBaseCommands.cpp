@@ -146,7 +146,8 @@ bool RenderBase::AskAnimationName(IFrameManager& frames) {
         RememberDestination(baseName);
     }
     frames.SetFilename(baseName.wc_str());
-    if (!wxFileName::FileExists(FrameFileName(baseName, 0))) return true;
+    // The frames are numbered from the starting frame number, so that is the file an earlier animation left.
+    if (!wxFileName::FileExists(FrameFileName(baseName, frames.GetFramePreset()))) return true;
     if (AskMessage("AnimationOverwrite", _("Files exist..."),
                    _("Files already exist with the specified animation base name.  Overwrite?"), wxYES_NO) == wxID_YES)
         return true;

@@ -129,6 +129,18 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
          [](StartFlowTest& t) {
              EXPECT_EQ(t.Status(1), "Files exist; won't overwrite...");
          }},
+        {"frames numbered from the starting frame: its file is looked for",
+         [](StartFlowTest& t) {
+             t.render.frameManager.content = 1;
+             t.render.frameManager.framePreset = 100;
+             t.render.frameManager.filename = t.In("walk.png").ToStdWstring();
+             Touch(t.In("walk0100.png"));
+         },
+         [](StartFlowTest& t) { t.dialogs.Button(wxID_NO); },
+         {"Files exist..."},
+         -1,
+         "Render canceled: No specified animation base name.",
+         nullptr},
         {"base name without extension looks for the jpg frame",
          [](StartFlowTest& t) {
              t.render.frameManager.content = 1;
@@ -214,6 +226,7 @@ TEST_F(StartFlowTest, EachStartAsksWhatItNeedsAndStartsOnlyWhenItMay) {
         render.selection = false;
         render.frameManager.content = 0;
         render.frameManager.filename.clear();
+        render.frameManager.framePreset = 0;
         OptionsManager::Get().SaveMethod = 0;
         OptionsManager::Get().ClearDialogAnswers();
         LogLines().clear();
