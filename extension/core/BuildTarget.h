@@ -25,8 +25,9 @@ public:
     // engine refused part of them (told).
     virtual bool ApplyRenderSettings(int threads) = 0;
     // The view camera and the page cameras; false when the engine refused them. Throws when
-    // the engine will not render through the chosen camera at the render size.
-    virtual bool SetupCameras(iface::ICamera* camera) = 0;
+    // the engine will not render through the chosen camera at the render size. With
+    // `fromView`, the view is rendered whichever page is chosen.
+    virtual bool SetupCameras(iface::ICamera* camera, bool fromView) = 0;
     // A message to the GUI's render log; kind is a message_kind (RenderNumbers.h).
     virtual void Report(const wchar_t* text, int kind) = 0;
 

@@ -27,6 +27,7 @@ using iface::update_method::kCameraAndLights;
 using iface::update_method::kNone;
 // Animation contents of a frame.
 constexpr int kNoAnimation = 0;
+constexpr int kOnlyView = 1;
 constexpr int kAnimatedLights = 2;
 constexpr int kAnimatedObjects = 3;
 
@@ -128,8 +129,8 @@ bool LegacyRenderOperation::ExportEnvironment() {
     return false;
 }
 
-bool LegacyRenderOperation::SetupCameras(iface::ICamera* camera) {
-    if (target_.SetupCameras(camera)) return true;
+bool LegacyRenderOperation::SetupCameras(iface::ICamera* camera, bool fromView) {
+    if (target_.SetupCameras(camera, fromView)) return true;
     target_.Report(L"The cameras could not be written to the engine scene.", kError);
     return false;
 }
@@ -173,7 +174,8 @@ bool LegacyAnimationFrameRender::Build() {
     if (anew) ok &= target_.ApplyRenderSettings(threads_);
 
     const reference_pointer<iface::ICamera> camera(target_.GetContext()->CreateCamera());
-    ok &= SetupCameras(camera.get());
+    // Only the view moves in such an animation: a page chosen for stills would show the same picture in every frame.
+    ok &= SetupCameras(camera.get(), frames->GetContent() == kOnlyView);
 
     if (anew)
         ok &= ExportGeometry();

@@ -85,7 +85,7 @@ protected:
     bool ExportModelLights();
     // The environment and the sun of the model; tells the GUI when it failed.
     bool ExportEnvironment();
-    bool SetupCameras(iface::ICamera* camera);
+    bool SetupCameras(iface::ICamera* camera, bool fromView = false);
 };
 
 // The build of one image, by the model's update method.

@@ -67,43 +67,49 @@ TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) 
     camera->SetRenderWidth(48);
     camera->SetRenderHeight(36);
 
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("ov_animation_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "textures");
-    // Where the GUI's helper puts the textures the engine reads.
-    orvelle::ResourceCollection::Instance()->SetTempFolder((folder / "textures").wstring());
-    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
-    frames->SetContent(1); // only the view moves
-    frames->SetStart(0);
-    frames->SetEnd(frames->GetSlideshowTime());
-    frames->SetRate(2);
-    frames->SetFilename((folder / "walk.png").wstring().c_str());
-    ASSERT_GT(frames->GetEnd(), 1.0f) << "three pages with their transitions";
+    // A page chosen in the Cameras menu for stills does not hold the moving view still.
+    for (const int chosenPage : {-1, 2}) {
+        SCOPED_TRACE(testing::Message() << "page chosen: " << chosenPage);
+        camera->SetAltIndex(chosenPage);
+        const std::filesystem::path folder =
+            std::filesystem::temp_directory_path() /
+            ("ov_animation_" + std::to_string(::getpid()) + "_" + std::to_string(chosenPage));
+        std::filesystem::create_directories(folder / "textures");
+        // Where the GUI's helper puts the textures the engine reads.
+        orvelle::ResourceCollection::Instance()->SetTempFolder((folder / "textures").wstring());
+        orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+        frames->SetContent(1); // only the view moves
+        frames->SetStart(0);
+        frames->SetEnd(frames->GetSlideshowTime());
+        frames->SetRate(2);
+        frames->SetFilename((folder / "walk.png").wstring().c_str());
+        ASSERT_GT(frames->GetEnd(), 1.0f) << "three pages with their transitions";
 
-    RenderManager manager;
-    manager.SetRenderObject(render, context.get());
-    ASSERT_TRUE(manager.Start(0));
-    ASSERT_TRUE(PumpUntilIdle(manager)) << "the animation ends";
-    manager.SetRenderObject(nullptr, nullptr);
-    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+        RenderManager manager;
+        manager.SetRenderObject(render, context.get());
+        ASSERT_TRUE(manager.Start(0));
+        ASSERT_TRUE(PumpUntilIdle(manager)) << "the animation ends";
+        manager.SetRenderObject(nullptr, nullptr);
+        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
 
-    // Frames at 0, 0.5, 1, ... seconds up to the end, numbered from 0.
-    const int expected = static_cast<int>(std::floor(frames->GetEnd() * 2 + 1e-3)) + 1;
-    std::vector<wxImage> pictures;
-    for (int number = 0;; ++number) {
-        const wxString file = FrameFileName((folder / "walk.png").wstring(), number);
-        if (!wxFileExists(file)) break;
-        pictures.emplace_back(file);
-        ASSERT_TRUE(pictures.back().IsOk()) << file;
-        EXPECT_EQ(pictures.back().GetWidth(), 48);
-        EXPECT_EQ(pictures.back().GetHeight(), 36);
+        // Frames at 0, 0.5, 1, ... seconds up to the end, numbered from 0.
+        const int expected = static_cast<int>(std::floor(frames->GetEnd() * 2 + 1e-3)) + 1;
+        std::vector<wxImage> pictures;
+        for (int number = 0;; ++number) {
+            const wxString file = FrameFileName((folder / "walk.png").wstring(), number);
+            if (!wxFileExists(file)) break;
+            pictures.emplace_back(file);
+            ASSERT_TRUE(pictures.back().IsOk()) << file;
+            EXPECT_EQ(pictures.back().GetWidth(), 48);
+            EXPECT_EQ(pictures.back().GetHeight(), 36);
+        }
+        EXPECT_EQ(static_cast<int>(pictures.size()), expected);
+        ASSERT_GE(pictures.size(), 3u);
+        for (std::size_t i = 1; i < pictures.size(); ++i)
+            EXPECT_GT(MeanDifference(pictures[i - 1], pictures[i]), 1.0) << "frames " << i - 1 << " and " << i;
+        EXPECT_GT(MeanDifference(pictures.front(), pictures.back()), 5.0) << "the camera has moved";
+        std::filesystem::remove_all(folder);
     }
-    EXPECT_EQ(static_cast<int>(pictures.size()), expected);
-    ASSERT_GE(pictures.size(), 3u);
-    for (std::size_t i = 1; i < pictures.size(); ++i)
-        EXPECT_GT(MeanDifference(pictures[i - 1], pictures[i]), 1.0) << "frames " << i - 1 << " and " << i;
-    EXPECT_GT(MeanDifference(pictures.front(), pictures.back()), 5.0) << "the camera has moved";
-    std::filesystem::remove_all(folder);
 }
 
 } // namespace
