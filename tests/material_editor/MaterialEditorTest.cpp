@@ -5,6 +5,8 @@
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 #include "DialogAnswers.h"
+#include "ColorChannelEdit.h"
+#include "UserInput.h"
 #include "EditorFakes.h"
 #include "ExpandedComboBox.h"
 #include "ImageCanvas.h"
@@ -237,6 +239,46 @@ TEST_F(MaterialEditorTest, EditsAndLibraryMaterialsReachTheFrame) {
     EXPECT_EQ(editor->GetRememberedType(), -1);
     EXPECT_EQ(TypeLine(), "Type: Library");
     EXPECT_EQ(Page(), MaterialBase::kLibraryPage);
+}
+
+// A colour edit waits a second before it marks its material custom; whatever takes
+// the material's place meanwhile finds the edit settled on the material it was made on.
+TEST_F(MaterialEditorTest, AnEditWaitingToSettleStaysWithItsMaterial) {
+    reference_pointer<RecordingMaterial> other;
+    const struct {
+        const char* meanwhile;
+        std::function<void()> act;
+        bool editedCustom;
+        const char* line;
+    } cases[] = {
+        {"another material opened", [&] { editor->SetMaterial(other.get(), &context); }, true,
+         "Type: Generic [Custom]"},
+        {"the editor closed", [&] { editor->SetMaterial(nullptr, nullptr); }, true, nullptr},
+        {"a template chosen", [&] { TemplateItem("Glass", "Clear Glass")->Click(); }, false,
+         "Type: Glass[Clear Glass]"},
+        {"a library material applied",
+         [&] {
+             material->type = -1;
+             SendEditorEvent(editor->GetLibraryTab(), ovEVT_LIBRARY_MATERIAL_APPLIED);
+         },
+         true, "Type: Library"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meanwhile);
+        material = new RecordingMaterial(L"Brick");
+        other = new RecordingMaterial(L"Stone");
+        Open();
+        Pick(editor->GetChannelPanel()->GetColorPanel()->GetColourPicker(), wxColour(200, 10, 10));
+        ASSERT_TRUE(editor->GetChannelPanel()->GetPreviewTimer().IsRunning());
+        c.act();
+        EXPECT_TRUE(PumpUntil([&] { return !editor->GetChannelPanel()->GetPreviewTimer().IsRunning(); }));
+        PumpEvents();
+        EXPECT_EQ(material->flags[18], c.editedCustom);
+        EXPECT_EQ(other->flags.count(18), 0u) << "the material opened after the edit was not edited";
+        if (c.line) {
+            EXPECT_EQ(TypeLine(), c.line);
+        }
+    }
 }
 
 TEST_F(MaterialEditorTest, FromSceneListsNamesDifferingInCaseTogetherInOneOrder) {

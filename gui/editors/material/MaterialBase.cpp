@@ -78,6 +78,10 @@ void MaterialBase::ReloadChannelPanel() {
     channelPanel->UpdateFromMaterial();
 }
 
+void MaterialBase::SettlePendingEdit() {
+    if (channelPanel->TakePendingEdit()) MarkCustom();
+}
+
 void MaterialBase::CreateControls() {
     bodySizer = new wxBoxSizer(wxVERTICAL);
     notebook = new wxAuiNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, kNotebookStyle);
@@ -124,6 +128,7 @@ void MaterialBase::CreateControls() {
 void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
                                orvelle::iface::ISketchupContext* newContext) {
     UndoableEdit("(ov) Initialize Material Editor", newContext, [&] {
+        if (newMaterial != material.get()) SettlePendingEdit();
         material = newMaterial;
         context = newContext;
         preview->SetMaterial(material ? dynamic_cast<orvelle::iface::IApply*>(material.get()) : nullptr);
@@ -189,6 +194,7 @@ void MaterialBase::OnMaterialEdited(wxCommandEvent&) {
 
 void MaterialBase::OnLibraryMaterialApplied(wxCommandEvent&) {
     if (!material) return;
+    SettlePendingEdit();
     type = material->GetType();
     UpdateTypeDisplay();
     preview->Restart();
@@ -208,6 +214,7 @@ void MaterialBase::OnTemplateChosen(wxCommandEvent& event) {
     if (!tag || !tag->pointer || !material) return;
     const auto* recipe = static_cast<const MaterialTemplate*>(tag->pointer);
     UndoableEdit("(ov) Material Type", context, [&] {
+        SettlePendingEdit();
         type = recipe->GetType();
         material->SetType(type);
         recipe->ApplyTo(material.get());

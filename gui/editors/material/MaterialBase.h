@@ -71,6 +71,10 @@ private:
     void HandPagesMaterial();
     void ClearPages();
     void ReloadChannelPanel();
+    // Marks the held material custom at once when an edit of it still waits for
+    // its settling, before another material, a template or a library material
+    // takes its place.
+    void SettlePendingEdit();
 
     wxStatusBar* statusLine = nullptr;
     wxBoxSizer* bodySizer = nullptr;

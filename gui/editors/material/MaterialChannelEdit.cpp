@@ -448,6 +448,12 @@ void MaterialChannelEdit::OnPropertyChanged(wxCommandEvent&) {
     });
 }
 
+bool MaterialChannelEdit::TakePendingEdit() {
+    const bool pending = previewTimer.IsRunning();
+    previewTimer.Stop();
+    return pending;
+}
+
 void MaterialChannelEdit::SendEdited() {
     wxCommandEvent edited(ovEVT_MATERIAL_EDITED, GetId());
     edited.SetEventObject(this);

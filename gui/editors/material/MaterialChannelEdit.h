@@ -54,6 +54,10 @@ public:
     AlphaChannelEdit* GetAlphaPanel() const { return alphaPanel; }
     MaterialMisc* GetMiscPanel() const { return miscPanel; }
     const wxTimer& GetPreviewTimer() const { return previewTimer.GetTimer(); }
+    // Ends the wait after the last edit without telling anyone; true when an edit
+    // was waiting. The edit belongs to the material it was made on, so whoever
+    // replaces that material settles it first.
+    bool TakePendingEdit();
 
     // The misc controls a material type edits (MaterialMisc's bits).
     static int MiscMaskOfType(int type);
