@@ -89,7 +89,8 @@ protected:
     }
 
     void Open() { editor->SetMaterial(material.get(), &context); }
-    wxString TypeLine() const { return editor->GetTypeLabel()->GetLabel(); }
+    // As the user reads it.
+    wxString TypeLine() const { return editor->GetTypeLabel()->GetLabelText(); }
     wxString Status(int field) const { return editor->GetStatusLine()->GetStatusText(field); }
     int Page() const { return editor->GetNotebook()->GetSelection(); }
     ovOnyxMenuPane* FromScene() {
@@ -175,6 +176,7 @@ TEST_F(MaterialEditorTest, TheTypeLineNamesTypeAndTemplate) {
         {2, L"glass_clear", true, nullptr, nullptr, "Type: Glass[Custom]", MaterialBase::kEditPage},
         {0, L"no_such_alias", false, nullptr, nullptr, "Type: Unknown", MaterialBase::kEditPage},
         {1, L"", false, L" Wood ", L" Oak", "Type:  Wood  [ Oak]", MaterialBase::kEditPage},
+        {1, L"", false, L"Tiles & <Grout>", L"\"R&D\"", "Type: Tiles & <Grout> [\"R&D\"]", MaterialBase::kEditPage},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -279,6 +281,13 @@ TEST_F(MaterialEditorTest, AnEditWaitingToSettleStaysWithItsMaterial) {
             EXPECT_EQ(TypeLine(), c.line);
         }
     }
+}
+
+TEST_F(MaterialEditorTest, AnEditedMaterialsTypeLineShowsItsDescriptionAsWritten) {
+    material->texts[15] = L"Tiles & Grout";
+    Open();
+    SendEditorEvent(editor->GetChannelPanel(), ovEVT_MATERIAL_EDITED);
+    EXPECT_EQ(TypeLine(), "Type: Tiles & Grout [Custom]");
 }
 
 TEST_F(MaterialEditorTest, FromSceneListsNamesDifferingInCaseTogetherInOneOrder) {

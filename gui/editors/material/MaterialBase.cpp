@@ -166,11 +166,12 @@ void MaterialBase::UpdateTypeDisplay() {
     const wxString alias = StringParameter(material.get(), orvelle::iface::ParamAlias);
     if (!alias.empty()) {
         const MaterialTemplateManager* store = MaterialTemplateManager::Get();
-        typeLabel->SetLabel(material->GetBoolParameter(orvelle::iface::ParamCustom) ? store->GetCustomTypeLabel(alias)
-                                                                                    : store->GetTypeLabel(alias));
+        typeLabel->SetLabelText(material->GetBoolParameter(orvelle::iface::ParamCustom)
+                                    ? store->GetCustomTypeLabel(alias)
+                                    : store->GetTypeLabel(alias));
     } else {
-        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) + " [" +
-                            StringParameter(material.get(), orvelle::iface::ParamTemplate) + "]");
+        typeLabel->SetLabelText(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) + " [" +
+                                StringParameter(material.get(), orvelle::iface::ParamTemplate) + "]");
     }
     notebook->SetSelection(kEditPage);
 }
@@ -181,10 +182,10 @@ void MaterialBase::MarkCustom() {
     material->SetStringParameter(orvelle::iface::ParamTemplate, L"Custom");
     const wxString alias = StringParameter(material.get(), orvelle::iface::ParamAlias);
     if (!alias.empty())
-        typeLabel->SetLabel(MaterialTemplateManager::Get()->GetCustomTypeLabel(alias));
+        typeLabel->SetLabelText(MaterialTemplateManager::Get()->GetCustomTypeLabel(alias));
     else
-        typeLabel->SetLabel(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) +
-                            _(" [Custom]"));
+        typeLabel->SetLabelText(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) +
+                                _(" [Custom]"));
 }
 
 void MaterialBase::OnMaterialEdited(wxCommandEvent&) {
