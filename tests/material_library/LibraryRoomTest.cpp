@@ -269,6 +269,21 @@ TEST_F(LibraryRoomTest, AnInstalledLibraryMaterialDoubleClickedBecomesTheRoomsMa
     SaveScreen(frame_, "material_library_page");
 }
 
+TEST_F(LibraryRoomTest, ALibraryMaterialsNameAndDescriptionAreShownAsWritten) {
+    const fs::path archive = temp_.Path() / "Tiles.zip";
+    Write(archive, {File("Tiles.xml", Replace(Text(kPlugins / "Materials" / "Metals" / "Metals.xml"), "Name=\"Metals\"",
+                                              "Name=\"Tiles\"")),
+                    File("Tiles.names", "Oak & Pine <\"Aged\">\nSlate\nClay\n"),
+                    File("Tiles.desc", "Tiles & Grout\nOak\nSlate\nClay\n")});
+    answers_.Then(wxID_OK);
+    ASSERT_TRUE(InstallLibraryFile(frame_, wxString(archive.string()), context_.get(), tab_));
+    reference_pointer<orvelle::ruby::rubyMaterial> walnut = Material("Walnut");
+    walnut->SetLibraryMaterial(context_->GetLibrary()->GetLibraryCount() - 1, 0);
+    tab_->SetMaterial(walnut.get(), nullptr, context_.get());
+    EXPECT_EQ(tab_->GetNameText(), "Oak & Pine <\"Aged\">");
+    EXPECT_EQ(tab_->GetDescriptionText(), "Tiles & Grout");
+}
+
 TEST_F(LibraryRoomTest, AMaterialUsingALibraryMaterialShowsItsPageAndThumbnailAndOtherTabsReadOnce) {
     const int glazes = Glazes();
     reference_pointer<orvelle::ruby::rubyMaterial> steel = Material("Steel");

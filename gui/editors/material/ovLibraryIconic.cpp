@@ -71,11 +71,11 @@ void ovLibraryIconic::CreateControls() {
 }
 
 wxString ovLibraryIconic::GetNameText() const {
-    return nameLabel->GetLabel();
+    return nameLabel->GetLabelText();
 }
 
 wxString ovLibraryIconic::GetDescriptionText() const {
-    return descriptionLabel->GetLabel();
+    return descriptionLabel->GetLabelText();
 }
 
 ovLibraryPage* ovLibraryIconic::GetPage(size_t index) const {
@@ -124,7 +124,7 @@ bool ovLibraryIconic::ShowAppliedMaterial() {
         nameLabel->SetLabel(_("<None Selected>"));
         return false;
     }
-    nameLabel->SetLabel(MaterialName(library, libraryIndex, materialIndex));
+    nameLabel->SetLabelText(MaterialName(library, libraryIndex, materialIndex));
     for (size_t i = 0; i < notebook->GetPageCount(); ++i) {
         ovLibraryPage* page = GetPage(i);
         if (page->GetLibraryIndex() != libraryIndex) {
@@ -151,7 +151,7 @@ void ovLibraryIconic::RebuildPages(ILibrary* library) {
 void ovLibraryIconic::ShowLibraryPage(ovLibraryPage* page) {
     if (!page || !material) return;
     if (ILibrary* library = material->GetLibrary())
-        descriptionLabel->SetLabel(LibraryText(&ILibrary::GetLibraryDescription, library, page->GetLibraryIndex()));
+        descriptionLabel->SetLabelText(LibraryText(&ILibrary::GetLibraryDescription, library, page->GetLibraryIndex()));
     page->LoadIcons();
     page->SelectMaterial(material.get());
 }
@@ -169,7 +169,7 @@ bool ovLibraryIconic::ApplyLibraryMaterial(int library, int materialIndex, const
     return UndoableEdit("(ov) Library Material", context, [&] {
         material->SetType(orvelle::iface::TypeLibrary);
         material->SetLibraryMaterial(library, materialIndex);
-        nameLabel->SetLabel(name);
+        nameLabel->SetLabelText(name);
         wxCommandEvent applied(ovEVT_LIBRARY_MATERIAL_APPLIED, GetId());
         applied.SetEventObject(this);
         GetEventHandler()->ProcessEvent(applied);
