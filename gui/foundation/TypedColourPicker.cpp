@@ -18,6 +18,10 @@ void TypedColourPicker::UpdatePickerFromTextCtrl() {
     if (typing) typing->Typed();
 }
 
+void TypedColourPicker::UpdateTextCtrlFromPicker() {
+    if (wxTextCtrl* field = GetTextCtrl()) field->ChangeValue(GetColour().GetAsString(wxC2S_CSS_SYNTAX));
+}
+
 long TypedColourPicker::GetTextCtrlStyle(long style) const {
     return wxColourPickerCtrl::GetTextCtrlStyle(style) | wxTE_PROCESS_ENTER;
 }

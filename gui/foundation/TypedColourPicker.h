@@ -20,6 +20,9 @@ public:
 
     // The toolkit calls this at every change of the field's text; the typing is taken when it ends instead.
     void UpdatePickerFromTextCtrl() override;
+    // The colour in use, as numbers: the toolkit would show a colour that has an English
+    // name ("white") by that name, in every language.
+    void UpdateTextCtrlFromPicker() override;
 
 protected:
     long GetTextCtrlStyle(long style) const override;

@@ -258,6 +258,7 @@ TEST_F(TypedEditsRoomTest, TheColourFieldsShowTheColourInUse) {
         {"rgb(300, -5, 20)", End::FocusLeft, wxColour(255, 0, 20)},
         {"rgb(12, 34", End::Enter, wxColour(255, 0, 20)},
         {"", End::FocusLeft, wxColour(255, 0, 20)},
+        {"white", End::Enter, wxColour(255, 255, 255)},
         {"#0000ff", End::Pause, wxColour(0, 0, 255)},
     };
     for (const auto& picker : pickers) {
@@ -266,8 +267,8 @@ TEST_F(TypedEditsRoomTest, TheColourFieldsShowTheColourInUse) {
             TypeAndEnd(picker()->GetTextCtrl(), c.typed, c.end);
             if (c.end == End::Pause) LeaveField(picker()->GetTextCtrl());
             EXPECT_EQ(picker()->GetColour(), c.inUse);
-            EXPECT_EQ(picker()->GetTextCtrl()->GetValue(), c.inUse.GetAsString())
-                << "the field shows the colour in use";
+            EXPECT_EQ(picker()->GetTextCtrl()->GetValue(), c.inUse.GetAsString(wxC2S_CSS_SYNTAX))
+                << "the field shows the colour in use, in numbers whatever the language";
         }
     }
     EXPECT_EQ(Eval("Sketchup.active_model.materials['Plaster'].color.to_a[0, 3] == [0, 0, 255]"), Qtrue);
