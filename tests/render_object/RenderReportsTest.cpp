@@ -160,8 +160,9 @@ orvelle::iface::IUIHelper* LendHelper() {
     return lentHelper;
 }
 
-TEST_F(RenderObjectTest, AnExportedSceneRefersToTheCopyOfItsIesProfile) {
-    const std::filesystem::path source = TempPath("profiles"), target = TempPath("exported with profile");
+// A floor and a spot light whose IES profile, fixture.ies, lies in its own folder
+// `source`, away from the folder `target` a scene is exported into (both made here).
+void AddSpotWithProfileElsewhere(const std::filesystem::path& source, const std::filesystem::path& target) {
     std::filesystem::create_directories(source);
     std::filesystem::create_directories(target);
     std::filesystem::copy_file(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/half.ies", source / "fixture.ies",
@@ -174,6 +175,11 @@ TEST_F(RenderObjectTest, AnExportedSceneRefersToTheCopyOfItsIesProfile) {
         (source / "fixture.ies").string() +
         "'); spot.entities.add_line([0, 0, 0], [1, 0, 0]); "
         "m.entities.add_instance(spot, Geom::Transformation.new([0, -100, 0]))");
+}
+
+TEST_F(RenderObjectTest, AnExportedSceneRefersToTheCopyOfItsIesProfile) {
+    const std::filesystem::path source = TempPath("profiles"), target = TempPath("exported with profile");
+    AddSpotWithProfileElsewhere(source, target);
     reference_pointer<CopyingHelper> helper(new CopyingHelper);
     lentHelper = helper.get();
     app_->GetGuiInterop()->GetUIHelperObject = &LendHelper;
@@ -201,18 +207,7 @@ public:
 // user is told which file could not be copied.
 TEST_F(RenderObjectTest, AnExportWhoseFilesCannotBeCopiedKeepsTheEarlierSceneAndSaysWhich) {
     const std::filesystem::path source = TempPath("profiles to copy"), target = TempPath("export without copies");
-    std::filesystem::create_directories(source);
-    std::filesystem::create_directories(target);
-    std::filesystem::copy_file(ORVELLE_SOURCE_DIR "/tests/lights/fixtures/half.ies", source / "fixture.ies",
-                               std::filesystem::copy_options::overwrite_existing);
-    Eval(
-        "m = Sketchup.active_model; "
-        "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300]); "
-        "spot = m.definitions.add('Fixture'); spot.set_attribute('Kerkythea', 'Light_GUID', 7); "
-        "spot.set_attribute('KT_Light', 'ies', '" +
-        (source / "fixture.ies").string() +
-        "'); spot.entities.add_line([0, 0, 0], [1, 0, 0]); "
-        "m.entities.add_instance(spot, Geom::Transformation.new([0, -100, 0]))");
+    AddSpotWithProfileElsewhere(source, target);
     const std::filesystem::path scene = target / "scene.xml";
     ASSERT_TRUE(render_->ExportScene(scene.wstring().c_str(), 0, 1));
     const std::string earlier = FileText(scene);
