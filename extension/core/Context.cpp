@@ -24,7 +24,9 @@ Context::Context(ContextOwner* app, VALUE model, int contextId, iface::IMarkList
     auto* sceneIterator = new ruby::rubySceneIterator(this, owner);
     sceneIteratorHolder_ = sceneIterator;
     sceneIterator_ = sceneIterator;
-    operation_ = new ruby::rubyOperation(model, owner);
+    auto* operation = new ruby::rubyOperation(model, owner);
+    operation_ = operation;
+    hostOperation_ = operation;
 }
 
 Context::~Context() {
@@ -33,6 +35,7 @@ Context::~Context() {
     renderHolder_.Release();
     sceneIterator_ = nullptr;
     sceneIteratorHolder_.Release();
+    hostOperation_ = nullptr;
     operation_.Release();
     model_.Release();
 }

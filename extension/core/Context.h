@@ -33,6 +33,7 @@ public:
 
     VALUE GetModel() const override { return model_->Get(); }
     GuiInterop* GetGuiInterop() const override;
+    ruby::rubyOperation& HostOperation() override { return *hostOperation_; }
     int GetContextId() const { return contextId_; }
 
     // Opens the material editor on the host material, or empty for nil.
@@ -50,6 +51,7 @@ private:
     reference_pointer<reference_data> sceneIteratorHolder_;
     iface::ISceneIterator* sceneIterator_ = nullptr;
     reference_pointer<iface::IOperation> operation_;
+    ruby::rubyOperation* hostOperation_ = nullptr;
     ContextOwner* app_;
     iface::IMarkList* markOwner_;
     int contextId_;

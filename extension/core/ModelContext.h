@@ -10,11 +10,16 @@
 
 namespace orvelle {
 class GuiInterop;
+namespace ruby {
+class rubyOperation;
+}
 
 class ModelContext : public iface::ISketchupContext {
 public:
     virtual VALUE GetModel() const = 0;
     virtual GuiInterop* GetGuiInterop() const = 0;
+    // The model's undo operations, whose outermost one is the host's (GetOperation's object).
+    virtual ruby::rubyOperation& HostOperation() = 0;
 };
 
 } // namespace orvelle

@@ -23,10 +23,31 @@ public:
 
     std::size_t OpenCount() const { return names_.size(); }
 
+    // Closes the host's operation this object holds open, if any, for its own life and
+    // opens it again under the same name when it ends. The host has one operation open at
+    // a time, and a start commits the open one: what opens operations of its own at the
+    // host (the texture export's taken-back ones) runs inside a pause, so that the host
+    // opens them at the top and the object's operation stays what it was.
+    class HostPause {
+    public:
+        explicit HostPause(rubyOperation& operation);
+        HostPause(const HostPause&) = delete;
+        HostPause& operator=(const HostPause&) = delete;
+        ~HostPause();
+
+    private:
+        rubyOperation& operation_;
+        bool paused_;
+    };
+
 private:
     // A closed model takes no host operation; the nesting is still tracked so that
     // starts and commits stay balanced.
     bool ModelIsValid() const;
+    void StartInHost();
+    // The host's operation closed for a pause; false when none was open.
+    bool PauseInHost();
+    void ResumeInHost();
 
     std::vector<std::string> names_;
     SmartRubyPointer model_;

@@ -73,7 +73,9 @@ bool WasWritten(VALUE answer, const std::wstring& path, const std::wstring& what
     return false;
 }
 
-// An operation of the model that is aborted when it ends, however it ends.
+// An operation of the model that is aborted when it ends, however it ends. The host has
+// one operation open at a time and a start commits the open one, so this one is opened
+// where none is: a scene build closes its render's at the host while it runs.
 class TakenBackOperation {
 public:
     TakenBackOperation(const SmartRubyPointer& model, const ruby::RubyDictionary& dictionary)

@@ -10,16 +10,20 @@ class UndoObserversTest < HostTest
     end
   end
 
-  def test_nested_operations_make_one_step_named_after_the_outermost
+  def test_an_operation_is_one_step_and_a_second_start_commits_it_instead_of_nesting
     m = model
-    3.times { |i| assert m.start_operation("(ov) Step #{i}", true) }
+    assert m.start_operation("(ov) First", true)
     square(m.entities)
     m.set_attribute("KT_Render", "a", 1)
-    2.times { m.commit_operation }
-    assert_empty Host.undo_steps, "nothing until the outermost commit"
-    m.commit_operation
+    assert_empty Host.undo_steps, "nothing until the operation ends"
+    assert m.start_operation("(ov) Second", true)
+    assert_equal ["(ov) First"], Host.undo_steps, "the second start committed the first"
+    m.set_attribute("KT_Render", "a", 2)
+    assert m.abort_operation
+    assert_equal 1, m.get_attribute("KT_Render", "a"), "the abort takes back the second's changes only"
+    refute m._operation_open?
     refute m.commit_operation, "a commit without an open operation does nothing"
-    assert_equal ["(ov) Step 0"], Host.undo_steps
+    assert_equal ["(ov) First"], Host.undo_steps
     assert Host.undo
     assert_equal 0, m.entities.length
     assert_nil m.get_attribute("KT_Render", "a")
@@ -63,27 +67,19 @@ class UndoObserversTest < HostTest
     assert_same m.layers[0], face.layer
   end
 
-  # model.start_operation inside an open one, then model.abort_operation: only the
-  # inner changes go, a group's definition with its group, and the outer step stays open.
-  def test_an_aborted_inner_operation_takes_back_its_own_changes_only
+  # A group of a moment inside an aborted operation: it goes with its definition.
+  def test_an_aborted_operation_takes_a_group_back_with_its_definition
     m = model
-    m.start_operation("(ov) Outer", true)
-    m.set_attribute("KT_Render", "a", 1)
     definitions = m.definitions.count
-    m.start_operation("(ov) Inner", true)
+    m.start_operation("(ov) Write Texture", true)
     group = m.entities.add_group
     group.material = m.materials.add("Tint")
     m.entities.erase_entities(group)
-    m.set_attribute("KT_Render", "a", 2)
     assert m.abort_operation
-    assert_equal 1, m.get_attribute("KT_Render", "a")
     assert_equal 0, m.entities.length
     assert_equal definitions, m.definitions.count, "the group's definition goes with it"
     assert_nil m.materials["Tint"]
-    assert m.commit_operation, "the outer operation is still open"
-    assert_equal ["(ov) Outer"], Host.undo_steps
-    assert Host.undo
-    assert_nil m.get_attribute("KT_Render", "a")
+    assert_empty Host.undo_steps
   end
 
   def test_app_observers_see_new_opened_models_and_quit

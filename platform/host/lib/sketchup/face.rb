@@ -116,7 +116,9 @@ module Sketchup
       near = points
       step = @normal.to_a.map { |c| c * d }
       far = near.map { |p| p + step }
-      @model.start_operation("Push/Pull")
+      # One undo step of its own when no operation is open; else a part of the open one.
+      own = !@model._operation_open?
+      @model.start_operation("Push/Pull") if own
       begin
         near.each_index do |i|
           j = (i + 1) % near.size
@@ -128,7 +130,7 @@ module Sketchup
         @entities.add_face(d.positive? ? near.reverse : near)
         move_outline(far, reverse: d.negative?)
       ensure
-        @model.commit_operation
+        @model.commit_operation if own
       end
       nil
     end

@@ -32,7 +32,7 @@ module Sketchup
     def modified? = !@history.step_names.empty?
     def bounds = Geom::BoundingBox.new.add(@entities.map(&:bounds))
 
-    # Undo operations: nested starts fold into the outermost one.
+    # Undo operations: one open at a time; a start commits the open one.
     def start_operation(name, _disable_ui = false, _next_transparent = false, _transparent = false)
       check_alive
       @history.start(name)

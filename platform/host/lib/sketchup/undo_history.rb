@@ -1,32 +1,29 @@
 module Sketchup
   # The model's undo history. Every change records how to reverse itself; an
-  # operation gathers the changes made while it is open, and nested operations
-  # fold into the outermost one, so each outermost operation is one undo step.
-  # Aborting a nested operation takes back its own changes only; the outer one
-  # stays open with what it held before.
+  # operation gathers the changes made while it is open into one undo step. One
+  # operation is open at a time: a start while one is open commits that one and
+  # opens the new one, so operations never nest. Aborting takes back the open
+  # operation's changes.
   class UndoHistory
     Step = Struct.new(:name, :changes)
 
     def initialize
       @steps = []
       @open = nil
-      @marks = []
       @paused = 0
     end
 
     def step_names = @steps.map(&:name)
-    def open? = !@marks.empty?
+    def open? = !@open.nil?
 
     def start(name)
-      @open = Step.new(name.to_s, []) unless open?
-      @marks << @open.changes.size
+      commit
+      @open = Step.new(name.to_s, [])
       true
     end
 
     def commit
       return false unless open?
-      @marks.pop
-      return true if open?
       step = @open
       @open = nil
       @steps << step unless step.changes.empty?
@@ -35,9 +32,9 @@ module Sketchup
 
     def abort
       return false unless open?
-      mark = @marks.pop
-      paused { @open.changes.pop(@open.changes.size - mark).reverse_each(&:call) }
-      @open = nil unless open?
+      step = @open
+      @open = nil
+      reverse(step)
       true
     end
 
