@@ -5,9 +5,9 @@
 // builds and outlives each of them.
 
 namespace orvelle {
+class Camera;
 class ModelContext;
 namespace iface {
-class ICamera;
 class IFrameManager;
 class ILibrary;
 } // namespace iface
@@ -27,7 +27,7 @@ public:
     // The view camera and the page cameras; false when the engine refused them. Throws when
     // the engine will not render through the chosen camera at the render size. With
     // `fromView`, the view is rendered whichever page is chosen.
-    virtual bool SetupCameras(iface::ICamera* camera, bool fromView) = 0;
+    virtual bool SetupCameras(Camera& camera, bool fromView) = 0;
     // A message to the GUI's render log; kind is a message_kind (RenderNumbers.h).
     virtual void Report(const wchar_t* text, int kind) = 0;
 

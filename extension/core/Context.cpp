@@ -48,11 +48,19 @@ iface::ISceneIterator* Context::GetSceneIterator() {
 }
 
 iface::ICamera* Context::CreateCamera() {
-    return FromGui(nullptr, [&]() -> iface::ICamera* { return new Camera(GetModel(), markOwner_); });
+    return MakeCamera();
 }
 
 iface::IEnvironment* Context::CreateEnvironment() {
-    return FromGui(nullptr, [&]() -> iface::IEnvironment* { return new Environment(GetModel(), markOwner_); });
+    return MakeEnvironment();
+}
+
+Camera* Context::MakeCamera() {
+    return FromGui(nullptr, [&] { return new Camera(GetModel(), markOwner_); });
+}
+
+Environment* Context::MakeEnvironment() {
+    return FromGui(nullptr, [&] { return new Environment(GetModel(), markOwner_); });
 }
 
 iface::ILibrary* Context::GetLibrary() {

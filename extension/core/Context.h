@@ -33,6 +33,8 @@ public:
 
     VALUE GetModel() const override { return model_->Get(); }
     GuiInterop* GetGuiInterop() const override;
+    Camera* MakeCamera() override;
+    Environment* MakeEnvironment() override;
     ruby::rubyOperation& HostOperation() override { return *hostOperation_; }
     int GetContextId() const { return contextId_; }
 

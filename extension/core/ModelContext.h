@@ -9,6 +9,8 @@
 #include <ruby.h>
 
 namespace orvelle {
+class Camera;
+class Environment;
 class GuiInterop;
 namespace ruby {
 class rubyOperation;
@@ -18,6 +20,11 @@ class ModelContext : public iface::ISketchupContext {
 public:
     virtual VALUE GetModel() const = 0;
     virtual GuiInterop* GetGuiInterop() const = 0;
+    // The model's camera and environment settings as the extension's own objects (new,
+    // count 0), which it writes to the engine; the GUI gets the same objects through
+    // CreateCamera and CreateEnvironment. Null when the host failed (told in the log).
+    virtual Camera* MakeCamera() = 0;
+    virtual Environment* MakeEnvironment() = 0;
     // The model's undo operations, whose outermost one is the host's (GetOperation's object).
     virtual ruby::rubyOperation& HostOperation() = 0;
 };

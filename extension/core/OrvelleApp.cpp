@@ -215,6 +215,7 @@ VALUE OrvelleApp::SelectLightTargetTool() {
     if (ui::RubyTool* native = ruby::ToolOfValue(tool.Value())) {
         native->SetContext(context);
         native->OnContextSet();
+        // Ruby made the tool: its native part comes back as the tool binding's base class.
         if (auto* target = dynamic_cast<ui::LightTargetTool*>(native)) target->SetLight(light.Value());
     }
     SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);

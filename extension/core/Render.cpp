@@ -445,7 +445,7 @@ bool Render::SaveImage(const wchar_t* path) {
         }
         SmartRubyPointer model(Values(), context_->GetModel());
         SmartRubyPointer view(Values(), model.Call(dictionary_->id_active_view));
-        const reference_pointer<iface::ICamera> camera(CreateCamera());
+        const reference_pointer<Camera> camera(context_->MakeCamera());
         if (!camera) return false;
         int width = 0, height = 0;
         SceneBuilder::FitToView(*camera, width, height);
@@ -483,9 +483,9 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
     return FromGui(false, [&] {
         const RenderLog::Operation operation(log_);
         thea::EngineFailures failures;
-        const reference_pointer<iface::ICamera> camera(CreateCamera());
+        const reference_pointer<Camera> camera(context_->MakeCamera());
         thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
-        if (auto* settings = dynamic_cast<Camera*>(camera.get())) settings->ExportToneMapping();
+        if (camera) camera->ExportToneMapping();
         int width = 0, height = 0;
         float* pixels = nullptr;
         float scale = 1.0f;

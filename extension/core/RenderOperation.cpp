@@ -54,9 +54,9 @@ bool RenderOperation::ResetCaches() {
     return density && diffuse;
 }
 
-bool RenderOperation::SetToneMapping(iface::ICamera* camera) {
+bool RenderOperation::SetToneMapping(Camera* camera) {
     const bool ok = thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
-    if (auto* settings = dynamic_cast<Camera*>(camera)) settings->ExportToneMapping();
+    if (camera) camera->ExportToneMapping();
     return ok;
 }
 
@@ -122,15 +122,14 @@ bool LegacyRenderOperation::ExportModelLights() {
 
 bool LegacyRenderOperation::ExportEnvironment() {
     const thea::EngineSubject subject(L"the environment and the sun");
-    const reference_pointer<iface::IEnvironment> environment(target_.GetContext()->CreateEnvironment());
-    auto* settings = dynamic_cast<Environment*>(environment.get());
-    if (settings && settings->Export()) return true;
+    const reference_pointer<Environment> environment(target_.GetContext()->MakeEnvironment());
+    if (environment && environment->Export()) return true;
     target_.Report(L"The environment and the sun could not be written to the engine scene.", kError);
     return false;
 }
 
-bool LegacyRenderOperation::SetupCameras(iface::ICamera* camera, bool fromView) {
-    if (target_.SetupCameras(camera, fromView)) return true;
+bool LegacyRenderOperation::SetupCameras(Camera* camera, bool fromView) {
+    if (camera && target_.SetupCameras(*camera, fromView)) return true;
     target_.Report(L"The cameras could not be written to the engine scene.", kError);
     return false;
 }
@@ -145,7 +144,7 @@ bool LegacySingleRender::Build() {
     thea::Engine().CleanUp();
     if (anew) ok &= target_.ApplyRenderSettings(threads_);
 
-    const reference_pointer<iface::ICamera> camera(target_.GetContext()->CreateCamera());
+    const reference_pointer<Camera> camera(target_.GetContext()->MakeCamera());
     if (content != kNone || rebuild_) ok &= SetupCameras(camera.get());
 
     // "Camera & Lights" keeps the geometry of the last build but not its lights.
@@ -173,7 +172,7 @@ bool LegacyAnimationFrameRender::Build() {
     thea::Engine().CleanUp();
     if (anew) ok &= target_.ApplyRenderSettings(threads_);
 
-    const reference_pointer<iface::ICamera> camera(target_.GetContext()->CreateCamera());
+    const reference_pointer<Camera> camera(target_.GetContext()->MakeCamera());
     // Only the view moves in such an animation: a page chosen for stills would show the same picture in every frame.
     ok &= SetupCameras(camera.get(), frames->GetContent() == kOnlyView);
 

@@ -15,15 +15,12 @@
 
 namespace orvelle {
 class BuildTarget;
+class Camera;
 
 namespace ruby {
 class rubyModel;
 class rubyDefModel;
 } // namespace ruby
-
-namespace iface {
-class ICamera;
-} // namespace iface
 
 class RenderOperation : public reference_data {
 public:
@@ -35,7 +32,8 @@ public:
     virtual void RemoveCameras(bool alsoLights);
     virtual bool NewScene();
     virtual bool ResetCaches();
-    virtual bool SetToneMapping(iface::ICamera* camera);
+    // Null: the host gave no camera (told), and the filter stays off.
+    virtual bool SetToneMapping(Camera* camera);
     // Base: empties the resource collection.
     virtual bool Build();
 
@@ -85,7 +83,8 @@ protected:
     bool ExportModelLights();
     // The environment and the sun of the model; tells the GUI when it failed.
     bool ExportEnvironment();
-    bool SetupCameras(iface::ICamera* camera, bool fromView = false);
+    // Null: the host gave no camera (told), and the cameras are not written.
+    bool SetupCameras(Camera* camera, bool fromView = false);
 };
 
 // The build of one image, by the model's update method.

@@ -118,16 +118,14 @@ bool SceneBuilder::ApplyRenderSettings(int threads) {
     return ok;
 }
 
-bool SceneBuilder::SetupCameras(iface::ICamera* camera, bool fromView) {
+bool SceneBuilder::SetupCameras(Camera& camera, bool fromView) {
     const thea::EngineSubject subject(L"the cameras");
-    auto* view = dynamic_cast<Camera*>(camera);
-    if (!view) return false;
     int width = 0, height = 0;
-    FitToView(*camera, width, height);
-    const int viewIndex = view->Export(width, height);
-    const reference_pointer<CameraList> pages(new CameraList(camera, context_, context_->GetModel(), owner_));
+    FitToView(camera, width, height);
+    const int viewIndex = camera.Export(width, height);
+    const reference_pointer<CameraList> pages(new CameraList(&camera, context_, context_->GetModel(), owner_));
     pages->Export(width, height);
-    const int chosen = fromView ? viewIndex : ChosenCamera(camera->GetAltIndex(), pages->PageCount(), viewIndex);
+    const int chosen = fromView ? viewIndex : ChosenCamera(camera.GetAltIndex(), pages->PageCount(), viewIndex);
     const std::string resolution = std::to_string(width) + "x" + std::to_string(height);
     const bool activated = thea::Engine().SetActiveNthCamera(chosen, resolution.c_str());
     // The engine would go on with the camera and size it had before: a picture of another

@@ -42,7 +42,7 @@ public:
     int GetExport() override;
     int GetContent() override;
     bool ApplyRenderSettings(int threads) override;
-    bool SetupCameras(iface::ICamera* camera, bool fromView) override;
+    bool SetupCameras(Camera& camera, bool fromView) override;
     void Report(const wchar_t* text, int kind) override;
 
     // The size the engine renders: the camera's render size after the fit rule both

@@ -57,6 +57,7 @@ bool rubySceneIterator::Entry(ID collection, int index, SmartRubyPointer& out) c
 bool rubySceneIterator::SelectLight(iface::ILight* light) {
     return FromGui(false, [&] {
         if (!light || !ModelIsOpen()) return false;
+        // The GUI hands back its interface: a light of the model is ours, the sun is not.
         auto* known = dynamic_cast<rubyLight*>(light);
         if (!known) return true;
         SmartRubyPointer instance(Values(), known->Instance());
