@@ -340,7 +340,7 @@ struct MeshSpan {
 // A face of a kept collection: its own material and side (GetFaceMaterial), which side
 // its mesh was read for, and where that mesh is.
 struct KeptFace {
-    iface::ITemplateMaterial* own;
+    thea::theaMaterial* own;
     int side;
     bool back;
     MeshSpan mesh;
@@ -380,7 +380,7 @@ public:
     // Walks the container and everything placed in it. The collections being walked
     // are kept on the heap, not as calls: groups may nest as deep as the model makes
     // them, far deeper than the machine stack would hold as recursion.
-    bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent) {
+    bool Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent) {
         if (NIL_P(container)) return false;
         Matrix m{};
         Protect([&] {
@@ -421,7 +421,7 @@ private:
     // read from there, which stays right should the collector move the array.
     struct Frame {
         Frame(std::unordered_set<VALUE>& path, VALUE collection, const Matrix& m, VALUE transformation,
-              iface::ITemplateMaterial* parent)
+              thea::theaMaterial* parent)
             : collection(collection),
               transformation(transformation),
               step(path, collection),
@@ -436,7 +436,7 @@ private:
         long elements = -1; // its place in `walked_`
         const OnPath step;
         Placement placement;
-        iface::ITemplateMaterial* parent;
+        thea::theaMaterial* parent;
         Met* met = nullptr;
         const KeptCollection* replaying = nullptr;
         // Met a second time, the collection is kept for the placements after it.
@@ -448,7 +448,7 @@ private:
     // Starts walking the container's collection, unless the definition walk places
     // it as an instance or it is being walked already.
     // `definition`: an instance's definition when the caller has asked for it already.
-    void Enter(VALUE container, const Matrix& m, VALUE transformation, iface::ITemplateMaterial* parent,
+    void Enter(VALUE container, const Matrix& m, VALUE transformation, thea::theaMaterial* parent,
                VALUE definition = Qnil) {
         const RubyDictionary& d = Ids();
         VALUE collection = container;
@@ -531,10 +531,10 @@ private:
     // from its visibility test to its last point.
     void Step(VALUE element, Frame& frame) {
         Placement& placement = frame.placement;
-        iface::ITemplateMaterial* parent = frame.parent;
+        thea::theaMaterial* parent = frame.parent;
         KeptCollection* keeping = frame.keeping.get();
         bool passes = false, face = false, back = false;
-        iface::ITemplateMaterial* own = nullptr;
+        thea::theaMaterial* own = nullptr;
         int side = 0;
         FaceMeshes& into = keeping ? keeping->meshes : scratch_;
         if (!keeping) scratch_.Clear();
@@ -568,7 +568,7 @@ private:
     // was read.
     void Replay(const KeptCollection& kept, std::size_t i, Frame& frame) {
         Placement& placement = frame.placement;
-        iface::ITemplateMaterial* parent = frame.parent;
+        thea::theaMaterial* parent = frame.parent;
         const KeptCollection::Element& element = kept.elements[i];
         if (element.face < 0) {
             Visit(element.value, frame);
@@ -594,7 +594,7 @@ private:
         AddFace(face.own, face.side, parent, *meshes, span, placement);
     }
 
-    void AddFace(iface::ITemplateMaterial* own, int side, iface::ITemplateMaterial* parent, const FaceMeshes& meshes,
+    void AddFace(thea::theaMaterial* own, int side, thea::theaMaterial* parent, const FaceMeshes& meshes,
                  const MeshSpan& span, const Placement& placement) {
         const Side chosen = FaceSide(own, side, parent);
         Append(Bucket(chosen.material, chosen.side == 1), meshes, span, *placement.matrix, chosen.side == 1,
@@ -604,7 +604,7 @@ private:
     // The model's bucket of the material and side; the last one asked is remembered, as
     // faces of one material mostly come together and the model looks through its
     // buckets one by one.
-    data::dataModelMat& Bucket(iface::ITemplateMaterial* material, bool back) {
+    data::dataModelMat& Bucket(thea::theaMaterial* material, bool back) {
         if (!lastBucket_ || material != lastMaterial_ || back != lastBack_) {
             lastBucket_ = KnownBucket(material, back);
             lastMaterial_ = material;
@@ -617,7 +617,7 @@ private:
     // outlives the walk (the model or the caller holds it), so it always finds the same
     // bucket; faces of a few materials by turns would otherwise ask the model, which
     // works out the material's identity, for nearly every face.
-    data::dataModelMat* KnownBucket(iface::ITemplateMaterial* material, bool back) {
+    data::dataModelMat* KnownBucket(thea::theaMaterial* material, bool back) {
         auto& known = buckets_[back ? 1 : 0];
         if (const auto found = known.find(material); found != known.end()) return found->second;
         data::dataModelMat* bucket = model_.GetOrCreateModelMat(material, back);
@@ -703,7 +703,7 @@ private:
 
     void Visit(VALUE element, Frame& frame) {
         const RubyDictionary& d = Ids();
-        iface::ITemplateMaterial* parent = frame.parent;
+        thea::theaMaterial* parent = frame.parent;
         const bool instance = IsA(element, d.cls_Sketchup_ComponentInstance);
         const VALUE definition = instance ? RubyCall0(element, d.id_definition) : Qnil;
         if (instance && IsLightDefinition(definition)) {
@@ -714,7 +714,7 @@ private:
         } else if (instance && definition_) {
             AddInstance(element, definition, frame.placement.m, parent);
         } else if (instance || IsA(element, d.cls_Sketchup_Group)) {
-            iface::ITemplateMaterial* own = MaterialOf(element);
+            thea::theaMaterial* own = MaterialOf(element);
             Enter(element, Product(frame.placement.m, PlacedMatrix(element)), Qnil, own ? own : parent, definition);
         } else if (IsA(element, d.cls_Sketchup_Image)) {
             AddImage(element, TransformationOf(frame));
@@ -731,8 +731,8 @@ private:
     }
 
     // A group's or instance's own material, or null.
-    iface::ITemplateMaterial* MaterialOf(VALUE entity) {
-        iface::ITemplateMaterial* own = nullptr;
+    thea::theaMaterial* MaterialOf(VALUE entity) {
+        thea::theaMaterial* own = nullptr;
         Protect([&] {
             int side = 0;
             own = GetFaceMaterial(entity, side);
@@ -751,10 +751,10 @@ private:
         return placed;
     }
 
-    void AddInstance(VALUE instance, VALUE definition, const Matrix& m, iface::ITemplateMaterial* parent) {
+    void AddInstance(VALUE instance, VALUE definition, const Matrix& m, thea::theaMaterial* parent) {
         int id = 0;
         if (!TryValueToInt(RubyCall0(definition, Ids().id_entityID), id)) return;
-        iface::ITemplateMaterial* own = MaterialOf(instance);
+        thea::theaMaterial* own = MaterialOf(instance);
         definition_->AddInstance(id, FrameOf(Product(m, PlacedMatrix(instance))), own ? own : parent);
     }
 
@@ -775,7 +775,7 @@ private:
     }
 
     struct Side {
-        iface::ITemplateMaterial* material;
+        thea::theaMaterial* material;
         int side;
     };
 
@@ -783,7 +783,7 @@ private:
     // parent: back-facing for its back material (side 1), painted by inheritance for
     // the enclosing material (side 2). A group's or instance's material wins over a
     // face's back material.
-    static Side FaceSide(iface::ITemplateMaterial* own, int side, iface::ITemplateMaterial* parent) {
+    static Side FaceSide(thea::theaMaterial* own, int side, thea::theaMaterial* parent) {
         if (!own) return {parent, 2};
         if (side == 1 && !parent->IsDefault()) return {parent, 2};
         return {own, side};
@@ -907,7 +907,7 @@ private:
     // The entity's own material (side 0) or back material (side 1) as a key of the
     // model, made with its bucket on first meeting; null when it has none. Inside a
     // protected section.
-    iface::ITemplateMaterial* GetFaceMaterial(VALUE entity, int& side) {
+    thea::theaMaterial* GetFaceMaterial(VALUE entity, int& side) {
         const RubyDictionary& d = Ids();
         side = 0;
         const Painted painted = PaintedBy(entity);
@@ -917,7 +917,7 @@ private:
             side = 1;
         }
         if (NIL_P(material)) return nullptr;
-        if (iface::ITemplateMaterial* key = FindModelMaterial(material, side == 1)) return key;
+        if (thea::theaMaterial* key = FindModelMaterial(material, side == 1)) return key;
         auto* made = new rubyMaterial(material, library_, holder_.Owner());
         model_.GetOrCreateModelMat(made, side == 1);
         keys_[side == 1 ? 1 : 0].emplace(material, made);
@@ -949,18 +949,18 @@ private:
     // The key of the side's map that stands for the host material: one with the same
     // entityID. The same host object always finds the same key, so each object is
     // looked up among the keys once per walk.
-    iface::ITemplateMaterial* FindModelMaterial(VALUE material, bool back) {
+    thea::theaMaterial* FindModelMaterial(VALUE material, bool back) {
         auto& known = keys_[back ? 1 : 0];
         const auto found = known.find(material);
         if (found != known.end()) return found->second;
-        iface::ITemplateMaterial* key = SearchModelMaterial(material, back);
+        thea::theaMaterial* key = SearchModelMaterial(material, back);
         if (!key) return nullptr;
         held_.emplace_back(new SmartRubyPointer(holder_.Values(), material));
         known.emplace(material, key);
         return key;
     }
 
-    iface::ITemplateMaterial* SearchModelMaterial(VALUE material, bool back) {
+    thea::theaMaterial* SearchModelMaterial(VALUE material, bool back) {
         const int side = back ? 1 : 0;
         IndexModelMaterials(back);
         if (NIL_P(material)) return nilKeys_[side];
@@ -976,6 +976,7 @@ private:
         const int side = back ? 1 : 0;
         const data::MaterialBuckets& buckets = model_.Buckets(back);
         for (std::size_t& next = indexed_[side]; next < buckets.size(); ++next) {
+            // Bucket keys are typed for collected models too, keyed by snapshots: adapters alone name a host.
             auto* key = dynamic_cast<rubyMaterial*>(buckets[next].material.get());
             if (!key) continue;
             const VALUE host = key->HostMaterial();
@@ -999,14 +1000,14 @@ private:
     FaceMeshes scratch_;             // one face's mesh when its collection is not kept
     std::vector<double> normals_;    // one face's normals, placed
     std::unordered_map<VALUE, Met> met_;
-    iface::ITemplateMaterial* lastMaterial_ = nullptr;
+    thea::theaMaterial* lastMaterial_ = nullptr;
     bool lastBack_ = false;
     data::dataModelMat* lastBucket_ = nullptr;
-    std::unordered_map<iface::ITemplateMaterial*, data::dataModelMat*> buckets_[2];
+    std::unordered_map<thea::theaMaterial*, data::dataModelMat*> buckets_[2];
     // Host materials met, to their keys; each key holds its host material.
-    std::unordered_map<VALUE, iface::ITemplateMaterial*> keys_[2];
-    std::unordered_map<int, iface::ITemplateMaterial*> byEntityId_[2];
-    iface::ITemplateMaterial* nilKeys_[2] = {nullptr, nullptr};
+    std::unordered_map<VALUE, thea::theaMaterial*> keys_[2];
+    std::unordered_map<int, thea::theaMaterial*> byEntityId_[2];
+    thea::theaMaterial* nilKeys_[2] = {nullptr, nullptr};
     std::size_t indexed_[2] = {0, 0};            // buckets of each side in byEntityId_ and nilKeys_
     std::unordered_map<VALUE, Painted> painted_; // by class
     std::unordered_map<VALUE, LayerState> layers_;
@@ -1192,8 +1193,7 @@ bool rubyModel::FillFromSelection(VALUE hostModel, iface::ILibrary* library) {
     return Fill(TopCollection(hostModel, true), Identity(), Plain(Owner()).get(), library);
 }
 
-bool rubyModel::Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent,
-                     iface::ILibrary* library) {
+bool rubyModel::Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent, iface::ILibrary* library) {
     const bool filled = Walk(*this, *this, nullptr, library, false).Fill(container, transformation, parent);
     GiveBackRoom();
     return filled;
@@ -1230,8 +1230,8 @@ bool rubyDefModel::FillFromSelection(VALUE hostModel, iface::ILibrary* library) 
     return Fill(TopCollection(hostModel, true), Identity(), Plain(Owner()).get(), library, false);
 }
 
-bool rubyDefModel::Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent,
-                        iface::ILibrary* library, bool ignoreLayers) {
+bool rubyDefModel::Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent, iface::ILibrary* library,
+                        bool ignoreLayers) {
     const bool filled = Walk(*this, *this, this, library, ignoreLayers).Fill(container, transformation, parent);
     GiveBackRoom();
     return filled;

@@ -1,9 +1,7 @@
 #pragma once
 // What IsSameMaterial compares, as a key for hashed lookups: the host material that an
 // adapter stands for (any number of adapters over one host material are one material),
-// else the material object itself.
-
-#include "ITemplateMaterial.h"
+// else the material object itself. Each material answers its own (theaMaterial::Key).
 
 #include <cstddef>
 
@@ -13,7 +11,6 @@ struct MaterialKey {
     const void* identity;
     bool host;
 
-    static MaterialKey Of(iface::ITemplateMaterial* material);
     bool operator==(const MaterialKey&) const = default;
 
     struct Hash {

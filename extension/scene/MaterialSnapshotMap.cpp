@@ -2,8 +2,8 @@
 
 namespace orvelle::thea {
 
-theaThinMaterial* MaterialSnapshotMap::SnapshotOf(iface::ITemplateMaterial* source, iface::ILibrary* library) {
-    const data::MaterialKey key = data::MaterialKey::Of(source);
+theaThinMaterial* MaterialSnapshotMap::SnapshotOf(theaMaterial* source, iface::ILibrary* library) {
+    const data::MaterialKey key = source->Key();
     if (const auto found = index_.find(key); found != index_.end()) return entries_[found->second].snapshot.get();
     reference_pointer<theaThinMaterial> snapshot(new theaThinMaterial(library));
     snapshot->CopyFrom(source);

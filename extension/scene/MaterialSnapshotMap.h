@@ -3,7 +3,6 @@
 // by all the models of the export.
 
 #include "ILibrary.h"
-#include "ITemplateMaterial.h"
 #include "MaterialKey.h"
 #include "theaThinMaterial.h"
 
@@ -15,12 +14,12 @@ namespace orvelle::thea {
 class MaterialSnapshotMap {
 public:
     // The snapshot of the source's host material, taken on first use with that library.
-    theaThinMaterial* SnapshotOf(iface::ITemplateMaterial* source, iface::ILibrary* library);
+    theaThinMaterial* SnapshotOf(theaMaterial* source, iface::ILibrary* library);
     std::size_t Size() const { return entries_.size(); }
 
 private:
     struct Entry {
-        reference_pointer<iface::ITemplateMaterial> source;
+        reference_pointer<theaMaterial> source;
         reference_pointer<theaThinMaterial> snapshot;
     };
     std::vector<Entry> entries_;

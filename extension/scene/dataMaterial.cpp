@@ -14,6 +14,8 @@ constexpr int NameBufferLength = 1024;
 // A log line of the GUI, through the message channel of the extension's own library
 // object; any other library has none.
 void ReportLibraryMessage(iface::ILibrary* library, const std::wstring& text) {
+    // Every maker of materials (the geometry walk among them) hands the library on as the
+    // interface, so the extension's own library, the one with a log, is told apart here.
     if (auto* own = dynamic_cast<thea::theaLibrary*>(library))
         own->ReportMessage(text.c_str(), iface::message_kind::kLog);
 }

@@ -4,13 +4,13 @@
 
 namespace orvelle::data {
 
-dataModelMat* dataModel::CreateModelMat() {
-    return new dataModelMat;
+thea::theaModelMat* dataModel::CreateModelMat() {
+    return new thea::theaModelMat;
 }
 
-dataModelMat* dataModel::GetOrCreateModelMat(iface::ITemplateMaterial* material, bool back) {
+thea::theaModelMat* dataModel::GetOrCreateModelMat(thea::theaMaterial* material, bool back) {
     BucketIndex& index = Index(back);
-    const MaterialKey key = MaterialKey::Of(material);
+    const MaterialKey key = material->Key();
     if (const auto found = index.find(key); found != index.end()) return found->second;
     MaterialBuckets& map = Buckets(back);
     map.push_back({material, CreateModelMat()});
@@ -21,8 +21,7 @@ dataModelMat* dataModel::GetOrCreateModelMat(iface::ITemplateMaterial* material,
 void dataModel::SetBuckets(bool back, MaterialBuckets buckets) {
     BucketIndex& index = Index(back);
     index.clear();
-    for (const MaterialBucket& entry : buckets)
-        index.try_emplace(MaterialKey::Of(entry.material.get()), entry.bucket.get());
+    for (const MaterialBucket& entry : buckets) index.try_emplace(entry.material->Key(), entry.bucket.get());
     Buckets(back) = std::move(buckets);
 }
 

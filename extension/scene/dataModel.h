@@ -2,11 +2,11 @@
 // One model of an export: mesh buckets by material for the front and the back faces,
 // and the image records, as the geometry walk gathers them.
 
-#include "ITemplateMaterial.h"
 #include "MaterialKey.h"
 #include "dataModelImage.h"
-#include "dataModelMat.h"
 #include "reference_data.h"
+#include "theaMaterial.h"
+#include "theaModelMat.h"
 
 #include <unordered_map>
 #include <vector>
@@ -14,8 +14,8 @@
 namespace orvelle::data {
 
 struct MaterialBucket {
-    reference_pointer<iface::ITemplateMaterial> material;
-    reference_pointer<dataModelMat> bucket;
+    reference_pointer<thea::theaMaterial> material;
+    reference_pointer<thea::theaModelMat> bucket;
 };
 
 // Kept in the order the materials were first met, so the engine names repeat from
@@ -25,11 +25,11 @@ using MaterialBuckets = std::vector<MaterialBucket>;
 class dataModel : public reference_data {
 public:
     // A new empty bucket of the model's kind (count 0).
-    virtual dataModelMat* CreateModelMat();
+    virtual thea::theaModelMat* CreateModelMat();
 
     // The bucket of the material in the back or front map, made on first use; the
     // model holds it (no reference for the caller).
-    dataModelMat* GetOrCreateModelMat(iface::ITemplateMaterial* material, bool back);
+    thea::theaModelMat* GetOrCreateModelMat(thea::theaMaterial* material, bool back);
     // A new image record with its initial values, held by the model.
     dataModelImage* AddImage();
     bool IsEmpty() const;
@@ -44,7 +44,7 @@ public:
 
 private:
     // A material finds its bucket in one look, however many the model holds.
-    using BucketIndex = std::unordered_map<MaterialKey, dataModelMat*, MaterialKey::Hash>;
+    using BucketIndex = std::unordered_map<MaterialKey, thea::theaModelMat*, MaterialKey::Hash>;
     BucketIndex& Index(bool back) { return back ? backIndex_ : frontIndex_; }
 
     MaterialBuckets front_;

@@ -4,7 +4,7 @@
 
 namespace orvelle::ruby {
 
-data::dataModelMat* rubyDefModel::CreateModelMat() {
+thea::theaModelMat* rubyDefModel::CreateModelMat() {
     return new rubyModelMat(Owner());
 }
 

@@ -14,7 +14,7 @@ public:
     explicit rubyDefModel(iface::IMarkList* owner) : Markable(owner) {}
 
     // Buckets of the Ruby side, registered with the same owner.
-    data::dataModelMat* CreateModelMat() override;
+    thea::theaModelMat* CreateModelMat() override;
 
     // The definition walk (GeometryWalk.cpp): faces in the collection's own
     // coordinates, component instances recorded as placements, lights collected.
@@ -22,7 +22,7 @@ public:
     bool FillFromSelection(VALUE hostModel, iface::ILibrary* library);
     // False only for a nil container; with `ignoreLayers` hidden layers and
     // unrendered layers still count.
-    bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent, iface::ILibrary* library,
+    bool Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent, iface::ILibrary* library,
               bool ignoreLayers);
     // One filled definition model for every definition with a visible instance,
     // registered with this model's owner.

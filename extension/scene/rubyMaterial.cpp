@@ -38,14 +38,19 @@ rubyMaterial::rubyMaterial(VALUE hostMaterial, iface::ILibrary* library, iface::
     : Markable(owner),
       host_(Values(), hostMaterial),
       settings_(new Dictionary(hostMaterial, MaterialDictionary, owner)) {
-    CreateChannels();
+    channels_.reserve(iface::ChannelCount);
+    for (int id = 0; id < iface::ChannelCount; ++id) {
+        rubyChannel* channel = MakeChannel(id);
+        ownChannels_.push_back(channel);
+        channels_.emplace_back(channel);
+    }
     AttachLibrary(library);
 }
 
 rubyMaterial::~rubyMaterial() {
     // A channel the GUI still holds must not reach back into this object.
-    for (auto& channel : channels_)
-        if (auto* own = dynamic_cast<rubyChannel*>(channel.get())) own->Detach();
+    for (rubyChannel* channel : ownChannels_)
+        if (channel) channel->Detach();
 }
 
 bool rubyMaterial::IsLive() const {
@@ -90,8 +95,8 @@ void rubyMaterial::SetType(int type) {
 
 void rubyMaterial::Reset() {
     FromGui([&] {
-        for (auto& channel : channels_)
-            if (auto* own = dynamic_cast<rubyChannel*>(channel.get())) own->DeleteAttributes();
+        for (rubyChannel* channel : ownChannels_)
+            if (channel) channel->DeleteAttributes();
         DeleteDictionary(MaterialDictionary);
     });
 }
@@ -186,12 +191,17 @@ iface::IDictionary* rubyMaterial::GetAttributeDictionary() {
 }
 
 bool rubyMaterial::IsSameMaterial(iface::ITemplateMaterial* other) {
+    // The GUI asks with its interface, and a material that is no adapter is never the same.
     auto* material = dynamic_cast<rubyMaterial*>(other);
     return material && material->host_.Value() == host_.Value();
 }
 
 iface::IChannel* rubyMaterial::CreateChannel(int id) {
-    return FromGui(nullptr, [&]() -> iface::IChannel* {
+    return MakeChannel(id);
+}
+
+rubyChannel* rubyMaterial::MakeChannel(int id) {
+    return FromGui(nullptr, [&]() -> rubyChannel* {
         if (!iface::IsChannelId(id)) return nullptr;
         if (id == iface::ChannelSketchup) return new rubySUChannel(this, Owner());
         return new rubyChannel(this, id, Owner());
@@ -259,7 +269,7 @@ void rubyMaterial::GetTextureSize(float* width, float* height) {
     if (height) *height = h;
 }
 
-iface::ITemplateMaterial* rubyMaterial::CreateBlank() {
+thea::theaMaterial* rubyMaterial::CreateBlank() {
     return new rubyMaterial(Qnil, library_.get(), Owner());
 }
 

@@ -16,6 +16,7 @@
 #include "theaMaterial.h"
 
 #include <string>
+#include <vector>
 
 namespace orvelle::ruby {
 
@@ -50,7 +51,9 @@ public:
     void SetLibraryIndex(int library, int material) override;
 
     void GetTextureSize(float* width, float* height) override;
-    iface::ITemplateMaterial* CreateBlank() override;
+    thea::theaMaterial* CreateBlank() override;
+    // Any number of adapters over one host material are one material.
+    data::MaterialKey Key() override { return {reinterpret_cast<const void*>(host_.Value()), true}; }
     std::wstring ResolvePath(std::wstring file) override;
 
     // Host side, for the channels.
@@ -66,9 +69,13 @@ private:
     std::wstring ReadText(const char* key) const;
     // "lib_index" and "lib_mat_index" as stored, -1 for each absent or unreadable one.
     void StoredLibraryIndex(int& library, int& material) const;
+    // A new channel over the host material (count 0); null when the host failed (told).
+    rubyChannel* MakeChannel(int id);
 
     SmartRubyPointer host_;
     reference_pointer<Dictionary> settings_;
+    // The material's own channels as the ones channels_ holds are: null where one failed.
+    std::vector<rubyChannel*> ownChannels_;
 };
 
 } // namespace orvelle::ruby

@@ -4,7 +4,7 @@
 
 namespace orvelle::ruby {
 
-data::dataModelMat* rubyModel::CreateModelMat() {
+thea::theaModelMat* rubyModel::CreateModelMat() {
     return new rubyModelMat(Owner());
 }
 

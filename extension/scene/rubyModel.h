@@ -14,14 +14,14 @@ public:
     explicit rubyModel(iface::IMarkList* owner) : Markable(owner) {}
 
     // Buckets of the Ruby side, registered with the same owner.
-    data::dataModelMat* CreateModelMat() override;
+    thea::theaModelMat* CreateModelMat() override;
 
     // The flat walk (GeometryWalk.cpp): every face in world coordinates, one bucket
     // per material and side, light instances sent to the engine as they are met.
     bool FillFromEntities(VALUE hostModel, iface::ILibrary* library);
     bool FillFromSelection(VALUE hostModel, iface::ILibrary* library);
     // False only for a nil container.
-    bool Fill(VALUE container, VALUE transformation, iface::ITemplateMaterial* parent, iface::ILibrary* library);
+    bool Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent, iface::ILibrary* library);
 
     // Sends one light instance through its engine writer at once; kinds other than
     // point, spot and projector send nothing.

@@ -23,7 +23,7 @@ public:
 
     // visit(definition, world frame, effective material) for each placement.
     template <class Visit>
-    void Run(theaDefModel* top, const Frame& placement, iface::ITemplateMaterial* material, Visit visit) {
+    void Run(theaDefModel* top, const Frame& placement, theaMaterial* material, Visit visit) {
         Enter(top, placement, material);
         while (!chain_.empty()) {
             Step& step = chain_.back();
@@ -35,7 +35,7 @@ public:
             const theaInstanceModel& instance = *step.model->instances_[step.next++];
             theaDefModel* definition = Find(instance.definitionId);
             if (!definition || RefusedAsCycle(definition)) continue;
-            iface::ITemplateMaterial* effective = instance.material.get();
+            theaMaterial* effective = instance.material.get();
             if (!effective || effective->IsDefault()) effective = step.material;
             const Frame frame = Compose(step.placement, instance.frame);
             visit(definition, frame, effective);
@@ -47,11 +47,11 @@ private:
     struct Step {
         theaDefModel* model;
         Frame placement;
-        iface::ITemplateMaterial* material;
+        theaMaterial* material;
         std::size_t next;
     };
 
-    void Enter(theaDefModel* model, const Frame& placement, iface::ITemplateMaterial* material) {
+    void Enter(theaDefModel* model, const Frame& placement, theaMaterial* material) {
         chain_.push_back({model, placement, material, 0});
         onChain_.insert(model);
     }
@@ -80,7 +80,7 @@ void theaDefModel::CollectMaterials(MaterialSnapshotMap& snapshots, iface::ILibr
         if (instance->material) instance->material = snapshots.SnapshotOf(instance->material.get(), library);
 }
 
-void theaDefModel::AddInstance(std::int32_t id, const Frame& frame, iface::ITemplateMaterial* material) {
+void theaDefModel::AddInstance(std::int32_t id, const Frame& frame, theaMaterial* material) {
     reference_pointer<theaInstanceModel> instance(new theaInstanceModel);
     instance->definitionId = id;
     instance->frame = frame;
@@ -96,7 +96,7 @@ void theaDefModel::AddSpotLight(theaLight* light, const Frame& frame) {
     framedLights_.push_back({light, frame});
 }
 
-std::string theaDefModel::MakePrototype(iface::ITemplateMaterial* material) {
+std::string theaDefModel::MakePrototype(theaMaterial* material) {
     const EngineSubject subject(Named(L"the component", ToWide(name)));
     const EngineTable& engine = Engine();
     engine.SetActiveContainer(1, nullptr);
@@ -111,20 +111,19 @@ std::string theaDefModel::MakePrototype(iface::ITemplateMaterial* material) {
     return container;
 }
 
-void theaDefModel::CollectInstances(const Frame& placement, iface::ITemplateMaterial* material,
-                                    const DefinitionModels& definitions, PrototypeMap& prototypes) {
+void theaDefModel::CollectInstances(const Frame& placement, theaMaterial* material, const DefinitionModels& definitions,
+                                    PrototypeMap& prototypes) {
     PlacementWalk(definitions)
-        .Run(this, placement, material,
-             [&](theaDefModel* definition, const Frame& frame, iface::ITemplateMaterial* effective) {
-                 if (definition->IsEmpty()) return;
-                 if (PrototypeRecord* record = prototypes.Find(definition, effective))
-                     record->frames.push_back(frame);
-                 else
-                     prototypes.Add(definition, effective, {definition->MakePrototype(effective), {frame}});
-             });
+        .Run(this, placement, material, [&](theaDefModel* definition, const Frame& frame, theaMaterial* effective) {
+            if (definition->IsEmpty()) return;
+            if (PrototypeRecord* record = prototypes.Find(definition, effective))
+                record->frames.push_back(frame);
+            else
+                prototypes.Add(definition, effective, {definition->MakePrototype(effective), {frame}});
+        });
 }
 
-bool theaDefModel::ExportInstances(iface::ITemplateMaterial* defaultMaterial, const DefinitionModels& definitions,
+bool theaDefModel::ExportInstances(theaMaterial* defaultMaterial, const DefinitionModels& definitions,
                                    PrototypeMap& prototypes) {
     WriteModelsPlaced(IdentityFrame, defaultMaterial, false);
     WriteModelsPlaced(IdentityFrame, defaultMaterial, true);
@@ -144,9 +143,8 @@ bool theaDefModel::ExportInstances(iface::ITemplateMaterial* defaultMaterial, co
 void theaDefModel::ExportLights(const Frame& placement, const DefinitionModels& definitions) {
     ExportOwnLights(placement);
     PlacementWalk(definitions)
-        .Run(this, placement, nullptr, [](theaDefModel* definition, const Frame& frame, iface::ITemplateMaterial*) {
-            definition->ExportOwnLights(frame);
-        });
+        .Run(this, placement, nullptr,
+             [](theaDefModel* definition, const Frame& frame, theaMaterial*) { definition->ExportOwnLights(frame); });
 }
 
 void theaDefModel::ExportOwnLights(const Frame& placement) const {

@@ -22,18 +22,17 @@ class theaDefModel : public theaModel {
 public:
     // Also puts every instance's material into the snapshots (front map call only).
     void CollectMaterials(MaterialSnapshotMap& snapshots, iface::ILibrary* library, bool back) override;
-    virtual void AddInstance(std::int32_t definitionId, const Frame& frame, iface::ITemplateMaterial* material);
+    virtual void AddInstance(std::int32_t definitionId, const Frame& frame, theaMaterial* material);
 
     void AddPointLight(theaLight* light, float x, float y, float z);
     void AddSpotLight(theaLight* light, const Frame& frame);
 
     // Makes a prototype container on the first placement of each definition and
     // effective material, and records every placement's world frame.
-    void CollectInstances(const Frame& placement, iface::ITemplateMaterial* material,
-                          const DefinitionModels& definitions, PrototypeMap& prototypes);
+    void CollectInstances(const Frame& placement, theaMaterial* material, const DefinitionModels& definitions,
+                          PrototypeMap& prototypes);
     // On the top level: its own geometry, then every prototype with its instances.
-    bool ExportInstances(iface::ITemplateMaterial* defaultMaterial, const DefinitionModels& definitions,
-                         PrototypeMap& prototypes);
+    bool ExportInstances(theaMaterial* defaultMaterial, const DefinitionModels& definitions, PrototypeMap& prototypes);
     // Sends every light once per chain of placements that reaches it.
     void ExportLights(const Frame& placement, const DefinitionModels& definitions);
 
@@ -54,7 +53,7 @@ private:
     class PlacementWalk;
 
     void ExportOwnLights(const Frame& placement) const;
-    std::string MakePrototype(iface::ITemplateMaterial* material);
+    std::string MakePrototype(theaMaterial* material);
 
     std::vector<reference_pointer<theaInstanceModel>> instances_;
     std::vector<PointLight> pointLights_;

@@ -1,9 +1,9 @@
 #pragma once
 // One placement of a component definition inside a definition model.
 
-#include "ITemplateMaterial.h"
 #include "Transform4x4.h"
 #include "reference_data.h"
+#include "theaMaterial.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ class theaInstanceModel : public reference_data {
 public:
     std::int32_t definitionId = 0;
     Frame frame = IdentityFrame;
-    reference_pointer<iface::ITemplateMaterial> material;
+    reference_pointer<theaMaterial> material;
 };
 
 } // namespace orvelle::thea

@@ -62,10 +62,9 @@ void theaMaterial::ApplyLibrary(int engineModel) {
             return;
         }
     }
-    reference_pointer<iface::ITemplateMaterial> blank(CreateBlank());
+    reference_pointer<theaMaterial> blank(CreateBlank());
     // A blank that claimed to be a library material again would never end.
-    auto* writer = dynamic_cast<theaMaterial*>(blank.get());
-    if (writer && writer->GetType() != iface::TypeLibrary) writer->Apply(engineModel);
+    if (blank && blank->GetType() != iface::TypeLibrary) blank->Apply(engineModel);
 }
 
 void theaMaterial::ApplyType(int engineModel, int type) {

@@ -5,6 +5,7 @@
 // each material type in theaMaterialRecipes.cpp. Every procedure attempts all of
 // its engine calls and answers whether the engine accepted them all.
 
+#include "MaterialKey.h"
 #include "dataMaterial.h"
 
 #include <string>
@@ -32,9 +33,12 @@ public:
     virtual void GetTextureSize(float* width, float* height);
     // A new material of the same kind over the same library holding only defaults
     // (count 0), or null.
-    virtual iface::ITemplateMaterial* CreateBlank() { return nullptr; }
+    virtual theaMaterial* CreateBlank() { return nullptr; }
     // A file named by the material, found against the model's folder.
     virtual std::wstring ResolvePath(std::wstring file) = 0;
+    // What IsSameMaterial compares, as a key for hashed lookups: the material object
+    // itself, unless it stands for a host material.
+    virtual data::MaterialKey Key() { return {this, false}; }
 
     // Hue in sextants (0 to 6), saturation and value 0 to 1.
     static void RgbToHsv(float red, float green, float blue, float& hue, float& saturation, float& value);

@@ -78,22 +78,16 @@ void WriteImageMaterial(int index, const std::string& file) {
 
 } // namespace
 
-data::dataModelMat* theaModel::CreateModelMat() {
-    return new theaModelMat;
-}
-
-void theaModel::WriteBucket(iface::ITemplateMaterial* material, data::dataModelMat* bucket, const Frame* placement,
-                            bool handOver) {
-    auto* mesh = dynamic_cast<theaModelMat*>(bucket);
+void theaModel::WriteBucket(theaMaterial* material, theaModelMat* mesh, const Frame* placement, bool handOver) {
     if (!mesh || !material) return;
     const EngineSubject subject(Named(L"the material", ToWide(MaterialName(material))));
     float width = 1, height = 1;
-    if (auto* engineSide = dynamic_cast<theaMaterial*>(material)) engineSide->GetTextureSize(&width, &height);
+    material->GetTextureSize(&width, &height);
     const bool mirrored = placement && IsMirroredFrame(*placement);
     const int index = mesh->Upload(UniqueModelName(MaterialName(material)), width, height, mirrored, handOver);
     if (index < 0) return;
     if (placement) Engine().SetModelFrame(index, placement->data());
-    if (auto* apply = dynamic_cast<iface::IApply*>(material)) apply->Apply(index);
+    material->Apply(index);
     WriteSurfaceCommands(material, index);
 }
 
@@ -103,9 +97,9 @@ bool theaModel::WriteModels(bool back) {
     return true;
 }
 
-bool theaModel::WriteModelsPlaced(const Frame& placement, iface::ITemplateMaterial* material, bool back) {
+bool theaModel::WriteModelsPlaced(const Frame& placement, theaMaterial* material, bool back) {
     for (data::MaterialBucket& entry : Buckets(back)) {
-        iface::ITemplateMaterial* effective = entry.material.get();
+        theaMaterial* effective = entry.material.get();
         if (material && effective->IsDefault() && effective != material) effective = material;
         if (back && material && !material->IsDefault() && effective != material) effective = material;
         WriteBucket(effective, entry.bucket.get(), &placement, false);

@@ -13,8 +13,6 @@ namespace orvelle::thea {
 
 class theaModel : public data::dataModel {
 public:
-    data::dataModelMat* CreateModelMat() override;
-
     // Uploads every bucket of the back or front map where it stands; answers true.
     virtual bool WriteModels(bool back);
     // A model uploaded once and dropped (the flat export's) lets WriteModels free each
@@ -28,7 +26,7 @@ public:
 
     // As WriteModels, placed by the frame; the material stands in for the default one
     // (and, on the back, for every other one).
-    bool WriteModelsPlaced(const Frame& placement, iface::ITemplateMaterial* material, bool back);
+    bool WriteModelsPlaced(const Frame& placement, theaMaterial* material, bool back);
     bool WriteImagesPlaced(const Frame& placement);
     static void UploadImage(const Frame& frame, const data::dataModelImage& image);
     // The name made safe for the engine's files, with 2, 3, ... appended while an
@@ -36,8 +34,7 @@ public:
     static std::string UniqueModelName(const std::string& name);
 
 private:
-    static void WriteBucket(iface::ITemplateMaterial* material, data::dataModelMat* bucket, const Frame* placement,
-                            bool handOver);
+    static void WriteBucket(theaMaterial* material, theaModelMat* mesh, const Frame* placement, bool handOver);
 
     bool handOver_ = false;
 };

@@ -80,11 +80,11 @@ void theaThinMaterial::GetTextureSize(float* width, float* height) {
     if (height) *height = textureHeight_;
 }
 
-iface::ITemplateMaterial* theaThinMaterial::CreateBlank() {
+theaMaterial* theaThinMaterial::CreateBlank() {
     return new theaThinMaterial(library_.get());
 }
 
-void theaThinMaterial::CopyFrom(iface::ITemplateMaterial* source) {
+void theaThinMaterial::CopyFrom(theaMaterial* source) {
     wchar_t name[NameBufferLength] = {};
     source->GetName(name, NameBufferLength);
     name_ = name;
@@ -95,12 +95,11 @@ void theaThinMaterial::CopyFrom(iface::ITemplateMaterial* source) {
         if (IsParameterOfKind(p, ParameterKind::Text))
             texts_[static_cast<std::size_t>(p)] = source->GetStringParameter(p);
     }
-    auto* engineSide = dynamic_cast<theaMaterial*>(source);
     // The snapshot keeps the IES file as found beside the model, not as stored.
-    if (engineSide) texts_[ParamIesFile] = engineSide->ResolvePath(texts_[ParamIesFile]);
+    texts_[ParamIesFile] = source->ResolvePath(texts_[ParamIesFile]);
     SetLibraryNames(source->GetLibraryName(), source->GetLibraryMaterialName());
     source->GetLibraryMaterial(&libraryIndex_, &libraryMaterialIndex_);
-    if (engineSide) engineSide->GetTextureSize(&textureWidth_, &textureHeight_);
+    source->GetTextureSize(&textureWidth_, &textureHeight_);
     SetMatChanged(source->GetMatChanged());
     isDefault_ = source->IsDefault();
     for (int id = 0; id < ChannelCount; ++id) {

@@ -16,7 +16,7 @@ public:
 
     // Reads every value through the source's own operations; a channel linked to the
     // host material takes the values its source resolves.
-    void CopyFrom(iface::ITemplateMaterial* source);
+    void CopyFrom(theaMaterial* source);
 
     void GetName(wchar_t* buffer, int length) override;
     bool IsDefault() override { return isDefault_; }
@@ -40,7 +40,7 @@ public:
     void SetLibraryIndex(int library, int material) override;
 
     void GetTextureSize(float* width, float* height) override;
-    iface::ITemplateMaterial* CreateBlank() override;
+    theaMaterial* CreateBlank() override;
     std::wstring ResolvePath(std::wstring file) override { return file; }
 
 private:

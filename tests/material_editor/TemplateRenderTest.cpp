@@ -142,8 +142,8 @@ protected:
     }
 
     // A host material of that light blue, with the template written into it as the editor writes it.
-    reference_pointer<ITemplateMaterial> Templated(const MaterialTemplate& recipe, int number) {
-        reference_pointer<ITemplateMaterial> material(new orvelle::ruby::rubyMaterial(
+    reference_pointer<orvelle::ruby::rubyMaterial> Templated(const MaterialTemplate& recipe, int number) {
+        reference_pointer<orvelle::ruby::rubyMaterial> material(new orvelle::ruby::rubyMaterial(
             Eval("m = Sketchup.active_model.materials.add('Slab " + std::to_string(number) +
                  "'); m.color = Sketchup::Color.new(140, 200, 230); m"),
             nullptr, app));
@@ -395,7 +395,7 @@ TEST_F(TemplateRender, EveryShippedTemplateLooksAsItsNameSays) {
         const auto found = shipped.find(c.name);
         ASSERT_NE(found, shipped.end()) << "no shipped template of that name";
         const MaterialTemplate& recipe = *found->second;
-        const reference_pointer<ITemplateMaterial> host = Templated(recipe, ++number);
+        const reference_pointer<orvelle::ruby::rubyMaterial> host = Templated(recipe, ++number);
         reference_pointer<ReadingSnapshot> slab(new ReadingSnapshot);
         slab->CopyFrom(host.get());
         slab->read.clear();

@@ -29,7 +29,7 @@ TEST_F(Records, AHostMaterialHasOneBucketASideAndTheBackMapIsApart) {
     reference_pointer<thea::theaModel> model(new thea::theaModel);
     auto brick = HostMaterial("Brick");
     // A second adapter over the same host material finds the first one's bucket.
-    reference_pointer<iface::ITemplateMaterial> again(
+    reference_pointer<orvelle::ruby::rubyMaterial> again(
         new orvelle::ruby::rubyMaterial(Eval("Sketchup.active_model.materials['Brick']"), nullptr, app_));
     data::dataModelMat* front = model->GetOrCreateModelMat(brick.get(), false);
     EXPECT_EQ(model->GetOrCreateModelMat(again.get(), false), front);
@@ -165,7 +165,7 @@ TEST_F(Records, ASnapshotCopiesWhatTheHostMaterialAnswers) {
 TEST_F(Records, OneSnapshotPerHostMaterialForAllModels) {
     reference_pointer<thea::theaModel> first(new thea::theaModel), second(new thea::theaModel);
     auto brick = HostMaterial("Brick");
-    reference_pointer<iface::ITemplateMaterial> again(
+    reference_pointer<orvelle::ruby::rubyMaterial> again(
         new orvelle::ruby::rubyMaterial(Eval("Sketchup.active_model.materials['Brick']"), nullptr, app_));
     first->GetOrCreateModelMat(brick.get(), false);
     second->GetOrCreateModelMat(again.get(), true);

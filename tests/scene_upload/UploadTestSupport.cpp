@@ -86,7 +86,7 @@ void UploadTest::TearDown() {
     orvelle::SetUnboundReport(nullptr);
 }
 
-reference_pointer<orvelle::iface::ITemplateMaterial> UploadTest::HostMaterial(const std::string& name) {
+reference_pointer<orvelle::ruby::rubyMaterial> UploadTest::HostMaterial(const std::string& name) {
     return new orvelle::ruby::rubyMaterial(
         Eval("m = Sketchup.active_model.materials; m['" + name + "'] || m.add('" + name + "')"), nullptr, app_);
 }

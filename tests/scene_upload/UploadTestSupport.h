@@ -33,7 +33,7 @@ protected:
     void TearDown() override;
 
     // A material adapter over a new host material of that name.
-    reference_pointer<orvelle::iface::ITemplateMaterial> HostMaterial(const std::string& name);
+    reference_pointer<orvelle::ruby::rubyMaterial> HostMaterial(const std::string& name);
     std::vector<SceneModel> SavedModels();
     // The names of the saved scene's models, in their order.
     std::vector<std::string> SavedModelNames();

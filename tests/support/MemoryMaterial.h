@@ -95,7 +95,7 @@ public:
     void GetLibraryIndex(int* library, int* material) override { *library = libraryIndex, *material = materialIndex; }
     void SetLibraryIndex(int library, int material) override { libraryIndex = library, materialIndex = material; }
 
-    orvelle::iface::ITemplateMaterial* CreateBlank() override {
+    orvelle::thea::theaMaterial* CreateBlank() override {
         if (blankType == -2) return nullptr;
         ++blanksMade;
         auto* blank = new MemoryMaterial;
