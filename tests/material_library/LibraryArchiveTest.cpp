@@ -112,6 +112,53 @@ TEST_F(LibraryArchiveTest, InstallingAgainReplacesTheArchivesFilesAndKeepsEveryO
     EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Stones", "folder"}})) << "no staging folder left";
 }
 
+// A folder the user made in the library under the name of a file the new
+// archive brings is the user's: the install is refused, saying which folder is
+// in the way, and the library stays as it was.
+TEST_F(LibraryArchiveTest, AReinstallKeepsTheUsersFolderNamedAsOneOfTheArchivesFiles) {
+    const fs::path archive = root / "Cloth.zip";
+    Write(archive, {File("Cloth.xml", "first")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    const fs::path library = target / "Cloth";
+    WriteBytes(library / "c.mat" / "inside.txt", "the user's");
+    const auto before = Snapshot(target);
+    Write(archive, {File("Cloth.xml", "second"), File("c.mat", "the archive's")});
+    wxString problem;
+    wxString folder;
+    {
+        wxLogNull quiet;
+        folder = ExtractLibraryArchive(wxString(archive.string()), wxString(target.string()), {}, &problem);
+    }
+    EXPECT_TRUE(folder.empty());
+    EXPECT_TRUE(problem.Contains(wxString((library / "c.mat").string()))) << problem;
+    EXPECT_EQ(Snapshot(target), before);
+}
+
+// The folders a reinstall carries into the new library keep their
+// permissions, a folder closed to writing included, and nothing of the
+// install is left beside the library.
+TEST_F(LibraryArchiveTest, FoldersCarriedIntoTheNewLibraryKeepTheirPermissions) {
+    const fs::path archive = root / "Tiles.zip";
+    Write(archive, {File("Tiles.xml", "first")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    const fs::path library = target / "Tiles";
+    const std::map<std::string, fs::perms> modes = {
+        {"private", fs::perms::owner_all},
+        {"private/shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec},
+        {"closed", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec},
+    };
+    WriteBytes(library / "private" / "shared" / "a.txt", "a");
+    WriteBytes(library / "closed" / "b.txt", "b");
+    for (auto it = modes.rbegin(); it != modes.rend(); ++it) fs::permissions(library / it->first, it->second);
+    Write(archive, {File("Tiles.xml", "second")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    for (const auto& [name, mode] : modes) EXPECT_EQ(fs::status(library / name).permissions(), mode) << name;
+    EXPECT_EQ(ReadBytes(library / "closed" / "b.txt"), "b");
+    EXPECT_EQ(ReadBytes(library / "Tiles.xml"), "second");
+    EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Tiles", "folder"}})) << "no staging folder left";
+    fs::permissions(library / "closed", fs::perms::owner_all);
+}
+
 TEST_F(LibraryArchiveTest, ADamagedArchiveLeavesTheInstalledLibraryAsItWas) {
     const fs::path archive = root / "Stones.zip";
     Write(archive, {File("Stones.xml", "second")});

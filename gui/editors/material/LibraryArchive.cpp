@@ -63,6 +63,7 @@ public:
     ~StagingFolder() {
         if (descriptor >= 0) ::close(descriptor);
         if (path.empty()) return;
+        OpenFolders(path);
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored); // links inside are removed, never followed
     }
@@ -74,6 +75,16 @@ public:
     const std::string& Path() const { return path; }
 
 private:
+    // A folder closed to writing (the user's, carried with its permissions)
+    // cannot be emptied: every folder below is opened to its owner first.
+    static void OpenFolders(const std::string& root) {
+        namespace fs = std::filesystem;
+        std::error_code error;
+        ::chmod(root.c_str(), 0700);
+        for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+            if (it->is_directory(error) && !it->is_symlink(error)) ::chmod(it->path().c_str(), 0700);
+    }
+
     std::string path;
     int descriptor = -1;
 };
@@ -173,19 +184,62 @@ bool Unpack(ZipArchive& archive, StagingFolder& staging, Attempt& attempt, const
 // the same place in the staging folder: a hard link where the file system
 // allows (the installed library keeps every file until the swap), a copy
 // otherwise. A folder is made, and answered to be filled in its turn.
+// A folder is made open to its owner, so that it can be filled whatever its
+// permissions; they are given to it once it is full (GiveModes).
 bool CarryEntry(const std::filesystem::path& from, const std::filesystem::path& to, bool& folder,
                 std::error_code& error) {
     namespace fs = std::filesystem;
     const fs::file_status status = fs::symlink_status(from, error);
     folder = fs::is_directory(status);
     if (error) return false;
-    if (folder) return fs::create_directory(to, error) && !error;
+    if (folder) {
+        if (::mkdir(to.c_str(), 0700) == 0) return true;
+        error.assign(errno, std::generic_category());
+        return false;
+    }
     if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) == 0) return true;
     if (!fs::is_regular_file(status)) {
         error.assign(errno, std::generic_category());
         return false;
     }
     return fs::copy_file(from, to, error) && !error;
+}
+
+// A folder carried into the new library and the permissions it had.
+struct CarriedFolder {
+    std::filesystem::path path;
+    std::filesystem::path original;
+    mode_t mode;
+};
+
+// Deepest first, so that a folder closed to writing is closed after its
+// contents went in.
+bool GiveModes(const std::vector<CarriedFolder>& folders, std::string& failed) {
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+        if (::chmod(it->path.c_str(), it->mode & 07777) == 0) continue;
+        failed = it->original.string();
+        return false;
+    }
+    return true;
+}
+
+// The archive's files replace the library's files of their names; a folder of
+// that name is the user's own, and is neither replaced nor merged: the
+// install is refused before anything changed.
+bool CheckNamesakes(const StagingFolder& staging, const std::string& library, Attempt& attempt) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    for (fs::directory_iterator it(staging.Path(), error), end; !error && it != end; it.increment(error)) {
+        struct stat existing {};
+        const fs::path namesake = fs::path(library) / it->path().filename();
+        if (::lstat(namesake.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode))
+            return Refuse(attempt, "the library's folder " + wxString::FromUTF8(namesake.string()) +
+                                       " has the name of one of the archive's files; move or rename it and install "
+                                       "again");
+    }
+    if (error)
+        return Refuse(attempt, "the unpacked files could not be listed (" + wxSysErrorMsgStr(error.value()) + ")");
+    return true;
 }
 
 // A reinstall keeps what the user added to the library and the files the
@@ -196,7 +250,9 @@ bool CarryOver(const StagingFolder& staging, const std::string& library, Attempt
     namespace fs = std::filesystem;
     struct stat existing {};
     if (::lstat(library.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode)) return true;
+    if (!CheckNamesakes(staging, library, attempt)) return false;
     std::vector<fs::path> pending = {fs::path()}; // folders to carry, relative to the library
+    std::vector<CarriedFolder> carried;
     std::error_code error;
     while (!pending.empty()) {
         const fs::path folder = pending.back();
@@ -205,17 +261,24 @@ bool CarryOver(const StagingFolder& staging, const std::string& library, Attempt
         for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
             const fs::path name = folder / it->path().filename();
             const fs::path to = fs::path(staging.Path()) / name;
-            // The archive's files replace their namesakes.
             std::error_code absent;
             if (folder.empty() && fs::exists(fs::symlink_status(to, absent))) continue;
             bool isFolder = false;
             if (!CarryEntry(it->path(), to, isFolder, error)) break;
-            if (isFolder) pending.push_back(name);
+            if (!isFolder) continue;
+            pending.push_back(name);
+            struct stat own {};
+            if (::lstat(it->path().c_str(), &own) != 0) error.assign(errno, std::generic_category());
+            carried.push_back({to, it->path(), own.st_mode});
         }
         if (error)
             return Refuse(attempt, wxString::FromUTF8(from.string()) + " could not be carried into the new library (" +
                                        wxSysErrorMsgStr(error.value()) + ")");
     }
+    std::string failed;
+    if (!GiveModes(carried, failed))
+        return Refuse(attempt, "the permissions of " + wxString::FromUTF8(failed) + " could not be kept (" +
+                                   wxSysErrorMsgStr(errno) + ")");
     return true;
 }
 
