@@ -1,7 +1,9 @@
 // Texture pictures whose header claims more pixels than the file can hold are refused
 // before the decoder allocates for them; sound pictures still load.
 #include "BitmapImage.h"
+#include "JpegHeader.h"
 
+#include "GreyJpeg.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,8 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,55 @@ std::string Tga(unsigned width, unsigned height, std::size_t pixels) {
     bytes += {32, 8};
     for (std::size_t i = 0; i < pixels; ++i) bytes += {char(255), 0, 0, char(255)};
     return bytes;
+}
+
+// The frame header's size, read from the markers before any scan: past other
+// segments and fill bytes; nothing from a file that is no JPEG, reaches its
+// scan first, is cut short or leaves its height to a later marker.
+TEST(TextureDecoding, AJpegsSizeComesFromItsFrameHeaderAlone) {
+    const orvelle::testkit::TemporaryFolder folder("kt_jpeg_header");
+    const std::string hostile = orvelle::testkit::GreyJpeg(32768, 32768, true, 9000);
+    const std::string sound = orvelle::testkit::GreyJpeg(40, 24, false, 140);
+    const std::string app = "\xff\xe1" + std::string("\x00\x08", 2) + "Exif\0\0";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::uint64_t width, height; // 0: no size
+    } cases[] = {
+        {"9,000 progressive bytes claiming 32768x32768", hostile, 32768, 32768},
+        {"a baseline 40x24", sound, 40, 24},
+        {"a segment and fill bytes before the frame", "\xff\xd8" + app + "\xff\xff" + sound.substr(2), 40, 24},
+        {"no JPEG", "GIF89a" + sound, 0, 0},
+        {"cut inside the frame header", sound.substr(0, sound.find("\xff\xc0") + 6), 0, 0},
+        {"the scan before any frame", "\xff\xd8\xff\xda" + sound.substr(2), 0, 0},
+        {"a height left to a later marker", orvelle::testkit::GreyJpeg(40, 0, false, 140), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (folder / "texture.jpg").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        std::uint64_t width = 0, height = 0;
+        EXPECT_EQ(kt::JpegHeader::Size(path, width, height), c.width > 0);
+        if (c.width > 0) {
+            EXPECT_EQ((std::pair{width, height}), (std::pair{c.width, c.height}));
+        }
+    }
+}
+
+// The 9,000 bytes claiming 32768x32768 are refused as unreadable from their
+// header, as any picture too large; a sound JPEG still decodes.
+TEST(TextureDecoding, AJpegClaimingMoreThanTheBoundIsRefusedFromItsHeader) {
+    const orvelle::testkit::TemporaryFolder folder("kt_jpeg_bound");
+    const std::string hostile = (folder / "hostile.jpg").string(), sound = (folder / "sound.jpg").string();
+    std::ofstream(hostile, std::ios::binary) << orvelle::testkit::GreyJpeg(32768, 32768, true, 9000);
+    std::ofstream(sound, std::ios::binary) << orvelle::testkit::GreyJpeg(40, 24, false, 140);
+    kt::BitmapCache cache;
+    EXPECT_EQ(cache.Get(hostile), nullptr);
+    EXPECT_EQ(cache.Failures(), std::vector<std::string>{hostile});
+    const auto image = kt::BitmapImage::Load(sound);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ((std::pair{image->Width(), image->Height()}), (std::pair{40, 24}));
+    EXPECT_NEAR(image->Colour(0.5f, 0.5f).x, 128 / 255.0f, 0.01f) << "grey: every coefficient zero";
 }
 
 TEST(TextureDecoding, AHeaderClaimingMorePixelsThanItsFileHoldsIsRefused) {

@@ -1,5 +1,7 @@
 #include "BitmapImage.h"
 
+#include "JpegHeader.h"
+
 #include <FreeImage.h>
 
 #include <algorithm>
@@ -33,6 +35,8 @@ float Clamp01(float v) {
 // A picture's size as its header says, read before any pixel is decoded. Decoders
 // allocate what the header says, so a few damaged bytes could ask for gigabytes.
 bool HeaderSize(FREE_IMAGE_FORMAT format, const std::string& path, std::uint64_t& width, std::uint64_t& height) {
+    // The toolkit's JPEG reader decodes a progressive picture whole even when asked for its header.
+    if (format == FIF_JPEG) return JpegHeader::Size(path, width, height);
     if (FreeImage_FIFSupportsNoPixels(format)) {
         BitmapPtr header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
         if (!header) return false;
