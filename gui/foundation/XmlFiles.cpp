@@ -1,6 +1,7 @@
 #include "XmlFiles.h"
 
 #include "FileReplacement.h"
+#include "XmlTreeReader.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -82,8 +83,9 @@ Shape Scan(std::string_view bytes, int limit) {
     XML_SetElementHandler(parser, OnStart, OnEnd);
     XML_SetEntityDeclHandler(parser, OnEntity);
     XML_SetUnknownEncodingHandler(parser, AnyEncoding, nullptr);
-    // Pieces, since expat takes an int length.
-    constexpr size_t kPiece = 1 << 20;
+    // Pieces, since expat takes an int length; a token spanning two is read
+    // again from its start, so they are large.
+    constexpr size_t kPiece = size_t{1} << 30;
     size_t done = 0;
     do {
         const size_t size = std::min(kPiece, bytes.size() - done);
@@ -110,8 +112,7 @@ bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& 
         wxLogError("%s could not be checked before reading and is not read.", label);
         return false;
     }
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    if (document.Load(in) && document.GetRoot()) return true;
+    if (XmlTreeReader::Read(document, bytes) && document.GetRoot()) return true;
     wxLogError("%s is not a readable XML file.", label);
     document = wxXmlDocument();
     return false;
@@ -175,10 +176,9 @@ bool IsWritableElementName(const wxString& name) {
     if (name.empty()) return false;
     // Asking the reader itself keeps this check exactly as strict as loading.
     const std::string text = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><" + name + "/>").utf8_string();
-    wxMemoryInputStream in(text.data(), text.size());
     wxLogNull quiet;
     wxXmlDocument document;
-    return document.Load(in) && document.GetRoot() && document.GetRoot()->GetName() == name;
+    return XmlTreeReader::Read(document, text) && document.GetRoot() && document.GetRoot()->GetName() == name;
 }
 
 } // namespace XmlFiles
