@@ -11,17 +11,22 @@
 #include "MaterialTemplateManager.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
+#include "ScreenSaver.h"
 #include "TestWait.h"
 #include "rubyMaterial.h"
 #include "theaThinChannel.h"
 #include "theaThinMaterial.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -416,6 +421,182 @@ TEST_F(TemplateRender, EveryShippedTemplateLooksAsItsNameSays) {
                     m.glow, m.lights, m.rgb[0], m.rgb[1], m.rgb[2]);
         c.check(m);
     }
+}
+
+// A snapshot that writes down, in order, every value the engine material
+// builder reads of it: what a material's look depends on.
+class RecordingSnapshot : public orvelle::thea::theaThinMaterial {
+public:
+    class Channel : public orvelle::thea::theaThinChannel {
+    public:
+        Channel(int id, std::vector<std::string>& log) : theaThinChannel(id), log_(log) {}
+        int GetDataType() override { return Note("data type", theaThinChannel::GetDataType()); }
+        void GetColor(float* red, float* green, float* blue) override {
+            theaThinChannel::GetColor(red, green, blue);
+            Note("colour", *red), Note("colour", *green), Note("colour", *blue);
+        }
+        float GetAlpha() override { return Note("alpha", theaThinChannel::GetAlpha()); }
+        std::wstring GetTextureString() override {
+            const std::wstring texture = theaThinChannel::GetTextureString();
+            Note("texture", texture.size());
+            return texture;
+        }
+
+    private:
+        template <typename T>
+        T Note(const char* what, T value) {
+            std::ostringstream line;
+            line << ChannelName(GetChannelId()) << " " << what << " " << value;
+            log_.push_back(line.str());
+            return value;
+        }
+        std::vector<std::string>& log_;
+    };
+
+    RecordingSnapshot() : theaThinMaterial(nullptr) { CreateChannels(); }
+    IChannel* CreateChannel(int id) override { return new Channel(id, log); }
+    float GetFloatParameter(int parameter) override {
+        return Note(parameter, theaThinMaterial::GetFloatParameter(parameter));
+    }
+    bool GetBoolParameter(int parameter) override {
+        return Note(parameter, theaThinMaterial::GetBoolParameter(parameter));
+    }
+    std::wstring GetStringParameter(int parameter) override {
+        const std::wstring text = theaThinMaterial::GetStringParameter(parameter);
+        Note(parameter, std::string(text.begin(), text.end()));
+        return text;
+    }
+
+    std::vector<std::string> log;
+
+private:
+    template <typename T>
+    T Note(int parameter, T value) {
+        std::ostringstream line;
+        line << "parameter " << parameter << " " << value;
+        log.push_back(line.str());
+        return value;
+    }
+};
+
+// Everything the builder reads of the material as the model stores it, once
+// written into an engine model.
+std::vector<std::string> WhatTheBuilderReads(orvelle::thea::theaMaterial* host) {
+    const orvelle::thea::EngineTable& e = orvelle::thea::Engine();
+    EXPECT_TRUE(e.NewScene("Reads"));
+    reference_pointer<RecordingSnapshot> snapshot(new RecordingSnapshot);
+    snapshot->CopyFrom(host);
+    snapshot->log.clear();
+    snapshot->Apply(Slab());
+    std::vector<std::string> log = snapshot->log;
+    log.insert(log.begin(), "type " + std::to_string(host->GetType()));
+    return log;
+}
+
+std::vector<const MaterialTemplate*> ShippedTemplates(const MaterialTemplateManager& store) {
+    std::vector<const MaterialTemplate*> shipped;
+    for (int c = 0; c < store.GetCategoryCount(); ++c)
+        for (int t = 0; t < store.GetTemplateCount(c); ++t) shipped.push_back(store.GetTemplate(c, t));
+    return shipped;
+}
+
+// Renders side by side, one row a template, each four times its size, the
+// row's name to its left and the columns' names above.
+wxImage Rows(const std::vector<std::string>& columns,
+             const std::vector<std::pair<std::string, std::vector<Picture>>>& rows) {
+    constexpr int kScale = 4, kLabel = 150, kHeading = 24, kCell = kW * kScale;
+    wxImage sheet(kLabel + static_cast<int>(columns.size()) * kCell,
+                  kHeading + static_cast<int>(rows.size()) * kH * kScale);
+    sheet.SetRGB(wxRect(0, 0, sheet.GetWidth(), sheet.GetHeight()), 255, 255, 255);
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            const Picture& p = rows[row].second[column];
+            const int left = kLabel + static_cast<int>(column) * kCell;
+            const int top = kHeading + static_cast<int>(row) * kH * kScale;
+            for (int y = 0; y < kH * kScale; ++y)
+                for (int x = 0; x < kCell; ++x) {
+                    const std::size_t at = (static_cast<std::size_t>(y / kScale) * kW + x / kScale) * 3;
+                    auto byte = [&](int c) {
+                        return static_cast<unsigned char>(std::clamp(p[at + c], 0.f, 1.f) * 255 + 0.5f);
+                    };
+                    sheet.SetRGB(left + x, top + y, byte(0), byte(1), byte(2));
+                }
+        }
+    wxBitmap bitmap(sheet);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetTextForeground(*wxBLACK);
+        for (std::size_t column = 0; column < columns.size(); ++column)
+            dc.DrawText(wxString::FromUTF8(columns[column]), kLabel + static_cast<int>(column) * kCell + 4, 4);
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            dc.DrawText(wxString::FromUTF8(rows[row].first), 6,
+                        kHeading + static_cast<int>(row) * kH * kScale + kH * kScale / 2 - 8);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// One material, every shipped template applied after every other: what the
+// builder reads of it is what it reads of a new material given only the
+// last, so that each template looks the same whatever came before it. The
+// picture shows, on one material, Soft Shadowless and then each template in
+// turn (left) beside the template on a new material (right).
+TEST_F(TemplateRender, EveryShippedTemplateGivesTheSameMaterialWhateverCameBefore) {
+    const reference_pointer<MaterialTemplateManager> store(
+        MaterialTemplateManager::Read(ORVELLE_SOURCE_DIR "/resources/materials_eng.dat"));
+    ASSERT_TRUE(store);
+    const std::vector<const MaterialTemplate*> shipped = ShippedTemplates(*store);
+    ASSERT_GE(shipped.size(), 2u);
+    int number = 0;
+    std::map<const MaterialTemplate*, std::vector<std::string>> fresh;
+    for (const MaterialTemplate* recipe : shipped)
+        fresh[recipe] = WhatTheBuilderReads(Templated(*recipe, ++number).get());
+
+    const reference_pointer<orvelle::ruby::rubyMaterial> one = Templated(*shipped.front(), ++number);
+    int differing = 0, pairs = 0;
+    for (const MaterialTemplate* before : shipped)
+        for (const MaterialTemplate* after : shipped) {
+            if (before == after) continue;
+            SCOPED_TRACE(before->GetName().utf8_string() + ", then " + after->GetName().utf8_string());
+            for (const MaterialTemplate* recipe : {before, after}) {
+                one->SetType(recipe->GetType());
+                recipe->ApplyTo(one.get());
+            }
+            const std::vector<std::string> reads = WhatTheBuilderReads(one.get());
+            ++pairs;
+            if (reads == fresh[after]) continue;
+            ++differing;
+            EXPECT_EQ(reads, fresh[after]);
+        }
+    std::printf("%d of %d templates applied after another differ from the template on a new material\n", differing,
+                pairs);
+
+    const auto first = std::find_if(shipped.begin(), shipped.end(),
+                                    [](const MaterialTemplate* t) { return t->GetName() == "Soft Shadowless"; });
+    ASSERT_NE(first, shipped.end());
+    std::vector<const MaterialTemplate*> sequence{*first};
+    for (const MaterialTemplate* recipe : shipped)
+        if (recipe != *first) sequence.push_back(recipe);
+    const reference_pointer<orvelle::ruby::rubyMaterial> tried = Templated(*sequence.front(), ++number);
+    std::vector<std::pair<std::string, std::vector<Picture>>> rows;
+    for (const MaterialTemplate* recipe : sequence) {
+        SCOPED_TRACE(recipe->GetName().utf8_string());
+        tried->SetType(recipe->GetType());
+        recipe->ApplyTo(tried.get());
+        reference_pointer<RecordingSnapshot> afterOthers(new RecordingSnapshot), alone(new RecordingSnapshot);
+        afterOthers->CopyFrom(tried.get());
+        alone->CopyFrom(Templated(*recipe, ++number).get());
+        rows.push_back({recipe->GetName().utf8_string(), {Render({}, afterOthers.get()), Render({}, alone.get())}});
+        const Picture& afterThem = rows.back().second[0];
+        const Picture& onItsOwn = rows.back().second[1];
+        double difference = 0;
+        for (std::size_t i = 0; i < afterThem.size(); ++i) difference += std::fabs(afterThem[i] - onItsOwn[i]);
+        difference /= static_cast<double>(afterThem.size());
+        std::printf("%-18s differs from the template on a new material by %.4f a pixel\n",
+                    recipe->GetName().utf8_string().c_str(), difference);
+        EXPECT_LT(difference, 0.002) << "the slab and its shadow look the same";
+    }
+    orvelle::testkit::SavePicture(Rows({"after those above", "on a new material"}, rows),
+                                  "templates_one_after_another");
 }
 
 } // namespace
