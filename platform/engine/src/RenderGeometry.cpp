@@ -64,6 +64,7 @@ bool RenderGeometry::Build(Scene& scene, TextureSources& sources) {
     auto& models = scene.Models();
     for (auto& m : models) surfaces_.push_back(Surface::Make(*m->node, sources));
     prototypes_.resize(models.size());
+    IndexContents();
     std::vector<const Mesh*> rootIds;
     for (std::size_t i = 0; i < models.size(); ++i) {
         const Model& m = *models[i];
@@ -167,11 +168,8 @@ const RenderGeometry::Prototype* RenderGeometry::PrototypeOf(int index) {
     proto->scene = rtcNewScene(device_);
     const Model& container = *models[index];
     AddMesh(index, Affine::From(container.GetFrame()), proto->scene, proto->ids);
-    for (std::size_t i = 0; i < models.size(); ++i) {
-        const Model& m = *models[i];
-        if (m.container == index && m.prototype.empty() && !m.isContainer)
-            AddMesh(static_cast<int>(i), Affine::From(m.GetFrame()), proto->scene, proto->ids);
-    }
+    for (int member : contents_[index].meshes)
+        AddMesh(member, Affine::From(models[member]->GetFrame()), proto->scene, proto->ids);
     prototypes_[index] = std::move(proto);
     return prototypes_[index].get();
 }
@@ -198,11 +196,26 @@ void RenderGeometry::Place(int index, const Affine& frame, int depth) {
     }
     // Placements inside the prototype become placements of their own at this level.
     auto& models = scene_->Models();
-    for (const auto& m : models)
-        if (m->container == index && !m->prototype.empty())
-            for (const Frame& f : m->instances)
-                Place(scene_->FindModel(m->prototype), frame * Affine::From(m->GetFrame()) * Affine::From(f),
-                      depth + 1);
+    for (int placement : contents_[index].placements) {
+        const Model& m = *models[placement];
+        for (const Frame& f : m.instances)
+            Place(scene_->FindModel(m.prototype), frame * Affine::From(m.GetFrame()) * Affine::From(f), depth + 1);
+    }
+}
+
+// What each container holds, in model order, listed once: a prototype built or
+// a placement made then reads its own list instead of every model of the scene.
+void RenderGeometry::IndexContents() {
+    auto& models = scene_->Models();
+    contents_.assign(models.size(), {});
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const Model& m = *models[i];
+        if (m.container < 0 || static_cast<std::size_t>(m.container) >= models.size()) continue;
+        if (!m.prototype.empty())
+            contents_[m.container].placements.push_back(static_cast<int>(i));
+        else if (!m.isContainer)
+            contents_[m.container].meshes.push_back(static_cast<int>(i));
+    }
 }
 
 void RenderGeometry::CollectEmitters(const Mesh& mesh, const Affine& frame) {

@@ -66,6 +66,12 @@ private:
     };
 
     const Mesh* AddMesh(int model, const Affine& frame, RTCScene target, std::vector<const Mesh*>& ids);
+    struct Contents {
+        std::vector<int> meshes;     // models drawn as part of the container
+        std::vector<int> placements; // models placing other prototypes inside it
+    };
+
+    void IndexContents();
     const Prototype* PrototypeOf(int model);
     void Place(int prototypeModel, const Affine& frame, int depth);
     void CollectEmitters(const Mesh& mesh, const Affine& frame);
@@ -79,6 +85,7 @@ private:
     std::vector<std::unique_ptr<Surface>> surfaces_; // one per model index
     std::vector<std::unique_ptr<Mesh>> meshes_;
     std::vector<std::unique_ptr<Prototype>> prototypes_; // by model index, built on first placement
+    std::vector<Contents> contents_;                     // by model index
     std::vector<TopEntry> top_entries_;
     std::vector<EmitterTriangle> emitters_;
     std::size_t triangles_ = 0;
