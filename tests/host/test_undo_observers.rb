@@ -126,6 +126,94 @@ class UndoObserversTest < HostTest
     assert_equal [[:onNewModel, second], [:onOpenModel, third], [:onQuit, Sketchup]], rec.calls
   end
 
+  # Each kind of change, made in one operation, then undone and made again: what the
+  # model shows after each, as [before, after].
+  def test_redo_makes_an_undone_step_again
+    m = model
+    face = square(m.entities)
+    glass = m.materials.add("Glass")
+    layer = m.layers.add("Walls")
+    cases = {
+      "attribute" => [-> { m.set_attribute("KT_Render", "a", 2) }, -> { m.get_attribute("KT_Render", "a") }],
+      "new dictionary" => [-> { glass.set_attribute("KT_mat", "type", 3) },
+                           -> { glass.get_attribute("KT_mat", "type") }],
+      "deleted key" => [-> { m.delete_attribute("KT_Render", "a") }, -> { m.get_attribute("KT_Render", "a") }],
+      "material colour" => [-> { glass.color = [10, 20, 30] }, -> { glass.color.to_a }],
+      "layer name" => [-> { layer.name = "Floors" }, -> { layer.name }],
+      "reversed face" => [-> { face.reverse! }, -> { face.normal.to_a }],
+      "erased face" => [-> { face.erase! }, -> { [face.valid?, m.entities.length] }],
+      "new group" => [-> { m.entities.add_group }, -> { [m.entities.length, m.definitions.count] }],
+      "shadows" => [-> { m.shadow_info["Light"] = 20 }, -> { m.shadow_info["Light"] }],
+      "new scene" => [-> { m.pages.add("Front") }, -> { m.pages.map(&:name) }]
+    }
+    m.set_attribute("KT_Render", "a", 1)
+    cases.each do |what, (change, shown)|
+      before = shown.call
+      m.start_operation("(ov) #{what}")
+      change.call
+      m.commit_operation
+      after = shown.call
+      refute_equal before, after, what
+      assert Host.undo, what
+      assert_equal before, shown.call, "#{what} undone"
+      assert_equal ["(ov) #{what}"], Host.redo_steps, what
+      assert Host.redo, what
+      assert_equal after, shown.call, "#{what} made again"
+      assert_empty Host.redo_steps, what
+      assert_equal "(ov) #{what}", Host.undo_steps.last, what
+    end
+  end
+
+  def test_a_new_step_ends_what_could_be_redone
+    m = model
+    m.set_attribute("KT_Render", "a", 1)
+    m.set_attribute("KT_Render", "a", 2)
+    assert Host.undo
+    m.start_operation("(ov) Nothing")
+    m.commit_operation
+    assert Host.redo, "an operation that changed nothing is no step"
+    assert Host.undo
+    m.set_attribute("KT_Render", "b", 1)
+    refute Host.redo
+    assert_equal 1, m.get_attribute("KT_Render", "a")
+    m.start_operation("(ov) Open")
+    refute Host.undo, "nothing is undone while an operation is open"
+    refute Host.redo
+  end
+
+  class ModelRecorder
+    attr_reader :calls
+
+    def initialize = @calls = []
+
+    def onTransactionUndo(model) = @calls << [:onTransactionUndo, model, model.get_attribute("KT_Render", "a")]
+    def onTransactionRedo(model) = @calls << [:onTransactionRedo, model, model.get_attribute("KT_Render", "a")]
+  end
+
+  # The model's observers hear of an undo or a redo once it is done, and only of one that was done.
+  def test_model_observers_hear_of_undo_and_redo_after_the_change
+    m = model
+    rec = ModelRecorder.new
+    assert m.add_observer(rec)
+    refute m.add_observer(rec), "once"
+    [1, 2].each do |value|
+      m.start_operation("(ov) Set #{value}")
+      m.set_attribute("KT_Render", "a", value)
+      m.commit_operation
+    end
+    Host.undo
+    Host.redo
+    refute Host.redo
+    Host.undo
+    Host.undo
+    refute Host.undo
+    assert_equal [[:onTransactionUndo, m, 1], [:onTransactionRedo, m, 2], [:onTransactionUndo, m, 1],
+                  [:onTransactionUndo, m, nil]], rec.calls
+    assert m.remove_observer(rec)
+    Host.redo
+    assert_equal 4, rec.calls.size
+  end
+
   def test_material_observers_fire_on_changes_but_not_on_attributes
     rec = Recorder.new
     mats = model.materials

@@ -108,7 +108,10 @@ module Host
     def beeps = UI._state.beeps
     def status_text(position = SB_PROMPT) = Sketchup._app.status_texts.fetch(position, "")
     def undo_steps = model._undo_steps
+    def redo_steps = model._redo_steps
+    # Edit > Undo and Edit > Redo.
     def undo = model._undo
+    def redo = model._redo
     def console = Console.install.lines
 
     def quit = Sketchup.quit

@@ -28,13 +28,14 @@ module Sketchup
     def name=(n)
       old = @name
       list = @model.definitions
-      @name = list.unique_name(n.to_s)
+      @name = now = list.unique_name(n.to_s)
       list._named(self, @name)
       list._freed
-      journal("Rename") do
-        @name = old
+      rename = lambda do |name|
+        @name = name
         list._freed
       end
+      journal("Rename", -> { rename.call(now) }) { rename.call(old) }
     end
 
     def group? = @group
@@ -84,7 +85,7 @@ module Sketchup
 
     def add(name)
       defn = _new_definition(name.to_s)
-      journal("Add Component") { defn._mark_deleted }
+      journal("Add Component", -> { defn._mark_deleted(false) }) { defn._mark_deleted }
       defn
     end
 

@@ -55,7 +55,7 @@ module Sketchup
     def set_recorded(ivar, value, step_name)
       old = instance_variable_get(ivar)
       instance_variable_set(ivar, value)
-      journal(step_name) { instance_variable_set(ivar, old) }
+      journal(step_name, -> { instance_variable_set(ivar, value) }) { instance_variable_set(ivar, old) }
       value
     end
   end

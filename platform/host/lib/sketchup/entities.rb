@@ -94,7 +94,7 @@ module Sketchup
         group.entities._adopt(e)
       end
       # Taken back, the group's definition goes with it.
-      insert(group) { definition._mark_deleted }
+      insert(group) { |deleted| definition._mark_deleted(deleted) }
     end
 
     def add_instance(definition, transformation)
@@ -134,7 +134,10 @@ module Sketchup
     def _erase(e)
       i = _remove(e) or return
       e._mark_deleted
-      @model._journal("Erase") do
+      @model._journal("Erase", lambda do
+        _remove(e)
+        e._mark_deleted
+      end) do
         e._mark_deleted(false)
         @items.insert(i, e)
       end
@@ -145,12 +148,18 @@ module Sketchup
 
     private
 
-    def insert(e, &also_undo)
+    # `also` marks what the entity brings along (a group's own definition) deleted, or not.
+    def insert(e, &also)
       @items << e
-      @model._journal("Add #{e.typename}") do
+      again = lambda do
+        @items << e
+        e._mark_deleted(false)
+        also&.call(false)
+      end
+      @model._journal("Add #{e.typename}", again) do
         _remove(e)
         e._mark_deleted
-        also_undo&.call
+        also&.call(true)
       end
       e
     end

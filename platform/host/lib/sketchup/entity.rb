@@ -32,7 +32,7 @@ module Sketchup
       dict = @dicts && @dicts[name]
       return dict if dict || !create
       (@dicts ||= {})[name] = dict = AttributeDictionary.new(self, name)
-      journal("Set Attribute") { @dicts.delete(name) }
+      journal("Set Attribute", -> { @dicts[name] = dict }) { @dicts.delete(name) }
       dict
     end
 
@@ -59,7 +59,7 @@ module Sketchup
         return true
       end
       @dicts.delete(dict.name)
-      journal("Delete Attribute") { @dicts[dict.name] = dict }
+      journal("Delete Attribute", -> { @dicts.delete(dict.name) }) { @dicts[dict.name] = dict }
       true
     end
 
@@ -78,9 +78,9 @@ module Sketchup
       raise TypeError, "reference to deleted #{typename}" unless valid?
     end
 
-    # Records how to undo a change in the model's undo history.
-    def journal(name, &undo)
-      @model&._journal(name, &undo)
+    # Records how to undo a change, and how to make it again, in the model's undo history.
+    def journal(name, again, &undo)
+      @model&._journal(name, again, &undo)
     end
   end
 
@@ -110,7 +110,7 @@ module Sketchup
       had = @values.key?(key)
       old = @values[key]
       @values[key] = value
-      journal("Set Attribute") { had ? @values[key] = old : @values.delete(key) }
+      journal("Set Attribute", -> { @values[key] = value }) { had ? @values[key] = old : @values.delete(key) }
       value
     end
 
@@ -118,7 +118,7 @@ module Sketchup
       key = key.to_s
       return nil unless @values.key?(key)
       old = @values.delete(key)
-      journal("Delete Attribute") { @values[key] = old }
+      journal("Delete Attribute", -> { @values.delete(key) }) { @values[key] = old }
       old
     end
 

@@ -95,14 +95,15 @@ module Sketchup
     def reverse!
       check_alive
       old = @xyz
-      @xyz = (0...@xyz.size / 3).to_a.reverse.flat_map { |i| @xyz[i * 3, 3] }
+      @xyz = now = (0...@xyz.size / 3).to_a.reverse.flat_map { |i| @xyz[i * 3, 3] }
       @normal = @normal.reverse
       @triangles = @texture_axes = @normal_list = nil
-      journal("Reverse Faces") do
-        @xyz = old
+      turn = lambda do |xyz|
+        @xyz = xyz
         @normal = @normal.reverse
         @triangles = @texture_axes = @normal_list = nil
       end
+      journal("Reverse Faces", -> { turn.call(now) }) { turn.call(old) }
       self
     end
 
@@ -175,10 +176,12 @@ module Sketchup
       @xyz = pts.flat_map(&:to_a)
       @normal = reverse ? @normal.reverse : @normal
       @triangles = @texture_axes = @normal_list = nil
-      journal("Push/Pull") do
-        @xyz, @normal = old
+      now = [@xyz, @normal]
+      outline = lambda do |state|
+        @xyz, @normal = state
         @triangles = @texture_axes = @normal_list = nil
       end
+      journal("Push/Pull", -> { outline.call(now) }) { outline.call(old) }
     end
 
     def planar?

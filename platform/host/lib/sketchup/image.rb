@@ -40,7 +40,8 @@ module Sketchup
       x_after = (t * x_before).normalize
       base = @normal.axes[0]
       @zrotation = Math.atan2(base.cross(x_after).dot(@normal), base.dot(x_after))
-      journal("Move") { @origin, @normal, @zrotation = old }
+      now = [@origin, @normal, @zrotation]
+      journal("Move", -> { @origin, @normal, @zrotation = now }) { @origin, @normal, @zrotation = old }
       true
     end
 

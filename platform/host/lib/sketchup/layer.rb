@@ -17,14 +17,14 @@ module Sketchup
 
     def visible=(v)
       old = @visible
-      @visible = v ? true : false
-      journal("Layer Visibility") { @visible = old }
+      @visible = now = v ? true : false
+      journal("Layer Visibility", -> { @visible = now }) { @visible = old }
     end
 
     def name=(n)
       old = @name
-      @name = n.to_s
-      journal("Rename Layer") { @name = old }
+      @name = now = n.to_s
+      journal("Rename Layer", -> { @name = now }) { @name = old }
     end
   end
 
@@ -44,7 +44,7 @@ module Sketchup
       self[name.to_s] || begin
         l = Layer.new(@model, name.to_s)
         @items << l
-        journal("Add Layer") { l._mark_deleted }
+        journal("Add Layer", -> { l._mark_deleted(false) }) { l._mark_deleted }
         l
       end
     end

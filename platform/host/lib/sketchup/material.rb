@@ -83,10 +83,11 @@ module Sketchup
       check_alive
       old = instance_variable_get(ivar)
       instance_variable_set(ivar, value)
-      journal("Edit Material") do
-        instance_variable_set(ivar, old)
+      set = lambda do |state|
+        instance_variable_set(ivar, state)
         @model.materials._changed(self)
       end
+      journal("Edit Material", -> { set.call(value) }) { set.call(old) }
       @model.materials._changed(self)
       value
     end
@@ -110,7 +111,7 @@ module Sketchup
     def add(name = "Material")
       m = Material.new(@model, unique_name(name.to_s.empty? ? "Material" : name.to_s))
       @items << m
-      journal("Add Material") { m._mark_deleted }
+      journal("Add Material", -> { m._mark_deleted(false) }) { m._mark_deleted }
       notify(:onMaterialAdd, m)
       m
     end

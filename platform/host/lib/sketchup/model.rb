@@ -8,6 +8,7 @@ module Sketchup
       @path = path
       @open = true
       @history = UndoHistory.new
+      @observers = []
       @history.paused do
         @definitions = DefinitionList.new(self)
         @materials = Materials.new(self)
@@ -40,10 +41,18 @@ module Sketchup
 
     def commit_operation = @history.commit
     def abort_operation = @history.abort
-    def _undo = @history.undo
+
+    # Model observers hear of Edit > Undo and Edit > Redo once the step is
+    # undone or made again (onTransactionUndo, onTransactionRedo).
+    def add_observer(o) = !!(@observers << o unless @observers.include?(o))
+    def remove_observer(o) = !@observers.delete(o).nil?
+
+    def _undo = @history.undo && notify(:onTransactionUndo)
+    def _redo = @history.redo && notify(:onTransactionRedo)
     def _undo_steps = @history.step_names
+    def _redo_steps = @history.undone_names
     def _operation_open? = @history.open?
-    def _journal(name, &undo) = @history.record(name, undo)
+    def _journal(name, again, &undo) = @history.record(name, undo, again)
     def _without_undo(&) = @history.paused(&)
     def _path=(p)
       @path = p
@@ -70,6 +79,13 @@ module Sketchup
       dir = ray[1].is_a?(Geom::Point3d) ? origin.vector_to(ray[1]) : Geom::Vector3d.new(ray[1].to_a)
       best = RayHit.new(origin, dir.normalize).search(@entities, Geom::Transformation.new, [])
       best && [best[:point], best[:path]]
+    end
+
+    private
+
+    def notify(event)
+      @observers.dup.each { |o| o.public_send(event, self) if o.respond_to?(event) }
+      true
     end
   end
 

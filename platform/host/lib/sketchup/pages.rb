@@ -17,15 +17,15 @@ module Sketchup
 
     def name=(n)
       old = @name
-      @name = n.to_s
-      journal("Rename Scene") { @name = old }
+      @name = now = n.to_s
+      journal("Rename Scene", -> { @name = now }) { @name = old }
     end
 
     # Takes the current view's camera, as "Update Scene" does.
     def update(_flags = 0)
       old = @camera
-      @camera = @model.active_view.camera.clone
-      journal("Update Scene") { @camera = old }
+      @camera = now = @model.active_view.camera.clone
+      journal("Update Scene", -> { @camera = now }) { @camera = old }
       true
     end
 
@@ -54,14 +54,14 @@ module Sketchup
       name = name.to_s.empty? ? "Scene #{length + 1}" : name.to_s
       page = Page.new(@model, name, @model.active_view.camera.clone)
       @items << page
-      journal("Add Scene") { page._mark_deleted }
+      journal("Add Scene", -> { page._mark_deleted(false) }) { page._mark_deleted }
       @selected_page = page
       page
     end
 
     def erase(page)
       page._mark_deleted
-      journal("Delete Scene") { page._mark_deleted(false) }
+      journal("Delete Scene", -> { page._mark_deleted }) { page._mark_deleted(false) }
       true
     end
 

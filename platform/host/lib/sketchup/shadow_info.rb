@@ -24,8 +24,8 @@ module Sketchup
       key = key.to_s
       raise ArgumentError, "SunDirection follows from time and place" if key == "SunDirection"
       old = @values[key]
-      @values[key] = value.is_a?(Time) ? value.dup : value
-      journal("Shadows") { @values[key] = old }
+      @values[key] = now = value.is_a?(Time) ? value.dup : value
+      journal("Shadows", -> { @values[key] = now }) { @values[key] = old }
     end
 
     def keys = @values.keys + ["SunDirection"]

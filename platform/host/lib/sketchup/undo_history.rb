@@ -1,19 +1,23 @@
 module Sketchup
-  # The model's undo history. Every change records how to reverse itself; an
-  # operation gathers the changes made while it is open into one undo step. One
-  # operation is open at a time: a start while one is open commits that one and
-  # opens the new one, so operations never nest. Aborting takes back the open
-  # operation's changes.
+  # The model's undo history. Every change records how to reverse itself and
+  # how to make itself again; an operation gathers the changes made while it is
+  # open into one undo step. One operation is open at a time: a start while one
+  # is open commits that one and opens the new one, so operations never nest.
+  # Aborting takes back the open operation's changes. An undone step can be
+  # redone until a new step is made.
   class UndoHistory
     Step = Struct.new(:name, :changes)
+    Change = Struct.new(:undo, :again)
 
     def initialize
       @steps = []
+      @undone = []
       @open = nil
       @paused = 0
     end
 
     def step_names = @steps.map(&:name)
+    def undone_names = @undone.map(&:name)
     def open? = !@open.nil?
 
     def start(name)
@@ -26,7 +30,7 @@ module Sketchup
       return false unless open?
       step = @open
       @open = nil
-      @steps << step unless step.changes.empty?
+      push(step) unless step.changes.empty?
       true
     end
 
@@ -39,18 +43,29 @@ module Sketchup
     end
 
     # A change outside any operation is a step of its own.
-    def record(name, undo)
+    def record(name, undo, again)
       return if @paused.positive?
+      change = Change.new(undo, again)
       if open?
-        @open.changes << undo
+        @open.changes << change
       else
-        @steps << Step.new(name, [undo])
+        push(Step.new(name, [change]))
       end
     end
 
     def undo
       return false if open? || @steps.empty?
-      reverse(@steps.pop)
+      step = @steps.pop
+      reverse(step)
+      @undone << step
+      true
+    end
+
+    def redo
+      return false if open? || @undone.empty?
+      step = @undone.pop
+      paused { step.changes.each { |c| c.again.call } }
+      @steps << step
       true
     end
 
@@ -64,12 +79,19 @@ module Sketchup
 
     def clear
       @steps.clear
+      @undone.clear
     end
 
     private
 
     def reverse(step)
-      paused { step.changes.reverse_each(&:call) }
+      paused { step.changes.reverse_each { |c| c.undo.call } }
+    end
+
+    # A new step ends what could be redone.
+    def push(step)
+      @steps << step
+      @undone.clear
     end
   end
 end
