@@ -24,6 +24,7 @@ bool GuiInterop::Load(const std::wstring& folder) {
     Bind(OpenLightDialog, "OpenLightDialog");
     Bind(KillGui, "KillGui");
     Bind(ResetDialogs, "ResetDialogs");
+    Bind(RefreshDialogs, "RefreshDialogs");
     Bind(SendRenderMessage, "SendRenderMessage");
     Bind(SendRenderQuestion, "SendRenderQuestion");
     Bind(GetUIHelperObject, "GetUIHelperObject");
@@ -32,7 +33,7 @@ bool GuiInterop::Load(const std::wstring& folder) {
 
 bool GuiInterop::IsComplete() const {
     return OpenMaterialDialog && OpenRenderDialog && OpenOptionsDialog && OpenLightDialog && KillGui && ResetDialogs &&
-           SendRenderMessage && SendRenderQuestion && GetUIHelperObject;
+           RefreshDialogs && SendRenderMessage && SendRenderQuestion && GetUIHelperObject;
 }
 
 } // namespace orvelle

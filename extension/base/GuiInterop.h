@@ -1,6 +1,6 @@
 #pragma once
 // The GUI library as the extension binds it: the library loaded from the plug-in
-// folder and its nine entry points resolved by name.
+// folder and its ten entry points resolved by name.
 
 #include "reference_data.h"
 #include "Win32Library.h"
@@ -45,6 +45,7 @@ public:
     ContextProc OpenRenderDialog = nullptr;
     OpenOptionsDialogProc OpenOptionsDialog = nullptr;
     ContextProc ResetDialogs = nullptr;
+    ContextProc RefreshDialogs = nullptr;
     OpenLightDialogProc OpenLightDialog = nullptr;
     KillGuiProc KillGui = nullptr;
     SendRenderMessageProc SendRenderMessage = nullptr;

@@ -47,6 +47,15 @@ VALUE OnModel(VALUE, VALUE model) {
         if (!app) return Qtrue;
         app->CreateContext(model);
         ArmMaterialObserver(*app);
+        ArmModelObserver();
+        return Qtrue;
+    });
+}
+
+// An undo or a redo changed the model under the open windows.
+VALUE OnTransaction(VALUE, VALUE) {
+    return EnterFromRuby([] {
+        if (OrvelleApp* app = AppOfGlobal()) app->RefreshWindows();
         return Qtrue;
     });
 }
@@ -75,6 +84,12 @@ void ArmMaterialObserver(OrvelleApp& app) {
     }
 }
 
+// The application observer also watches the active model: the host tells undo and redo to model observers only.
+void ArmModelObserver() {
+    if (RubyEval("Object.const_defined?(\"OrvelleAppObserver\")") != Qtrue) return;
+    RubyEval("Sketchup.active_model.add_observer(OrvelleAppObserver.new)");
+}
+
 void DefineMatObserver() {
     VALUE klass = DefineObserverClass("OrvelleMatObserver");
     rb_define_method(klass, "onMaterialAdd", OnMaterialChanged, 2);
@@ -86,6 +101,8 @@ void DefineAppObserver() {
     rb_define_method(klass, "onQuit", OnQuit, 1);
     rb_define_method(klass, "onNewModel", OnModel, 1);
     rb_define_method(klass, "onOpenModel", OnModel, 1);
+    rb_define_method(klass, "onTransactionUndo", OnTransaction, 1);
+    rb_define_method(klass, "onTransactionRedo", OnTransaction, 1);
 }
 
 } // namespace orvelle::ruby

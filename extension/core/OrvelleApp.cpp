@@ -150,6 +150,12 @@ Context* OrvelleApp::GetContext() {
     return found == contexts_.end() ? nullptr : found->second.get();
 }
 
+bool OrvelleApp::RefreshWindows() {
+    Context* context = GetContext();
+    if (context && gui_->RefreshDialogs) gui_->RefreshDialogs(context);
+    return true;
+}
+
 bool OrvelleApp::OpenRenderWindow() {
     Context* context = GetContext();
     if (gui_->OpenRenderDialog) gui_->OpenRenderDialog(context);

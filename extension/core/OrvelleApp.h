@@ -62,6 +62,9 @@ public:
     // The new tool object for the selected light, or nil when no light is selected.
     VALUE SelectLightTargetTool();
     bool QuitGui();
+    // The host undid or redid a step: the open windows show again what the active
+    // model holds, writing nothing.
+    bool RefreshWindows();
 
     // The "Plugins" submenu, the context-menu handler and the toolbar; once.
     void BuildMenus();

@@ -85,6 +85,7 @@ VALUE Term(VALUE self, VALUE pluginPath, VALUE handshake) {
         if (RubyEval("Object.const_defined?(\"OrvelleAppObserver\")") == Qtrue)
             RubyEval("Sketchup.add_observer(OrvelleAppObserver.new)");
         ArmMaterialObserver(*app);
+        ArmModelObserver();
         app->BuildMenus();
         return Qtrue;
     });

@@ -48,6 +48,10 @@ void ResetDialogs(orvelle::iface::ISketchupContext* context) {
     if (ovController* controller = GetController()) controller->ResetWindows(context);
 }
 
+void RefreshDialogs(orvelle::iface::ISketchupContext* context) {
+    if (ovController* controller = ExistingController()) controller->RefreshWindows(context);
+}
+
 orvelle::iface::IUIHelper* GetUIHelperObject() {
     ovController* controller = GetController();
     return controller ? controller->GetUIHelper() : nullptr;

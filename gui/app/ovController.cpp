@@ -325,6 +325,13 @@ void ovController::ResetWindows(orvelle::iface::ISketchupContext* context) {
     if (optionsWindow) optionsWindow->Close(false);
 }
 
+void ovController::RefreshWindows(orvelle::iface::ISketchupContext* context) {
+    if (!context) return;
+    if (renderWindow && renderWindow->GetContext() == context) renderWindow->ReadModelAgain();
+    if (materialEditor && materialEditor->GetContext() == context) materialEditor->ReadModelAgain();
+    if (lightEditor && lightEditor->GetContext() == context) lightEditor->ReadModelAgain();
+}
+
 void ovController::SetWindowIcon() {
     if (windowIcon.IsOk()) return;
     const PathsManager* paths = PathsManager::Get();

@@ -49,6 +49,9 @@ public:
     // Clears the editors and retargets the render window to the context (or to
     // nothing for null); the options window and the light editor close.
     void ResetWindows(orvelle::iface::ISketchupContext* context);
+    // The windows that show the context read its model again, writing nothing;
+    // the others, and the options window, are left as they are.
+    void RefreshWindows(orvelle::iface::ISketchupContext* context);
     void ActivateWindow(wxFrame* frame);
     void SetWindowIcon();
     // Writes the options and layouts now, while a box can still be shown: a

@@ -214,6 +214,11 @@ void RenderBase::SetRender(orvelle::iface::IRender* newRender, orvelle::iface::I
     });
 }
 
+void RenderBase::ReadModelAgain() {
+    if (!render) return;
+    pages->SetRender(render, context);
+}
+
 bool RenderBase::IsIdle() const {
     return renderManager->GetState() == RenderManager::Idle;
 }

@@ -41,6 +41,8 @@ public:
     // Binds the window, its pages and its render manager to a model; one
     // reference is held on the render object, the context is borrowed.
     void SetRender(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context);
+    // The pages show again what the model holds, writing nothing.
+    void ReadModelAgain();
     // In status field 1 for six seconds.
     void ShowStatusMessage(const wxString& text);
     // Stops the render and the timers and keeps the pane layout as the last one.
@@ -82,6 +84,7 @@ public:
 
     RenderManager* GetRenderManager() const { return renderManager; }
     orvelle::iface::IRender* GetRender() const { return render; }
+    orvelle::iface::ISketchupContext* GetContext() const { return context; }
     DisplayImage* GetImageView() const { return imageView; }
     wxStatusBar* GetStatusLine() const { return statusLine; }
     wxAuiManager& GetPaneManager() { return paneManager; }

@@ -28,7 +28,8 @@ class ExtensionModuleTest < Minitest::Test
   def test_classes_and_methods_have_their_arities
     expected = { "OrvelleLib" => { initialize: 0, term: 2, init: 0 },
                  "OrvelleMatObserver" => { initialize: 0, onMaterialAdd: 2, onMaterialChange: 2 },
-                 "OrvelleAppObserver" => { initialize: 0, onQuit: 1, onNewModel: 1, onOpenModel: 1 } }
+                 "OrvelleAppObserver" => { initialize: 0, onQuit: 1, onNewModel: 1, onOpenModel: 1,
+                                           onTransactionUndo: 1, onTransactionRedo: 1 } }
     TOOL_CLASSES.each { |name| expected[name] = { initialize: 0 }.merge(TOOL_PROTOCOL) }
     expected.each do |name, methods|
       klass = Object.const_get(name)

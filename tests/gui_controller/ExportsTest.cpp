@@ -51,8 +51,8 @@ using SendRenderMessageProc = void (*)(const wchar_t*, int);
 using SendRenderQuestionProc = bool (*)(const wchar_t*);
 
 const char* const kExports[] = {"OpenRenderDialog",  "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",
-                                "KillGui",           "ResetDialogs",       "GetUIHelperObject", "SendRenderMessage",
-                                "SendRenderQuestion"};
+                                "KillGui",           "ResetDialogs",       "RefreshDialogs",    "GetUIHelperObject",
+                                "SendRenderMessage", "SendRenderQuestion"};
 
 // A fresh per-user data folder: the real one is never touched.
 struct TemporaryHome {
@@ -120,7 +120,7 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new LibraryEnviron
 
 } // namespace
 
-TEST(GuiExports, AllNineResolveByName) {
+TEST(GuiExports, AllTenResolveByName) {
     for (const char* name : kExports) EXPECT_NE(win32::GetProcAddress(library->module, name), nullptr) << name;
 }
 

@@ -36,8 +36,8 @@ TEST_P(GuiDeliverable, LoadingStartsTheToolkitAndUnloadingStopsIt) {
 
 TEST_P(GuiDeliverable, ExportsOnlyItsEntryPoints) {
     const std::set<std::string> entry_points = {
-        "DllMain", "OpenRenderDialog", "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",
-        "KillGui", "ResetDialogs",     "GetUIHelperObject",  "SendRenderMessage", "SendRenderQuestion"};
+        "DllMain",      "OpenRenderDialog", "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",   "KillGui",
+        "ResetDialogs", "RefreshDialogs",   "GetUIHelperObject",  "SendRenderMessage", "SendRenderQuestion"};
     const std::string command = "nm -D --defined-only --format=posix " + DeliverablePath(GetParam());
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

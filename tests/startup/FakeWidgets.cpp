@@ -1,6 +1,6 @@
 // A stand-in GUI library for the start-up's failure paths, built under the GUI
 // library's file name: one build lacks the question export, the other has all
-// nine entry points but hands out no helper object.
+// ten entry points but hands out no helper object.
 #include "Win32Library.h"
 
 namespace orvelle::iface {
@@ -18,6 +18,7 @@ ORVELLE_EXPORT void OpenOptionsDialog(void*) {}
 ORVELLE_EXPORT void OpenLightDialog(ILight*, ISketchupContext*) {}
 ORVELLE_EXPORT void KillGui() {}
 ORVELLE_EXPORT void ResetDialogs(ISketchupContext*) {}
+ORVELLE_EXPORT void RefreshDialogs(ISketchupContext*) {}
 ORVELLE_EXPORT IUIHelper* GetUIHelperObject() {
     return nullptr;
 }

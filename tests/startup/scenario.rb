@@ -28,6 +28,7 @@ def snapshot
     "context_handlers" => UI._state.context_handlers.size,
     "context_id" => model.get_attribute("Orvelle", "ContextID"),
     "app_observers" => Sketchup._app.observers.map { |o| o.class.name },
+    "model_observers" => model.instance_variable_get(:@observers).map { |o| o.class.name },
     "gui_libraries" => loaded_gui_libraries }
 end
 
@@ -86,15 +87,14 @@ def switch_models(out, folder)
   saved = File.join(folder, "saved.skp")
   Host.save_model(saved)
   ids = []
-  Host.new_model
-  ids << Sketchup.active_model.get_attribute("Orvelle", "ContextID")
-  Host.open_model(saved)
-  ids << Sketchup.active_model.get_attribute("Orvelle", "ContextID")
-  Host.open_model(saved)
-  ids << Sketchup.active_model.get_attribute("Orvelle", "ContextID")
-  Host.new_model
-  ids << Sketchup.active_model.get_attribute("Orvelle", "ContextID")
+  watchers = []
+  [-> { Host.new_model }, -> { Host.open_model(saved) }, -> { Host.open_model(saved) }, -> { Host.new_model }].each do |switch|
+    switch.call
+    ids << Sketchup.active_model.get_attribute("Orvelle", "ContextID")
+    watchers << Sketchup.active_model.instance_variable_get(:@observers).map { |o| o.class.name }
+  end
   out["context_ids"] = ids
+  out["model_observers_after_switch"] = watchers
   out["render_after_switch"] = Host.choose_menu("Plugins", "Orvelle", "Render")
 end
 

@@ -87,6 +87,7 @@ class StartupTest < Minitest::Test
     assert_equal 1, result["context_handlers"]
     assert_equal 0, result["context_id"]
     assert_includes result["app_observers"], "OrvelleAppObserver"
+    assert_equal ["OrvelleAppObserver"], result["model_observers"], "the model's undo and redo are watched"
     assert_equal [gui_library], result["gui_libraries"]
   end
 
@@ -188,6 +189,7 @@ class StartupTest < Minitest::Test
       assert_nil result["toolbar"], what
       assert_equal 0, result["context_handlers"], what
       refute_includes result["app_observers"], "OrvelleAppObserver", what
+      assert_empty result["model_observers"], what
     end
   end
 
@@ -211,6 +213,8 @@ class StartupTest < Minitest::Test
     assert_equal "OrvelleLightTargetTool", result["light_target"]
     assert_equal "OrvelleLightTargetTool", result["light_target_tool"]
     assert_equal [1, 2, 3, 4], result["context_ids"]
+    assert_equal [["OrvelleAppObserver"]] * 4, result["model_observers_after_switch"],
+                 "each new or opened model's undo and redo are watched"
     assert_equal true, result["render_after_switch"]
     assert_equal true, result["options_saved_on_quit"], "quitting closed the GUI, which saved its options"
   end

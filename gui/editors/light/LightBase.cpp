@@ -69,12 +69,28 @@ void LightBase::SetLight(ILight* shown, ISketchupContext* owner) {
         projector->SetLight(light.get(), context);
         background->SetContext(context);
         sceneIterator = context ? context->GetSceneIterator() : nullptr;
-        const bool isSpot = light && light->GetSpotLight();
-        standard->Enable(static_cast<bool>(light));
-        spot->Enable(isSpot);
-        ies->Enable(isSpot);
-        projector->Enable(light && light->GetProjectorLight());
+        EnablePages();
     });
+}
+
+// The page shown stays shown: the user may be on any of them.
+void LightBase::ReadModelAgain() {
+    if (light) {
+        standard->ShowLight();
+        spot->SetLight(light.get(), context);
+        ies->SetLight(light.get(), context);
+        projector->SetLight(light.get(), context);
+        EnablePages();
+    }
+    background->SetContext(context);
+}
+
+void LightBase::EnablePages() {
+    const bool isSpot = light && light->GetSpotLight();
+    standard->Enable(static_cast<bool>(light));
+    spot->Enable(isSpot);
+    ies->Enable(isSpot);
+    projector->Enable(light && light->GetProjectorLight());
 }
 
 void LightBase::OnPageChanged(wxAuiNotebookEvent& event) {

@@ -33,6 +33,9 @@ public:
     // Shows the light (or none) of the context (or none) on every page, as one
     // undo step, and enables the pages the light's kind uses.
     void SetLight(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context);
+    // Shows the held light and the environment again as the model holds them,
+    // writing nothing; a name still being typed stays unless the light's name changed.
+    void ReadModelAgain();
 
     // Handlers of the title bar and its menus.
     void LaunchLightTool(wxCommandEvent& event);
@@ -66,6 +69,8 @@ protected:
 
 private:
     void SwitchAllLights(bool on);
+    // The pages the held light's kind uses.
+    void EnablePages();
     // Replaces the held light by its conversion, selected in the model.
     void Convert(const char* label, orvelle::iface::ILight* (orvelle::iface::ILight::*conversion)());
 

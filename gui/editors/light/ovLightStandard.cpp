@@ -117,11 +117,29 @@ void ovLightStandard::SetLight(ILight* held, ISketchupContext* owner) {
     light = held;
     context = owner;
     if (!light) return;
+    ShowName();
+    WriteName();
+    ShowValues();
+}
+
+void ovLightStandard::ShowLight() {
+    if (!light) return;
+    ShowName();
+    ShowValues();
+}
+
+void ovLightStandard::ShowName() {
     wchar_t name[kNameLength] = {};
     light->GetName(name, kNameLength);
     name[kNameLength - 1] = L'\0';
-    nameField->ChangeValue(wxString(name));
-    WriteName();
+    if (!nameTyping->IsPending() || shownName != name) {
+        nameTyping->Drop();
+        nameField->ChangeValue(wxString(name));
+    }
+    shownName = name;
+}
+
+void ovLightStandard::ShowValues() {
     nameLabel->SetLabel(KindLabel(light.get()));
     float red = 1.0f, green = 1.0f, blue = 1.0f;
     light->GetColor(&red, &green, &blue);

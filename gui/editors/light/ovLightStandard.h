@@ -32,6 +32,9 @@ public:
     // A name still being typed goes first into the light it was typed for; then
     // the loaded light's name is written back into it as one undo step.
     void SetLight(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context);
+    // Shows the held light's values again, writing nothing; a name still being
+    // typed stays unless the light's name is no longer the one shown before.
+    void ShowLight();
     // Writes a name still being typed into the light it was typed for, as its
     // own undo step; the editor calls this before a step of its own opens, so
     // that the name does not fold into it.
@@ -50,6 +53,10 @@ public:
 private:
     // The field's whole text into the light, as one undo step.
     void WriteName();
+    // The held light's name, unless one still being typed is for the name shown before.
+    void ShowName();
+    // The held light's kind and values.
+    void ShowValues();
     void OnColour(wxColourPickerEvent& event);
     void OnEnabled(wxCommandEvent& event);
     void OnShadow(wxCommandEvent& event);
@@ -65,6 +72,8 @@ private:
     wxStaticText* nameLabel;
     wxTextCtrl* nameField;
     std::unique_ptr<EditEnd> nameTyping;
+    // The light's name as last shown in the field.
+    wxString shownName;
     wxColourPickerCtrl* colourPicker;
     wxCheckBox* enabledBox;
     wxCheckBox* shadowBox;

@@ -153,6 +153,13 @@ void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
     });
 }
 
+void MaterialBase::ReadModelAgain() {
+    if (!material) return;
+    type = material->GetType();
+    UpdateTypeDisplay();
+    preview->Restart();
+}
+
 void MaterialBase::UpdateTypeDisplay() {
     if (!material) return;
     HandPagesMaterial();

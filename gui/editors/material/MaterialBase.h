@@ -32,6 +32,9 @@ public:
     // Takes the material under edit (one reference) and the context (borrowed);
     // (null, null) when the editor is closed, reset or the GUI is killed.
     virtual void SetMaterial(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context);
+    // Shows the held material again as the model holds it (type line, pages,
+    // preview), writing nothing.
+    void ReadModelAgain();
 
     // Refreshes the pages, the material's name and the type line.
     void UpdateTypeDisplay();
