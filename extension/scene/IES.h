@@ -24,9 +24,8 @@ public:
     // The same reader over text already open.
     static IES* Read(std::istream& in);
 
-    // Interpolated candela value as written; both angles in degrees, the
-    // horizontal one any turn about the axis. Directions beyond the table
-    // extrapolate from its last two entries.
+    // Interpolated candela value as written; both angles in degrees. Angles
+    // beyond the table extrapolate from its last two entries.
     float GetIntensity(float vertical, float horizontal) const { return table_.Intensity(vertical, horizontal); }
     float GetAverageIntensity() const { return table_.Average(); }
 

@@ -93,7 +93,8 @@ TEST(IesRules, TheEditorsCandelaAndTheEnginesAgreeInEveryDirection) {
         const reference_pointer<IES> editor(IES::Load(wide.c_str()));
         ASSERT_TRUE(engine);
         ASSERT_TRUE(editor);
-        for (float h : {-180.0f, -135.0f, -90.0f, -45.0f, -30.0f, 0.0f, 30.0f, 45.0f, 90.0f, 135.0f, 170.0f})
+        for (float h : {-400.0f, -180.0f, -135.0f, -90.0f, -45.0f, -30.0f, 0.0f, 30.0f, 45.0f, 90.0f, 135.0f, 170.0f,
+                        180.0f, 225.0f, 270.0f, 359.0f, 400.0f})
             for (float v : {0.0f, 10.0f, 30.0f, 45.0f, 60.0f, 90.0f, 120.0f, 150.0f, 180.0f}) {
                 const float expected = std::max(0.0f, editor->GetIntensity(v, h) * file.multiplier);
                 EXPECT_NEAR(engine->Intensity(v, h), expected, 1e-4f * std::max(1.0f, expected))
@@ -102,46 +103,44 @@ TEST(IesRules, TheEditorsCandelaAndTheEnginesAgreeInEveryDirection) {
     }
 }
 
-// An angle about the axis names one direction whichever turn it is given in: the editor and the engine read the
-// same candela for it, and the same as for that direction given within -180..180.
-TEST(IesRules, AnglesAboutTheAxisFromMinus180To360NameOneDirection) {
+// The horizontal angle is used as given, with no turn taken off: folded by the table's symmetry (a quadrant's
+// d = |h|, 180 - d past 90, then no less than 0; a full circle's d = h + 180; any other's d = |h|) and bracketed,
+// past the table's last angle extrapolated from its last two rows. The editor and the engine read the same.
+TEST(IesRules, HorizontalAnglesPast180FoldAndExtrapolateAsGiven) {
     const struct {
         const char* fixture;
         float vertical, horizontal, candela;
     } cases[] = {
-        // Quadrant: folded into 0..90 (0 gives 100, 90 gives 50 straight down).
+        // Quadrant, rows 0 and 90: 100 80 20 and 50 40 10 at vertical 0, 45, 90. From 180 on, 180 - |h| is below 0
+        // and reads the 0 row.
         {"quadrant.ies", 0, -180, 100},
         {"quadrant.ies", 0, -90, 50},
-        {"quadrant.ies", 0, 0, 100},
         {"quadrant.ies", 0, 45, 75},
         {"quadrant.ies", 0, 135, 75},
         {"quadrant.ies", 0, 180, 100},
-        {"quadrant.ies", 0, 225, 75},
-        {"quadrant.ies", 0, 270, 50},
-        {"quadrant.ies", 0, 315, 75},
-        {"quadrant.ies", 0, 360, 100},
-        {"quadrant.ies", 45, 270, 40},
-        {"quadrant.ies", 90, 202.5f, 17.5f},
-        // Full circle: -180..180 read from the table's 0..360 (rows 10, 30, 50, 70, 90 straight down).
+        {"quadrant.ies", 0, 225, 100},
+        {"quadrant.ies", 0, 270, 100},
+        {"quadrant.ies", 45, 270, 80},
+        {"quadrant.ies", 90, 202.5f, 20},
+        // Full circle, rows 0, 90, 180, 270, 360: 10, 30, 50, 70, 90 at vertical 0 (20 more at vertical 90). At 180
+        // the 360 row; past it 20 more per 90 degrees.
         {"full_circle.ies", 0, -180, 10},
         {"full_circle.ies", 0, -90, 30},
         {"full_circle.ies", 0, 0, 50},
         {"full_circle.ies", 0, 135, 80},
-        {"full_circle.ies", 0, 180, 10},
-        {"full_circle.ies", 0, 225, 20},
-        {"full_circle.ies", 0, 270, 30},
-        {"full_circle.ies", 0, 315, 40},
-        {"full_circle.ies", 0, 360, 50},
-        {"full_circle.ies", 90, 270, 40},
-        // Half plane, mirrored: 0..180 (rows 100, 80, 60 straight down).
+        {"full_circle.ies", 0, 180, 90},
+        {"full_circle.ies", 0, 225, 100},
+        {"full_circle.ies", 0, 270, 110},
+        {"full_circle.ies", 0, 360, 130},
+        {"full_circle.ies", 90, 270, 120},
+        // Half plane, rows 0, 90, 180: 100, 80, 60 at vertical 0; past 180, 20 less per 90 degrees.
         {"half.ies", 0, -180, 60},
         {"half.ies", 0, -90, 80},
         {"half.ies", 0, 45, 90},
         {"half.ies", 0, 180, 60},
-        {"half.ies", 0, 225, 70},
-        {"half.ies", 0, 270, 80},
-        {"half.ies", 0, 315, 90},
-        {"half.ies", 0, 360, 100},
+        {"half.ies", 0, 225, 50},
+        {"half.ies", 0, 270, 40},
+        {"half.ies", 0, 360, 20},
         // One horizontal angle: the turn does not count.
         {"rotational.ies", 0, 0, 200},
         {"rotational.ies", 0, 270, 200},

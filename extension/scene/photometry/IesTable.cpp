@@ -37,16 +37,9 @@ std::optional<IesTable> IesTable::Read(std::istream& in) {
     return table;
 }
 
-float IesTable::AroundAxis(float horizontal) {
-    if (!std::isfinite(horizontal)) return 0;
-    float h = std::fmod(horizontal, 360.0f);
-    if (h >= 180) h -= 360;
-    if (h < -180) h += 360;
-    return h;
-}
-
 float IesTable::Intensity(float vertical, float horizontal) const {
-    const float h = AroundAxis(horizontal);
+    // An angle that is no number would bracket nothing; it counts as 0.
+    const float h = std::isfinite(horizontal) ? horizontal : 0;
     float d = symmetry_ == kFullCircle ? h + 180 : std::fabs(h);
     if (symmetry_ == kQuadrant && d > 90) d = 180 - d;
     if (d < 0) d = 0;

@@ -16,10 +16,11 @@
  * are unusable (fewer than two vertical or one horizontal angle, or past the
  * limits), whose angles do not rise, or that ends early is no table.
  *
- * Lookup: the horizontal angle is taken round the axis into -180..180 (one
- * that is no number as 0), folded by the table's symmetry, then both
- * angles are bracketed and interpolated; beyond the table the last two (or the
- * first two) entries extrapolate.
+ * Lookup: the horizontal angle is folded by the table's symmetry as it is
+ * given, with no turn taken off (one that is no number counts as 0): a full
+ * circle's 0..360 rows answer -180..180, and 180..360 reads past its last row.
+ * Then both angles are bracketed and interpolated; beyond the table the last
+ * two (or the first two) entries extrapolate.
  */
 #pragma once
 
@@ -45,7 +46,7 @@ public:
     static std::optional<IesTable> Read(std::istream& in);
 
     // Interpolated candela value as written (the multiplier not applied); both
-    // angles in degrees, the horizontal one any turn about the axis.
+    // angles in degrees.
     float Intensity(float vertical, float horizontal) const;
 
     const std::vector<float>& Vertical() const { return vertical_; }
@@ -82,8 +83,6 @@ private:
     static bool CountsUsable(int verticalCount, int horizontalCount);
     static bool StrictlyIncreasing(const std::vector<float>& angles);
     static void Bracket(const std::vector<float>& angles, float angle, int& low, int& high);
-    // The same direction about the axis in -180 (included) to 180 (excluded).
-    static float AroundAxis(float horizontal);
 
     std::vector<float> vertical_, horizontal_;
     std::vector<std::vector<float>> candela_;

@@ -19,7 +19,7 @@ std::unique_ptr<IesProfile> IesProfile::Read(std::istream& in) {
 }
 
 float IesProfile::Intensity(float vertical, float horizontal) const {
-    // 0..180 degrees from the axis; the table takes the angle about it round by itself.
+    // 0..180 degrees from the axis; the angle about it goes to the table as it is.
     const float v = std::isfinite(vertical) ? std::clamp(vertical, 0.0f, 180.0f) : 0.0f;
     const float candela = table_.Intensity(v, horizontal) * table_.Multiplier();
     // Extrapolated past the table, a falling edge may go below zero: no light then.

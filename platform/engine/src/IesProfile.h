@@ -17,9 +17,8 @@ public:
     // The same over text already open.
     static std::unique_ptr<IesProfile> Read(std::istream& in);
 
-    // vertical: degrees from the light's axis; horizontal: degrees about it.
-    // Angles outside a direction's range (or no number) are taken as the
-    // direction they name, so no angle reads outside the table.
+    // vertical: degrees from the light's axis, taken into 0..180 (no number as
+    // 0); horizontal: degrees about it, looked up as the light editor does.
     float Intensity(float vertical, float horizontal) const;
 
 private:
