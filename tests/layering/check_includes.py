@@ -22,8 +22,13 @@ class AllBut(tuple):
 
 
 # The engine stand-in's public headers. The add-on builds against an engine that ships only its KSDK declarations
-# (KerkytheaEcho.h): it includes no other header of the stand-in (the IES reader is the add-on's own).
+# (KerkytheaEcho.h): it includes no other header of the stand-in.
 ENGINE_HEADERS = "platform/engine/include"
+# The engine stand-in, which includes its own headers and the IES reader, nothing of the add-on's libraries.
+ENGINE = "platform/engine"
+# The add-on's IES reader, which the extension and the engine stand-in both compile: it stands on the standard library
+# alone.
+PHOTOMETRY = "photometry"
 
 # (lower folder, upper folder, headers of the upper folder that count: None for all of them, a list for only those,
 # AllBut for all but those)
@@ -43,6 +48,13 @@ RULES = [
     ("gui", "extension", None),
     ("extension", ENGINE_HEADERS, AllBut(["KerkytheaEcho.h"])),
     ("gui", ENGINE_HEADERS, None),
+    (ENGINE, "extension", None),
+    (ENGINE, "gui", None),
+    (ENGINE, "interfaces", None),
+    (PHOTOMETRY, "extension", None),
+    (PHOTOMETRY, "gui", None),
+    (PHOTOMETRY, "interfaces", None),
+    (PHOTOMETRY, "platform", None),
 ]
 
 # (folder, files by name without extension, headers of the same folder they include none of)
@@ -127,6 +139,8 @@ def self_test():
     and the downward one only when its header counts. The engine's headers under the real
     rules: the add-on may include the KSDK declarations and nothing else of the engine, the
     GUI nothing at all.
+    The add-on's IES reader under the real rules: the extension and the engine stand-in may include it, it includes
+    nothing of the libraries or the stand-ins, and the engine stand-in nothing of the add-on's libraries.
     The GUI's floors under the real rules: every include from the foundation into a floor
     above it, and from render or the editors into the application layer, is reported; the
     includes downward are not. Inside one folder: the include a rule forbids is reported,
@@ -174,6 +188,11 @@ def self_test():
             "platform/engine/include/IesTable.h": "#pragma once\n",
             "extension/base/Engine.cpp": '#include "KerkytheaEcho.h"\n#include "IesTable.h"\n',
             "gui/render/Canvas.cpp": '#include "KerkytheaEcho.h"\n',
+            "extension/core/Context.h": "#pragma once\n",
+            "extension/scene/Web.cpp": '#include "Profile.h"\n',
+            "photometry/Profile.h": "#pragma once\n",
+            "photometry/Profile.cpp": '#include "Profile.h"\n#include "Kit.h"\n#include "KerkytheaEcho.h"\n',
+            "platform/engine/src/Light.cpp": '#include "Profile.h"\n#include "Context.h"\n',
         })
         failures += expect("the GUI's floors and the engine's headers", sorted(check(root)), [
             "extension/base/Engine.cpp:2: includes platform/engine/include/IesTable.h",
@@ -183,6 +202,9 @@ def self_test():
             "gui/foundation/Kit.cpp:3: includes gui/app/Controller.h",
             "gui/render/Canvas.cpp:1: includes platform/engine/include/KerkytheaEcho.h",
             "gui/render/Window.cpp:2: includes gui/app/Controller.h",
+            "photometry/Profile.cpp:2: includes gui/Kit.h",
+            "photometry/Profile.cpp:3: includes platform/KerkytheaEcho.h",
+            "platform/engine/src/Light.cpp:2: includes extension/Context.h",
         ])
     return 1 if failures else 0
 
