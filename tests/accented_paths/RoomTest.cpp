@@ -3,6 +3,7 @@
 // the picture; the picture is saved there by hand and by the automatic save, and the scene is exported there with its
 // textures.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -86,13 +87,14 @@ public:
         // The model's own texture on one box, a plain material on the other; both in front of the camera.
         // Ruby's own escapes: the names are the UTF-8 texts the host gives, whatever the bytes of this source.
         rb_gv_set("$dir", SmartRubyPointer::NewString(Utf8(dir)));
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; model = SampleRoom.build; "
-             "wood = model.materials.add(\"Bois clair \\u00ab \\u00e9t\\u00e9 \\u00bb\"); "
-             "wood.texture = File.join($dir, 'bois clair.png'); "
-             "stone = model.materials.add(\"Pierre fa\\u00e7ade\"); stone.color = [200, 200, 200]; "
-             "a = model.entities.add_group; a.material = wood; SampleRoom.box(a.entities, 160, 138, 30, 30, 24, 30); "
-             "b = model.entities.add_group; b.material = stone; SampleRoom.box(b.entities, 200, 138, 30, 30, 24, 30)");
+        orvelle::testkit::OpenSampleRoom();
+        Eval(
+            "model = Sketchup.active_model; wood = model.materials.add(\"Bois clair \\u00ab \\u00e9t\\u00e9 "
+            "\\u00bb\"); "
+            "wood.texture = File.join($dir, 'bois clair.png'); "
+            "stone = model.materials.add(\"Pierre fa\\u00e7ade\"); stone.color = [200, 200, 200]; "
+            "a = model.entities.add_group; a.material = wood; SampleRoom.box(a.entities, 160, 138, 30, 30, 24, 30); "
+            "b = model.entities.add_group; b.material = stone; SampleRoom.box(b.entities, 200, 138, 30, 30, 24, 30)");
         orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         // The GUI library's helper copies the textures of an export; the render's reports reach its log.

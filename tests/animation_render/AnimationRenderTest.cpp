@@ -3,6 +3,7 @@
 // the frame manager's animation content and renders it in the engine stand-in; the
 // manager saves each frame as its own numbered file.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -54,9 +55,8 @@ double MeanDifference(const wxImage& a, const wxImage& b) {
 
 TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) {
     ASSERT_TRUE(orvelle::testkit::StartEngine());
-    Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-         "/examples/sample_room.rb'; SampleRoom.build; "
-         "Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    orvelle::testkit::OpenSampleRoom();
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
     orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$animation_owner = OrvelleLib.new"));
     ASSERT_NE(app, nullptr);
     reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app));

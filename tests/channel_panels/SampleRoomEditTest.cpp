@@ -2,6 +2,7 @@
 // host stand-in and the engine stand-in: a colour chosen in the page reaches the host
 // material, the engine material of the next scene build, and the rendered picture.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 
 #include "ColorChannelEdit.h"
 #include "Context.h"
@@ -61,8 +62,7 @@ double Redness(const wxImage& image) {
 
 TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRender) {
     ASSERT_TRUE(orvelle::testkit::StartEngine());
-    Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-         "/examples/sample_room.rb'; SampleRoom.build");
+    orvelle::testkit::OpenSampleRoom();
     orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$panels_owner = OrvelleLib.new"));
     ASSERT_NE(app, nullptr);
     reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 5, app));

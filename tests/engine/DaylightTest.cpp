@@ -4,6 +4,7 @@
 // full white. And a table of tiny renders of single slabs in the noon sun, judged by the bytes the
 // default tone map shows.
 #include "UploadTestSupport.h"
+#include "SampleRoom.h"
 
 #include "CameraList.h"
 #include "EngineLibrary.h"
@@ -30,12 +31,15 @@ using namespace orvelle;
 using orvelle::testkit::Eval;
 
 namespace upload_test {
+
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 using Daylight = UploadTest;
 
 TEST_F(Daylight, DefaultRenderOfTheSampleRoomClipsUnderTwoPercentOfChannels) {
-    Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build");
+    orvelle::testkit::BuildSampleRoom();
     const VALUE model = Eval("Sketchup.active_model");
     ASSERT_TRUE(ExportFlat());
     ASSERT_TRUE(thea::Engine().OpenRenderSettings(ORVELLE_SOURCE_DIR

@@ -14,6 +14,10 @@ using namespace orvelle;
 using orvelle::testkit::Eval;
 
 namespace upload_test {
+
+using orvelle::testkit::SceneModel;
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 enum class Method { Flat, Instanced };

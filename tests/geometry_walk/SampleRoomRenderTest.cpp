@@ -2,6 +2,7 @@
 // omni light and seen by one camera, rendered small: the picture shows the walked
 // geometry with the hues of its materials where the walk put them.
 #include "UploadTestSupport.h"
+#include "SampleRoom.h"
 
 #include "EngineLibrary.h"
 #include "EngineWriters.h"
@@ -15,6 +16,9 @@ using namespace orvelle;
 using orvelle::testkit::Eval;
 
 namespace upload_test {
+
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 constexpr int kWidth = 40, kHeight = 30;
@@ -60,11 +64,11 @@ Picture RenderToEnd() {
 using SampleRoomRender = UploadTest;
 
 TEST_F(SampleRoomRender, RedPaintedObjectIsRedAndTheRoomIsLit) {
-    Eval("load '" ORVELLE_SOURCE_DIR
-         "/examples/sample_room.rb'; model = SampleRoom.build; "
-         "red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
-         "vase = model.entities.add_group; vase.material = red; "
-         "SampleRoom.box(vase.entities, 190, 138, 30, 24, 20, 20)");
+    orvelle::testkit::BuildSampleRoom();
+    Eval(
+        "model = Sketchup.active_model; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
+        "vase = model.entities.add_group; vase.material = red; "
+        "SampleRoom.box(vase.entities, 190, 138, 30, 24, 20, 20)");
     for (const bool instanced : {false, true}) {
         SCOPED_TRACE(instanced ? "instanced" : "flat");
         ASSERT_TRUE(thea::Engine().NewScene("Room"));

@@ -5,6 +5,7 @@
 // so a difference names the model it is in. ORVELLE_RECORD_SCENES=1 rewrites the
 // record from the build under test.
 #include "UploadTestSupport.h"
+#include "SampleRoom.h"
 
 #include "EngineLibrary.h"
 
@@ -19,22 +20,32 @@
 using orvelle::testkit::Eval;
 
 namespace upload_test {
+
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 const char* const kRecord = ORVELLE_SOURCE_DIR "/tests/geometry_walk/saved_scenes.txt";
 
 struct SceneCase {
     const char* title;
-    const char* model;
+    void (*build)(); // into the new model
     bool instanced;
 };
 
+void SampleRoom() {
+    orvelle::testkit::BuildSampleRoom();
+}
+
+void Courtyard() {
+    Eval("load '" ORVELLE_SOURCE_DIR "/examples/courtyard.rb'; Courtyard.build(triangles: 4000)");
+}
+
 const SceneCase kScenes[] = {
-    {"sample-room-flat", "load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build", false},
-    {"sample-room-instanced", "load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build", true},
-    {"courtyard-flat", "load '" ORVELLE_SOURCE_DIR "/examples/courtyard.rb'; Courtyard.build(triangles: 4000)", false},
-    {"courtyard-instanced", "load '" ORVELLE_SOURCE_DIR "/examples/courtyard.rb'; Courtyard.build(triangles: 4000)",
-     true},
+    {"sample-room-flat", &SampleRoom, false},
+    {"sample-room-instanced", &SampleRoom, true},
+    {"courtyard-flat", &Courtyard, false},
+    {"courtyard-instanced", &Courtyard, true},
 };
 
 std::uint64_t Fnv1a(const std::string& text) {
@@ -123,7 +134,7 @@ TEST_F(SavedScene, BuildsMakeTheRecordedScenes) {
     for (const SceneCase& c : kScenes) {
         SCOPED_TRACE(c.title);
         Eval("Sketchup.file_new");
-        Eval(c.model);
+        c.build();
         ASSERT_TRUE(orvelle::thea::Engine().NewScene("Saved"));
         ASSERT_TRUE(c.instanced ? ExportInstanced() : ExportFlat());
         const std::string file = TestPath("saved.xml");

@@ -4,6 +4,7 @@
 // builds the scene and the engine stand-in renders it.
 #include "CutOff.h"
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -87,11 +88,11 @@ public:
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         // Where the GUI's helper would put the textures the engine reads.
         orvelle::ResourceCollection::Instance()->SetTempFolder(dir.ToStdWstring());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; "
-             "model = SampleRoom.build; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
-             "box = model.entities.add_group; box.material = red; "
-             "SampleRoom.box(box.entities, 180, 138, 30, 40, 24, 30)");
+        orvelle::testkit::OpenSampleRoom();
+        Eval(
+            "model = Sketchup.active_model; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
+            "box = model.entities.add_group; box.material = red; "
+            "SampleRoom.box(box.entities, 180, 138, 30, 40, 24, 30)");
         orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);

@@ -4,8 +4,9 @@
 Headers are included by bare name ("Render.h"), so each name is looked up in the
 folders the rules name. A rule reads: files under LOWER include no header of UPPER
 (optionally only the listed headers of UPPER, or all of them but the listed ones). Inside one folder, a rule reads: the
-listed files include none of the listed headers of their own folder. Prints every
-offending include as file:line: header, and exits 1 if there is any.
+listed files include none of the listed headers of their own folder. Test folders include headers of their own and of
+tests/support, none of another test folder's. Prints every offending include as file:line: header, and exits 1 if there
+is any.
 """
 import argparse
 import pathlib
@@ -29,6 +30,9 @@ ENGINE = "platform/engine"
 # The add-on's IES reader, which the extension and the engine stand-in both compile: it stands on the standard library
 # alone.
 PHOTOMETRY = "photometry"
+# Each folder under tests/ but the shared one is one test's (or one group's) own.
+TESTS = "tests"
+TEST_SUPPORT = "support"
 
 # (lower folder, upper folder, headers of the upper folder that count: None for all of them, a list for only those,
 # AllBut for all but those)
@@ -116,6 +120,23 @@ def within_violations(root, folder, stems, headers):
                 yield f"{path.relative_to(root)}:{number}: includes {folder}/{match.group(1)}"
 
 
+def test_folder_violations(root):
+    folders = sorted(p.name for p in (root / TESTS).iterdir() if p.is_dir())
+    headers = {f: {p.name for p in files_under(root, f"{TESTS}/{f}") if p.suffix in {".h", ".hpp"}} for f in folders}
+    shared = headers.get(TEST_SUPPORT, set())
+    for folder in folders:
+        if folder == TEST_SUPPORT:
+            continue
+        others = {name: other for other in folders if other not in (folder, TEST_SUPPORT) for name in headers[other]}
+        for path in files_under(root, f"{TESTS}/{folder}"):
+            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                name = pathlib.PurePosixPath(match.group(1)).name if match else None
+                # The test's own header, or the shared kit's of the same name, is the one found first.
+                if name in others and name not in headers[folder] and name not in shared:
+                    yield f"{path.relative_to(root)}:{number}: includes {TESTS}/{others[name]}/{name}"
+
+
 def check(root):
     return [v for lower, upper, only in RULES for v in violations(root, lower, upper, only)]
 
@@ -144,7 +165,9 @@ def self_test():
     The GUI's floors under the real rules: every include from the foundation into a floor
     above it, and from render or the editors into the application layer, is reported; the
     includes downward are not. Inside one folder: the include a rule forbids is reported,
-    the header's own file and a file the rule does not list may include it."""
+    the header's own file and a file the rule does not list may include it. Test folders: an include of another test
+    folder's header is reported, of the folder's own or the shared kit's (even where another test folder has one of
+    that name) not."""
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
@@ -206,6 +229,23 @@ def self_test():
             "photometry/Profile.cpp:3: includes platform/KerkytheaEcho.h",
             "platform/engine/src/Light.cpp:2: includes extension/Context.h",
         ])
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        made_up_tree(root, {
+            "tests/support/Kit.h": "#pragma once\n",
+            "tests/support/Same.h": "#pragma once\n",
+            "tests/a/Fixture.h": '#pragma once\n#include "Kit.h"\n',
+            "tests/a/ATest.cpp": '#include "Fixture.h"\n#include "Same.h"\n#include "Helper.h"\n#include "Own.h"\n',
+            "tests/a/Own.h": "#pragma once\n",
+            "tests/b/Helper.h": "#pragma once\n",
+            "tests/b/Same.h": "#pragma once\n",
+            "tests/b/Own.h": "#pragma once\n",
+            "tests/b/BTest.cpp": '#include "Helper.h"\n#include "Kit.h"\n#include "Fixture.h"\n',
+        })
+        failures += expect("test folders", sorted(test_folder_violations(root)), [
+            "tests/a/ATest.cpp:3: includes tests/b/Helper.h",
+            "tests/b/BTest.cpp:3: includes tests/a/Fixture.h",
+        ])
     return 1 if failures else 0
 
 
@@ -219,6 +259,7 @@ def main():
     root = arguments.root.resolve()
     found = check(root)
     found += [v for folder, stems, headers in WITHIN_RULES for v in within_violations(root, folder, stems, headers)]
+    found += list(test_folder_violations(root))
     for v in found:
         print(v)
     if found:

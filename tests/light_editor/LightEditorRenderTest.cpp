@@ -3,6 +3,7 @@
 // it on a light of the model, and what is edited in it shows in the render.
 
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 
 #include "Context.h"
 #include "EngineTestSupport.h"
@@ -125,19 +126,14 @@ class LightEditorRenderTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; SampleRoom.build; "
-             // Two light components of our own: a reading lamp hanging over the floor
-             // beside the sofa, pointing down, and a second lamp by the table.
-             "def le_lamp(name, at) = $m.definitions.add(name).tap { |d| "
-             "  d.set_attribute('Kerkythea', 'Light_GUID', 6); d.set_attribute('KT_Light', 'name', name); "
-             "  d.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]) }.then { |d| "
-             "  $m.entities.add_instance(d, Geom::Transformation.new(at) * "
-             "    Geom::Transformation.rotation(ORIGIN, X_AXIS, Math::PI)) }; "
-             "$lamp = le_lamp('Reading Lamp', [250, 180, 60]); "
-             "$other = le_lamp('Table Lamp', [120, 120, 60]); "
-             "$m.active_view.camera = Sketchup::Camera.new([200, -120, 260], [220, 170, 0], [0, 0, 1]); "
-             "def le_select(e) = $m.selection.tap(&:clear).add(e)");
+        rb_gv_set("$m", orvelle::testkit::OpenSampleRoom());
+        // Two light components of our own, pointing down: a reading lamp hanging over the floor beside the sofa, and
+        // a second lamp by the table.
+        rb_gv_set("$lamp", orvelle::testkit::AddLamp("Reading Lamp", 250, 180, 60, true));
+        rb_gv_set("$other", orvelle::testkit::AddLamp("Table Lamp", 120, 120, 60, true));
+        Eval(
+            "$m.active_view.camera = Sketchup::Camera.new([200, -120, 260], [220, 170, 0], [0, 0, 1]); "
+            "def le_select(e) = $m.selection.tap(&:clear).add(e)");
         app = orvelle::ruby::AppOfValue(Eval("$light_editor_owner = OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(app->CreateContext(Qnil));

@@ -31,7 +31,7 @@ int Count(const Lines& calls, const std::string& start) {
         std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(start, 0) == 0; }));
 }
 
-class HostBuilderTest : public material_test::HostMaterialTest {
+class HostBuilderTest : public orvelle::testkit::HostMaterialTest {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
 

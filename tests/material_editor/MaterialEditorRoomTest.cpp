@@ -3,6 +3,7 @@
 // material and the preview's colour, and "From Scene" lists and opens the room's
 // materials. Pictures of the editor on each page.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 #include "CutOff.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
@@ -92,8 +93,7 @@ class MaterialEditorRoomTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; SampleRoom.build");
+        orvelle::testkit::OpenSampleRoom();
         app = orvelle::ruby::AppOfValue(Eval("$editor_owner ||= OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         app->GetGuiInterop()->OpenMaterialDialog = &OpenInEditor;

@@ -3,6 +3,7 @@
 // stand-in, whose scene takes the library material's values, and the walls that
 // wear it render in its colour.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 
@@ -160,8 +161,7 @@ protected:
         OptionsManager::Get().PreviewSelect = 0;
         MaterialTemplateManager::Forget();
         orvelle::ResourceCollection::Instance()->SetTempFolder(data.ToStdWstring());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; SampleRoom.build");
+        orvelle::testkit::OpenSampleRoom();
         orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$library_render_owner ||= OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         context = new StartedContext(app, Eval("Sketchup.active_model"), 9, app);

@@ -4,6 +4,7 @@
 // engine material the room is exported with), its texture given to the
 // modeller's material, and material files' attributes imported onto the room.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 
 #include "Context.h"
 #include "DataFolders.h"
@@ -137,8 +138,7 @@ class LibraryRoomTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; SampleRoom.build");
+        orvelle::testkit::OpenSampleRoom();
         app_ = orvelle::ruby::AppOfValue(Eval("$library_owner ||= OrvelleLib.new"));
         ASSERT_NE(app_, nullptr);
         context_ = new StartedContext(app_, Eval("Sketchup.active_model"), 11, app_);

@@ -8,7 +8,7 @@ using orvelle::testkit::Eval;
 
 namespace {
 
-class AttributeDictionaryTest : public material_test::HostMaterialTest {
+class AttributeDictionaryTest : public orvelle::testkit::HostMaterialTest {
 protected:
     reference_pointer<IDictionary> Dictionary() { return Adapter()->GetAttributeDictionary(); }
 };

@@ -17,7 +17,7 @@ using orvelle::testkit::Eval;
 
 namespace {
 
-class MaterialAdapterTest : public material_test::HostMaterialTest {};
+class MaterialAdapterTest : public orvelle::testkit::HostMaterialTest {};
 
 struct Rgb {
     float r = -1, g = -1, b = -1;

@@ -36,7 +36,7 @@ int EngineCalls(const std::string& function) {
         std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(function, 0) == 0; }));
 }
 
-class MaterialLibraryTest : public material_test::HostMaterialTest {
+class MaterialLibraryTest : public orvelle::testkit::HostMaterialTest {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(orvelle::testkit::StartEngine()); }
 

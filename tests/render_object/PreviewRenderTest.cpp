@@ -2,6 +2,7 @@
 // sample room rendered on the default preview scene, when the preview scene is loaded
 // again, and how the preview and the final render share the one engine.
 #include "RenderFixture.h"
+#include "SampleRoom.h"
 
 #include "IPreviewRender.h"
 #include "rubyMaterial.h"
@@ -43,7 +44,7 @@ protected:
         preview_ = render_->GetPreviewRender();
         ASSERT_NE(preview_, nullptr);
         EXPECT_FALSE(preview_->IsMainRender());
-        Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build");
+        orvelle::testkit::BuildSampleRoom();
     }
     void TearDown() override {
         preview_->StopAndWait();

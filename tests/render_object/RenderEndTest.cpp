@@ -2,6 +2,7 @@
 // could not read, parts of the scene it did not accept and a start it refused are told once,
 // in the user's words, and such a render never passes for a clean one.
 #include "RenderFixture.h"
+#include "SampleRoom.h"
 
 #include "ResourceCollection.h"
 
@@ -35,11 +36,8 @@ class RenderEndTest : public RenderObjectTest {
 protected:
     void SetUp() override {
         RenderObjectTest::SetUp();
-        Eval("load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; m = SampleRoom.build; "
-             "lamp = m.definitions.add('Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
-             "lamp.entities.add_line([0, 0, 0], [1, 0, 0]); "
-             "m.entities.add_instance(lamp, Geom::Transformation.new([100, 100, 60]))");
+        orvelle::testkit::BuildSampleRoom();
+        orvelle::testkit::AddLamp("Lamp", 100, 100, 60);
         render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
     }
     void TearDown() override {

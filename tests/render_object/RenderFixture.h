@@ -2,6 +2,7 @@
 // The render object of a fresh model's context against the engine stand-in, with the
 // GUI's side recorded: its messages and questions, a render listener, image buffers.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 
 #include "Context.h"
 #include "EngineLibrary.h"
@@ -246,7 +247,7 @@ protected:
     // The sample room under the lowest preset, each of the engine's waits counted.
     void OpenSampleRoom() {
         orvelle::SetEngineWaitStep(&CountStep);
-        Eval("load '" ORVELLE_SOURCE_DIR "/examples/sample_room.rb'; SampleRoom.build");
+        orvelle::testkit::BuildSampleRoom();
         render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
     }
 

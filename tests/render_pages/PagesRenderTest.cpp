@@ -4,6 +4,7 @@
 // typed on the settings page is the size of the picture saved at the end.
 
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -80,8 +81,7 @@ class PagesRender : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; SampleRoom.build");
+        orvelle::testkit::OpenSampleRoom();
         app = orvelle::ruby::AppOfValue(Eval("$pages_owner = OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);

@@ -10,6 +10,10 @@
 using namespace orvelle;
 
 namespace upload_test {
+
+using orvelle::testkit::SceneModel;
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 using InstanceUpload = UploadTest;

@@ -18,6 +18,9 @@ using namespace orvelle;
 using orvelle::testkit::Eval;
 
 namespace upload_test {
+
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 enum class Kind { Point, Spot, PointHeldAsFramed };

@@ -16,6 +16,11 @@
 using namespace orvelle;
 
 namespace upload_test {
+
+using orvelle::testkit::Floats;
+using orvelle::testkit::SceneModel;
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 using MeshUpload = UploadTest;

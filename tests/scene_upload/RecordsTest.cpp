@@ -12,6 +12,9 @@ using namespace orvelle;
 using orvelle::testkit::Eval;
 
 namespace upload_test {
+
+using orvelle::testkit::UploadTest;
+
 namespace {
 
 using Records = UploadTest;

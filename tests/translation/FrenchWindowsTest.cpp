@@ -3,6 +3,7 @@
 // none of the English texts that the French catalogue translates. A picture of
 // each in French.
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 #include "CutOff.h"
 #include "EventPump.h"
 #include "FailedRender.h"
@@ -125,12 +126,8 @@ class FrenchWindowsTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; SampleRoom.build; "
-             "lamp = $m.definitions.add('Reading Lamp'); lamp.set_attribute('Kerkythea', 'Light_GUID', 6); "
-             "lamp.set_attribute('KT_Light', 'name', 'Reading Lamp'); "
-             "lamp.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]); "
-             "$m.entities.add_instance(lamp, Geom::Transformation.new([250, 180, 60]))");
+        orvelle::testkit::OpenSampleRoom();
+        orvelle::testkit::AddLamp("Reading Lamp", 250, 180, 60);
         folder = new orvelle::testkit::TemporaryFolder("ov_french_windows");
         const wxString data = wxString(folder->Path().string()) + "/";
         PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);

@@ -5,6 +5,7 @@
 // refused what was typed.
 
 #include "EmbeddedRuby.h"
+#include "SampleRoom.h"
 
 #include "ColorChannelEdit.h"
 #include "Context.h"
@@ -85,13 +86,9 @@ class TypedEditsRoomTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
-        Eval("require 'host'; Host.reset!; Sketchup.file_new; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; SampleRoom.build; "
-             "$lamp = $m.definitions.add('Desk Lamp').tap { |d| "
-             "  d.set_attribute('Kerkythea', 'Light_GUID', 6); d.set_attribute('KT_Light', 'name', 'Desk Lamp'); "
-             "  d.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]) }.then { |d| "
-             "  $m.entities.add_instance(d, Geom::Transformation.new([120, 120, 60])) }; "
-             "$m.selection.clear; $m.selection.add($lamp)");
+        rb_gv_set("$m", orvelle::testkit::OpenSampleRoom());
+        rb_gv_set("$lamp", orvelle::testkit::AddLamp("Desk Lamp", 120, 120, 60));
+        Eval("$m.selection.clear; $m.selection.add($lamp)");
         app = orvelle::ruby::AppOfValue(Eval("$typed_edits_owner = OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(app->CreateContext(Qnil));

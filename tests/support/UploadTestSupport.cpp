@@ -12,9 +12,7 @@
 #include <regex>
 #include <sstream>
 
-using orvelle::testkit::Eval;
-
-namespace upload_test {
+namespace orvelle::testkit {
 
 namespace {
 
@@ -60,11 +58,11 @@ std::vector<std::string>& UploadTest::Reports() {
 
 void UploadTest::SetUp() {
     HostMaterialTest::SetUp();
-    ASSERT_TRUE(orvelle::testkit::StartEngine());
+    ASSERT_TRUE(StartEngine());
     ASSERT_TRUE(orvelle::thea::Engine().NewScene("Upload"));
     Reports().clear();
     orvelle::SetUnboundReport(&Collect);
-    orvelle::testkit::StartLog();
+    StartLog();
 }
 
 bool UploadTest::ExportFlat(bool selectionOnly) {
@@ -141,7 +139,7 @@ const SceneModel* UploadTest::Model(const std::string& name) {
 
 std::vector<std::string> UploadTest::CallsWith(const std::string& text) {
     std::vector<std::string> found;
-    for (const std::string& call : orvelle::testkit::LoggedCalls())
+    for (const std::string& call : LoggedCalls())
         if (call.find(text) != std::string::npos) found.push_back(call);
     return found;
 }
@@ -150,4 +148,4 @@ std::vector<float> Floats(std::initializer_list<float> values) {
     return values;
 }
 
-} // namespace upload_test
+} // namespace orvelle::testkit

@@ -9,9 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-using orvelle::testkit::Eval;
-
-namespace material_test {
+namespace orvelle::testkit {
 
 namespace {
 
@@ -21,7 +19,7 @@ std::string Inspect(const std::string& expression) {
 }
 
 const std::filesystem::path& TestFolder() {
-    static const orvelle::testkit::TemporaryFolder folder("orvelle-materials");
+    static const TemporaryFolder folder("orvelle-materials");
     return folder.Path();
 }
 
@@ -79,4 +77,4 @@ std::string HostMaterialTest::PictureFile(const std::string& name, int width, in
     return file;
 }
 
-} // namespace material_test
+} // namespace orvelle::testkit

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace upload_test {
+namespace orvelle::testkit {
 
 // One model of the engine's saved scene.
 struct SceneModel {
@@ -23,7 +23,7 @@ struct SceneModel {
     std::vector<std::vector<float>> instances;
 };
 
-class UploadTest : public material_test::HostMaterialTest {
+class UploadTest : public HostMaterialTest {
 public:
     // Lines the extension reported during the test.
     static std::vector<std::string>& Reports();
@@ -50,4 +50,4 @@ protected:
 
 std::vector<float> Floats(std::initializer_list<float> values);
 
-} // namespace upload_test
+} // namespace orvelle::testkit

@@ -11,7 +11,7 @@
 
 #include <string>
 
-namespace material_test {
+namespace orvelle::testkit {
 
 class HostMaterialTest : public testing::Test {
 protected:
@@ -34,4 +34,4 @@ protected:
     orvelle::OrvelleApp* app_ = nullptr;
 };
 
-} // namespace material_test
+} // namespace orvelle::testkit
