@@ -31,6 +31,7 @@
 #include "OrvelleLibBinding.h"
 #include "RenderNumbers.h"
 #include "RenderOnyx.h"
+#include "SampleRoom.h"
 #include "RenderPages.h"
 #include "ScreenSaver.h"
 #include "Spinner.h"
@@ -137,14 +138,10 @@ protected:
             ASSERT_TRUE(french->SetLanguage(1, ORVELLE_PLUGIN_DIR));
         }
         // File > New: the add-on gives the new model its context and watches it.
-        Eval("Host.new_model; $m = Sketchup.active_model; load '" ORVELLE_SOURCE_DIR
-             "/examples/sample_room.rb'; "
-             "SampleRoom.build; "
-             "$lamp = $m.definitions.add('Desk Lamp').tap { |d| "
-             "  d.set_attribute('Kerkythea', 'Light_GUID', 6); d.set_attribute('KT_Light', 'name', 'Desk Lamp'); "
-             "  d.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]) }.then { |d| "
-             "  $m.entities.add_instance(d, Geom::Transformation.new([120, 120, 60])) }; "
-             "$m.selection.clear; $m.selection.add($lamp)");
+        Eval("Host.new_model; $m = Sketchup.active_model");
+        BuildSampleRoom();
+        rb_gv_set("$lamp", AddLamp("Desk Lamp", 120, 120, 60));
+        Eval("$m.selection.clear; $m.selection.add($lamp)");
         context = app->GetContext();
         ASSERT_NE(context, nullptr);
         render = context->GetRender();
