@@ -1,0 +1,127 @@
+#include "PlacementMatrix.h"
+
+#include "RubyCalls.h"
+#include "WalkReads.h"
+
+#include <algorithm>
+
+namespace orvelle::ruby::walk {
+namespace {
+
+Vector Cross(const Vector& a, const Vector& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+float Dot(const Vector& a, const Vector& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+bool IsMirrored(const Vector& x, const Vector& y, const Vector& z) {
+    const float products[] = {Dot(z, Cross(x, y)), Dot(y, Cross(z, x)), Dot(x, Cross(y, z))};
+    int negative = 0;
+    for (float p : products) negative += p < 0 ? 1 : 0;
+    return negative % 2 == 1;
+}
+
+} // namespace
+
+VALUE Identity() {
+    return RubyCall0(Ids().cls_Geom_Transformation, Ids().id_new);
+}
+
+VALUE Times(VALUE transformation, VALUE placed) {
+    return RubyCall1(transformation, Ids().id_mul, RubyCall0(placed, Ids().id_transformation));
+}
+
+thea::Frame ToFrame(VALUE transformation) {
+    const VALUE a = RubyCall0(transformation, Ids().id_to_a);
+    if (!RB_TYPE_P(a, T_ARRAY) || RARRAY_LEN(a) < 16) return thea::IdentityFrame;
+    thea::Frame frame{};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) frame[r * 4 + c] = Number(rb_ary_entry(a, c * 4 + r));
+        frame[r * 4 + 3] = Metres(rb_ary_entry(a, 12 + r));
+    }
+    const float w = Number(rb_ary_entry(a, 15));
+    // A zero weight would turn every number into infinity: the frame stays as it is.
+    if (w != 1.f && w != 0.f)
+        for (float& v : frame) v /= w;
+    return frame;
+}
+
+Matrix RawMatrix(VALUE transformation) {
+    VALUE numbers = Raw(transformation, Ids().id_to_a);
+    if (!RB_TYPE_P(numbers, T_ARRAY) || RARRAY_LEN(numbers) != 16)
+        rb_raise(rb_eArgError, "a transformation has 16 numbers");
+    Matrix m;
+    for (long k = 0; k < 16; ++k) m[static_cast<std::size_t>(k)] = RawFloat(rb_ary_entry(numbers, k));
+    RB_GC_GUARD(numbers);
+    return m;
+}
+
+Matrix Product(const Matrix& a, const Matrix& b) {
+    Matrix r;
+    for (std::size_t column = 0; column < 4; ++column)
+        for (std::size_t row = 0; row < 4; ++row)
+            r[column * 4 + row] = a[row] * b[column * 4] + a[4 + row] * b[column * 4 + 1] +
+                                  a[8 + row] * b[column * 4 + 2] + a[12 + row] * b[column * 4 + 3];
+    return r;
+}
+
+thea::Frame FrameOf(const Matrix& m) {
+    thea::Frame frame{};
+    for (std::size_t r = 0; r < 3; ++r) {
+        for (std::size_t c = 0; c < 3; ++c) frame[r * 4 + c] = static_cast<float>(m[c * 4 + r]);
+        frame[r * 4 + 3] = static_cast<float>(m[12 + r] * 0.0254);
+    }
+    const auto w = static_cast<float>(m[15]);
+    if (w != 1.f && w != 0.f)
+        for (float& v : frame) v /= w;
+    return frame;
+}
+
+VALUE TransformationValue(const Matrix& m) {
+    VALUE numbers = rb_ary_new_capa(16);
+    for (double v : m) rb_ary_push(numbers, DBL2NUM(v));
+    const VALUE made = RubyCall1(Ids().cls_Geom_Transformation, Ids().id_new, numbers);
+    RB_GC_GUARD(numbers);
+    return made;
+}
+
+PlacementMatrix::PlacementMatrix(const Matrix& m) : m_(m) {
+    rigid_ = IsRigid();
+    static const double identity[11] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    turns_ = false;
+    for (int k = 0; k < 11; ++k) turns_ = turns_ || (k % 4 != 3 && m_[k] != identity[k]);
+}
+
+void PlacementMatrix::Directions(double* xyz, std::size_t count) const {
+    if (KeepsDirections(xyz, count)) return;
+    for (std::size_t i = 0; i < count; ++i) {
+        double* v = xyz + 3 * i;
+        double r[3];
+        // The zero translation is added as the points' is: it turns -0 into 0.
+        for (int k = 0; k < 3; ++k) r[k] = m_[k] * v[0] + m_[4 + k] * v[1] + m_[8 + k] * v[2] + 0.0;
+        if (!rigid_) {
+            const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+            if (length > 0)
+                for (double& c : r) c /= length;
+        }
+        std::copy(r, r + 3, v);
+    }
+}
+
+bool PlacementMatrix::Mirrors() const {
+    const auto axis = [&](int column) {
+        return Vector{static_cast<float>(m_[column * 4]), static_cast<float>(m_[column * 4 + 1]),
+                      static_cast<float>(m_[column * 4 + 2])};
+    };
+    return IsMirrored(axis(0), axis(1), axis(2));
+}
+
+bool PlacementMatrix::IsRigid() const {
+    for (int a : {0, 4, 8})
+        if (std::abs(std::sqrt(Dot3(a, a)) - 1) >= 1e-9) return false;
+    return std::abs(Dot3(0, 4)) < 1e-9 && std::abs(Dot3(4, 8)) < 1e-9 && std::abs(Dot3(0, 8)) < 1e-9 && m_[3] == 0 &&
+           m_[7] == 0 && m_[11] == 0 && m_[15] == 1.0;
+}
+
+} // namespace orvelle::ruby::walk

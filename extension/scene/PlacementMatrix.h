@@ -1,0 +1,90 @@
+#pragma once
+// The placements of the geometry walk: each group's and instance's matrix is read once
+// and composed here with the placements around it, and applied here to the points and
+// normals of the faces it places (the host's mesh `transform!` would make a transformed
+// copy of every face's mesh, and its product of two transformations an object of its own
+// for every placement).
+
+#include "Transform4x4.h"
+
+#include <ruby.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace orvelle::ruby::walk {
+
+using Vector = std::array<float, 3>;
+
+// A transformation's 4 x 4 matrix as the host hands it out (`to_a`: 16 numbers column
+// by column, the translation in 12 to 14).
+using Matrix = std::array<double, 16>;
+
+// The host's identity transformation.
+VALUE Identity();
+// The transformation times the placed element's own.
+VALUE Times(VALUE transformation, VALUE placed);
+// The engine's frame of a host transformation: its turn and scale, and its translation
+// in metres.
+thea::Frame ToFrame(VALUE transformation);
+
+// The transformation's matrix. Inside a protected section.
+Matrix RawMatrix(VALUE transformation);
+// a times b, each element summed term by term in the order the host's own product of
+// two transformations sums it: a placement composed here is the one the host would
+// hand out, bit for bit, without making a host object for every placement.
+Matrix Product(const Matrix& a, const Matrix& b);
+// The engine's frame of a placement, as ToFrame reads it from the host transformation
+// of that matrix.
+thea::Frame FrameOf(const Matrix& m);
+// The matrix as a host transformation.
+VALUE TransformationValue(const Matrix& m);
+
+// A placement's matrix applied to a mesh's points and normals as the host's mesh
+// `transform!` applies it: no perspective division, directions without the
+// translation and normalized unless the matrix only turns and moves.
+class PlacementMatrix {
+public:
+    explicit PlacementMatrix(const Matrix& m);
+
+    // A point in metres.
+    Vector Metres(const double p[3]) const {
+        Vector out;
+        for (int r = 0; r < 3; ++r)
+            out[r] = static_cast<float>((m_[r] * p[0] + m_[4 + r] * p[1] + m_[8 + r] * p[2] + m_[12 + r]) * 0.0254);
+        return out;
+    }
+
+    // Whether Directions would give these directions back as they are: a matrix whose
+    // 3 x 3 part is exactly the identity and that only moves.
+    bool KeepsDirections(const double* xyz, std::size_t count) const {
+        return rigid_ && !turns_ && Unchanged(xyz, count);
+    }
+
+    // Directions, in place.
+    void Directions(double* xyz, std::size_t count) const;
+
+    // Whether the placement mirrors what it places.
+    bool Mirrors() const;
+
+private:
+    double Dot3(int a, int b) const { return m_[a] * m_[b] + m_[a + 1] * m_[b + 1] + m_[a + 2] * m_[b + 2]; }
+
+    // Turns and moves only: unit axes at right angles, no projective part.
+    bool IsRigid() const;
+
+    // Whether 1 * x + 0 * y + 0 * z would give every number back bit for bit: none is
+    // -0, infinite or NaN.
+    static bool Unchanged(const double* xyz, std::size_t count) {
+        for (std::size_t k = 0; k < 3 * count; ++k)
+            if (!std::isfinite(xyz[k]) || (xyz[k] == 0 && std::signbit(xyz[k]))) return false;
+        return true;
+    }
+
+    Matrix m_{};
+    bool rigid_ = true;
+    bool turns_ = false;
+};
+
+} // namespace orvelle::ruby::walk
