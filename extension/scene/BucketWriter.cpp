@@ -4,6 +4,30 @@
 
 namespace orvelle::ruby::walk {
 
+// The bucket of each material object and side met in this walk. Every such object
+// outlives the walk (the model or the caller holds it), so it always finds the same
+// bucket; faces of a few materials by turns would otherwise ask the model, which works
+// out the material's identity, for nearly every face.
+inline data::dataModelMat* BucketWriter::KnownBucket(thea::theaMaterial* material, bool back) {
+    auto& known = buckets_[back ? 1 : 0];
+    if (const auto found = known.find(material); found != known.end()) return found->second;
+    data::dataModelMat* bucket = model_.GetOrCreateModelMat(material, back);
+    known.emplace(material, bucket);
+    return bucket;
+}
+
+// The model's bucket of the material and side; the last one asked is remembered, as
+// faces of one material mostly come together and the model looks through its buckets
+// one by one.
+inline data::dataModelMat& BucketWriter::Bucket(thea::theaMaterial* material, bool back) {
+    if (!lastBucket_ || material != lastMaterial_ || back != lastBack_) {
+        lastBucket_ = KnownBucket(material, back);
+        lastMaterial_ = material;
+        lastBack_ = back;
+    }
+    return *lastBucket_;
+}
+
 void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMeshes& meshes, const MeshSpan& span,
                           const PlacementMatrix& matrix, bool mirrored, bool inherited) {
     data::dataModelMat& bucket = Bucket(material, back);
@@ -41,30 +65,6 @@ void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMes
         if (uvq[2] == 0.f) uvq[2] = 1.f;
         bucket.AddTexCoord(uvq[0] / uvq[2], uvq[1] / -uvq[2], inherited);
     }
-}
-
-// The model's bucket of the material and side; the last one asked is remembered, as
-// faces of one material mostly come together and the model looks through its buckets
-// one by one.
-data::dataModelMat& BucketWriter::Bucket(thea::theaMaterial* material, bool back) {
-    if (!lastBucket_ || material != lastMaterial_ || back != lastBack_) {
-        lastBucket_ = KnownBucket(material, back);
-        lastMaterial_ = material;
-        lastBack_ = back;
-    }
-    return *lastBucket_;
-}
-
-// The bucket of each material object and side met in this walk. Every such object
-// outlives the walk (the model or the caller holds it), so it always finds the same
-// bucket; faces of a few materials by turns would otherwise ask the model, which works
-// out the material's identity, for nearly every face.
-data::dataModelMat* BucketWriter::KnownBucket(thea::theaMaterial* material, bool back) {
-    auto& known = buckets_[back ? 1 : 0];
-    if (const auto found = known.find(material); found != known.end()) return found->second;
-    data::dataModelMat* bucket = model_.GetOrCreateModelMat(material, back);
-    known.emplace(material, bucket);
-    return bucket;
 }
 
 } // namespace orvelle::ruby::walk

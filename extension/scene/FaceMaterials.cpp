@@ -6,27 +6,10 @@
 
 namespace orvelle::ruby::walk {
 
-thea::theaMaterial* FaceMaterials::Of(VALUE entity, int& side) {
-    const RubyDictionary& d = Ids();
-    side = 0;
-    const Painted painted = PaintedBy(entity);
-    VALUE material = painted.material ? Raw(entity, d.id_material) : Qnil;
-    if (NIL_P(material) && painted.back) {
-        material = Raw(entity, d.id_back_material);
-        side = 1;
-    }
-    if (NIL_P(material)) return nullptr;
-    if (thea::theaMaterial* key = Find(material, side == 1)) return key;
-    auto* made = new rubyMaterial(material, library_, holder_.Owner());
-    model_.GetOrCreateModelMat(made, side == 1);
-    keys_[side == 1 ? 1 : 0].emplace(material, made);
-    return made;
-}
-
 // Asked once per class: every face answers both, and asking each entity costs as much
 // as the read itself. An object with methods of its own (a singleton class) is asked
 // itself.
-FaceMaterials::Painted FaceMaterials::PaintedBy(VALUE entity) {
+inline FaceMaterials::Painted FaceMaterials::PaintedBy(VALUE entity) {
     const RubyDictionary& d = Ids();
     const VALUE kind = CLASS_OF(entity);
     const bool shared = !RB_FL_TEST(kind, RUBY_FL_SINGLETON);
@@ -43,7 +26,7 @@ FaceMaterials::Painted FaceMaterials::PaintedBy(VALUE entity) {
 // The key of the side's map that stands for the host material: one with the same
 // entityID. The same host object always finds the same key, so each object is looked up
 // among the keys once per walk.
-thea::theaMaterial* FaceMaterials::Find(VALUE material, bool back) {
+inline thea::theaMaterial* FaceMaterials::Find(VALUE material, bool back) {
     auto& known = keys_[back ? 1 : 0];
     const auto found = known.find(material);
     if (found != known.end()) return found->second;
@@ -81,6 +64,23 @@ void FaceMaterials::Index(bool back) {
             byEntityId_[side].emplace(keyId, key);
         }
     }
+}
+
+thea::theaMaterial* FaceMaterials::Of(VALUE entity, int& side) {
+    const RubyDictionary& d = Ids();
+    side = 0;
+    const Painted painted = PaintedBy(entity);
+    VALUE material = painted.material ? Raw(entity, d.id_material) : Qnil;
+    if (NIL_P(material) && painted.back) {
+        material = Raw(entity, d.id_back_material);
+        side = 1;
+    }
+    if (NIL_P(material)) return nullptr;
+    if (thea::theaMaterial* key = Find(material, side == 1)) return key;
+    auto* made = new rubyMaterial(material, library_, holder_.Owner());
+    model_.GetOrCreateModelMat(made, side == 1);
+    keys_[side == 1 ? 1 : 0].emplace(material, made);
+    return made;
 }
 
 } // namespace orvelle::ruby::walk

@@ -10,7 +10,7 @@ namespace orvelle::ruby::walk {
 namespace {
 
 // x, y and z of a host point or vector.
-void ReadTriple(const RubyDictionary& d, VALUE triple, double* xyz) {
+inline void ReadTriple(const RubyDictionary& d, VALUE triple, double* xyz) {
     xyz[0] = RawFloat(Raw(triple, d.id_x));
     xyz[1] = RawFloat(Raw(triple, d.id_y));
     xyz[2] = RawFloat(Raw(triple, d.id_z));
@@ -18,7 +18,7 @@ void ReadTriple(const RubyDictionary& d, VALUE triple, double* xyz) {
 
 // A polygon's point number as an int, as TryValueToInt reads it; a small Integer, the
 // host's answer, without the call.
-bool PointNumber(VALUE value, int& out) {
+inline bool PointNumber(VALUE value, int& out) {
     if (FIXNUM_P(value)) {
         const long number = FIX2LONG(value);
         if (number < INT_MIN || number > INT_MAX) return false;

@@ -3,8 +3,6 @@
 #include "RubyCalls.h"
 #include "WalkReads.h"
 
-#include <algorithm>
-
 namespace orvelle::ruby::walk {
 namespace {
 
@@ -86,42 +84,12 @@ VALUE TransformationValue(const Matrix& m) {
     return made;
 }
 
-PlacementMatrix::PlacementMatrix(const Matrix& m) : m_(m) {
-    rigid_ = IsRigid();
-    static const double identity[11] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    turns_ = false;
-    for (int k = 0; k < 11; ++k) turns_ = turns_ || (k % 4 != 3 && m_[k] != identity[k]);
-}
-
-void PlacementMatrix::Directions(double* xyz, std::size_t count) const {
-    if (KeepsDirections(xyz, count)) return;
-    for (std::size_t i = 0; i < count; ++i) {
-        double* v = xyz + 3 * i;
-        double r[3];
-        // The zero translation is added as the points' is: it turns -0 into 0.
-        for (int k = 0; k < 3; ++k) r[k] = m_[k] * v[0] + m_[4 + k] * v[1] + m_[8 + k] * v[2] + 0.0;
-        if (!rigid_) {
-            const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-            if (length > 0)
-                for (double& c : r) c /= length;
-        }
-        std::copy(r, r + 3, v);
-    }
-}
-
 bool PlacementMatrix::Mirrors() const {
     const auto axis = [&](int column) {
         return Vector{static_cast<float>(m_[column * 4]), static_cast<float>(m_[column * 4 + 1]),
                       static_cast<float>(m_[column * 4 + 2])};
     };
     return IsMirrored(axis(0), axis(1), axis(2));
-}
-
-bool PlacementMatrix::IsRigid() const {
-    for (int a : {0, 4, 8})
-        if (std::abs(std::sqrt(Dot3(a, a)) - 1) >= 1e-9) return false;
-    return std::abs(Dot3(0, 4)) < 1e-9 && std::abs(Dot3(4, 8)) < 1e-9 && std::abs(Dot3(0, 8)) < 1e-9 && m_[3] == 0 &&
-           m_[7] == 0 && m_[11] == 0 && m_[15] == 1.0;
 }
 
 } // namespace orvelle::ruby::walk

@@ -9,6 +9,7 @@
 
 #include <ruby.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -46,7 +47,12 @@ VALUE TransformationValue(const Matrix& m);
 // translation and normalized unless the matrix only turns and moves.
 class PlacementMatrix {
 public:
-    explicit PlacementMatrix(const Matrix& m);
+    explicit PlacementMatrix(const Matrix& m) : m_(m) {
+        rigid_ = IsRigid();
+        static const double identity[11] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        turns_ = false;
+        for (int k = 0; k < 11; ++k) turns_ = turns_ || (k % 4 != 3 && m_[k] != identity[k]);
+    }
 
     // A point in metres.
     Vector Metres(const double p[3]) const {
@@ -63,7 +69,21 @@ public:
     }
 
     // Directions, in place.
-    void Directions(double* xyz, std::size_t count) const;
+    void Directions(double* xyz, std::size_t count) const {
+        if (KeepsDirections(xyz, count)) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            double* v = xyz + 3 * i;
+            double r[3];
+            // The zero translation is added as the points' is: it turns -0 into 0.
+            for (int k = 0; k < 3; ++k) r[k] = m_[k] * v[0] + m_[4 + k] * v[1] + m_[8 + k] * v[2] + 0.0;
+            if (!rigid_) {
+                const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+                if (length > 0)
+                    for (double& c : r) c /= length;
+            }
+            std::copy(r, r + 3, v);
+        }
+    }
 
     // Whether the placement mirrors what it places.
     bool Mirrors() const;
@@ -72,7 +92,12 @@ private:
     double Dot3(int a, int b) const { return m_[a] * m_[b] + m_[a + 1] * m_[b + 1] + m_[a + 2] * m_[b + 2]; }
 
     // Turns and moves only: unit axes at right angles, no projective part.
-    bool IsRigid() const;
+    bool IsRigid() const {
+        for (int a : {0, 4, 8})
+            if (std::abs(std::sqrt(Dot3(a, a)) - 1) >= 1e-9) return false;
+        return std::abs(Dot3(0, 4)) < 1e-9 && std::abs(Dot3(4, 8)) < 1e-9 && std::abs(Dot3(0, 8)) < 1e-9 &&
+               m_[3] == 0 && m_[7] == 0 && m_[11] == 0 && m_[15] == 1.0;
+    }
 
     // Whether 1 * x + 0 * y + 0 * z would give every number back bit for bit: none is
     // -0, infinite or NaN.

@@ -6,19 +6,9 @@
 
 namespace orvelle::ruby::walk {
 
-bool VisibilityTest::Passes(VALUE element) {
-    const RubyDictionary& d = Ids();
-    if (Raw(element, d.id_visible_p) != Qtrue) return false;
-    if (everyLayerCounts_ || EveryLayerPasses(element)) return true;
-    const LayerState layer = Layer(Raw(element, d.id_layer));
+bool VisibilityTest::LayerPasses(VALUE element) {
+    const LayerState layer = Layer(Raw(element, Ids().id_layer));
     return layer.visible && layer.rendered;
-}
-
-// Whether every layer of the element's model is shown and rendered, read once per walk:
-// then no element's layer needs asking. Inside a protected section.
-bool VisibilityTest::EveryLayerPasses(VALUE element) {
-    if (everyLayerPasses_ < 0) everyLayerPasses_ = ReadEveryLayer(element) ? 1 : 0;
-    return everyLayerPasses_ == 1;
 }
 
 bool VisibilityTest::ReadEveryLayer(VALUE element) {

@@ -6,6 +6,7 @@
 
 #include "Markable.h"
 #include "SmartRubyPointer.h"
+#include "WalkReads.h"
 
 #include <ruby.h>
 
@@ -20,14 +21,23 @@ public:
     VisibilityTest(Markable& holder, bool everyLayerCounts) : holder_(holder), everyLayerCounts_(everyLayerCounts) {}
 
     // Inside a protected section.
-    bool Passes(VALUE element);
+    bool Passes(VALUE element) {
+        if (Raw(element, Ids().id_visible_p) != Qtrue) return false;
+        return everyLayerCounts_ || EveryLayerPasses(element) || LayerPasses(element);
+    }
 
 private:
     struct LayerState {
         bool visible;
         bool rendered;
     };
-    bool EveryLayerPasses(VALUE element);
+    // Whether every layer of the element's model is shown and rendered, read once per
+    // walk: then no element's layer needs asking.
+    bool EveryLayerPasses(VALUE element) {
+        if (everyLayerPasses_ < 0) everyLayerPasses_ = ReadEveryLayer(element) ? 1 : 0;
+        return everyLayerPasses_ == 1;
+    }
+    bool LayerPasses(VALUE element);
     bool ReadEveryLayer(VALUE element);
     LayerState Layer(VALUE layer);
 

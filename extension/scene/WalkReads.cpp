@@ -49,8 +49,8 @@ VALUE ElementsOf(VALUE collection, long& length) {
     return Qnil;
 }
 
-VALUE ElementAt(VALUE collection, VALUE all, long i) {
-    return NIL_P(all) ? RubyCall1(collection, Ids().id_aref, LONG2FIX(i)) : rb_ary_entry(all, i);
+VALUE ElementCalled(VALUE collection, long i) {
+    return RubyCall1(collection, Ids().id_aref, LONG2FIX(i));
 }
 
 bool ReadLightKind(VALUE entity, int& kind) {

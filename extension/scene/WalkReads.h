@@ -45,7 +45,10 @@ float Metres(VALUE value);
 // The elements of an entity collection in index order, as one array when the
 // collection hands itself out whole; nil otherwise, `length` then being its length.
 VALUE ElementsOf(VALUE collection, long& length);
-VALUE ElementAt(VALUE collection, VALUE all, long i);
+VALUE ElementCalled(VALUE collection, long i);
+inline VALUE ElementAt(VALUE collection, VALUE all, long i) {
+    return NIL_P(all) ? ElementCalled(collection, i) : rb_ary_entry(all, i);
+}
 
 // "Light_GUID" of the instance's definition (of the entity itself when it is no
 // component instance), or nothing when it holds no integer.
