@@ -7,18 +7,19 @@
 // Its floor is the least a refresh can do with the same picture: one tone map
 // (the window's own, on its threads), one threaded downscale of a super-sampled
 // picture (the window's own Catmull-Rom filter), one bitmap of a kept image and
-// one paint of it in a plain panel of the image view's size. A super-sampled
-// picture gets a second floor that shrinks by averaging each 2 x 2 block (the
-// plainest downscale, on the same threads). Each iteration times the floors and
-// the refresh one after the other, so all see the same load. Both windows are
-// on screen side by side, neither covering the other, and every paint is timed
-// until the display server has drawn it (a round trip after it): the drawing
-// requests are sent without waiting, and a paint timed only to its return would
-// leave its drawing to whatever is timed next. "x_floor" is the refresh over
-// the floor that does the same work, "x_box_floor" over the box floor, "load"
-// the machine's one-minute load average at the end; "overlap" is 1 when the
-// display was too small to show both windows side by side (the figures then
-// flatter whichever window lies on top).
+// one paint of it through a buffer, as the image view paints, in a plain panel of
+// the image view's size. A super-sampled picture gets a second floor that shrinks
+// by averaging each 2 x 2 block (the plainest downscale, on the same threads).
+// Each iteration times the floors and the refresh one after the other, so all
+// see the same load. Both windows are on screen side by side, neither covering
+// the other, and every paint is timed until the display server has drawn it (a
+// round trip after it): the drawing requests are sent without waiting, and a
+// paint timed only to its return would leave its drawing to whatever is timed
+// next. "x_floor" is the refresh over the floor that does the same work,
+// "x_box_floor" over the box floor, "load" the machine's one-minute load
+// average at the end; "overlap" is 1 when the display was too small to show
+// both windows side by side (the figures then flatter whichever window lies on
+// top).
 
 #include "DisplayDownscale.h"
 #include "DisplayImage.h"
@@ -38,7 +39,7 @@
 #include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/display.h>
-#include <wx/dcclient.h>
+#include <wx/dcbuffer.h>
 #include <wx/frame.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -122,7 +123,8 @@ public:
 };
 
 // The floor's screen: a frame beside the render window whose panel, of the image
-// view's size, paints one bitmap at actual size.
+// view's size, paints one bitmap at actual size. It paints into a buffer and then
+// onto the screen, as the image view does, so that the two paints are alike.
 class FloorWindow {
 public:
     explicit FloorWindow(const wxSize& view) {
@@ -131,7 +133,7 @@ public:
         panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), view);
         panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
         panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(panel);
+            wxBufferedPaintDC dc(panel);
             if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0);
         });
         frame->Show();
