@@ -22,7 +22,10 @@
 // sums of the run), the same over processor time (flat_cpu_x_script,
 // instanced_cpu_x_script: steadier on a loaded machine), reads_s and flat_x_reads
 // (the host-read floor and the flat build over it), ns_per_triangle (flat build) and
-// reads_ns_per_triangle (the floor),
+// reads_ns_per_triangle (the floor), cpu_ns_per_triangle and reads_cpu_ns_per_triangle
+// (the same in processor time: how the cost per triangle grows with the model is
+// better read there on a loaded machine, where the wall clock of a short build is
+// mostly the time other programs held the cores),
 // triangles, load (the machine's load average over the last minute at the end of the
 // run: the other programs' share of the cores), script_faults and flat_faults (pages
 // first touched in one script run and one flat build: on these machines a fresh page
@@ -377,6 +380,9 @@ void BM_SceneBuild(benchmark::State& state) {
     state.counters["flat_faults"] = flat.faults / n;
     state.counters["ns_per_triangle"] = flat.wall * 1e9 / static_cast<double>(state.iterations() * triangles);
     state.counters["reads_ns_per_triangle"] = reads.wall * 1e9 / static_cast<double>(state.iterations() * triangles);
+    state.counters["cpu_ns_per_triangle"] = flat.processor * 1e9 / static_cast<double>(state.iterations() * triangles);
+    state.counters["reads_cpu_ns_per_triangle"] =
+        reads.processor * 1e9 / static_cast<double>(state.iterations() * triangles);
     state.counters["load"] = LoadAverage();
 }
 BENCHMARK(BM_SceneBuild)
