@@ -11,6 +11,7 @@
 class wxCommandEvent;
 class wxFocusEvent;
 class wxTextCtrl;
+class wxWindow;
 
 class EditEnd {
 public:
@@ -30,13 +31,18 @@ public:
     void Typed();
     // The owner wrote the field itself: what was typed is gone and nothing is left to take.
     void Drop();
+    // Takes what was typed now, without waiting for the typing to end; nothing when nothing is pending.
+    void Take();
     bool IsPending() const { return pending; }
+
+    // Takes what is still being typed in every field inside the window (the window included). A page calls this
+    // before it loads other values or another object, so that a typed value goes into what it was typed for.
+    static void TakeWithin(const wxWindow* window);
 
 private:
     void OnText(wxCommandEvent& event);
     void OnEnter(wxCommandEvent& event);
     void OnFocusLeft(wxFocusEvent& event);
-    void Take();
     void End();
 
     wxTextCtrl* const field;

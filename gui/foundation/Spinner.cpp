@@ -9,6 +9,8 @@ Spinner::Spinner(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
 
 void Spinner::SetValue(float v) {
     if (v == value || updating || !std::isfinite(v)) return;
+    TakePending();
+    if (v == value) return ShowValueInUse();
     value = static_cast<float>(Clamp(v, minimum, maximum));
     ShowSet(wxString::Format("%.3f", value));
 }
@@ -40,7 +42,9 @@ void Spinner::ShowValueInUse() {
     if (!shown) text->ChangeValue(wxString::Format("%.3f", value));
 }
 
+// An arrow steps from what was typed, once that is taken.
 void Spinner::Step(int direction) {
+    TakePending();
     SetValue(direction > 0 ? value + increment : value - increment);
 }
 
@@ -53,6 +57,8 @@ void Int32Spinner::SetValue(int v) {
 
 void Int32Spinner::Apply(long long v) {
     if (v == value || updating) return;
+    TakePending();
+    if (v == value) return ShowValueInUse();
     value = static_cast<int>(Clamp(v, minimum, maximum));
     ShowSet(wxString::Format("%d", value));
 }
@@ -80,5 +86,6 @@ void Int32Spinner::ShowValueInUse() {
 // Stepping goes through 64 bits, so an arrow at the int range's end clamps
 // instead of wrapping round.
 void Int32Spinner::Step(int direction) {
+    TakePending();
     Apply(static_cast<long long>(value) + direction);
 }

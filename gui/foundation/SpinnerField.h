@@ -42,7 +42,9 @@ protected:
         return v;
     }
 
-    // A value set from outside: the field shows it in place of anything typed, and the change is announced.
+    // Before a value set from outside: a value still being typed is taken first, as typed for the value in use.
+    void TakePending() { typing->Take(); }
+    // A value set from outside: the field shows it, and the change is announced.
     void ShowSet(const wxString& shown);
     void Announce();
 

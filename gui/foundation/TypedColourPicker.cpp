@@ -18,7 +18,14 @@ void TypedColourPicker::UpdatePickerFromTextCtrl() {
     if (typing) typing->Typed();
 }
 
+// The toolkit calls this once the picker holds another colour (set by the program or picked in the dialog). A colour
+// still being typed was typed before it: it is taken first, and the new colour then takes its place again.
 void TypedColourPicker::UpdateTextCtrlFromPicker() {
+    if (typing && typing->IsPending()) {
+        const wxColour next = GetColour();
+        typing->Take();
+        if (GetColour() != next) wxColourPickerCtrl::SetColour(next);
+    }
     if (wxTextCtrl* field = GetTextCtrl()) field->ChangeValue(GetColour().GetAsString(wxC2S_CSS_SYNTAX));
 }
 

@@ -1,6 +1,7 @@
 #include "renderAdvancedPanel.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "ExpandedComboBox.h"
 #include "IRender.h"
 #include "MakeLabelledRow.h"
@@ -87,6 +88,8 @@ renderAdvancedPanel::~renderAdvancedPanel() {
 // The stored thread count is set through the spinner, so a count that differs
 // from the one shown is written back as an edit of its own.
 void renderAdvancedPanel::SetRender(orvelle::iface::IRender* bound, orvelle::iface::ISketchupContext* modelContext) {
+    // What is still being typed goes first into what it was typed for.
+    EditEnd::TakeWithin(this);
     context = modelContext;
     render = bound;
     if (!render) return;

@@ -1,6 +1,7 @@
 #include "renderAnimationPanel.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "CategoryFilePicker.h"
 #include "ExpandedComboBox.h"
 #include "IFrameManager.h"
@@ -179,6 +180,8 @@ void renderAnimationPanel::BuildControls() {
 }
 
 void renderAnimationPanel::SetRender(orvelle::iface::IRender* bound, orvelle::iface::ISketchupContext* modelContext) {
+    // What is still being typed goes first into what it was typed for.
+    EditEnd::TakeWithin(this);
     render = bound;
     context = modelContext;
     if (!render) {

@@ -1,6 +1,7 @@
 #include "renderCameraPanel.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "CameraLightNumbers.h"
 #include "ExpandedComboBox.h"
 #include "ICamera.h"
@@ -130,6 +131,8 @@ bool renderCameraPanel::IsLinearShown() const {
 }
 
 void renderCameraPanel::SetRender(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* modelContext) {
+    // What is still being typed goes first into what it was typed for.
+    EditEnd::TakeWithin(this);
     context = modelContext;
     if (!render) {
         toneMap.Release();

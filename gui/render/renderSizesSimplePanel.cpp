@@ -1,6 +1,7 @@
 #include "renderSizesSimplePanel.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "CameraLightNumbers.h"
 #include "ICamera.h"
 #include "IRender.h"
@@ -136,6 +137,8 @@ void renderSizesSimplePanel::Edit(const char* label, Write write) {
 
 // The lock itself is the user's and stays as it was.
 void renderSizesSimplePanel::SetRender(orvelle::iface::IRender* bound, orvelle::iface::ISketchupContext* modelContext) {
+    // What is still being typed goes first into what it was typed for.
+    EditEnd::TakeWithin(this);
     render = bound;
     context = modelContext;
     if (!render) return;

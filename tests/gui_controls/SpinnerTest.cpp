@@ -19,6 +19,7 @@
 #include <clocale>
 #include <climits>
 #include <functional>
+#include <vector>
 #include <string>
 
 using namespace orvelle::testkit;
@@ -148,8 +149,7 @@ TEST_F(SpinnerTest, EndingAnEditTakesTheTextAndShowsTheValueInUse) {
 }
 
 // However many keys a number takes, it is one change, when the typing ends: at
-// Enter, when the focus leaves, or after a pause. A value set by the program
-// while typing is under way replaces what was typed.
+// Enter, when the focus leaves, or after a pause.
 TEST_F(SpinnerTest, ANumberTypedKeyByKeyIsOneChangeWhenTheTypingEnds) {
     const struct {
         const char* end;
@@ -185,15 +185,47 @@ TEST_F(SpinnerTest, ANumberTypedKeyByKeyIsOneChangeWhenTheTypingEnds) {
         EXPECT_FLOAT_EQ(real->GetValue(), 400.0f);
         EXPECT_EQ(whole->GetValue(), 400);
     }
+}
 
-    realEvents = 0;
-    TypeKeys(real->GetTextField(), "55");
-    real->SetValue(9.0f);
-    PressEnter(real->GetTextField());
-    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 200));
-    EXPECT_FLOAT_EQ(real->GetValue(), 9.0f);
-    EXPECT_EQ(real->GetTextField()->GetValue(), "9.000");
-    EXPECT_EQ(realEvents, 1) << "only the program's own value";
+// A value set by the program (a page loading others) or an arrow click while a
+// number is still being typed: the typed number is taken first, as typed for the
+// value in use, and announced before the new value is.
+TEST_F(SpinnerTest, ANumberStillBeingTypedIsTakenBeforeTheNextValue) {
+    std::vector<float> announced;
+    real->Bind(ovEVT_VALUE_CHANGED, [&](wxCommandEvent& event) {
+        announced.push_back(real->GetValue());
+        event.Skip();
+    });
+    real->SetIncrement(1.0f);
+    const struct {
+        const char* typed;
+        std::function<void()> next;
+        std::vector<float> announced;
+        const char* shown;
+    } cases[] = {
+        {"55", [&] { real->SetValue(9.0f); }, {55.0f, 9.0f}, "9.000"},
+        {"9", [&] { real->SetValue(9.0f); }, {9.0f}, "9"},
+        {"abc", [&] { real->SetValue(9.0f); }, {9.0f}, "9.000"},
+        {"55", [&] { Arrow(real->GetSpinButton(), wxEVT_SPIN_UP); }, {55.0f, 56.0f}, "56.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        real->SetValue(1.0f);
+        announced.clear();
+        TypeKeys(real->GetTextField(), c.typed);
+        c.next();
+        PressEnter(real->GetTextField());
+        TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 200));
+        EXPECT_EQ(announced, c.announced);
+        EXPECT_EQ(real->GetTextField()->GetValue(), c.shown);
+    }
+
+    whole->SetValue(1);
+    wholeEvents = 0;
+    TypeKeys(whole->GetTextField(), "55");
+    whole->SetValue(9);
+    EXPECT_EQ(wholeEvents, 2) << "the typed number, then the program's";
+    EXPECT_EQ(whole->GetValue(), 9);
 }
 
 TEST_F(SpinnerTest, TenUpArrowsStepByTheIncrement) {

@@ -1,5 +1,6 @@
 #include "LightBase.h"
 
+#include "EditEnd.h"
 #include "ISceneIterator.h"
 #include "ISketchupContext.h"
 #include "MenuTags.h"
@@ -57,7 +58,7 @@ wxSize LightBase::GetDefaultSize() {
 }
 
 void LightBase::SetLight(ILight* shown, ISketchupContext* owner) {
-    standard->TakeTypedName();
+    EditEnd::TakeWithin(this);
     light = shown;
     context = owner;
     UndoableEdit("(ov) Initialize Light Editor", context, [&] {
@@ -104,7 +105,7 @@ void LightBase::LaunchLightTool(wxCommandEvent&) {
 
 void LightBase::SwitchAllLights(bool on) {
     if (!sceneIterator) return;
-    standard->TakeTypedName();
+    EditEnd::TakeWithin(this);
     UndoableEdit(on ? "(ov) All Lights On" : "(ov) All Lights Off", context, [&] {
         const int count = sceneIterator->GetLightCount();
         for (int i = 0; i < count; ++i) {
@@ -134,7 +135,7 @@ void LightBase::OnLightMenuItem(wxCommandEvent& event) {
 
 void LightBase::Convert(const char* label, ILight* (ILight::*conversion)()) {
     if (!light) return;
-    standard->TakeTypedName();
+    EditEnd::TakeWithin(this);
     UndoableEdit(label, context, [&] {
         const reference_pointer<ILight> converted((light.get()->*conversion)());
         if (!converted) return;

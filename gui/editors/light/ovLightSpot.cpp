@@ -1,6 +1,7 @@
 #include "ovLightSpot.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "ISpotLight.h"
 #include "LightPageParts.h"
 #include "Spinner.h"
@@ -37,6 +38,7 @@ ovLightSpot::ovLightSpot(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 }
 
 void ovLightSpot::SetLight(ILight* held, ISketchupContext* owner) {
+    EditEnd::TakeWithin(this);
     light = held;
     context = owner;
     ISpotLight* spot = light ? light->GetSpotLight() : nullptr;

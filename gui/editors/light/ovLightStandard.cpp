@@ -111,9 +111,9 @@ wxString ovLightStandard::KindLabel(ILight* light) {
     return _("Point Light Name:");
 }
 
-// A name typed for one light stays that light's, also when the page moves on to another one within the pause.
+// What is typed for one light stays that light's, also when the page moves on to another one within the pause.
 void ovLightStandard::SetLight(ILight* held, ISketchupContext* owner) {
-    TakeTypedName();
+    EditEnd::TakeWithin(this);
     light = held;
     context = owner;
     if (!light) return;
@@ -151,12 +151,6 @@ void ovLightStandard::ShowValues() {
     strength->SetValue(light->GetMultiplier());
     attenuation->SetSelection(light->GetAttenuation());
     Layout();
-}
-
-void ovLightStandard::TakeTypedName() {
-    if (!nameTyping->IsPending()) return;
-    nameTyping->Drop();
-    WriteName();
 }
 
 void ovLightStandard::WriteName() {

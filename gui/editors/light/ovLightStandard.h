@@ -29,16 +29,13 @@ public:
     ~ovLightStandard() override;
 
     // Loads the controls from the light; without one they keep what they show.
-    // A name still being typed goes first into the light it was typed for; then
-    // the loaded light's name is written back into it as one undo step.
+    // What is still being typed (the name, a colour, a number) goes first into
+    // the light it was typed for, each as its own undo step; then the loaded
+    // light's name is written back into it as one undo step.
     void SetLight(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context);
     // Shows the held light's values again, writing nothing; a name still being
     // typed stays unless the light's name is no longer the one shown before.
     void ShowLight();
-    // Writes a name still being typed into the light it was typed for, as its
-    // own undo step; the editor calls this before a step of its own opens, so
-    // that the name does not fold into it.
-    void TakeTypedName();
 
     wxStaticText* GetNameLabel() const { return nameLabel; }
     wxTextCtrl* GetNameField() const { return nameField; }
