@@ -1,6 +1,8 @@
 #include "CategoryFilePicker.h"
 
+#include "EditEnd.h"
 #include "FileDialogs.h"
+#include "PathProblems.h"
 #include "PathsManager.h"
 #include "ovEvents.h"
 
@@ -20,8 +22,9 @@ CategoryFilePicker::CategoryFilePicker(wxWindow* parent, wxWindowID id, const wx
       dialogStyle(wxFD_OPEN | wxFD_FILE_MUST_EXIST) {
     const bool stacked = (style & wxVERTICAL) != 0;
     auto* sizer = new wxBoxSizer(stacked ? wxVERTICAL : wxHORIZONTAL);
-    text =
-        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    // Enter ends the typing of a path.
+    text = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+                          wxDefaultValidator, "text");
     if (stacked)
         sizer->Add(text, 0, wxEXPAND | wxBOTTOM, 3);
     else
@@ -30,18 +33,23 @@ CategoryFilePicker::CategoryFilePicker(wxWindow* parent, wxWindowID id, const wx
         new wxButton(this, wxID_ANY, _("Browse"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
     sizer->Add(button, 0, wxEXPAND, 0);
 
-    text->Bind(wxEVT_TEXT, &CategoryFilePicker::OnTextChanged, this);
+    typing = std::make_unique<EditEnd>(
+        text, [this] { Pick(); }, [this] { ShowPathInUse(); });
     button->Bind(wxEVT_BUTTON, &CategoryFilePicker::OnBrowse, this);
     SetSizer(sizer);
     Layout();
 }
+
+CategoryFilePicker::~CategoryFilePicker() = default;
 
 wxString CategoryFilePicker::GetPath() const {
     return text->GetValue();
 }
 
 void CategoryFilePicker::SetPath(const wxString& path) {
-    text->SetValue(path);
+    typing->Take();
+    inUse = path;
+    text->ChangeValue(path);
 }
 
 void CategoryFilePicker::SetToolTip(const wxString& tip) {
@@ -49,11 +57,24 @@ void CategoryFilePicker::SetToolTip(const wxString& tip) {
     text->SetToolTip(tip);
 }
 
-void CategoryFilePicker::OnTextChanged(wxCommandEvent&) {
+void CategoryFilePicker::Pick() {
+    const wxString path = text->GetValue();
+    if (pathCheck) {
+        const wxString problem = pathCheck(path);
+        if (!problem.empty()) {
+            TellPathProblem(this, problem);
+            return;
+        }
+    }
+    inUse = path;
     wxCommandEvent event(ovEVT_FILE_PICKED, GetId());
     event.SetEventObject(this);
     event.SetClientData(this);
     GetEventHandler()->ProcessEvent(event);
+}
+
+void CategoryFilePicker::ShowPathInUse() {
+    if (text->GetValue() != inUse) text->ChangeValue(inUse);
 }
 
 void CategoryFilePicker::OnBrowse(wxCommandEvent&) {
@@ -75,5 +96,8 @@ void CategoryFilePicker::OnBrowse(wxCommandEvent&) {
         if (!extension.empty()) chosen.SetExt(extension);
     }
     if (paths) paths->SetLastDirectory(directoryKey, chosen.GetFullPath());
-    text->SetValue(chosen.GetFullPath());
+    typing->Drop();
+    text->ChangeValue(chosen.GetFullPath());
+    Pick();
+    ShowPathInUse();
 }

@@ -29,6 +29,7 @@
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
@@ -74,6 +75,11 @@ protected:
         material->type = type;
         edit->SetMaterial(material.get(), &context);
         log.clear();
+    }
+    wxString MakePicture(const wxString& name) {
+        const wxString path = folder + "/" + name;
+        wxImage(2, 2).SaveFile(path, wxBITMAP_TYPE_PNG);
+        return path;
     }
     wxString MakeFile(const wxString& name) {
         const wxString path = folder + "/" + name;
@@ -218,8 +224,8 @@ TEST_F(ChannelEditTest, ChoosingTextureWithoutAFileAsksAndACancelFallsBackToTheP
     EXPECT_EQ(log, (Log{"start (ov) Material Color Style Changed", "start (ov) Material Color Style Changed",
                         "ch0 datatype 0", "commit", "commit"}));
 
-    // A file chosen in the dialog is taken, shown and remembered; the picker
-    // and the panel each report the new path, both written.
+    // A file chosen in the dialog is taken, shown and remembered; the panel
+    // reports the new path, written inside the style's step.
     log.clear();
     const wxString stone = MakeFile("stone.png");
     // The dialog opens in the folder last used for textures.
@@ -228,7 +234,6 @@ TEST_F(ChannelEditTest, ChoosingTextureWithoutAFileAsksAndACancelFallsBackToTheP
     Choose(Colour()->GetStyleList(), BaseChannelEdit::TextureStyle);
     const std::string written = "ch0 texture " + stone.ToStdString();
     EXPECT_EQ(log, (Log{"start (ov) Material Color Style Changed", "ch0 datatype 1", written,
-                        "start (ov) Material Color Texture Changed", written, "commit",
                         "start (ov) Material Color Texture Changed", written, "commit", "commit"}));
     EXPECT_EQ(Colour()->GetTexturePath(), stone);
     EXPECT_TRUE(Colour()->IsTextured());
@@ -287,6 +292,7 @@ TEST_F(ChannelEditTest, UnlockingALinkedTextureKeepsItOnlyWithAFileOfItsOwn) {
 }
 
 TEST_F(ChannelEditTest, ReflectionAndBumpEditsBehindALockedColourPanelCutTheirLinkFirst) {
+    const wxString bumps = MakePicture("bumps.png");
     struct Case {
         const char* name;
         int colourBits;
@@ -304,8 +310,9 @@ TEST_F(ChannelEditTest, ReflectionAndBumpEditsBehindALockedColourPanelCutTheirLi
          {"start (ov) Material Reflection Color Changed", "ch2 color 0.2 0.4 0.6", "ch8 color 0.2 0.4 0.6", "commit"}},
         {"locked colour, bump texture",
          2,
-         [](MaterialChannelEdit* e) { e->GetBumpPanel()->GetTexturePicker()->GetTextField()->SetValue("/b.png"); },
-         {"start (ov) Material Bump Texture Changed", "ch7 datatype 0", "ch7 texture /b.png", "commit"}},
+         [&](MaterialChannelEdit* e) { Type(e->GetBumpPanel()->GetTexturePicker()->GetTextField(), bumps); },
+         {"start (ov) Material Bump Texture Changed", "ch7 datatype 0", "ch7 texture " + bumps.utf8_string(),
+          "commit"}},
         // The colour panel's own edits reach the host material through the link.
         {"locked colour, colour",
          2,
@@ -461,13 +468,19 @@ TEST_F(ChannelEditTest, EmitterStylesWriteTheirThreeFlagsAndTheStoredFlagsChoose
         EXPECT_EQ(emitter->GetStyle(), s.shown) << s.useIes << s.fake << s.visible;
     }
 
-    // Power and the IES file are material properties; every change of the
-    // file's text is its own step, written as it stands.
+    // Power and the IES file are material properties; a typed file is one step
+    // when its typing ends, written as it stands, and a path naming no file is
+    // refused.
+    const wxString lamp = MakeFile("a.ies");
     log.clear();
     Type(emitter->GetPowerSpinner(), "75");
-    emitter->GetIesPicker()->GetTextField()->SetValue("/lights/a.ies");
+    TypeKeys(emitter->GetIesPicker()->GetTextField(), lamp);
+    PressEnter(emitter->GetIesPicker()->GetTextField());
+    files.Button(wxID_OK);
+    Type(emitter->GetIesPicker()->GetTextField(), folder + "/none.ies");
     EXPECT_EQ(log, (Log{"start (ov) Material Emitter Power Changed", "float 13 = 75", "commit",
-                        "start (ov) Material Emitter IES Changed", "string 12 = /lights/a.ies", "commit"}));
+                        "start (ov) Material Emitter IES Changed", "string 12 = " + lamp.utf8_string(), "commit"}));
+    EXPECT_EQ(files.Messages().back().message, "There is no file " + folder + "/none.ies.");
 }
 
 TEST_F(ChannelEditTest, AlphaInPercentGoesToTheColourChannelAndToTheHostOnlyWhenLocked) {

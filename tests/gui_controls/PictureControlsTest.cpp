@@ -5,15 +5,19 @@
 
 #include "CategoryFilePicker.h"
 #include "DisplayImage.h"
+#include "EditEnd.h"
 #include "ImageCanvas.h"
 #include "ImageCarousel.h"
+#include "PathProblems.h"
 #include "PathsManager.h"
+#include "UserInput.h"
 #include "DialogAnswers.h"
 #include "ScreenSaver.h"
 #include "EventPump.h"
 #include "ToolkitEnvironment.h"
 #include "ovEvents.h"
 
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -22,6 +26,7 @@
 #include <functional>
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/statusbr.h>
 #include <wx/stdpaths.h>
 #include <wx/textctrl.h>
 
@@ -66,7 +71,7 @@ protected:
 
 } // namespace
 
-TEST_F(PictureTest, PickerStacksOnlyWithTheVerticalStyleAndAnnouncesEveryChange) {
+TEST_F(PictureTest, PickerStacksOnlyWithTheVerticalStyleAndAnnouncesEachPickOnce) {
     auto* side = Add(new CategoryFilePicker(frame, 21, wxDefaultPosition, wxSize(300, -1)));
     auto* stacked = Add(new CategoryFilePicker(frame, 22, wxDefaultPosition, wxSize(300, -1), wxVERTICAL));
     frame->Show();
@@ -88,11 +93,84 @@ TEST_F(PictureTest, PickerStacksOnlyWithTheVerticalStyleAndAnnouncesEveryChange)
     });
     frame->Bind(ovEVT_FILE_PICKED, [&](wxCommandEvent&) { ++parentSaw; });
     side->SetPath("/tmp/a.png");
-    side->SetPath("/tmp/a.png");
-    side->GetTextField()->SetValue("/tmp/b.png");
-    EXPECT_EQ(seen, (std::vector<wxString>{"/tmp/a.png", "/tmp/a.png", "/tmp/b.png"}));
-    EXPECT_EQ(parentSaw, 3);
+    EXPECT_TRUE(seen.empty()) << "a path the program sets is no pick";
+    EXPECT_EQ(side->GetPath(), "/tmp/a.png");
+
+    // Typed key by key, the path is one pick when the typing ends, however it ends.
+    const std::function<void(wxTextCtrl*)> ends[] = {PressEnter, LeaveField, [](wxTextCtrl*) {
+                                                     }};
+    const wxString typed[] = {"/tmp/typed by enter.png", "/tmp/typed, focus left.png", "/tmp/typed, then a pause.png"};
+    for (size_t i = 0; i < std::size(ends); ++i) {
+        TypeKeys(side->GetTextField(), typed[i]);
+        EXPECT_EQ(seen.size(), i) << "nothing is picked key by key";
+        ends[i](side->GetTextField());
+        EXPECT_TRUE(TurnUntil([&] { return seen.size() == i + 1; }, std::chrono::seconds(10))) << typed[i];
+    }
+    // A path still being typed when the program sets another is picked first.
+    TypeKeys(side->GetTextField(), "/tmp/typed.png");
+    side->SetPath("/tmp/set.png");
+    EXPECT_EQ(side->GetPath(), "/tmp/set.png");
+    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 200));
+    EXPECT_EQ(seen, (std::vector<wxString>{typed[0], typed[1], typed[2], "/tmp/typed.png"}));
+    EXPECT_EQ(parentSaw, 4);
     SaveScreen(frame, "file_pickers");
+}
+
+// A path the owner's check refuses is told once (in a box, or on the status line
+// of a window that has one), picks nothing, and gives way to the path in use when
+// its edit ends.
+TEST_F(PictureTest, APathTheCheckRefusesIsToldOncePicksNothingAndGivesWayToThePathInUse) {
+    const wxString folder = Folder();
+    const wxString picture = folder + "/in use.png";
+    ASSERT_TRUE(wxImage(4, 3).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    const wxString other = folder + "/other.png";
+    ASSERT_TRUE(wxImage(2, 2).SaveFile(other, wxBITMAP_TYPE_PNG));
+    const wxString notes = folder + "/notes.png";
+    {
+        wxFFile file(notes, "w");
+        ASSERT_TRUE(file.Write("a text named like a picture"));
+    }
+    auto* picker = Add(new CategoryFilePicker(frame, wxID_ANY));
+    picker->SetPathCheck(PictureProblem);
+    picker->SetPath(picture);
+    int picked = 0;
+    picker->Bind(ovEVT_FILE_PICKED, [&](wxCommandEvent&) { ++picked; });
+    frame->Show();
+
+    const struct {
+        wxString typed;
+        std::function<void(wxTextCtrl*)> end;
+        wxString told;
+    } cases[] = {
+        {notes, PressEnter, "The file " + notes + " is no picture."},
+        {folder + "/none.png", LeaveField, "There is no file " + folder + "/none.png."},
+        {"", PressEnter, "No file is named."},
+        {folder, LeaveField, "There is no file " + folder + "."},
+    };
+    for (bool statusLine : {false, true}) {
+        if (statusLine) frame->CreateStatusBar();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed + (statusLine ? " on the status line" : " in a box"));
+            const size_t boxes = answers.asked.size();
+            if (!statusLine) answers.Then(wxID_OK);
+            picker->GetTextField()->SetValue(c.typed);
+            c.end(picker->GetTextField());
+            EXPECT_EQ(picked, 0);
+            EXPECT_EQ(picker->GetPath(), picture) << "the path in use is shown again";
+            if (statusLine) {
+                EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0), c.told);
+                EXPECT_EQ(answers.asked.size(), boxes);
+            } else {
+                ASSERT_EQ(answers.asked.size(), boxes + 1);
+                EXPECT_EQ(answers.asked.back().message, c.told);
+            }
+        }
+    }
+    SaveScreen(frame, "file_picker_refused");
+    TypeKeys(picker->GetTextField(), other);
+    PressEnter(picker->GetTextField());
+    EXPECT_EQ(picked, 1) << "a picture is picked";
+    EXPECT_EQ(picker->GetPath(), other);
 }
 
 TEST_F(PictureTest, BrowseGivesTheChosenFiltersExtensionAndRemembersTheFolder) {

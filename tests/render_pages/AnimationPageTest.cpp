@@ -177,7 +177,9 @@ TEST_F(AnimationPageTest, ABaseNameWithoutExtensionGetsJpg) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        page->GetBaseName()->SetPath(c.picked);
+        page->GetBaseName()->GetTextField()->SetValue(c.picked);
+        EXPECT_EQ(Taken(), Log{}) << "nothing while the edit goes on";
+        LeaveField(page->GetBaseName()->GetTextField());
         EXPECT_EQ(Taken(), (Log{"start (ov) Change Animation File Name", "SetFilename " + c.stored, "commit"}))
             << c.picked;
     }
@@ -219,7 +221,7 @@ TEST_F(AnimationPageTest, UnboundItWritesNothing) {
         Type(page->GetStart(), "3");
         Click(page->GetEndJump());
         Tick(page->GetPhysicsBox(), true);
-        page->GetBaseName()->SetPath("/frames/x");
+        Type(page->GetBaseName()->GetTextField(), "/frames/x");
     };
     edits();
     EXPECT_EQ(Taken(), Log{});

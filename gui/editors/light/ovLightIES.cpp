@@ -1,17 +1,22 @@
 #include "ovLightIES.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "FileDialogs.h"
 #include "LightPageParts.h"
+#include "PathProblems.h"
 #include "PathsManager.h"
 #include "UndoableEdit.h"
 #include "ovMessageDialog.h"
 
 #include <wx/button.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <string_view>
 
 using orvelle::iface::ILight;
 using orvelle::iface::ISketchupContext;
@@ -22,14 +27,25 @@ constexpr int kPathLength = 1024;
 constexpr int kNoticeWrap = 100;
 const char* const kUndoIES = "(ov) Change Light IES";
 
+// Every photometric file has its "TILT=" line within its first lines: a file without one is refused before the
+// light is asked, since the light tries a file by storing it, which would cost the user an undo step for nothing.
+bool MayBeIesFile(const wxString& path) {
+    if (!FileProblem(path).empty()) return false;
+    wxFFile file(path, "rb");
+    char head[4096] = {};
+    const size_t read = file.IsOpened() ? file.Read(head, sizeof head - 1) : 0;
+    return std::string_view(head, read).find("TILT=") != std::string_view::npos;
+}
+
 } // namespace
 
 ovLightIES::ovLightIES(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                        const wxString& name)
     : ovPanel(parent, id, pos, size, style, name) {
     PrepareLightPage(this);
-    pathField =
-        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    // Enter ends the typing of a path.
+    pathField = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+                               wxDefaultValidator, "text");
     pathField->SetToolTip(_("The filepath of the Photometric .ies file used by the light."));
     loadButton =
         PageButton(this, _("Load"), _("Browse to and load the Photometric .ies file to be used by the light."));
@@ -46,11 +62,14 @@ ovLightIES::ovLightIES(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
     sizer->Add(notice, 0, wxALL | wxEXPAND, 5);
     SetSizer(sizer);
 
-    pathField->Bind(wxEVT_TEXT, &ovLightIES::OnTyped, this);
+    typing = std::make_unique<EditEnd>(
+        pathField, [this] { TakeTyped(); }, [this] { ShowStoredPath(); });
     loadButton->Bind(wxEVT_BUTTON, &ovLightIES::OnLoad, this);
     removeButton->Bind(wxEVT_BUTTON, &ovLightIES::OnRemove, this);
     ApplyWindowTextColour(this);
 }
+
+ovLightIES::~ovLightIES() = default;
 
 wxString ovLightIES::StoredPath() const {
     wchar_t path[kPathLength] = {};
@@ -66,6 +85,7 @@ void ovLightIES::SetNotice(const wxString& text) {
 }
 
 void ovLightIES::SetLight(ILight* held, ISketchupContext* owner) {
+    typing->Take();
     light = held;
     context = owner;
     if (!light) return;
@@ -125,10 +145,10 @@ void ovLightIES::OnRemove(wxCommandEvent&) {
     });
 }
 
-void ovLightIES::OnTyped(wxCommandEvent&) {
+void ovLightIES::TakeTyped() {
     if (!light) return;
     const wxString typed = pathField->GetValue();
-    if (typed.empty() || !wxFileName::FileExists(typed)) {
+    if (!MayBeIesFile(typed)) {
         SetNotice(_("The specified file is not a valid IES file."));
         return;
     }
@@ -136,4 +156,11 @@ void ovLightIES::OnTyped(wxCommandEvent&) {
         SetNotice(TryFile(typed) ? wxString() : _("The specified file is not a valid IES file."));
         removeButton->Enable(light->HasIESData());
     });
+}
+
+// A path the light did not take gives way to the one it holds; the notice says why.
+void ovLightIES::ShowStoredPath() {
+    if (!light) return;
+    const wxString stored = light->HasIESData() || light->IsIESPathStale() ? StoredPath() : wxString();
+    if (pathField->GetValue() != stored) pathField->ChangeValue(stored);
 }

@@ -1,10 +1,12 @@
 #include "ovLightProjector.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "EditorPictures.h"
 #include "FileDialogs.h"
 #include "IProjectorLight.h"
 #include "LightPageParts.h"
+#include "PathProblems.h"
 #include "PathsManager.h"
 #include "PictureFile.h"
 #include "Spinner.h"
@@ -66,8 +68,9 @@ ovLightProjector::ovLightProjector(wxWindow* parent, wxWindowID id, const wxPoin
     lockButton = new wxBitmapButton(this, wxID_ANY, lockedBitmap, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
                                     wxDefaultValidator, "button");
     lockButton->SetToolTip(_("Lock / Unlock the image aspect ratio"));
-    imageField =
-        new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    // Enter ends the typing of a path.
+    imageField = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+                                wxDefaultValidator, "text");
     imageField->SetToolTip(_("The filepath to the image used by the projector."));
     textureButton = PageButton(this, _("Texture"), _("Browse to and load the image file used by the projector."));
     removeButton = PageButton(this, _("Remove"),
@@ -94,13 +97,16 @@ ovLightProjector::ovLightProjector(wxWindow* parent, wxWindowID id, const wxPoin
     width->Bind(ovEVT_VALUE_CHANGED, &ovLightProjector::OnWidth, this);
     height->Bind(ovEVT_VALUE_CHANGED, &ovLightProjector::OnHeight, this);
     lockButton->Bind(wxEVT_BUTTON, &ovLightProjector::OnLock, this);
-    imageField->Bind(wxEVT_TEXT, &ovLightProjector::OnImageTyped, this);
+    imageTyping = std::make_unique<EditEnd>(
+        imageField, [this] { TakeTypedImage(); }, [this] { ShowImageInUse(); });
     textureButton->Bind(wxEVT_BUTTON, &ovLightProjector::OnTexture, this);
     removeButton->Bind(wxEVT_BUTTON, &ovLightProjector::OnRemove, this);
     aspectLock = true;
     loading = false;
     ApplyWindowTextColour(this);
 }
+
+ovLightProjector::~ovLightProjector() = default;
 
 IProjectorLight* ovLightProjector::Projector() const {
     return light ? light->GetProjectorLight() : nullptr;
@@ -113,6 +119,7 @@ float ovLightProjector::RatioOf(float w, float h) {
 }
 
 void ovLightProjector::SetLight(ILight* held, ISketchupContext* owner) {
+    EditEnd::TakeWithin(this);
     light = held;
     context = owner;
     if (!light) return;
@@ -216,11 +223,22 @@ void ovLightProjector::OnTexture(wxCommandEvent&) {
     });
 }
 
-void ovLightProjector::OnImageTyped(wxCommandEvent&) {
+void ovLightProjector::TakeTypedImage() {
     IProjectorLight* projector = Projector();
+    if (!projector) return;
     const wxString typed = imageField->GetValue();
-    if (!projector || typed.empty() || !wxFileName::FileExists(typed)) return;
+    const wxString problem = PictureProblem(typed);
+    if (!problem.empty()) {
+        TellPathProblem(this, problem);
+        return;
+    }
     UndoableEdit(kUndoTexture, context, [&] { UseImage(projector, typed); });
+}
+
+void ovLightProjector::ShowImageInUse() {
+    IProjectorLight* projector = Projector();
+    const wxString inUse = projector ? TextureOf(projector) : wxString();
+    if (imageField->GetValue() != inUse) imageField->ChangeValue(inUse);
 }
 
 void ovLightProjector::OnRemove(wxCommandEvent&) {

@@ -8,6 +8,9 @@
 
 #include <wx/bitmap.h>
 
+#include <memory>
+
+class EditEnd;
 class Spinner;
 class wxBitmapButton;
 class wxButton;
@@ -22,9 +25,11 @@ class ovLightProjector : public ovPanel {
 public:
     ovLightProjector(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                      const wxString& name);
+    ~ovLightProjector() override;
 
     // Shows the projector part's size and image, 0, 0 and no image for a light
-    // without one; writes nothing back.
+    // without one; writes nothing back. What is still being typed goes first
+    // into the light it was typed for.
     void SetLight(orvelle::iface::ILight* light, orvelle::iface::ISketchupContext* context);
     // Makes the rectangle the largest one of the image's proportions inside
     // the current one; an image that cannot be measured changes no size.
@@ -47,7 +52,10 @@ private:
     void OnHeight(wxCommandEvent& event);
     void OnLock(wxCommandEvent& event);
     void OnTexture(wxCommandEvent& event);
-    void OnImageTyped(wxCommandEvent& event);
+    // A typed image path, once its typing ends: a path naming no picture is told
+    // and changes nothing.
+    void TakeTypedImage();
+    void ShowImageInUse();
     void OnRemove(wxCommandEvent& event);
     orvelle::iface::IProjectorLight* Projector() const;
     // Stores the image, pairs it with a black light colour and fits to it.
@@ -60,6 +68,7 @@ private:
     Spinner* width;
     Spinner* height;
     wxTextCtrl* imageField;
+    std::unique_ptr<EditEnd> imageTyping;
     wxButton* textureButton;
     wxButton* removeButton;
     wxBitmapButton* lockButton;

@@ -2,6 +2,7 @@
 
 #include "ApplyWindowTextColour.h"
 #include "CategoryFilePicker.h"
+#include "PathProblems.h"
 #include "EditorLook.h"
 #include "EditorPictures.h"
 #include "ExpandedComboBox.h"
@@ -73,6 +74,7 @@ void BaseChannelEdit::CreateControls() {
     texturePicker->SetWildcard(TextureWildcard());
     texturePicker->SetDefaultExtension("jpg");
     texturePicker->SetDirectoryKey("Material");
+    texturePicker->SetPathCheck(PictureProblem);
     texturePicker->Disable();
     texturePicker->GetTextField()->SetMinSize(wxSize(kEditorFieldWidth, -1));
     valueColumn->Add(texturePicker, 0, wxEXPAND | wxALL, 2);
@@ -139,8 +141,8 @@ wxString BaseChannelEdit::GetTexturePath() const {
     return texturePicker->GetPath();
 }
 
-// The picker announces the new text itself and the hook announces it again:
-// the owner handles both, as it does for the spinners.
+// The picker announces no path set by the program: the hook announces it, as
+// the spinners announce a value set.
 void BaseChannelEdit::SetTexturePath(const wxString& path) {
     if (path == texturePicker->GetPath()) return;
     texturePicker->SetPath(path);

@@ -2,6 +2,7 @@
 
 #include "ApplyWindowTextColour.h"
 #include "CategoryFilePicker.h"
+#include "PathProblems.h"
 #include "EditorLook.h"
 #include "EditorPictures.h"
 #include "ExpandedComboBox.h"
@@ -73,6 +74,7 @@ void EmitterChannelEdit::CreateControls() {
     iesPicker->SetWildcard(_("IES (*.ies)|*.ies|All (*.*)|*.*"));
     iesPicker->SetDefaultExtension("ies");
     iesPicker->SetDirectoryKey("IES");
+    iesPicker->SetPathCheck(FileProblem);
     iesPicker->SetToolTip(_("When material is emitter, enables use of the specified photometric file data"));
     iesPicker->Disable();
     iesPicker->GetTextField()->SetMinSize(wxSize(kEditorFieldWidth, -1));
