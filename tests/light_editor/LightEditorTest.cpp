@@ -127,11 +127,8 @@ TEST_F(LightEditorTest, WithoutALightTheSkyPageIsShownAndTheLightPagesAreDisable
     EXPECT_TRUE(PageEnabled(LightBase::kSkyPage));
     EXPECT_EQ(editor->GetSpotPage()->GetFalloffSpinner()->GetValue(), 0.0f);
     EXPECT_EQ(editor->GetSpotPage()->GetHotspotSpinner()->GetValue(), 0.0f);
-    // The environment page still loads (its image is written back), all inside the one step.
-    ASSERT_GE(context.log.size(), 3u);
-    EXPECT_EQ(context.log.front(), "start (ov) Initialize Light Editor");
-    EXPECT_TRUE(Logged("SetImage []"));
-    EXPECT_EQ(context.log.back(), "commit");
+    // The environment page still loads, inside the one step, and writes nothing.
+    EXPECT_EQ(context.log, (std::vector<std::string>{"start (ov) Initialize Light Editor", "commit"}));
     EXPECT_EQ(spot->ReferenceCount(), 1) << "the editor let the light go";
 }
 

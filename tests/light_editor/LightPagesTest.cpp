@@ -407,8 +407,14 @@ TEST_F(ProjectorPageTest, TextureTypingAndRemoveStoreTheImageWithItsLightColour)
                             "SetColor 0 0 0", "SetProjWidth 3", "SetProjHeight 1.5", "commit"}));
     EXPECT_EQ(page->GetImageField()->GetValue(), File("wide.png"));
 
-    page->GetImageField()->SetValue(File("nothing-here.png"));
-    EXPECT_TRUE(Taken().empty()) << "a path naming no file is ignored";
+    // Typing is taken when it ends; a path naming no picture is told once, writes nothing and gives way to the
+    // picture in use.
+    files.Button(wxID_OK);
+    Type(page->GetImageField(), File("nothing-here.png"));
+    EXPECT_TRUE(Taken().empty());
+    ASSERT_EQ(files.Messages().size(), 1u);
+    EXPECT_EQ(files.Messages()[0].message, "There is no file " + File("nothing-here.png") + ".");
+    EXPECT_EQ(page->GetImageField()->GetValue(), File("wide.png"));
 
     struct Case {
         float red, green, blue;
@@ -428,7 +434,9 @@ TEST_F(ProjectorPageTest, TextureTypingAndRemoveStoreTheImageWithItsLightColour)
     EXPECT_EQ(projector->red, 1.0f);
     EXPECT_EQ(projector->green, 0.0f) << "red stays red";
 
-    page->GetImageField()->SetValue(File("wide.png"));
+    TypeKeys(page->GetImageField(), File("wide.png"));
+    EXPECT_TRUE(Taken().empty()) << "nothing key by key";
+    LeaveField(page->GetImageField());
     const Log typed = Taken();
     ASSERT_FALSE(typed.empty());
     EXPECT_EQ(typed[0], "start (ov) Change Projector Texture");
@@ -464,9 +472,9 @@ TEST_F(IESPageTest, TheNoticeAndRemoveFollowTheLightsProfile) {
 }
 
 TEST_F(IESPageTest, AFileTheLightCannotLoadIsRefusedAndTheLightKeepsItsProfile) {
-    WriteText(File("good.ies"), "IESNA:LM-63-2002\n");
+    WriteText(File("good.ies"), "IESNA:LM-63-2002\nTILT=NONE\n");
     WriteText(File("bad.ies"), "not photometric data\n");
-    WriteText(File("old.ies"), "IESNA:LM-63-2002\n");
+    WriteText(File("old.ies"), "IESNA:LM-63-2002\nTILT=NONE\n");
     FakeLight* cone = NewLight(FakeLight::kSpot);
     cone->loadable = {File("old.ies").ToStdWstring(), File("good.ies").ToStdWstring()};
     cone->SetIES(File("old.ies").wc_str());
@@ -499,14 +507,21 @@ TEST_F(IESPageTest, AFileTheLightCannotLoadIsRefusedAndTheLightKeepsItsProfile) 
     EXPECT_EQ(page->GetPathField()->GetValue(), File("good.ies"));
     EXPECT_EQ(PathsManager::Get()->GetNamedPath("IES"), wxString(TestFolder()));
 
-    // Typing: a path of no file only tells; a file that does not load is refused the same way.
-    page->GetPathField()->SetValue(File("bad"));
-    EXPECT_TRUE(Taken().empty());
-    EXPECT_EQ(Notice(), "The specified file is not a valid IES file.");
-    page->GetPathField()->SetValue(File("bad.ies"));
-    EXPECT_EQ(cone->ies, File("good.ies").ToStdWstring());
-    EXPECT_EQ(Notice(), "The specified file is not a valid IES file.");
-    page->GetPathField()->SetValue(File("old.ies"));
+    // A typed path is taken when its typing ends. A path of no file, or of a file that holds no photometric data,
+    // is refused before the light is asked: the notice tells, nothing is written, and the field shows the light's
+    // file again.
+    for (const char* refused : {"bad", "bad.ies"}) {
+        SCOPED_TRACE(refused);
+        Type(page->GetPathField(), File(refused));
+        EXPECT_TRUE(Taken().empty());
+        EXPECT_EQ(cone->ies, File("good.ies").ToStdWstring());
+        EXPECT_EQ(Notice(), "The specified file is not a valid IES file.");
+        EXPECT_EQ(page->GetPathField()->GetValue(), File("good.ies"));
+    }
+    TypeKeys(page->GetPathField(), File("old.ies"));
+    EXPECT_TRUE(Taken().empty()) << "nothing key by key";
+    PressEnter(page->GetPathField());
+    EXPECT_EQ(Taken(), (Log{"start (ov) Change Light IES", "SetIES " + File("old.ies").utf8_string(), "commit"}));
     EXPECT_EQ(cone->ies, File("old.ies").ToStdWstring()) << "typed to an existing profile";
     EXPECT_EQ(Notice(), "");
 
@@ -540,7 +555,7 @@ TEST_F(BackgroundPageTest, TheSkyTypeStoresItsIndexAndEnablesWhatItUses) {
     EXPECT_EQ(page->GetSkyTypeList()->GetCount(), 9);
 }
 
-TEST_F(BackgroundPageTest, LoadingShowsTheModelAndWritesBackTheImageAndChangedNumbers) {
+TEST_F(BackgroundPageTest, LoadingShowsTheModelAndWritesNothing) {
     model.environment.turbidity = 2.5f;
     model.environment.background = 0;
     model.environment.sun->multiplier = 5.0f;
@@ -549,8 +564,7 @@ TEST_F(BackgroundPageTest, LoadingShowsTheModelAndWritesBackTheImageAndChangedNu
     model.environment.sunFactor = 30;
     model.environment.rotation = -90;
     page->SetContext(&context);
-    EXPECT_EQ(Taken(), (Log{"start (ov) Change Background Image", "SetImage []", "commit", "SetMultiplier 5",
-                            "start (ov) Change Environment Turbidity", "SetTurbidity 2.5", "commit"}));
+    EXPECT_EQ(Taken(), Log{});
     EXPECT_EQ(page->GetSkyTypeList()->GetSelection(), 0);
     EXPECT_EQ(page->GetColourPicker()->GetColour(), wxColour(51, 102, 153));
     EXPECT_EQ(page->GetSunColourPicker()->GetColour(), wxColour(255, 127, 255));
@@ -561,8 +575,7 @@ TEST_F(BackgroundPageTest, LoadingShowsTheModelAndWritesBackTheImageAndChangedNu
     EXPECT_EQ(page->GetRotationSlider()->GetValue(), -90);
 
     page->SetContext(&context);
-    EXPECT_EQ(Taken(), (Log{"start (ov) Change Background Image", "SetImage []", "commit"}))
-        << "the image is written back on every load, equal numbers are not";
+    EXPECT_EQ(Taken(), Log{}) << "nor on a second load";
 
     context.modelValid = false;
     page->SetContext(&context);
@@ -572,26 +585,34 @@ TEST_F(BackgroundPageTest, LoadingShowsTheModelAndWritesBackTheImageAndChangedNu
     EXPECT_EQ(page->GetRotationSlider()->GetValue(), -90) << "the controls keep what they show";
 }
 
-TEST_F(BackgroundPageTest, SunAndSliderEditsGoWithoutUndoSteps) {
+// Each sun edit, each button click and each slider movement is one undo step
+// named after what it changed; a drag is written once the slider rests.
+TEST_F(BackgroundPageTest, EachSunAndSliderEditIsOneNamedUndoStep) {
     page->SetContext(&context);
     Taken();
+    const auto step = [](const char* label, const std::string& write) {
+        return Log{label, write, "commit"};
+    };
+    const auto rested = [&] {
+        return TurnUntil([&] { return !page->GetSliderTimer().IsRunning(); }, std::chrono::seconds(10));
+    };
     Tick(page->GetSunEnabledBox(), false);
-    Tick(page->GetSunShadowBox(), false);
-    EXPECT_EQ(Taken(), (Log{"SetEnabled sun 0", "SetShadow 0"}));
+    EXPECT_EQ(Taken(), step("start (ov) Change Sunlight Enabled", "SetEnabled sun 0"));
     EXPECT_FALSE(model.environment.sun->enabled);
+    Tick(page->GetSunShadowBox(), false);
+    EXPECT_EQ(Taken(), step("start (ov) Change Sunlight Shadow", "SetShadow 0"));
 
     Tick(page->GetSoftShadowBox(), true);
     EXPECT_TRUE(page->GetHazeSlider()->IsThisEnabled());
+    EXPECT_EQ(Taken(), step("start (ov) Change Sunlight Soft Shadow", "SetSoftShadow 1"));
     Tick(page->GetSoftShadowBox(), false);
     EXPECT_FALSE(page->GetHazeSlider()->IsThisEnabled());
-    EXPECT_EQ(Taken(), (Log{"SetSoftShadow 1", "SetSoftShadow 0"}));
+    EXPECT_EQ(Taken(), step("start (ov) Change Sunlight Soft Shadow", "SetSoftShadow 0"));
 
-    Log drag;
-    for (int value = 51; value <= 70; ++value) {
-        Slide(page->GetHazeSlider(), value);
-        drag.push_back(Entry("SetSunFactor", value));
-    }
-    EXPECT_EQ(Taken(), drag) << "every position of the drag";
+    for (int value = 51; value <= 70; ++value) Slide(page->GetHazeSlider(), value);
+    EXPECT_EQ(Taken(), Log{}) << "nothing while the slider moves";
+    EXPECT_TRUE(rested());
+    EXPECT_EQ(Taken(), step("start (ov) Change Sunlight Haze", Entry("SetSunFactor", 70))) << "the drag, once";
 
     Slide(page->GetHazeSlider(), 0);
     Click(page->GetClearButton());
@@ -600,14 +621,21 @@ TEST_F(BackgroundPageTest, SunAndSliderEditsGoWithoutUndoSteps) {
     Slide(page->GetHazeSlider(), 40);
     Click(page->GetClearButton());
     Click(page->GetHazyButton());
-    EXPECT_EQ(Taken(), (Log{"SetSunFactor 0", "SetSunFactor 0", "SetSunFactor 100", "SetSunFactor 100",
-                            "SetSunFactor 40", "SetSunFactor 39", "SetSunFactor 40"}))
-        << "the buttons stop at the ends and still write";
+    EXPECT_TRUE(rested());
+    Log clicks;
+    for (int value : {0, 100, 39, 40}) {
+        const Log one = step("start (ov) Change Sunlight Haze", Entry("SetSunFactor", value));
+        clicks.insert(clicks.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(Taken(), clicks) << "the buttons stop at the ends, write what they show and take the slide with them";
 
     Slide(page->GetRotationSlider(), 45);
+    EXPECT_TRUE(rested());
+    EXPECT_EQ(Taken(), step("start (ov) Change Sky Rotation", "SetSkyRotation 45"));
     Pick(page->GetSunColourPicker(), wxColour(255, 0, 0));
+    EXPECT_EQ(Taken(), step("start (ov) Change Sunlight Color", "SetColor 1 0 0"));
     page->GetSunIntensitySpinner()->SetValue(3.0f);
-    EXPECT_EQ(Taken(), (Log{"SetSkyRotation 45", "SetColor 1 0 0", "SetMultiplier 3"}));
+    EXPECT_EQ(Taken(), step("start (ov) Change Sun Intensity", "SetMultiplier 3"));
 
     Pick(page->GetColourPicker(), wxColour(0, 0, 255));
     page->GetBrightnessSpinner()->SetValue(2.0f);
@@ -615,4 +643,9 @@ TEST_F(BackgroundPageTest, SunAndSliderEditsGoWithoutUndoSteps) {
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Background Color", "SetBackgroundColor 0 0 1 1", "commit",
                             "start (ov) Change Environment Intensity", "SetSkyIntensity 2", "commit",
                             "start (ov) Change Environment Turbidity", "SetTurbidity 3", "commit"}));
+
+    // A slider still moving when the page loads again is written first, into the environment it was moved in.
+    Slide(page->GetRotationSlider(), -30);
+    page->SetContext(&context);
+    EXPECT_EQ(Taken(), step("start (ov) Change Sky Rotation", "SetSkyRotation -30"));
 }

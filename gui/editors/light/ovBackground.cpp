@@ -2,7 +2,9 @@
 
 #include "ApplyWindowTextColour.h"
 #include "CategoryFilePicker.h"
+#include "PathProblems.h"
 #include "EditorColours.h"
+#include "EditEnd.h"
 #include "EditorPictures.h"
 #include "ExpandedComboBox.h"
 #include "ILight.h"
@@ -20,6 +22,8 @@
 #include <wx/slider.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+
+#include <utility>
 
 using orvelle::iface::ILight;
 using orvelle::iface::ISketchupContext;
@@ -58,7 +62,7 @@ void AddLabelled(wxSizer* column, wxWindow* parent, const wxString& label, wxWin
 
 ovBackground::ovBackground(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxString& name)
-    : ovPanel(parent, id, pos, size, style, name) {
+    : ovPanel(parent, id, pos, size, style, name), sliderRest(EditEnd::PauseMs, [this] { WriteSliders(); }) {
     PrepareLightPage(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(PageLabel(this, _("Scene environment and render background")), 0, wxALL, 5);
@@ -118,6 +122,7 @@ void ovBackground::BuildBackgroundColumn(wxSizer* column) {
           "JPG (*.jpg)|*.jpg|PNG (*.png)|*.png"));
     imagePicker->SetDefaultExtension("jpg");
     imagePicker->SetDirectoryKey("Background");
+    imagePicker->SetPathCheck(PictureProblem);
     imagePicker->SetToolTip(_("For any of the image style backgrounds, browse to and select the image file to use."));
     AddLabelled(column, this, _("Background Image:"), imagePicker);
     rotation = MakeSlider(this, 0, -180, 180, _("Rotates the scene's sky by the specified angle"));
@@ -163,19 +168,28 @@ void ovBackground::EnableForSkyType(int type) {
 }
 
 template <class Edit>
-void ovBackground::WithSun(Edit edit) {
-    if (!environment) return;
-    const reference_pointer<ILight> sun(environment->GetSunLight());
-    if (sun) edit(sun.get());
+void ovBackground::WithSun(const char* label, Edit edit) {
+    if (!Editing()) return;
+    UndoableEdit(label, context, [&] {
+        const reference_pointer<ILight> sun(environment->GetSunLight());
+        if (sun) edit(sun.get());
+    });
+}
+
+bool ovBackground::Editing() const {
+    return environment && !loading;
 }
 
 void ovBackground::SetContext(ISketchupContext* owner) {
+    EditEnd::TakeWithin(this);
+    WriteSliders();
     context = owner;
     if (context && context->IsModelValid())
         environment = context->CreateEnvironment();
     else
         environment.Release();
     if (!environment) return;
+    loading = true;
 
     const int stored = environment->GetBackground();
     skyType->SetSelection(stored);
@@ -184,7 +198,6 @@ void ovBackground::SetContext(ISketchupContext* owner) {
     wchar_t image[kPathLength] = {};
     environment->GetImage(image, kPathLength);
     image[kPathLength - 1] = L'\0';
-    // Announces the path, so it is written back as picked.
     imagePicker->SetPath(wxString(image));
 
     float red = 0.0f, green = 0.0f, blue = 0.0f, alpha = 1.0f;
@@ -192,7 +205,7 @@ void ovBackground::SetContext(ISketchupContext* owner) {
     colourPicker->SetColour(ColourFromChannels(red, green, blue));
 
     bool softShadows = false;
-    WithSun([&](ILight* sun) {
+    if (const reference_pointer<ILight> sun(environment->GetSunLight()); sun) {
         float sunRed = 1.0f, sunGreen = 1.0f, sunBlue = 1.0f;
         sun->GetColor(&sunRed, &sunGreen, &sunBlue);
         sunColour->SetColour(ColourFromChannels(sunRed, sunGreen, sunBlue));
@@ -201,18 +214,19 @@ void ovBackground::SetContext(ISketchupContext* owner) {
         softShadows = sun->GetSoftShadow();
         softShadow->SetValue(softShadows);
         sunIntensity->SetValue(sun->GetMultiplier());
-    });
+    }
     turbidity->SetValue(environment->GetTurbidity());
     brightness->SetValue(environment->GetSkyIntensity());
     brightness->Enable(orvelle::iface::HasSkyBrightness(stored));
     haze->SetValue(environment->GetSunFactor());
     haze->Enable(softShadows);
     rotation->SetValue(environment->GetSkyRotation());
+    loading = false;
 }
 
 void ovBackground::OnSkyType(wxCommandEvent&) {
     const int type = skyType->GetSelection();
-    if (!environment || type < 0 || type >= orvelle::iface::BackgroundTypeCount) return;
+    if (!Editing() || type < 0 || type >= orvelle::iface::BackgroundTypeCount) return;
     UndoableEdit("(ov) Change Environment", context, [&] {
         environment->SetBackground(type);
         EnableForSkyType(type);
@@ -220,46 +234,64 @@ void ovBackground::OnSkyType(wxCommandEvent&) {
 }
 
 void ovBackground::OnColour(wxColourPickerEvent& event) {
-    if (!environment) return;
+    if (!Editing()) return;
     float red = 0, green = 0, blue = 0;
     ChannelsFromColour(event.GetColour(), red, green, blue);
     UndoableEdit("(ov) Change Background Color", context, [&] { environment->SetColor(red, green, blue, 1.0f); });
 }
 
 void ovBackground::OnImage(wxCommandEvent&) {
-    if (!environment) return;
+    if (!Editing()) return;
     UndoableEdit("(ov) Change Background Image", context,
                  [&] { environment->SetImage(imagePicker->GetPath().wc_str()); });
 }
 
 void ovBackground::OnBrightness(wxCommandEvent&) {
-    if (!environment) return;
+    if (!Editing()) return;
     UndoableEdit("(ov) Change Environment Intensity", context,
                  [&] { environment->SetSkyIntensity(brightness->GetValue()); });
 }
 
 void ovBackground::OnTurbidity(wxCommandEvent&) {
-    if (!environment) return;
+    if (!Editing()) return;
     UndoableEdit("(ov) Change Environment Turbidity", context,
                  [&] { environment->SetTurbidity(turbidity->GetValue()); });
 }
 
-// A slider drag reports every position it passes; an undo step for each would
-// flood the host's undo list, so these writes, like the sun's, go without one.
+// A slider drag reports every position it passes: the value is written once the
+// slider rests, so that the drag is one undo step.
 void ovBackground::OnRotation(wxCommandEvent&) {
-    if (environment) environment->SetSkyRotation(rotation->GetValue());
+    if (!Editing()) return;
+    rotationMoved = true;
+    sliderRest.Restart();
+}
+
+void ovBackground::OnHaze(wxCommandEvent&) {
+    if (!Editing()) return;
+    hazeMoved = true;
+    sliderRest.Restart();
+}
+
+void ovBackground::WriteSliders() {
+    sliderRest.Stop();
+    const bool rotated = std::exchange(rotationMoved, false);
+    const bool hazed = std::exchange(hazeMoved, false);
+    if (!environment) return;
+    if (rotated)
+        UndoableEdit("(ov) Change Sky Rotation", context, [&] { environment->SetSkyRotation(rotation->GetValue()); });
+    if (hazed) SetSunFactor(haze->GetValue());
 }
 
 void ovBackground::OnSunEnabled(wxCommandEvent&) {
-    WithSun([&](ILight* sun) { sun->SetEnabled(sunEnabled->GetValue()); });
+    WithSun("(ov) Change Sunlight Enabled", [&](ILight* sun) { sun->SetEnabled(sunEnabled->GetValue()); });
 }
 
 void ovBackground::OnSunShadow(wxCommandEvent&) {
-    WithSun([&](ILight* sun) { sun->SetShadow(sunShadow->GetValue()); });
+    WithSun("(ov) Change Sunlight Shadow", [&](ILight* sun) { sun->SetShadow(sunShadow->GetValue()); });
 }
 
 void ovBackground::OnSoftShadow(wxCommandEvent&) {
-    WithSun([&](ILight* sun) {
+    WithSun("(ov) Change Sunlight Soft Shadow", [&](ILight* sun) {
         sun->SetSoftShadow(softShadow->GetValue());
         haze->Enable(sun->GetSoftShadow());
     });
@@ -268,19 +300,16 @@ void ovBackground::OnSoftShadow(wxCommandEvent&) {
 void ovBackground::OnSunColour(wxColourPickerEvent& event) {
     float red = 0, green = 0, blue = 0;
     ChannelsFromColour(event.GetColour(), red, green, blue);
-    WithSun([&](ILight* sun) { sun->SetColor(red, green, blue); });
+    WithSun("(ov) Change Sunlight Color", [&](ILight* sun) { sun->SetColor(red, green, blue); });
 }
 
 void ovBackground::SetSunFactor(int value) {
-    if (environment) environment->SetSunFactor(value);
-}
-
-void ovBackground::OnHaze(wxCommandEvent&) {
-    SetSunFactor(haze->GetValue());
+    if (environment) UndoableEdit("(ov) Change Sunlight Haze", context, [&] { environment->SetSunFactor(value); });
 }
 
 void ovBackground::OnClear(wxCommandEvent&) {
-    if (!environment) return;
+    if (!Editing()) return;
+    hazeMoved = false;
     int value = haze->GetValue();
     if (value > 0) --value;
     haze->SetValue(value);
@@ -288,7 +317,8 @@ void ovBackground::OnClear(wxCommandEvent&) {
 }
 
 void ovBackground::OnHazy(wxCommandEvent&) {
-    if (!environment) return;
+    if (!Editing()) return;
+    hazeMoved = false;
     int value = haze->GetValue();
     if (value < 100) ++value;
     haze->SetValue(value);
@@ -296,5 +326,5 @@ void ovBackground::OnHazy(wxCommandEvent&) {
 }
 
 void ovBackground::OnSunIntensity(wxCommandEvent&) {
-    WithSun([&](ILight* sun) { sun->SetMultiplier(sunIntensity->GetValue()); });
+    WithSun("(ov) Change Sun Intensity", [&](ILight* sun) { sun->SetMultiplier(sunIntensity->GetValue()); });
 }

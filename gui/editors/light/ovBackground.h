@@ -2,8 +2,11 @@
 // The light editor's environment page: the model's background or sky, its
 // brightness, dust and rotation, and the sun's switches, colour, haze and
 // strength. It works on a fresh environment object of the model at every load
-// and asks the environment for its sun at every edit.
+// and asks the environment for its sun at every edit. Every edit is one named
+// undo step; a slider's movement is written once it comes to rest, so a drag is
+// one step. A load writes nothing.
 
+#include "DebounceTimer.h"
 #include "IEnvironment.h"
 #include "ovPanel.h"
 
@@ -26,9 +29,10 @@ public:
     ovBackground(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                  const wxString& name);
 
-    // Takes a new environment from the context and loads every control;
-    // without a context or a valid model the controls keep what they show and
-    // edits do nothing.
+    // Takes a new environment from the context and loads every control; what
+    // is still being typed or slid goes first into the environment it was meant
+    // for. Without a context or a valid model the controls keep what they show
+    // and edits do nothing.
     virtual void SetContext(orvelle::iface::ISketchupContext* context);
     // Enables the background and sky controls the sky type uses.
     void EnableForSkyType(int type);
@@ -47,6 +51,7 @@ public:
     wxBitmapButton* GetClearButton() const { return clearButton; }
     wxBitmapButton* GetHazyButton() const { return hazyButton; }
     Spinner* GetSunIntensitySpinner() const { return sunIntensity; }
+    const wxTimer& GetSliderTimer() const { return sliderRest.GetTimer(); }
 
 private:
     void BuildBackgroundColumn(wxSizer* column);
@@ -68,7 +73,11 @@ private:
     // Runs the edit on the environment's sun, held for the call; nothing
     // without an environment or a sun.
     template <class Edit>
-    void WithSun(Edit edit);
+    void WithSun(const char* label, Edit edit);
+    // False while the page loads or holds no environment: the handlers then write nothing.
+    bool Editing() const;
+    // The sliders' values moved since the last write, each as its own step.
+    void WriteSliders();
     void SetSunFactor(int value);
 
     reference_pointer<orvelle::iface::IEnvironment> environment;
@@ -87,4 +96,8 @@ private:
     wxBitmapButton* clearButton;
     wxBitmapButton* hazyButton;
     Spinner* sunIntensity;
+    bool loading = false;
+    bool rotationMoved = false;
+    bool hazeMoved = false;
+    DebounceTimer sliderRest;
 };
