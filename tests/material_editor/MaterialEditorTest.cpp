@@ -229,11 +229,15 @@ TEST_F(MaterialEditorTest, EditsAndLibraryMaterialsReachTheFrame) {
         material->flags.clear();
         Open();
         const int starts = Count(context.log, "preview start");
-        // From a window inside the edit page, as a channel panel sends it.
-        SendEditorEvent(editor->GetChannelPanel(), ovEVT_MATERIAL_EDITED);
+        // An edit on the edit page marks the material custom at once, inside its own step ...
+        Pick(editor->GetChannelPanel()->GetColorPanel()->GetColourPicker(), wxColour(10, 20, 30));
         EXPECT_TRUE(material->flags[18]);
         EXPECT_EQ(material->texts[16], L"Custom");
         EXPECT_EQ(TypeLine(), c.line);
+        EXPECT_EQ(context.log.back(), "commit");
+        // ... and the preview starts again once the edit settled.
+        EXPECT_TRUE(PumpUntil([&] { return !editor->GetChannelPanel()->GetPreviewTimer().IsRunning(); }));
+        PumpEvents();
         EXPECT_EQ(Count(context.log, "preview start"), starts + 1);
     }
     material->type = -1;
@@ -243,8 +247,9 @@ TEST_F(MaterialEditorTest, EditsAndLibraryMaterialsReachTheFrame) {
     EXPECT_EQ(Page(), MaterialBase::kLibraryPage);
 }
 
-// A colour edit waits a second before it marks its material custom; whatever takes
-// the material's place meanwhile finds the edit settled on the material it was made on.
+// A colour edit marks its material custom in its own step and waits a second to
+// settle; whatever takes the material's place meanwhile finds the edit on the
+// material it was made on.
 TEST_F(MaterialEditorTest, AnEditWaitingToSettleStaysWithItsMaterial) {
     reference_pointer<RecordingMaterial> other;
     const struct {
@@ -286,7 +291,7 @@ TEST_F(MaterialEditorTest, AnEditWaitingToSettleStaysWithItsMaterial) {
 TEST_F(MaterialEditorTest, AnEditedMaterialsTypeLineShowsItsDescriptionAsWritten) {
     material->texts[15] = L"Tiles & Grout";
     Open();
-    SendEditorEvent(editor->GetChannelPanel(), ovEVT_MATERIAL_EDITED);
+    Pick(editor->GetChannelPanel()->GetColorPanel()->GetColourPicker(), wxColour(1, 2, 3));
     EXPECT_EQ(TypeLine(), "Type: Tiles & Grout [Custom]");
 }
 

@@ -1,6 +1,7 @@
 #include "MaterialBase.h"
 
 #include "ApplyWindowTextColour.h"
+#include "EditEnd.h"
 #include "IApply.h"
 #include "ISceneIterator.h"
 #include "ISketchupContext.h"
@@ -79,7 +80,7 @@ void MaterialBase::ReloadChannelPanel() {
 }
 
 void MaterialBase::SettlePendingEdit() {
-    if (channelPanel->TakePendingEdit()) MarkCustom();
+    channelPanel->TakePendingEdit();
 }
 
 void MaterialBase::CreateControls() {
@@ -99,6 +100,7 @@ void MaterialBase::CreateControls() {
 
     auto* editSizer = new wxBoxSizer(wxVERTICAL);
     channelPanel = MakeChannelPanel();
+    channelPanel->SetOnEachEdit([this] { MarkCustom(); });
     editSizer->Add(channelPanel, 0, wxEXPAND | wxTOP | wxBOTTOM, 1);
     editPage->SetSizer(editSizer);
     Bind(ovEVT_MATERIAL_EDITED, &MaterialBase::OnMaterialEdited, this);
@@ -127,6 +129,8 @@ void MaterialBase::CreateControls() {
 
 void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
                                orvelle::iface::ISketchupContext* newContext) {
+    // Typed values go into the material they were typed for, each as its own step.
+    EditEnd::TakeWithin(this);
     UndoableEdit("(ov) Initialize Material Editor", newContext, [&] {
         if (newMaterial != material.get()) SettlePendingEdit();
         material = newMaterial;
@@ -195,8 +199,8 @@ void MaterialBase::MarkCustom() {
                                 _(" [Custom]"));
 }
 
+// The edits settled: the material was marked custom in each edit's step.
 void MaterialBase::OnMaterialEdited(wxCommandEvent&) {
-    MarkCustom();
     preview->Restart();
 }
 
@@ -221,6 +225,7 @@ void MaterialBase::OnTemplateChosen(wxCommandEvent& event) {
     const auto* tag = dynamic_cast<MenuPtrTag*>(event.GetEventUserData());
     if (!tag || !tag->pointer || !material) return;
     const auto* recipe = static_cast<const MaterialTemplate*>(tag->pointer);
+    EditEnd::TakeWithin(this);
     UndoableEdit("(ov) Material Type", context, [&] {
         SettlePendingEdit();
         type = recipe->GetType();

@@ -38,7 +38,8 @@ public:
 
     // Refreshes the pages, the material's name and the type line.
     void UpdateTypeDisplay();
-    // Marks the material as edited by hand.
+    // Marks the material as edited by hand; the channel panel runs this inside
+    // the undo step of each edit.
     void MarkCustom();
 
     void OnMaterialEdited(wxCommandEvent& event);
@@ -74,9 +75,9 @@ private:
     void HandPagesMaterial();
     void ClearPages();
     void ReloadChannelPanel();
-    // Marks the held material custom at once when an edit of it still waits for
-    // its settling, before another material, a template or a library material
-    // takes its place.
+    // Ends the wait of an edit of the held material for its settling, before
+    // another material, a template or a library material takes its place (the
+    // edit marked its material custom already).
     void SettlePendingEdit();
 
     wxStatusBar* statusLine = nullptr;

@@ -13,6 +13,7 @@
 #include "MaterialMisc.h"
 #include "PathsManager.h"
 #include "RenderNumbers.h"
+#include "EditEnd.h"
 #include "UndoableEdit.h"
 #include "ovEvents.h"
 
@@ -149,6 +150,7 @@ MaterialChannelEdit::MaterialChannelEdit(wxWindow* parent, wxWindowID id, const 
 MaterialChannelEdit::~MaterialChannelEdit() = default;
 
 void MaterialChannelEdit::SetMaterial(ITemplateMaterial* newMaterial, ISketchupContext* newContext) {
+    EditEnd::TakeWithin(this);
     context = newContext;
     if (newMaterial != material.get()) material = newMaterial;
     if (!material) return;
@@ -228,6 +230,7 @@ void MaterialChannelEdit::FillMisc() {
 
 void MaterialChannelEdit::UpdateFromMaterial() {
     if (!material) return;
+    EditEnd::TakeWithin(this);
     updating = true;
     FillChannelPanel(colorPanel);
     if (const reference_pointer<IChannel> channel = ChannelOf(colorPanel))
@@ -280,7 +283,7 @@ void MaterialChannelEdit::LockEdit(BaseChannelEdit* panel, const char* label) {
             emitterPanel->SetLocked(panel->IsLocked());
         }
         UpdateFromMaterial();
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -314,7 +317,7 @@ void MaterialChannelEdit::StyleEdit(BaseChannelEdit* panel, const char* label, b
             panel->SetTexturePath(fullPath);
         }
         UpdateFromMaterial();
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -327,7 +330,7 @@ void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label,
         float red = 0, green = 0, blue = 0;
         ChannelsFromColour(panel->GetColour(), red, green, blue);
         channel->SetColor(red, green, blue);
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -339,7 +342,7 @@ void MaterialChannelEdit::TextureEdit(BaseChannelEdit* panel, const char* label,
         if (unlinks) UnlinkBehindLockedColour(channel.get());
         const wxString path = panel->GetTexturePath();
         channel->SetTexture(path.wc_str());
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -381,7 +384,7 @@ void MaterialChannelEdit::OnBumpSizeChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Bump Size Changed", context, [&] {
         material->SetFloatParameter(ParamBump, bumpPanel->GetBumpSize());
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -389,7 +392,7 @@ void MaterialChannelEdit::OnBumpInvertChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Bump Invert Changed", context, [&] {
         material->SetBoolParameter(ParamInvertBump, bumpPanel->IsInverted());
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -400,7 +403,7 @@ void MaterialChannelEdit::OnEmitterStyleChanged(wxCommandEvent&) {
         material->SetBoolParameter(ParamUseIes, style == EmitterChannelEdit::Ies);
         material->SetBoolParameter(ParamFakeEmitter, style == EmitterChannelEdit::Fake);
         material->SetBoolParameter(ParamVisibleEmitter, style != EmitterChannelEdit::Invisible);
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -408,7 +411,7 @@ void MaterialChannelEdit::OnEmitterPowerChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Emitter Power Changed", context, [&] {
         material->SetFloatParameter(ParamEmitterPower, emitterPanel->GetPower());
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -416,7 +419,7 @@ void MaterialChannelEdit::OnEmitterIesChanged(wxCommandEvent&) {
     if (Ignoring()) return;
     UndoableEdit("(ov) Material Emitter IES Changed", context, [&] {
         material->SetStringParameter(ParamIesFile, emitterPanel->GetIesPath().wc_str());
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -428,7 +431,7 @@ void MaterialChannelEdit::OnAlphaChanged(wxCommandEvent&) {
             const float alpha = alphaPanel->GetAlpha() / 100.0f;
             channel->SetAlpha(alpha);
         }
-        previewTimer.Restart();
+        Edited();
     });
 }
 
@@ -444,8 +447,14 @@ void MaterialChannelEdit::OnPropertyChanged(wxCommandEvent&) {
         material->SetFloatParameter(ParamWireframeThickness, miscPanel->GetEdgeLine());
         material->SetBoolParameter(ParamUseWireframe, miscPanel->IsUseEdgeLines());
         material->SetBoolParameter(ParamWeld, miscPanel->IsWeldVertices());
-        previewTimer.Restart();
+        Edited();
     });
+}
+
+// Inside the edit's own undo step, so that what the editor marks undoes with the edit.
+void MaterialChannelEdit::Edited() {
+    if (onEachEdit) onEachEdit();
+    previewTimer.Restart();
 }
 
 bool MaterialChannelEdit::TakePendingEdit() {

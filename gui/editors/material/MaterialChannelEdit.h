@@ -2,13 +2,17 @@
 // The material editor's "Edit" page: six panels stacked (colour, reflection,
 // bump, emitter, alpha, misc) that edit one material of the model. The panels
 // only show values and report changes; this container turns every report into
-// writes on the material or its channels inside one host undo step, and one
-// second after the last write sends ovEVT_MATERIAL_EDITED through its own
-// handler, so a burst of edits restarts the preview once.
+// writes on the material or its channels inside one host undo step (where the
+// editor adds what it marks on an edited material), and one second after the
+// last write sends ovEVT_MATERIAL_EDITED through its own handler, so a burst of
+// edits restarts the preview once.
 
 #include "DebounceTimer.h"
 #include "ovPanel.h"
 #include "reference_data.h"
+
+#include <functional>
+#include <utility>
 
 class AlphaChannelEdit;
 class BaseChannelEdit;
@@ -40,7 +44,8 @@ public:
     // A null material leaves the panels showing what they showed.
     void SetMaterial(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context);
     // Refills every panel from the held material; the panels' reports during
-    // the refill write nothing.
+    // the refill write nothing. What is still being typed goes first into the
+    // material it was typed for (as it does when another material is set).
     void UpdateFromMaterial();
     // Chooses the channels, the panels shown and the misc controls enabled by
     // the held material's type.
@@ -58,6 +63,8 @@ public:
     // was waiting. The edit belongs to the material it was made on, so whoever
     // replaces that material settles it first.
     bool TakePendingEdit();
+    // Runs inside the undo step of every edit, after its writes.
+    void SetOnEachEdit(std::function<void()> run) { onEachEdit = std::move(run); }
 
     // The misc controls a material type edits (MaterialMisc's bits).
     static int MiscMaskOfType(int type);
@@ -100,6 +107,8 @@ private:
     void FillChannelPanel(BaseChannelEdit* panel);
     void FillEmitter();
     void FillMisc();
+    // Runs the editor's part of the edit and starts the wait for the edits to settle.
+    void Edited();
     // Tells the editor, through this page's own handler, that the material was edited.
     void SendEdited();
 
@@ -117,5 +126,6 @@ private:
                                }};
     reference_pointer<orvelle::iface::ITemplateMaterial> material;
     orvelle::iface::ISketchupContext* context = nullptr;
+    std::function<void()> onEachEdit;
     bool updating = false;
 };
