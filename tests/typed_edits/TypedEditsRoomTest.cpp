@@ -7,8 +7,10 @@
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 
+#include "CategoryFilePicker.h"
 #include "ColorChannelEdit.h"
 #include "Context.h"
+#include "DialogAnswers.h"
 #include "EditEnd.h"
 #include "EngineTestSupport.h"
 #include "EventPump.h"
@@ -18,23 +20,37 @@
 #include "IRender.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
+#include "AlphaChannelEdit.h"
 #include "LightOnyx.h"
 #include "MaterialChannelEdit.h"
+#include "MaterialOnyx.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
+#include "RenderNumbers.h"
 #include "Spinner.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
+#include "ovBackground.h"
+#include "ovLightIES.h"
+#include "ovLightProjector.h"
 #include "ovLightStandard.h"
+#include "renderAnimationPanel.h"
 #include "renderCameraPanel.h"
 #include "renderSizesSimplePanel.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -88,7 +104,14 @@ protected:
         ASSERT_TRUE(orvelle::testkit::StartEngine());
         rb_gv_set("$m", orvelle::testkit::OpenSampleRoom());
         rb_gv_set("$lamp", orvelle::testkit::AddLamp("Desk Lamp", 120, 120, 60));
-        Eval("$m.selection.clear; $m.selection.add($lamp)");
+        // A spot and a projector beside the lamp, for their own path fields.
+        Eval(
+            "$spot, $slide = [['Spot Lamp', 7, 40], ['Slide Projector', 8, 80]].map { |name, kind, x| "
+            "  $m.definitions.add(name).tap { |d| "
+            "    d.set_attribute('Kerkythea', 'Light_GUID', kind); d.set_attribute('KT_Light', 'name', name); "
+            "    d.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]) }.then { |d| "
+            "    $m.entities.add_instance(d, Geom::Transformation.new([x, 120, 60])) } }; "
+            "$m.selection.clear; $m.selection.add($lamp)");
         app = orvelle::ruby::AppOfValue(Eval("$typed_edits_owner = OrvelleLib.new"));
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(app->CreateContext(Qnil));
@@ -112,13 +135,18 @@ protected:
         sizes = new renderSizesSimplePanel(frame);
         lens = new renderCameraPanel(frame);
         material = new MaterialChannelEdit(frame);
+        frames = new renderAnimationPanel(frame);
         sizer->Add(sizes, 0, wxEXPAND);
         sizer->Add(lens, 0, wxEXPAND);
         sizer->Add(material, 1, wxEXPAND);
+        sizer->Add(frames, 0, wxEXPAND);
         frame->SetSizer(sizer);
+        // What a field refuses is told on the status line of its window.
+        frame->CreateStatusBar();
         frame->Show();
         sizes->SetRender(render, context);
         lens->SetRender(render, context);
+        frames->SetRender(render, context);
         plaster = context->GetSceneIterator()->FindMaterial(L"Plaster");
         ASSERT_TRUE(plaster);
         material->SetMaterial(plaster.get(), context);
@@ -128,6 +156,7 @@ protected:
         PumpEvents();
     }
     void TearDown() override {
+        frames->SetRender(nullptr, nullptr);
         material->SetMaterial(nullptr, nullptr);
         lens->SetRender(nullptr, nullptr);
         sizes->SetRender(nullptr, nullptr);
@@ -153,6 +182,7 @@ protected:
     renderSizesSimplePanel* sizes = nullptr;
     renderCameraPanel* lens = nullptr;
     MaterialChannelEdit* material = nullptr;
+    renderAnimationPanel* frames = nullptr;
     ovLightStandard* lamp = nullptr;
     reference_pointer<orvelle::iface::ITemplateMaterial> plaster;
 };
@@ -275,4 +305,282 @@ TEST_F(TypedEditsRoomTest, TheColourFieldsShowTheColourInUse) {
     Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
     ASSERT_NE(Editor(), nullptr);
     EXPECT_EQ(Editor()->GetStandardPage()->GetColourPicker()->GetColour(), wxColour(0, 0, 255));
+}
+
+namespace {
+
+void WriteFile(const wxString& path, const char* text) {
+    wxFFile file(path, "w");
+    ASSERT_TRUE(file.IsOpened()) << path;
+    ASSERT_TRUE(file.Write(wxString::FromUTF8(text)));
+}
+
+// Opens the light editor on the light instance the Ruby global holds.
+void EditLight(const char* instance) {
+    Eval(std::string("$m.selection.clear; $m.selection.add(") + instance + ")");
+    Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
+    PumpEvents();
+}
+
+} // namespace
+
+// Every field that takes a typed path: the path typed key by key is taken once its
+// typing ends, as one undo step named after what it changed, and the page shows
+// it again when it reloads from the model; a path naming no file the field can use
+// is told once, writes nothing and gives way to the path in use.
+TEST_F(TypedEditsRoomTest, ATypedPathIsOneNamedStepAndOneNamingNoUsableFileIsToldOnce) {
+    const wxString folder = wxString::FromUTF8(TestFolder()) + "/typed paths";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString picture = folder + "/evening window light.png";
+    ASSERT_TRUE(wxImage(6, 4).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    const wxString notes = folder + "/evening window light.txt";
+    WriteFile(notes, "no picture here");
+    const wxString profile = folder + "/reading lamp.ies";
+    WriteFile(profile, "IESNA:LM-63-2002\nTILT=NONE\n1 500 1 4 1 1 2 0 0 0\n1 1 10\n0 10 20 90\n45\n200 180 120 0\n");
+    reference_pointer<orvelle::iface::ITemplateMaterial> oak = context->GetSceneIterator()->FindMaterial(L"Oak Floor");
+    ASSERT_TRUE(oak);
+    material->SetMaterial(oak.get(), context);
+    DialogAnswers answers;
+    const auto lastBox = [&] {
+        return answers.asked.empty() ? wxString() : answers.asked.back().message;
+    };
+    const auto light = [&] {
+        return Editor()->GetLight();
+    };
+
+    const auto notice = [&] {
+        wxString shown = Editor()->GetIESPage()->GetNotice()->GetLabel();
+        shown.Replace("\n", " ");
+        return shown;
+    };
+    const struct {
+        const char* what;
+        const char* instance; // the light the editor shows, if any
+        std::function<wxTextCtrl*()> field;
+        // What the model holds, as the page shows it when it loads again (the colour channel's picture is the
+        // host material's own).
+        std::function<wxString()> stored;
+        const char* step;
+        // A path the field refuses, and what the user is told then (empty: every path is taken).
+        wxString refused;
+        std::function<wxString()> told;
+        wxString toldText;
+        bool box;
+    } cases[] = {
+        {"material colour texture", nullptr,
+         [&] { return material->GetColorPanel()->GetTexturePicker()->GetTextField(); },
+         [&] {
+             VALUE file = Eval("Sketchup.active_model.materials['Oak Floor'].texture.filename");
+             return wxString::FromUTF8(StringValueCStr(file));
+         },
+         "(ov) Material Color Texture Changed", notes, [&] { return frame->GetStatusBar()->GetStatusText(0); },
+         "The file " + notes + " is no picture.", false},
+        {"background image", nullptr, [&] { return Editor()->GetBackgroundPage()->GetImagePicker()->GetTextField(); },
+         [&] {
+             Editor()->GetBackgroundPage()->SetContext(context);
+             return Editor()->GetBackgroundPage()->GetImagePicker()->GetPath();
+         },
+         "(ov) Change Background Image", notes, lastBox, "The file " + notes + " is no picture.", true},
+        {"projector picture", "$slide", [&] { return Editor()->GetProjectorPage()->GetImageField(); },
+         [&] {
+             Editor()->GetProjectorPage()->SetLight(light(), context);
+             return Editor()->GetProjectorPage()->GetImageField()->GetValue();
+         },
+         "(ov) Change Projector Texture", folder + "/nothing here.png", lastBox,
+         "There is no file " + folder + "/nothing here.png.", true},
+        {"IES file", "$spot", [&] { return Editor()->GetIESPage()->GetPathField(); },
+         [&] {
+             Editor()->GetIESPage()->SetLight(light(), context);
+             return Editor()->GetIESPage()->GetPathField()->GetValue();
+         },
+         "(ov) Change Light IES", notes, notice, "The specified file is not a valid IES file.", false},
+        {"animation frames' name", nullptr, [&] { return frames->GetBaseName()->GetTextField(); },
+         [&] {
+             frames->SetRender(render, context);
+             return frames->GetBaseName()->GetPath();
+         },
+         "(ov) Change Animation File Name", "", nullptr, "", false},
+    };
+    const wxString typed[] = {picture, picture, picture, profile, folder + "/frames/walk.png"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        if (c.instance) EditLight(c.instance);
+        ASSERT_NE(Editor(), nullptr);
+        const int before = StepCount();
+        TypeAndEnd(c.field(), typed[i], End::FocusLeft);
+        EXPECT_EQ(StepCount(), before + 1) << "one step for the whole path";
+        EXPECT_EQ(LastStep(), c.step);
+        EXPECT_EQ(c.stored(), typed[i]) << "the model holds the typed path";
+        if (c.refused.empty()) continue;
+
+        const size_t boxes = answers.asked.size();
+        for (End end : {End::Pause, End::Enter}) {
+            SCOPED_TRACE(NameOf(end));
+            if (c.box) answers.Then(wxID_OK);
+            const int held = StepCount();
+            TypeAndEnd(c.field(), c.refused, end);
+            LeaveField(c.field());
+            EXPECT_EQ(StepCount(), held) << "nothing is written";
+            EXPECT_EQ(c.told(), c.toldText);
+            EXPECT_EQ(c.field()->GetValue(), typed[i]) << "the field shows the path in use again";
+        }
+        EXPECT_EQ(answers.asked.size(), boxes + (c.box ? 2 : 0)) << "told once each time, and only so";
+        EXPECT_EQ(c.stored(), typed[i]) << "the model keeps the path in use";
+    }
+    EditLight("$lamp");
+}
+
+// Each action on the sun and the sky is one undo step named after what it
+// changed: a pick, a click, a typed value, a whole drag of a slider.
+TEST_F(TypedEditsRoomTest, EachSunAndSkyEditIsOneNamedUndoStep) {
+    ovBackground* sky = Editor()->GetBackgroundPage();
+    const auto rest = [&] {
+        EXPECT_TRUE(TurnUntil([&] { return !sky->GetSliderTimer().IsRunning(); }, std::chrono::seconds(10)));
+    };
+    const auto toggle = [](wxCheckBox* box) {
+        Tick(box, !box->GetValue());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* step;
+    } cases[] = {
+        {"sun colour picked", [&] { Pick(sky->GetSunColourPicker(), wxColour(255, 200, 150)); },
+         "(ov) Change Sunlight Color"},
+        {"sun colour typed",
+         [&] { TypeAndEnd(sky->GetSunColourPicker()->GetTextCtrl(), "rgb(250, 180, 120)", End::Enter); },
+         "(ov) Change Sunlight Color"},
+        {"sunlight switched", [&] { toggle(sky->GetSunEnabledBox()); }, "(ov) Change Sunlight Enabled"},
+        {"sun shadow switched", [&] { toggle(sky->GetSunShadowBox()); }, "(ov) Change Sunlight Shadow"},
+        {"soft shadows switched", [&] { toggle(sky->GetSoftShadowBox()); }, "(ov) Change Sunlight Soft Shadow"},
+        {"haze dragged",
+         [&] {
+             for (int value = 20; value <= 45; ++value) Slide(sky->GetHazeSlider(), value);
+             rest();
+         },
+         "(ov) Change Sunlight Haze"},
+        {"clearer clicked", [&] { Click(sky->GetClearButton()); }, "(ov) Change Sunlight Haze"},
+        {"sun intensity typed", [&] { TypeAndEnd(sky->GetSunIntensitySpinner()->GetTextField(), "3.5", End::Pause); },
+         "(ov) Change Sun Intensity"},
+        {"sky rotated",
+         [&] {
+             for (int value = 0; value <= 30; value += 5) Slide(sky->GetRotationSlider(), value);
+             rest();
+         },
+         "(ov) Change Sky Rotation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = StepCount();
+        c.act();
+        EXPECT_EQ(StepCount(), before + 1);
+        EXPECT_EQ(LastStep(), c.step);
+    }
+    reference_pointer<orvelle::iface::IEnvironment> environment(context->CreateEnvironment());
+    EXPECT_EQ(environment->GetSunFactor(), 44) << "the drag's end, one clearer";
+    EXPECT_EQ(environment->GetSkyRotation(), 30);
+}
+
+// A typed colour or alpha in the material editor is one named step, and nothing
+// more is written once the edit settles (the material's custom mark is part of
+// the step).
+TEST_F(TypedEditsRoomTest, AMaterialEditIsOneNamedStepAlsoOnceItSettles) {
+    auto* editor = new MaterialOnyx(nullptr, wxPoint(520, 40), wxSize(400, 675));
+    editor->Show();
+    reference_pointer<orvelle::iface::ITemplateMaterial> walnut = context->GetSceneIterator()->FindMaterial(L"Walnut");
+    ASSERT_TRUE(walnut);
+    editor->SetMaterial(walnut.get(), context);
+    MaterialChannelEdit* page = editor->GetChannelPanel();
+    const struct {
+        const char* what;
+        std::function<wxTextCtrl*()> field;
+        const char* typed;
+        const char* step;
+    } cases[] = {
+        {"colour", [&] { return page->GetColorPanel()->GetColourPicker()->GetTextCtrl(); }, "rgb(120, 80, 50)",
+         "(ov) Material Color Changed"},
+        {"alpha", [&] { return page->GetAlphaPanel()->GetAlphaSpinner()->GetTextField(); }, "60",
+         "(ov) Material Alpha Changed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = StepCount();
+        TypeAndEnd(c.field(), c.typed, End::Enter);
+        EXPECT_TRUE(TurnUntil([&] { return !page->GetPreviewTimer().IsRunning(); }, std::chrono::seconds(10)));
+        TurnFor(std::chrono::milliseconds(500));
+        EXPECT_EQ(StepCount(), before + 1);
+        EXPECT_EQ(LastStep(), c.step);
+        EXPECT_TRUE(walnut->GetBoolParameter(orvelle::iface::ParamCustom));
+    }
+    editor->SetMaterial(nullptr, nullptr);
+    editor->Destroy();
+    PumpEvents();
+}
+
+// A value still being typed when its page loads other values (another light from
+// the editor's own light menu, another material, the page again) goes first, as
+// its own named step, into what it was typed for.
+TEST_F(TypedEditsRoomTest, AValueStillBeingTypedGoesIntoWhatItWasTypedForBeforeALoad) {
+    EditLight("$spot");
+    const reference_pointer<orvelle::iface::ILight> spot(Editor()->GetLight());
+    EditLight("$lamp");
+    const reference_pointer<orvelle::iface::ILight> desk(Editor()->GetLight());
+    // As the editor's light menu hands a light to the editor.
+    const auto show = [&](orvelle::iface::ILight* light) {
+        Editor()->SetLight(light, context);
+    };
+    reference_pointer<orvelle::iface::ITemplateMaterial> walnut = context->GetSceneIterator()->FindMaterial(L"Walnut");
+    ASSERT_TRUE(walnut);
+    const struct {
+        const char* what;
+        std::function<wxTextCtrl*()> field;
+        const char* typed;
+        std::function<void()> load;
+        const char* step;
+        std::function<bool()> kept;
+    } cases[] = {
+        {"light strength, then another light", [&] { return lamp->GetStrengthSpinner()->GetTextField(); }, "321",
+         [&] { show(spot.get()); }, "(ov) Change Light Multiplier",
+         [&] {
+             const bool spotKept = Editor()->GetLight()->GetMultiplier() != 321.0f;
+             show(desk.get());
+             return spotKept && Editor()->GetStandardPage()->GetStrengthSpinner()->GetValue() == 321.0f;
+         }},
+        {"light colour, then another light", [&] { return lamp->GetColourPicker()->GetTextCtrl(); }, "rgb(0, 255, 0)",
+         [&] { show(spot.get()); }, "(ov) Change Light Color",
+         [&] {
+             float red = 0, green = 0, blue = 0;
+             Editor()->GetLight()->GetColor(&red, &green, &blue);
+             const bool spotKept = !(red == 0.0f && green == 1.0f && blue == 0.0f);
+             show(desk.get());
+             return spotKept && Editor()->GetStandardPage()->GetColourPicker()->GetColour() == wxColour(0, 255, 0);
+         }},
+        {"image width, then the page again", [&] { return sizes->GetWidth()->GetTextField(); }, "812",
+         [&] { sizes->SetRender(render, context); }, "(ov) Change Image Size",
+         [&] {
+             reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+             return camera->GetRenderWidth() == 812;
+         }},
+        {"material colour, then another material",
+         [&] { return material->GetColorPanel()->GetColourPicker()->GetTextCtrl(); }, "rgb(9, 99, 199)",
+         [&] { material->SetMaterial(walnut.get(), context); }, "(ov) Material Color Changed",
+         [&] {
+             return Eval("Sketchup.active_model.materials['Plaster'].color.to_a[0, 3] == [9, 99, 199]") == Qtrue &&
+                    Eval("Sketchup.active_model.materials['Walnut'].color.to_a[0, 3] != [9, 99, 199]") == Qtrue;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        show(desk.get());
+        lamp = Editor()->GetStandardPage();
+        material->SetMaterial(plaster.get(), context);
+        const int before = StepCount();
+        TypeKeys(c.field(), c.typed);
+        c.load();
+        EXPECT_EQ(StepCount(), before + 1);
+        EXPECT_EQ(LastStep(), c.step);
+        EXPECT_TRUE(c.kept());
+    }
+    show(desk.get());
 }
