@@ -1,7 +1,5 @@
 #include "ovOnyxMenus.h"
 
-#include "ovOnyxTitleBar.h"
-
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
@@ -338,8 +336,7 @@ void ovOnyxMenuBar::OnSize(wxSizeEvent& event) {
 }
 
 int ovOnyxMenuBar::GetArtState() {
-    if (auto* title = dynamic_cast<ovOnyxTitleBar*>(GetParent())) return title->GetArtState();
-    return ovONYX_STATE_NORMAL;
+    return stateOwner ? stateOwner->GetArtState() : ovONYX_STATE_NORMAL;
 }
 
 void ovOnyxMenuBar::RefreshArt() {

@@ -159,9 +159,12 @@ public:
     ovOnyxMenuBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
 
     void OnSize(wxSizeEvent& event) override;
-    // The title bar's state when it lies in one.
+    // The state of the widget it follows (the title bar it lies in), else normal.
     int GetArtState() override;
     void RefreshArt() override;
+    // The title bar that makes the bar names itself here, so that the bar needs to
+    // know nothing of title bars.
+    void FollowArtStateOf(IOnyxArt* owner) { stateOwner = owner; }
 
     ovOnyxMenu* AddMenu(const wxString& label, bool separator);
     // The first menu whose drop-down is shown, or null.
@@ -169,4 +172,5 @@ public:
 
 private:
     wxBoxSizer* menus;
+    IOnyxArt* stateOwner = nullptr;
 };

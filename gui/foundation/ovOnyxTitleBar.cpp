@@ -105,8 +105,14 @@ void ovOnyxTitleBar::RefreshArt() {
     HandArtTo(closeButton);
 }
 
+// The menu bar asks this bar for its state: it goes while this bar is still whole.
+ovOnyxTitleBar::~ovOnyxTitleBar() {
+    DestroyChildren();
+}
+
 ovOnyxMenuBar* ovOnyxTitleBar::CreateMenuBar(int border) {
     auto* bar = new ovOnyxMenuBar(this, wxID_ANY, wxDefaultPosition, wxSize(wxDefaultCoord, GetSize().y));
+    bar->FollowArtStateOf(this);
     menuSizer->Add(bar, 0, wxEXPAND | wxLEFT, border);
     Layout();
     return bar;

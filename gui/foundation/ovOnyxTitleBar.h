@@ -17,6 +17,7 @@ wxString GetProductTitle();
 class ovOnyxTitleBar : public ovSimplePanel, public IOnyxArt {
 public:
     ovOnyxTitleBar(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size);
+    ~ovOnyxTitleBar() override;
     // The bar of an Onyx frame: 24 pixels high, attached to the frame, with the title, in the look the options
     // choose now (windows built later follow later choices).
     static ovOnyxTitleBar* CreateFor(wxWindow* frame, const wxString& title);
