@@ -183,18 +183,48 @@ bool Failed(wxString& problem, int error) {
     return false;
 }
 
-void RemoveStaleBeside(const std::string& folder, const std::string& name) {
-    std::string prefix(1, '.');
-    prefix.append(name, 0, kLongestKeptName).push_back('.');
+// The name a temporary entry of ours was written for: ".<name>.<pid><suffix>".
+std::string_view WrittenFor(std::string_view entry) {
+    entry.remove_prefix(1);
+    entry.remove_suffix(kTemporarySuffix.size());
+    return entry.substr(0, entry.find_last_of('.'));
+}
+
+// Removes the temporary entries of dead writers whose file's name passes the test.
+template <class Test>
+void RemoveStaleIn(const std::string& folder, Test writtenFor) {
     DIR* listing = ::opendir(folder.c_str());
     if (!listing) return;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view entryName(entry->d_name);
-        if (!entryName.starts_with(prefix)) continue;
         const pid_t owner = TemporaryOwner(entryName);
-        if (owner > 0 && !ProcessRunning(owner)) ::unlinkat(::dirfd(listing), entry->d_name, 0);
+        if (owner > 0 && writtenFor(WrittenFor(entryName)) && !ProcessRunning(owner))
+            ::unlinkat(::dirfd(listing), entry->d_name, 0);
     }
     ::closedir(listing);
+}
+
+std::string KeptName(const std::string& name) {
+    return name.substr(0, kLongestKeptName);
+}
+
+void RemoveStaleBeside(const std::string& folder, const std::string& name) {
+    const std::string kept = KeptName(name);
+    RemoveStaleIn(folder, [&](std::string_view written) { return written == kept; });
+}
+
+// The stem, four digits or more, then the extension, as numbered saves and frames are named.
+bool NumberedFrom(std::string_view written, const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    const std::string_view stem =
+        dot == std::string::npos || dot == 0 ? std::string_view(name) : std::string_view(name).substr(0, dot);
+    const std::string_view extension = std::string_view(name).substr(stem.size());
+    if (!written.starts_with(stem) || !written.ends_with(extension)) return false;
+    if (written.size() < stem.size() + extension.size() + 4) return false;
+    const std::string_view number = written.substr(stem.size(), written.size() - stem.size() - extension.size());
+    for (char c : number)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 bool IsOldStoreTemporary(std::string_view entry, const wxArrayString& storeNames) {
@@ -263,6 +293,15 @@ std::string StagingTemplate(const std::string& folder) {
 
 std::string ParkedName(const std::string& library) {
     return Join(FolderOf(library), std::string(kParkedPrefix) + std::to_string(::getpid()) + "-" + NameOf(library));
+}
+
+void RemoveLeftoversBeside(const wxString& file) {
+    const std::string target = Narrow(file);
+    const std::string name = NameOf(target);
+    if (name.empty()) return;
+    const std::string kept = KeptName(name);
+    RemoveStaleIn(FolderOf(target),
+                  [&](std::string_view written) { return written == kept || NumberedFrom(written, name); });
 }
 
 void RemoveLeftovers(const wxString& folder, const wxArrayString& storeNames) {

@@ -38,4 +38,10 @@ std::string ParkedName(const std::string& library);
 // letters or digits). Nothing of a process still running is touched.
 void RemoveLeftovers(const wxString& folder, const wxArrayString& storeNames = {});
 
+// Removes the temporary files that writes of ours, killed midway, left beside the file: of the
+// file itself and of the names made from it with a number of four digits or more before its
+// extension (numbered saves, animation frames). Nothing of a process still running is touched,
+// nor any other file of the folder.
+void RemoveLeftoversBeside(const wxString& file);
+
 } // namespace FileReplacement

@@ -7,6 +7,7 @@
 #include "LayoutManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
+#include "SavedPictures.h"
 #include "XmlFiles.h"
 #include "ILibrary.h"
 #include "ovLanguages.h"
@@ -219,6 +220,8 @@ void UIHelper::Initialise(const wchar_t* plugin_folder, wchar_t* buffer, int cap
     wxString user = MakeUserFolder(DataFolders::UserDataFolder(), problem);
     wxString common = FindCommonFolder();
     if (!user.empty()) RemoveLeftovers(user);
+    // The pictures are where the user keeps them: only what was left beside the ones we wrote goes.
+    SavedPictures::Get().Open(user.empty() ? wxString() : InFolder(user, "pictures.dat"));
     LoadOptions(user, plugin, common);
     SetLanguage(OptionsManager::Get().Language, plugin);
     StartFreeImage();

@@ -4,6 +4,7 @@
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
+#include "SavedPictures.h"
 #include "SkmImport.h"
 #include "UIHelper.h"
 #include "XmlFiles.h"
@@ -489,6 +490,47 @@ TEST_F(StartUp, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     EXPECT_EQ(ReadBytes(User("Materials/Metal/Old.xml")), "left") << "the parked library is back";
     EXPECT_FALSE(fs::exists(User("Materials/.replaced-" + dead + "-Stone"))) << "the replaced one is gone";
     EXPECT_FALSE(fs::exists(User("Materials/.installing-" + dead + "-Qw3rTy")));
+}
+
+// What writes killed midway left beside the pictures the add-on wrote where the user keeps
+// them (the automatic save's file with the numbered files and frames made from it, the last
+// picture the user saved) goes at the next start; nothing else of those folders does, however
+// like ours its name is.
+TEST_F(StartUp, LeftoversBesideTheSavedPicturesGoAtTheNextStartAndNothingElse) {
+    const pid_t gone = [] {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string dead = "." + std::to_string(gone) + ".orvelle-tmp";
+    const std::string live = "." + std::to_string(getpid()) + ".orvelle-tmp";
+    TempFolder pictures;
+    const fs::path renders = pictures.path() / "Rendus d\xc3\xa9t\xc3\xa9";
+    Start();
+    SavedPictures::Get().Remember(SavedPictures::kAutomatic, wxString::FromUTF8((renders / "render.png").string()));
+    SavedPictures::Get().Remember(SavedPictures::kSaved, wxString::FromUTF8((renders / "shots/view.jpg").string()));
+    const std::vector<std::string> removed = {".render.png" + dead, ".render0002.png" + dead, ".render12345.png" + dead,
+                                              "shots/.view.jpg" + dead};
+    const std::vector<std::string> kept = {"render.png",
+                                           "render0001.png",
+                                           ".render.png" + live,
+                                           ".render.png.notes.orvelle-tmp",
+                                           "render.png" + dead,
+                                           ".render.png" + dead + ".bak",
+                                           ".other.png" + dead,
+                                           ".render12.png" + dead,
+                                           ".render0002.jpg" + dead,
+                                           ".render.png.draft0001" + dead,
+                                           "shots/.render.png" + dead,
+                                           "shots/view.jpg"};
+    for (const std::string& name : removed) WriteBytes(renders / name, "left");
+    for (const std::string& name : kept) WriteBytes(renders / name, "kept");
+    Start();
+    for (const std::string& name : removed) EXPECT_FALSE(fs::exists(renders / name)) << name;
+    for (const std::string& name : kept) EXPECT_EQ(ReadBytes(renders / name), "kept") << name;
+    EXPECT_EQ(SavedPictures::Get().Picture(SavedPictures::kSaved).utf8_string(), (renders / "shots/view.jpg").string())
+        << "the start read what it remembers and wrote nothing over it";
 }
 
 // kill -9 at random moments of the stores' saves: the store on disk is the
