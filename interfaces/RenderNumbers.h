@@ -24,6 +24,10 @@ namespace message_kind {
 inline constexpr int kStatus = 1; // the render window's status bar
 inline constexpr int kLog = 2;    // a log line
 inline constexpr int kError = 3;  // a log line and an error dialog
+// The status text that gives a scene build's time: the seconds come between the two parts,
+// which the GUI recognises to show the text in the user's language.
+inline constexpr const char* kBuildTimeBefore = "Geometry Processing Time: ";
+inline constexpr const char* kBuildTimeAfter = " (s)";
 } // namespace message_kind
 
 // Bits of the mode of IRender::Start.

@@ -88,7 +88,8 @@ bool RenderOperation::BuildTimed() {
     }
     if (built) {
         std::wostringstream text;
-        text << L"Geometry Processing Time: " << std::difftime(end, begin) << L" (s)";
+        text << iface::message_kind::kBuildTimeBefore << std::difftime(end, begin)
+             << iface::message_kind::kBuildTimeAfter;
         target_.Report(text.str().c_str(), kStatus);
     } else if (geometryFailed_) {
         target_.Report(L"Geometry export to Orvelle failed.", kError);

@@ -287,7 +287,7 @@ void ovController::OnRenderMessage(wxCommandEvent& event) {
     switch (event.GetInt()) {
     case orvelle::iface::message_kind::kStatus:
         // A status text is for the render window's status bar only.
-        if (renderWindow) renderWindow->ShowStatusMessage(text);
+        if (renderWindow) renderWindow->ShowStatusMessage(StatusInUserLanguage(text));
         break;
     case orvelle::iface::message_kind::kLog:
         wxLogMessage("%s", text);

@@ -5,6 +5,7 @@
 #include "IRender.h"
 #include "LayoutManager.h"
 #include "RenderManager.h"
+#include "RenderNumbers.h"
 #include "RenderPages.h"
 #include "RenderPicture.h"
 #include "UndoableEdit.h"
@@ -35,24 +36,28 @@ constexpr int kMessageFieldWidth = 5;
 constexpr int kFieldTextMargin = 6;
 
 // The render's status (the last field) may name why a render went wrong and that nothing
-// was saved: it gets the larger share and, while no message shows, as much of the first
-// field as its whole text needs (the first field's help texts are the buttons' tool tips
-// too). The message field is open while it holds a message.
+// was saved: it gets the larger share and, when that is short of its whole text, the room it
+// lacks from the first field (whose help texts are the buttons' tool tips too), then from a
+// message shown beside it, which is gone within seconds while the status stays. The message
+// field is open while it holds a message.
 void SetFieldWidths(wxStatusBar* status) {
     const bool messageShown = !status->GetStatusText(1).empty();
     int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, messageShown ? -2 : -3};
     status->SetStatusWidths(3, widths);
-    wxRect first, last;
-    if (messageShown || !status->GetFieldRect(0, first) || !status->GetFieldRect(2, last)) return;
+    wxRect first, message, last;
+    if (!status->GetFieldRect(0, first) || !status->GetFieldRect(1, message) || !status->GetFieldRect(2, last)) return;
     const int need = status->GetTextExtent(status->GetStatusText(2)).x + kFieldTextMargin;
-    const int wanted = std::min(need, last.width + first.width);
-    if (wanted <= last.width) return;
-    // A fixed width counts the field's frame too, which its rectangle leaves out.
+    if (need <= last.width) return;
+    const int wanted = std::min(need, last.width + first.width + (messageShown ? message.width : 0));
+    const int messageWidth = message.width - std::max(0, wanted - last.width - first.width);
     widths[2] = wanted;
+    if (messageShown) widths[1] = messageWidth;
     status->SetStatusWidths(3, widths);
+    // A fixed width counts the field's frame too, which its rectangle leaves out.
     wxRect fixed;
     status->GetFieldRect(2, fixed);
     widths[2] += wanted - fixed.width;
+    if (messageShown && status->GetFieldRect(1, fixed)) widths[1] += messageWidth - fixed.width;
     status->SetStatusWidths(3, widths);
 }
 
@@ -60,6 +65,15 @@ void SetFieldWidths(wxStatusBar* status) {
 
 bool IsWindowLayoutName(const wxString& name) {
     return name.StartsWith("xx") && name.EndsWith("xx");
+}
+
+wxString StatusInUserLanguage(const wxString& text) {
+    const wxString before(orvelle::iface::message_kind::kBuildTimeBefore);
+    const wxString after(orvelle::iface::message_kind::kBuildTimeAfter);
+    if (text.length() <= before.length() + after.length() || !text.StartsWith(before) || !text.EndsWith(after))
+        return text;
+    const wxString seconds = text.Mid(before.length(), text.length() - before.length() - after.length());
+    return wxString::Format(_("Geometry Processing Time: %s (s)"), seconds);
 }
 
 RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
@@ -208,8 +222,9 @@ void RenderBase::SetRender(orvelle::iface::IRender* newRender, orvelle::iface::I
     context = newContext;
     UndoableEdit("(ov) Initialize Render Window", context, [&] {
         pages->SetRender(render, context);
-        renderManager->SetRenderObject(render, context);
+        // Cleared first: a render the manager lets go of says how it ended and what became of its picture.
         SetStatusField(2, wxString());
+        renderManager->SetRenderObject(render, context);
         UpdateControls();
     });
 }

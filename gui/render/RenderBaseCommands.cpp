@@ -10,6 +10,7 @@
 #include "IRender.h"
 #include "ISceneIterator.h"
 #include "FileDialogs.h"
+#include "FileReplacement.h"
 #include "LayoutManager.h"
 #include "MenuTags.h"
 #include "OptionsManager.h"
@@ -17,6 +18,7 @@
 #include "RenderImageFiles.h"
 #include "RenderManager.h"
 #include "RenderNumbers.h"
+#include "SavedPictures.h"
 
 #include <wx/busyinfo.h>
 #include <wx/filename.h>
@@ -36,6 +38,8 @@ constexpr int kPathLength = 1024;
 constexpr const char* kDefaultPreset = "RenderSettings/Express/1) Easy/02. Low.xml";
 constexpr const char* kDestinationKey = "Destination";
 constexpr int kAllLayers = -9;
+// What a file beside the host's picture is written with to learn what keeps a picture from the disk.
+constexpr std::size_t kProbeBytes = 1 << 20;
 constexpr int kNoLayers = -8;
 
 wxString ImageFilter() {
@@ -65,6 +69,16 @@ wxString WithJpgWhenBare(const wxString& path) {
     wxFileName name(path);
     if (!name.HasExt()) name.SetExt("jpg");
     return name.GetFullPath();
+}
+
+// What the system says of a picture-sized file written beside the path; empty when it took it.
+wxString WhyNoPictureFits(const wxString& path) {
+    const std::string probe(kProbeBytes, '\0');
+    const wxString beside = FileReplacement::TemporaryName(path);
+    wxString problem;
+    if (!FileReplacement::Write(beside, probe.data(), probe.size(), problem)) return problem;
+    wxRemoveFile(beside);
+    return wxString();
 }
 
 int TagOf(const wxEvent& event, bool& found) {
@@ -209,6 +223,7 @@ void RenderBase::OnSaveImage(wxCommandEvent&) {
     const wxString path = AskImageFile(_("Save image..."));
     if (path.empty()) return;
     RememberDestination(path);
+    SavedPictures::Get().Remember(SavedPictures::kSaved, path);
     // Only these exact extensions take the float image.
     const wxString extension = wxFileName(path).GetExt();
     if (extension == "hdr" || extension == "exr") {
@@ -238,7 +253,8 @@ void RenderBase::OnSaveHostView(wxCommandEvent&) {
     if (path.empty()) return;
     RememberDestination(path);
     if (render->SaveImage(path.wc_str())) return;
-    // The host answers only whether it wrote the picture: the folder tells why it could not.
+    // The host answers only whether it wrote the picture: the folder, and what the system says of a
+    // file written there (a full disk), tell why it could not.
     const wxString folder = wxFileName(path).GetPath();
     wxString reason;
     if (!wxFileName::DirExists(folder))
@@ -246,7 +262,8 @@ void RenderBase::OnSaveHostView(wxCommandEvent&) {
     else if (!wxFileName::IsDirWritable(folder))
         reason = wxString::Format(_("the folder %s is not writable"), folder);
     else
-        reason = _("the modeller could not write the view's picture");
+        reason = WhyNoPictureFits(path);
+    if (reason.empty()) reason = _("the modeller could not write the view's picture");
     TellImageNotSaved(path, reason);
 }
 

@@ -8,6 +8,7 @@
 #include "OptionsManager.h"
 #include "RenderImageFiles.h"
 #include "RenderNumbers.h"
+#include "SavedPictures.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
 #include "ovEvents.h"
@@ -122,9 +123,11 @@ void RenderManager::AbandonRender() {
     }
     EndAnimation();
     renderEnd = clock();
+    endedByStop = true;
     renderOperation.reset();
     ChangeState(Idle);
-    SetStatusText(wxString());
+    // The window keeps this text over the next model's, so the user learns what became of the picture.
+    SetStatusText(EndStatus());
     wxLogMessage("%s%s]", _("Render Stopped  [Elapsed: "), Elapsed().Format("%Hh %Mm %Ss"));
 }
 
@@ -166,6 +169,7 @@ bool RenderManager::Start(int mode) {
     lastTimedSave = wxTimeSpan();
     refreshCounter = refreshInterval - 1;
     renderMode = mode;
+    endedByStop = false;
     saveFailure.clear();
     notSaved.clear();
     endReason.clear();
@@ -193,6 +197,7 @@ bool RenderManager::StartRender(int mode) {
         stopRequested = false;
     }
     engineReported = false;
+    pictureLost = false;
     ChangeState(Processing);
     SetStatusText(_("Processing..."));
     // The start may ask the user (a modal loop) while the host opens another model or
@@ -211,8 +216,17 @@ bool RenderManager::StartRender(int mode) {
     }
     // Announcements wait until the lock is gone: a handler may call back.
     NotifyStateChanged();
-    SetStatusText(started ? _("Render starting...") : _("Render failed to start..."));
-    if (started) pollTimer.StartOnce(kPollMilliseconds);
+    if (started) {
+        SetStatusText(_("Render starting..."));
+        pollTimer.StartOnce(kPollMilliseconds);
+    } else if (SavesPicture()) {
+        // The earlier file stays as it is.
+        notSaved = _("Nothing saved: the render failed to start.");
+        wxLogMessage("%s", notSaved);
+        SetStatusText(_("Render failed to start...") + "  " + _("Nothing saved."));
+    } else {
+        SetStatusText(_("Render failed to start..."));
+    }
     return started;
 }
 
@@ -362,7 +376,8 @@ wxString RenderManager::GetProgressText() {
         const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");
         if (errors && !endReason.empty())
             return wxString::Format(_("Render had errors: %s  [Elapsed: %s]"), endReason, elapsed);
-        return (errors ? _("Render had errors  [Elapsed: ") : _("Complete!  [Elapsed: ")) + elapsed + "]";
+        if (errors) return _("Render had errors  [Elapsed: ") + elapsed + "]";
+        return (endedByStop ? _("Render Stopped  [Elapsed: ") : _("Complete!  [Elapsed: ")) + elapsed + "]";
     }
     wchar_t buffer[kProgressTextLength] = {};
     render->GetProgressText(buffer, kProgressTextLength);
@@ -383,7 +398,7 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
         OnRenderStopped();
         return;
     }
-    const bool endProblems = TellEndReport();
+    const bool lostPicture = TellEndReport();
     render->LockIrradianceCache();
     // The raw copy holds the render's last picture: a copy of an earlier one still being written must not keep
     // this capture from rewriting it.
@@ -393,7 +408,7 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     SaveFinishedImage(image, converted, WhyNotSaved());
     if (stopRequested) {
         OnRenderStopped();
-    } else if (endProblems || !AdvanceFrame()) {
+    } else if (lostPicture || !AdvanceFrame()) {
         OnRenderComplete();
     } else {
         wxSafeYield();
@@ -402,9 +417,10 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     }
 }
 
-// After the engine's end: only a picture the render made replaces an earlier file.
+// After the engine's end of this render or frame: only a picture it made replaces an earlier
+// file; problems it had on the way do not keep the picture from being saved.
 wxString RenderManager::WhyNotSaved() {
-    if (hadErrors) return _("Nothing saved: the render had errors.");
+    if (engineReported && pictureLost) return _("Nothing saved: an error ended the render before it made a picture.");
     if (!engineReported || !(render->GetProgress() > 0.0f))
         return _("Nothing saved: the render stopped before its first pass ended.");
     return wxString();
@@ -435,31 +451,21 @@ bool RenderManager::TellEndReport() {
     hadErrors = render->GetEndReport(problems, kEndReportLength) || hadErrors;
     problems[kEndReportLength - 1] = L'\0';
     wchar_t reason[kEndReasonLength] = {};
-    const bool untold = render->GetEndReason(reason, kEndReasonLength);
+    pictureLost = render->GetEndReason(reason, kEndReasonLength);
     reason[kEndReasonLength - 1] = L'\0';
     // The first frame's reason is the first thing that went wrong.
     if (hadErrors && endReason.empty()) endReason = wxString(reason);
-    if (untold) endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
-    if (problems[0] == L'\0') return false;
-    wxLogError("%s", wxString(problems));
-    return true;
+    if (pictureLost) endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
+    if (problems[0] != L'\0') wxLogError("%s", wxString(problems));
+    return pictureLost;
 }
 
 void RenderManager::EndRender(bool completed) {
     EndAnimation();
     renderEnd = clock();
+    endedByStop = !completed;
     if (state != Idle) ChangeState(Idle);
-    // A picture that was not saved outweighs the end of the render.
-    if (!saveFailure.empty())
-        SetStatusText(saveFailure);
-    else if (notSaved.empty())
-        SetStatusText(GetProgressText());
-    else if (hadErrors && !endReason.empty())
-        // The reason comes first, the status line being short.
-        SetStatusText(wxString::Format(_("Render had errors: %s. Nothing saved.  [Elapsed: %s]"), endReason,
-                                       Elapsed().Format("%Hh %Mm %Ss")));
-    else
-        SetStatusText(GetProgressText() + "  " + notSaved);
+    SetStatusText(EndStatus());
     NotifyRenderEnded();
     renderOperation.reset();
     const wxString elapsed = Elapsed().Format("%Hh %Mm %Ss");
@@ -469,6 +475,17 @@ void RenderManager::EndRender(bool completed) {
         wxLogMessage("%s%s]", completed ? _("Render Complete  [Elapsed: ") : _("Render Stopped  [Elapsed: "), elapsed);
     if (completed) wxBell();
     TellWhyNoPicture();
+}
+
+// How the render ended; a picture that was not saved outweighs the rest.
+wxString RenderManager::EndStatus() {
+    if (!saveFailure.empty()) return saveFailure;
+    if (notSaved.empty()) return GetProgressText();
+    // The reason comes first, the status line being short.
+    if (hadErrors && !endReason.empty())
+        return wxString::Format(_("Render had errors: %s. Nothing saved.  [Elapsed: %s]"), endReason,
+                                Elapsed().Format("%Hh %Mm %Ss"));
+    return GetProgressText() + "  " + notSaved;
 }
 
 // One box, only for a render whose errors left it without a picture and were not told in a box yet.
@@ -525,17 +542,23 @@ void RenderManager::MakeTimedSave() {
     wxString file = WithDefaultExtension(path);
     if (options.SaveMethod == 4) file = FirstFreeNumberedName(file);
     const wxImage image = GetImage();
+    SavedPictures::Get().Remember(SavedPictures::kAutomatic, WithDefaultExtension(path));
     if (SaveRenderImage(file, image)) return;
     wxLogError(_("The timed save to %s failed (%s)."), file, saveProblem);
     saveFailure = DescribeSaveFailure(file);
 }
 
+bool RenderManager::SavesPicture() {
+    if (!render) return false;
+    reference_pointer<IFrameManager> frames(render->GetFrameManager());
+    const OptionsManager& options = OptionsManager::Get();
+    return (frames && frames->IsAnimated()) || (options.SaveMethod != 0 && !options.GetSaveFileName().empty());
+}
+
 void RenderManager::SaveFinishedImage(const wxImage& image, bool converted, const wxString& whyNot) {
     reference_pointer<IFrameManager> frames(render->GetFrameManager());
     const bool animated = frames && frames->IsAnimated();
-    const OptionsManager& options = OptionsManager::Get();
-    const bool saves = animated || (options.SaveMethod != 0 && !options.GetSaveFileName().empty());
-    if (saves && !whyNot.empty()) {
+    if (SavesPicture() && !whyNot.empty()) {
         // The earlier file stays as it is.
         notSaved = whyNot;
         wxLogMessage("%s", whyNot);
@@ -554,6 +577,7 @@ void RenderManager::SaveSingleImage(const wxImage& image, bool converted) {
     if (options.SaveMethod == 0 || path.empty()) return;
     wxString file = WithDefaultExtension(path);
     if (options.SaveMethod == 4) file = FirstFreeNumberedName(file);
+    SavedPictures::Get().Remember(SavedPictures::kAutomatic, WithDefaultExtension(path));
     bool saved = false;
     if (IsFloatImageFile(file))
         saved = SaveHdrImage(file);
@@ -581,6 +605,7 @@ void RenderManager::SaveFrame(IFrameManager& frames, const wxImage& image) {
         return;
     }
     const wxString file = FrameFileName(baseName, frames.GetFrameCount() + frames.GetFramePreset());
+    SavedPictures::Get().Remember(SavedPictures::kAutomatic, WithDefaultExtension(baseName));
     const bool saved =
         IsFloatImageFile(file)
             ? SaveHdrImage(file)

@@ -93,6 +93,8 @@ private:
     ToneMapSettings CurrentToneMap();
     wxTimeSpan Elapsed();
     void MakeTimedSave();
+    // The render's end writes a file: an animation's frame, or the user's automatic save.
+    bool SavesPicture();
     // Saves nothing when `whyNot` says why.
     void SaveFinishedImage(const wxImage& image, bool converted, const wxString& whyNot);
     // Why the automatic save must leave the earlier file as it is; empty when it may write.
@@ -100,9 +102,10 @@ private:
     void SaveSingleImage(const wxImage& image, bool converted);
     void SaveFrame(orvelle::iface::IFrameManager& frames, const wxImage& image);
     void EndRender(bool completed);
+    wxString EndStatus();
     wxString DescribeSaveFailure(const wxString& file) const;
     // Asks the render object how the render ended and tells what went wrong at its end;
-    // true when something did, which ends an animation too.
+    // true when an error ended it before it made its picture, which ends an animation too.
     bool TellEndReport();
     void TellWhyNoPicture();
     void EndAnimation();
@@ -142,6 +145,10 @@ private:
     bool imageValid = false;
     // The current or last render had errors: its end is never told as complete.
     bool hadErrors = false;
+    // An error ended the current render or frame before it made its picture.
+    bool pictureLost = false;
+    // The last render ended by a stop, not by its last pass.
+    bool endedByStop = false;
     // Set once the engine's thread has made its last call on this listener
     // for the current render.
     std::atomic<bool> engineReported{false};

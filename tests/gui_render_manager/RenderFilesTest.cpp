@@ -1,9 +1,11 @@
 // The files a render writes by itself: names, formats, frames and timed saves.
 
+#include "DialogAnswers.h"
 #include "FullDisk.h"
 #include "KillLoop.h"
 #include "ManagerFixture.h"
 #include "RenderImageFiles.h"
+#include "SavedPictures.h"
 
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -219,73 +221,186 @@ TEST_F(FilesTest, AFullDiskAtTheEndKeepsTheEarlierPictureAndTheStatusSaysWhy) {
     }
 }
 
-// The automatic save writes only a picture the render made: after errors, or when the
-// render was stopped before its first pass ended, the earlier file (a single image's or an
-// animation frame's) stays byte for byte and the status says that nothing was saved, and why.
-TEST_F(FilesTest, OnlyAPictureTheRenderMadeReplacesTheEarlierFile) {
-    const std::string hadErrors = "Nothing saved: the render had errors.";
-    const std::string noPass = "Nothing saved: the render stopped before its first pass ended.";
+// The automatic save keeps every picture a render made, each animation frame on its own,
+// and tells its problems with it; a render or frame that made no picture (an error ended it
+// first, it stopped before its first pass, it failed to start) leaves the earlier file byte
+// for byte and the status says that nothing was saved.
+TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
     struct End {
-        const char* name;
-        std::wstring problems; // told at the end; with a reason, the render had errors
-        std::wstring reason;
-        float progress; // the engine's at its end: the share of the passes it finished
-        bool stop;
-        const std::string* notSaved; // null: the picture is saved
+        std::wstring problems; // told at the end
+        std::wstring reason;   // the render object's few words for its errors
+        bool lost;             // an error ended it before it made its picture
+        float progress;        // the engine's at its end: the share of the passes it finished
     };
-    const End ends[] = {
-        {"clean", L"", L"", 1.0f, false, nullptr},
-        {"engine error", L"The render ended with an error: the scene has no geometry.", L"the scene has no geometry",
-         1.0f, false, &hadErrors},
-        {"thread failure", L"The render ended with an error: thread start: Resource temporarily unavailable.",
-         L"thread start: Resource temporarily unavailable", 0.0f, false, &hadErrors},
-        {"stop before the first pass", L"", L"", 0.0f, true, &noPass},
-        {"stop after a pass", L"", L"", 0.25f, true, nullptr},
+    const End clean{L"", L"", false, 1.0f};
+    const End unreadableTexture{
+        L"The file \"/tmp/oak.png\" could not be read: what uses it is missing from the picture.",
+        L"1 texture could not be read (Oak Floor)", false, 1.0f};
+    const End noGeometry{L"The render ended with an error: the scene has no geometry.", L"the scene has no geometry",
+                         true, 1.0f};
+    const End threadFailure{L"The render ended with an error: thread start: Resource temporarily unavailable.",
+                            L"thread start: Resource temporarily unavailable", true, 0.0f};
+    const End noPass{L"", L"", false, 0.0f};
+    const End onePass{L"", L"", false, 0.25f};
+    const std::string lostText = "Nothing saved: an error ended the render before it made a picture.";
+    const std::string noPassText = "Nothing saved: the render stopped before its first pass ended.";
+    struct Case {
+        const char* name;
+        bool animated;
+        std::vector<End> frames; // as the engine ends each; a single render has one
+        bool startFails;
+        bool stopInLast;
+        std::vector<bool> replaced; // each file the render would write
+        std::string status;         // the status line starts so
+        std::string logged;         // why nothing was saved, or empty
+    };
+    const Case cases[] = {
+        {"clean", false, {clean}, false, false, {true}, "Complete!  [Elapsed: 00h 00m 00s]", ""},
+        {"completed with one unreadable texture",
+         false,
+         {unreadableTexture},
+         false,
+         false,
+         {true},
+         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: 00h 00m 00s]",
+         ""},
+        {"an error before its picture",
+         false,
+         {noGeometry},
+         false,
+         false,
+         {false},
+         "Render had errors: the scene has no geometry. Nothing saved.  [Elapsed: ",
+         lostText},
+        {"a thread that did not start",
+         false,
+         {threadFailure},
+         false,
+         false,
+         {false},
+         "Render had errors: thread start: Resource temporarily unavailable. Nothing saved.  [Elapsed: ",
+         lostText},
+        {"stopped before its first pass",
+         false,
+         {noPass},
+         false,
+         true,
+         {false},
+         "Render Stopped  [Elapsed: 00h 00m 00s]  " + noPassText,
+         noPassText},
+        {"stopped after a pass", false, {onePass}, false, true, {true}, "Render Stopped  [Elapsed: 00h 00m 00s]", ""},
+        {"failed start",
+         false,
+         {},
+         true,
+         false,
+         {false},
+         "Render failed to start...  Nothing saved.",
+         "Nothing saved: the render failed to start."},
+        {"an animation with an error in frame 1 of 3",
+         true,
+         {unreadableTexture, clean, clean},
+         false,
+         false,
+         {true, true, true},
+         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: 00h 00m 00s]",
+         ""},
     };
     const std::string earlier = "the earlier picture";
     render.SetPicture(12, 9);
-    for (const bool frame : {false, true}) {
-        for (const End& e : ends) {
-            SCOPED_TRACE(std::string(frame ? "animation frame, " : "single image, ") + e.name);
-            const std::string name = frame ? "walk0000.png" : "earlier.png";
-            render.frameManager.content = frame ? 1 : 0;
-            render.frameManager.frames = frame ? 1 : 0;
-            render.frameManager.filename = In("walk.png").ToStdWstring();
-            UseSaveMethod(frame ? 0 : 1, In("earlier.png"));
-            std::ofstream(folder / name, std::ios::binary) << earlier;
-            events.clear();
-            LogLines().clear();
-            ASSERT_TRUE(manager.Start(0));
+    render.frameManager.filename = In("walk.png").ToStdWstring();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render.frameManager.content = c.animated ? 1 : 0;
+        render.frameManager.frames = c.animated ? static_cast<int>(c.frames.size()) : 0;
+        UseSaveMethod(c.animated ? 0 : 1, In("earlier.png"));
+        std::vector<std::string> names;
+        for (std::size_t frame = 0; frame < c.replaced.size(); ++frame)
+            names.push_back(c.animated ? FrameFileName(In("walk.png"), static_cast<int>(frame)).ToStdString()
+                                       : In("earlier.png").ToStdString());
+        for (const std::string& name : names) std::ofstream(name, std::ios::binary) << earlier;
+        LogLines().clear();
+        DialogAnswers boxes;
+        render.startResult = !c.startFails;
+        EXPECT_EQ(manager.Start(0), !c.startFails);
+        for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
+            const End& e = c.frames[frame];
             render.endHadErrors = !e.reason.empty();
             render.endProblems = e.problems;
             render.endReason = e.reason;
+            render.endReasonUntold = e.lost;
             render.progress = e.progress;
-            if (e.stop) manager.Stop();
+            if (e.lost) boxes.Button(wxID_OK);
+            if (c.stopInLast && frame + 1 == c.frames.size()) manager.Stop();
             FinishFrame();
-            ASSERT_EQ(manager.GetState(), RenderManager::Idle);
-            const std::string status = manager.GetStatusText().ToStdString();
-            if (e.notSaved) {
-                EXPECT_EQ(Bytes(name), earlier) << "the earlier file is kept";
-                EXPECT_NE(status.find(e.reason.empty() ? *e.notSaved : "Nothing saved."), std::string::npos) << status;
-                EXPECT_TRUE(Logged(*e.notSaved));
-            } else {
-                EXPECT_NE(Bytes(name), earlier) << "the render's picture replaced it";
-                EXPECT_EQ(wxImage(In(name)).GetSize(), wxSize(render.width, render.height));
-                EXPECT_EQ(status.find("Nothing saved"), std::string::npos) << status;
-            }
-            if (!e.reason.empty()) {
-                EXPECT_EQ(status.rfind("Render had errors: " + wxString(e.reason).ToStdString() +
-                                           (e.notSaved ? ". Nothing saved.  [Elapsed: " : "  [Elapsed: "),
-                                       0),
-                          0u)
-                    << status;
-            }
-            fs::remove(folder / name);
         }
+        ASSERT_EQ(manager.GetState(), RenderManager::Idle);
+        for (std::size_t frame = 0; frame < names.size(); ++frame) {
+            std::ifstream in(names[frame], std::ios::binary);
+            const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            if (c.replaced[frame]) {
+                EXPECT_EQ(wxImage(names[frame]).GetSize(), wxSize(12, 9)) << names[frame] << " holds the render";
+            } else {
+                EXPECT_EQ(now, earlier) << names[frame] << " is kept";
+            }
+        }
+        const std::string status = manager.GetStatusText().ToStdString();
+        EXPECT_EQ(status.rfind(c.status, 0), 0u) << status;
+        EXPECT_EQ(status.find("Nothing saved") != std::string::npos, !c.logged.empty()) << status;
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(Logged(c.logged));
+        }
+        for (const End& e : c.frames) {
+            if (e.problems.empty()) continue;
+            EXPECT_TRUE(std::any_of(LogLines().begin(), LogLines().end(), [&](const wxString& line) {
+                return line.Contains(e.problems);
+            })) << "the problems are told";
+        }
+        EXPECT_TRUE(boxes.AllUsed());
+        EXPECT_EQ(boxes.asked.size(), static_cast<std::size_t>(std::count_if(c.frames.begin(), c.frames.end(),
+                                                                             [](const End& e) { return e.lost; })))
+            << "one box for a render left without its picture";
+        for (const std::string& name : names) fs::remove(name);
     }
+    render.startResult = true;
     render.endHadErrors = false;
     render.endReason.clear();
+    render.endReasonUntold = false;
     render.progress = 0.5f;
+}
+
+// The automatic save's file is remembered in the store before it is written, even when the
+// write then fails, so that the next start finds what a killed write left beside it: a single
+// render's file (the numbered ones are made from it) and an animation's frame name.
+TEST_F(FilesTest, TheAutomaticSavesFileIsRememberedBeforeItIsWritten) {
+    struct Case {
+        const char* name;
+        int method;
+        const char* path; // the save file, or the frames' name
+        const char* remembered;
+        bool animated;
+    } cases[] = {
+        {"at the end", 1, "render.png", "render.png", false},
+        {"numbered", 4, "numbered", "numbered.jpg", false},
+        {"into a folder that is missing", 1, "missing/render.png", "missing/render.png", false},
+        {"frames", 0, "walk", "walk.jpg", true},
+    };
+    const wxString store = In("pictures.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedPictures::Get().Open(store);
+        render.frameManager.content = c.animated ? 1 : 0;
+        render.frameManager.frames = c.animated ? 1 : 0;
+        render.frameManager.filename = In(c.path).ToStdWstring();
+        UseSaveMethod(c.method, In(c.path));
+        RenderOnce();
+        SavedPictures::Get().Open(store);
+        EXPECT_EQ(SavedPictures::Get().Picture(SavedPictures::kAutomatic).ToStdString(),
+                  In(c.remembered).ToStdString());
+    }
+    SavedPictures::Get().Open(wxString());
+    render.frameManager.content = 0;
+    render.frameManager.frames = 0;
 }
 
 // kill -9 at random moments of every kind of picture save: the picture on
@@ -319,8 +434,8 @@ TEST_F(FilesTest, KilledPictureSavesKeepAWholePicture) {
                 const std::string now = Bytes(name);
                 const bool whole = now == contents[0] || now == contents[1];
                 EXPECT_TRUE(whole) << "round " << round;
-                // A user's folder is no folder of ours to sweep at start: the
-                // next save of the file takes what a killed one left.
+                // The next save of the file takes what a killed one left, as the
+                // next start does.
                 EXPECT_TRUE(save(round));
                 EXPECT_EQ(Files(), std::vector<std::string>{name}) << "round " << round;
                 return whole;

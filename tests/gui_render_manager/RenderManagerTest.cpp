@@ -110,7 +110,7 @@ const StateCase kStateCases[] = {
     {"StoppedWhileRendering",
      {Start, Stop, FrameDone},
      0,
-     "Complete!  [Elapsed: ",
+     "Render Stopped  [Elapsed: ",
      {"state 1", "state 2", "state 3", "state 0"},
      {"stop"}},
     {"StoppedWhilePaused", {Start, Pause, Stop}, 4, "Paused...", {"state 1", "state 2", "state 4"}, {"pause", "stop"}},
@@ -355,7 +355,7 @@ const ElapsedCase kElapsedCases[] = {
     {"OneHourOneMinuteOneSecond", 3661, false, "Render Complete  [Elapsed: 01h 01m 01s]",
      "Complete!  [Elapsed: 01h 01m 01s]"},
     {"BeyondADay", 90061, false, "Render Complete  [Elapsed: 25h 01m 01s]", "Complete!  [Elapsed: 25h 01m 01s]"},
-    {"Stopped", 59, true, "Render Stopped  [Elapsed: 00h 00m 59s]", "Complete!  [Elapsed: 00h 00m 59s]"},
+    {"Stopped", 59, true, "Render Stopped  [Elapsed: 00h 00m 59s]", "Render Stopped  [Elapsed: 00h 00m 59s]"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, ElapsedTextTest, ::testing::ValuesIn(kElapsedCases),
@@ -461,9 +461,9 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
          "Render had errors: thread start  [Elapsed: ", 1},
         {"a scene without geometry", true, L"The render ended with an error: the scene has no geometry.",
          L"the scene has no geometry", true, 0, "Render had errors: the scene has no geometry  [Elapsed: ", 1},
-        {"a frame whose texture could not be read", true, L"The file \"/tmp/a.png\" could not be read.",
+        {"frames whose texture could not be read", true, L"The file \"/tmp/a.png\" could not be read.",
          L"1 texture could not be read (Oak Floor)", false, 3,
-         "Render had errors: 1 texture could not be read (Oak Floor). Nothing saved.  [Elapsed: ", 1},
+         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: ", 3},
         {"an animation whose starts told errors", true, L"", L"", false, 3, "Render had errors  [Elapsed: ", 3},
     };
     for (const Case& c : cases) {
@@ -490,7 +490,7 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
         const auto told = std::count_if(LogLines().begin(), LogLines().end(), [&](const wxString& line) {
             return !c.problems.empty() && line.EndsWith(c.problems);
         });
-        EXPECT_EQ(told, c.problems.empty() ? 0 : 1) << "what went wrong at the end is told once";
+        EXPECT_EQ(told, c.problems.empty() ? 0 : c.starts) << "what went wrong at each frame's end is told once";
         // One box, only for a render left without a picture, saying what ended it.
         ASSERT_EQ(boxes.asked.size(), c.untold ? 1u : 0u);
         if (c.untold) {

@@ -277,7 +277,7 @@ TEST_F(WindowTest, BindingTheSameRenderObjectAgainAddsNoReferenceButReachesTheMa
     EXPECT_EQ(render.listener, window->GetRenderManager()) << "the manager was bound again";
     window->SetRender(nullptr, nullptr);
     EXPECT_EQ(render.ReferenceCount(), 1);
-    EXPECT_TRUE(Status(2).empty());
+    EXPECT_TRUE(Status(2).StartsWith("Render Stopped  [Elapsed: ")) << "the render let go of says how it ended";
 }
 
 // The render object must never call a listener that is gone: when the window

@@ -291,7 +291,8 @@ RenderOnyx* ControllerRenderWindow() {
 // File > New, File > Open and Quit while the room renders, through the host with the
 // add-on's application observer and GUI: nobody is asked (the host asks no add-on), the
 // render is stopped and ends as a stopped one does, with its automatic save, which
-// replaces the earlier picture only once the render finished a pass.
+// replaces the earlier picture only once the render finished a pass; the window's status
+// line says so.
 TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItMade) {
     RenderSize(1600, 1200);
     const wxString room = dir + "/room.skp", autoSave = dir + "/auto.png";
@@ -357,6 +358,13 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
             EXPECT_TRUE(saved.IsOk() && saved.GetSize() == wxSize(1600, 1200)) << "the picture got its automatic save";
         else
             EXPECT_EQ(Bytes(autoSave), earlier) << "the earlier file is kept";
+        if (c.command != std::string("Host.quit")) {
+            // The window stays for the next model and says what became of the render.
+            const wxString status = window->GetStatusLine()->GetStatusText(2);
+            EXPECT_TRUE(status.StartsWith("Render Stopped  [Elapsed: ")) << status;
+            EXPECT_EQ(status.Contains("Nothing saved: the render stopped before its first pass ended."), !c.afterAPass)
+                << status;
+        }
         EXPECT_TRUE(dialogs.AllUsed());
         Turns(5);
     }
@@ -459,7 +467,7 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
 }
 
 // At the window's first size, a render that ended with an error shows its whole status: the reason, that nothing
-// was saved and the time it took.
+// was saved and the time it took, also while a message shows beside it.
 TEST_F(SampleRoomWindow, AtItsFirstSizeTheWindowShowsTheWholeStatusOfARenderThatEndedWithAnError) {
     RenderSize(kWidth, kHeight);
     OptionsManager::Get().SaveMethod = 1;
@@ -476,6 +484,12 @@ TEST_F(SampleRoomWindow, AtItsFirstSizeTheWindowShowsTheWholeStatusOfARenderThat
     EXPECT_TRUE(status.Contains(". Nothing saved.  [Elapsed: ")) << status;
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
     SaveScreen(window, "render_window_error");
+    // A message shown beside it, as the scene build's time is, leaves it whole too.
+    window->ShowStatusMessage("Geometry Processing Time: 0 (s)");
+    Turns(5);
+    for (const wxString& found : FindCutOff(window->GetStatusLine()))
+        if (found.Contains(status)) ADD_FAILURE() << found;
+    SaveScreen(window, "render_window_error_message");
     EXPECT_TRUE(dialogs.AllUsed());
     OptionsManager::Get().SaveMethod = 0;
     window->SetRender(nullptr, nullptr);

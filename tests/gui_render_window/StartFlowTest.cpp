@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -349,16 +350,18 @@ TEST_F(StartFlowTest, TheHostViewIsSavedByTheExtension) {
 }
 
 // A view the host did not write is told as every other failed save: the status line and
-// a box name the file and why.
+// a box name the file and why, a full disk in the system's words.
 TEST_F(StartFlowTest, AHostViewThatWasNotWrittenIsTold) {
     struct Case {
         const char* name;
         wxString path;
         bool written;
+        bool fullDisk;
         wxString reason;
     } cases[] = {
-        {"written", In("view.png"), true, ""},
-        {"refused by the host", In("view.png"), false, "the modeller could not write the view's picture"},
+        {"written", In("view.png"), true, false, ""},
+        {"refused by the host", In("view.png"), false, false, "the modeller could not write the view's picture"},
+        {"a full disk", In("view.png"), false, true, wxSysErrorMsgStr(EFBIG)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,7 +370,12 @@ TEST_F(StartFlowTest, AHostViewThatWasNotWrittenIsTold) {
         dialogs.File(c.path, kAllFilter);
         if (!c.written) dialogs.Button(wxID_OK);
         wxCommandEvent event(wxEVT_MENU);
-        window->OnSaveHostView(event);
+        {
+            std::optional<orvelle::testkit::FullDisk> full;
+            if (c.fullDisk) full.emplace(32);
+            window->OnSaveHostView(event);
+        }
+        EXPECT_EQ(wxDir::FindFirst(folder, "*", wxDIR_FILES | wxDIR_HIDDEN), wxString()) << "nothing is left beside";
         EXPECT_EQ(wxString(render.viewPath), c.path);
         if (c.written) {
             EXPECT_EQ(dialogs.asked.size(), 1u) << "only the file was asked for";

@@ -283,8 +283,29 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     EXPECT_FALSE(wxFileExists(earlier)) << "nothing was saved";
     ExpectNoEnglish(window, "the render window after an error");
     SaveScreen(window, "render_window_error_fr");
+    // The scene build's time beside it, in French, leaves the status whole.
+    window->ShowStatusMessage(StatusInUserLanguage("Geometry Processing Time: 0 (s)"));
+    Turns(5);
+    for (const wxString& found : FindCutOff(window->GetStatusLine()))
+        if (found.Contains(status)) ADD_FAILURE() << "the status line: " << found;
+    SaveScreen(window, "render_window_error_message_fr");
     OptionsManager::Get().SaveMethod = 0;
     orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     window->SetRender(nullptr, nullptr);
     window->Destroy();
+}
+
+// The scene build's time, which the extension words in English around its number, shows in
+// French; other texts are shown as sent.
+TEST_F(FrenchWindowsTest, TheSceneBuildTimeIsShownInFrench) {
+    struct Case {
+        const char* sent;
+        const char* shown; // UTF-8
+    } cases[] = {
+        {"Geometry Processing Time: 0 (s)", "Durée de traitement de la géométrie : 0 (s)"},
+        {"Geometry Processing Time: 12.5 (s)", "Durée de traitement de la géométrie : 12.5 (s)"},
+        {"Geometry Processing Time:  (s)", "Geometry Processing Time:  (s)"},
+        {"Geometry export to Orvelle failed.", "Geometry export to Orvelle failed."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StatusInUserLanguage(c.sent), wxString::FromUTF8(c.shown)) << c.sent;
 }
