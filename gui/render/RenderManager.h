@@ -1,11 +1,14 @@
 #pragma once
 // The GUI side of a final render: the listener the render object reports to,
-// the render state, the progress poll, the image refresh schedule, the files a
-// render saves by itself and the undo step around the whole render. Owned by
-// the render window, which connects to the ovEVT_RENDER_STATE,
-// ovEVT_RENDER_STATUS and ovEVT_RENDER_ENDED events sent on this handler.
+// the render state, the progress poll, the image refresh schedule, the steps of an
+// animation and the undo step around the whole render; the files a render saves
+// by itself are its RenderSaves, how it ended its RenderEnding. Owned by the render
+// window, which connects to the ovEVT_RENDER_STATE, ovEVT_RENDER_STATUS and
+// ovEVT_RENDER_ENDED events sent on this handler.
 
 #include "IRenderProcess.h"
+#include "RenderEnding.h"
+#include "RenderSaves.h"
 
 #include <wx/datetime.h>
 #include <wx/event.h>
@@ -82,7 +85,7 @@ public:
     bool SaveImage(const wxString& file, const wxImage& image, const wxString& text, bool frame);
     bool SaveHdrImage(const wxString& file);
     // Why the last of the saves above failed, in the user's words.
-    wxString GetSaveProblem() const { return saveProblem; }
+    wxString GetSaveProblem() const { return saves.GetSaveProblem(); }
 
 protected:
     bool IsPolling() const { return pollTimer.IsRunning(); }
@@ -92,22 +95,9 @@ private:
     void ChangeState(RenderState next);
     ToneMapSettings CurrentToneMap();
     wxTimeSpan Elapsed();
-    void MakeTimedSave();
-    // The render's end writes a file: an animation's frame, or the user's automatic save.
-    bool SavesPicture();
-    // Saves nothing when `whyNot` says why.
-    void SaveFinishedImage(const wxImage& image, bool converted, const wxString& whyNot);
-    // Why the automatic save must leave the earlier file as it is; empty when it may write.
-    wxString WhyNotSaved();
-    void SaveSingleImage(const wxImage& image, bool converted);
-    void SaveFrame(orvelle::iface::IFrameManager& frames, const wxImage& image);
+    wxString ElapsedText();
     void EndRender(bool completed);
     wxString EndStatus();
-    wxString DescribeSaveFailure(const wxString& file) const;
-    // Asks the render object how the render ended and tells what went wrong at its end;
-    // true when an error ended it before it made its picture, which ends an animation too.
-    bool TellEndReport();
-    void TellWhyNoPicture();
     void EndAnimation();
     // The render object forgets this listener, so that the engine's end never
     // reaches a manager that is gone or bound to another model; `untilTheEnd` waits
@@ -118,18 +108,11 @@ private:
     Clock clock;
     orvelle::iface::IRender* render = nullptr;
     std::unique_ptr<UltraLightImageProcessor> imageBuffer;
+    RenderSaves saves;
+    RenderEnding ending;
     std::unique_ptr<ovOperation> renderOperation;
     orvelle::iface::ISketchupContext* context = nullptr;
     wxString statusText;
-    wxString saveProblem;
-    // The last automatic save of this render that failed, as the status
-    // line says it; shown again when the render ends.
-    wxString saveFailure;
-    // The automatic save of this render left the earlier file as it was: why.
-    wxString notSaved;
-    // Why this render had errors, in a few words, and what a box has to tell at its end.
-    wxString endReason;
-    wxString endBox;
     std::atomic<int> state{Idle};
     bool stopRequested = false;
     int renderMode = 0;
@@ -138,17 +121,10 @@ private:
     wxTimer pollTimer;
     wxDateTime renderStart;
     wxDateTime renderEnd;
-    wxTimeSpan lastTimedSave;
     // Guards the state and the render object against the engine's thread; never held
     // across a call that may run a modal loop.
     std::mutex mutex;
     bool imageValid = false;
-    // The current or last render had errors: its end is never told as complete.
-    bool hadErrors = false;
-    // An error ended the current render or frame before it made its picture.
-    bool pictureLost = false;
-    // The last render ended by a stop, not by its last pass.
-    bool endedByStop = false;
     // Set once the engine's thread has made its last call on this listener
     // for the current render.
     std::atomic<bool> engineReported{false};

@@ -1,0 +1,77 @@
+#include "RenderEnding.h"
+
+#include "IRender.h"
+#include "ovMessageDialog.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+namespace {
+
+constexpr int kEndReportLength = 8192;
+constexpr int kEndReasonLength = 512;
+
+} // namespace
+
+void RenderEnding::Begin() {
+    endReason.clear();
+    endBox.clear();
+    hadErrors = false;
+    pictureLost = false;
+    endedByStop = false;
+}
+
+bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
+    wchar_t problems[kEndReportLength] = {};
+    hadErrors = render.GetEndReport(problems, kEndReportLength) || hadErrors;
+    problems[kEndReportLength - 1] = L'\0';
+    wchar_t reason[kEndReasonLength] = {};
+    pictureLost = render.GetEndReason(reason, kEndReasonLength);
+    reason[kEndReasonLength - 1] = L'\0';
+    // The first frame's reason is the first thing that went wrong.
+    if (hadErrors && endReason.empty()) endReason = wxString(reason);
+    if (pictureLost) endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
+    if (problems[0] != L'\0') wxLogError("%s", wxString(problems));
+    return pictureLost;
+}
+
+// Only a picture the render or frame made replaces an earlier file; problems it had on the
+// way do not keep the picture from being saved.
+wxString RenderEnding::WhyNotSaved(orvelle::iface::IRender& render, bool reported) const {
+    if (reported && pictureLost) return _("Nothing saved: an error ended the render before it made a picture.");
+    if (!reported || !(render.GetProgress() > 0.0f))
+        return _("Nothing saved: the render stopped before its first pass ended.");
+    return wxString();
+}
+
+void RenderEnding::TellWhyNoPicture() {
+    if (endBox.empty()) return;
+    const wxString text = endBox;
+    endBox.clear();
+    ovMessageDialog box(nullptr, wxID_ANY, _("Render failed..."), text, wxOK);
+    box.ShowModal();
+}
+
+wxString RenderEnding::Text(const wxString& elapsed, bool errorsKnown) const {
+    const bool errors = hadErrors || errorsKnown;
+    if (errors && !endReason.empty())
+        return wxString::Format(_("Render had errors: %s  [Elapsed: %s]"), endReason, elapsed);
+    if (errors) return _("Render had errors  [Elapsed: ") + elapsed + "]";
+    return (endedByStop ? _("Render Stopped  [Elapsed: ") : _("Complete!  [Elapsed: ")) + elapsed + "]";
+}
+
+wxString RenderEnding::Status(const wxString& elapsed, const wxString& saveFailure, const wxString& notSaved) const {
+    if (!saveFailure.empty()) return saveFailure;
+    if (notSaved.empty()) return Text(elapsed, false);
+    // The reason comes first, the status line being short.
+    if (hadErrors && !endReason.empty())
+        return wxString::Format(_("Render had errors: %s. Nothing saved.  [Elapsed: %s]"), endReason, elapsed);
+    return Text(elapsed, false) + "  " + notSaved;
+}
+
+void RenderEnding::Log(bool completed, const wxString& elapsed) const {
+    if (hadErrors)
+        wxLogMessage("%s%s]", _("Render had errors  [Elapsed: "), elapsed);
+    else
+        wxLogMessage("%s%s]", completed ? _("Render Complete  [Elapsed: ") : _("Render Stopped  [Elapsed: "), elapsed);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// How a final render ended, as the render manager tells it: what the render object reports
+// at the end of each render or frame (its errors, their reason in a few words, whether an
+// error cost the picture), the one box for a render left without its picture, and the
+// texts of the end for the status line and the log.
+
+#include <wx/string.h>
+
+namespace orvelle::iface {
+class IRender;
+} // namespace orvelle::iface
+
+class RenderEnding {
+public:
+    // A new render: nothing of the last one's end is told again.
+    void Begin();
+    // After the engine's end of a render or frame: tells what went wrong; true when an error
+    // ended it before it made its picture, which ends an animation too.
+    bool TakeReport(orvelle::iface::IRender& render);
+    // Why the picture of the render or frame that just ended must not replace an earlier file;
+    // empty when it may. `reported`: the engine told its end.
+    wxString WhyNotSaved(orvelle::iface::IRender& render, bool reported) const;
+    // The render ended by a stop, not by its last pass.
+    void SetStopped(bool stopped) { endedByStop = stopped; }
+    // The model goes: its render's end is for the log, not for a box.
+    void ForgetBox() { endBox.clear(); }
+    // One box, only for a render whose errors left it without a picture and were not told in a box yet.
+    void TellWhyNoPicture();
+    bool HadErrors() const { return hadErrors; }
+
+    // The end of the render as the status line says it; `errorsKnown`: the render object
+    // knows of errors it has not reported yet.
+    wxString Text(const wxString& elapsed, bool errorsKnown) const;
+    // The status line at the end, given what became of the picture: the failed save as it was
+    // told, or why nothing was saved, outweighs the rest.
+    wxString Status(const wxString& elapsed, const wxString& saveFailure, const wxString& notSaved) const;
+    // The log's line at the end.
+    void Log(bool completed, const wxString& elapsed) const;
+
+private:
+    wxString endReason;
+    wxString endBox;
+    bool hadErrors = false;
+    bool pictureLost = false;
+    bool endedByStop = false;
+};
