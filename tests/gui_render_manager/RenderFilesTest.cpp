@@ -339,7 +339,10 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
             std::ifstream in(names[frame], std::ios::binary);
             const std::string now{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
             if (c.replaced[frame]) {
-                EXPECT_EQ(wxImage(names[frame]).GetSize(), wxSize(12, 9)) << names[frame] << " holds the render";
+                wxLogNull quiet; // an earlier file left in place is no picture
+                const wxImage picture(names[frame]);
+                EXPECT_TRUE(picture.IsOk() && picture.GetSize() == wxSize(12, 9))
+                    << names[frame] << " holds the render";
             } else {
                 EXPECT_EQ(now, earlier) << names[frame] << " is kept";
             }
