@@ -1,7 +1,7 @@
 #include "rubyMaterial.h"
 
 #include "GuiEntry.h"
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "StringUtils.h"

@@ -1,6 +1,6 @@
 #include "theaThinChannel.h"
 
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 #include "StringUtils.h"
 
 namespace orvelle::thea {

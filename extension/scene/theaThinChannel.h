@@ -1,7 +1,7 @@
 #pragma once
 // One channel of a material snapshot: the values its source answered, held in memory.
 
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 #include "dataChannel.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "theaThinMaterial.h"
 
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 #include "StringUtils.h"
 #include "theaThinChannel.h"
 

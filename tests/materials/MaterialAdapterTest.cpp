@@ -5,7 +5,7 @@
 #include "MaterialTestSupport.h"
 
 #include "IDictionary.h"
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 #include "rubyChannel.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 // The shared numbering of material parameters, types and channels.
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "theaModelMat.h"
 #include "rubyMaterial.h"
 
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 #include "theaDefModel.h"
 #include "theaThinMaterial.h"
 

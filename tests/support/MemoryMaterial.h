@@ -2,7 +2,7 @@
 // A material held in memory, so a test sets exactly the type, channels and
 // parameters the builder reads.
 
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 #include "dataChannel.h"
 #include "theaMaterial.h"
 

@@ -9,7 +9,7 @@
 #include "IApply.h"
 #include "IChannel.h"
 #include "ITemplateMaterial.h"
-#include "RenderNumbers.h"
+#include "MaterialContract.h"
 
 #include <array>
 #include <cwchar>

@@ -2,8 +2,8 @@
 
 #include "IChannel.h"
 #include "ITemplateMaterial.h"
+#include "MaterialContract.h"
 #include "ParseNumbers.h"
-#include "RenderNumbers.h"
 
 #include <wx/xml/xml.h>
 
