@@ -7,13 +7,16 @@
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+#include <wx/weakref.h>
 
 #include <string>
 
 namespace {
 
-ovController* controller = nullptr;
-SketchyWindow* hostWindow = nullptr;
+// Held weakly: each empties itself as its window goes, so neither window has to
+// know of the library that made it.
+wxWeakRef<ovController> controller;
+wxWeakRef<SketchyWindow> hostWindow;
 
 using EnumWindowsProc = win32::BOOL (*)(GtkWindow* window, void* user);
 
@@ -55,7 +58,7 @@ void Stop() {
     // it: the controller goes first, while the host's error output takes what
     // it says.
     wxLog::SetActiveTarget(new wxLogStderr);
-    delete controller;
+    delete controller.get();
     wxEntryCleanup();
 }
 
@@ -88,12 +91,4 @@ bool TitleNamesHost(std::string_view title) {
     // The search covers what a 1024-character title buffer holds.
     const wxString text = wxString::FromUTF8(title.data(), title.size()).Left(1023);
     return text.Find("SketchUp") != wxNOT_FOUND;
-}
-
-void ForgetController(ovController* gone) {
-    if (controller == gone) controller = nullptr;
-}
-
-void ForgetHostWindow(SketchyWindow* gone) {
-    if (hostWindow == gone) hostWindow = nullptr;
 }

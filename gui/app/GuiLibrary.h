@@ -23,7 +23,3 @@ SketchyWindow* GetHostWindow();
 // Whether a window title (UTF-8) names the host's main window: "SketchUp",
 // letter case as written, within its first 1023 characters.
 bool TitleNamesHost(std::string_view title);
-
-// Called as the controller and the host window wrapper go away.
-void ForgetController(ovController* controller);
-void ForgetHostWindow(SketchyWindow* window);

@@ -1,7 +1,5 @@
 #include "SketchyWindow.h"
 
-#include "GuiLibrary.h"
-
 #include <gtk/gtk.h>
 
 SketchyWindow::SketchyWindow(wxNativeContainerWindowHandle host) : wxNativeContainerWindow(host), host_(host) {
@@ -10,9 +8,7 @@ SketchyWindow::SketchyWindow(wxNativeContainerWindowHandle host) : wxNativeConta
     Hide();
 }
 
-SketchyWindow::~SketchyWindow() {
-    ForgetHostWindow(this);
-}
+SketchyWindow::~SketchyWindow() = default;
 
 wxString SketchyWindow::GetTitle() const {
     const char* title = GTK_IS_WINDOW(host_) ? gtk_window_get_title(GTK_WINDOW(host_)) : nullptr;

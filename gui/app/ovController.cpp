@@ -1,6 +1,5 @@
 #include "ovController.h"
 
-#include "GuiLibrary.h"
 #include "IconFile.h"
 #include "ISketchupContext.h"
 #include "LayoutManager.h"
@@ -73,7 +72,6 @@ ovController::~ovController() {
     }
     Unbind(wxEVT_CLOSE_WINDOW, &ovController::OnClose, this);
     uiHelper.Release();
-    ForgetController(this);
 }
 
 // Before the helper's Initialise, or without a per-user data folder, there is

@@ -1,17 +1,13 @@
 #pragma once
 // The render window's post effects: bloom (a blurred brightness mask blended on
-// top), colour temperature and vignette. Single precision throughout, like the
-// tone map itself.
+// top) with its blur here, colour temperature (ColourFactors.h) and vignette
+// (VignetteShape.h). Single precision throughout, like the tone map itself.
 
-#include <cmath>
+#include "ColourFactors.h"
+#include "VignetteShape.h"
+
 #include <cstddef>
 #include <vector>
-
-struct ColourFactors {
-    float red;
-    float green;
-    float blue;
-};
 
 // One float a pixel: a logistic step around a luminance of 0.5, steeper with
 // the sharpness and as high as the brightness. A pixel without a number
@@ -63,48 +59,3 @@ private:
 // Separable Gaussian blur in place, vertical pass first. Does nothing for a
 // size that BlurSizeUsable refuses.
 void GaussianBlur(float* values, std::size_t width, std::size_t height, float size);
-
-// Colour of a black body of temperature T (clamped to 1000..12000 K), as factors.
-ColourFactors KelvinToRgb(float kelvin);
-// Factors that move a picture lit at `from` to look lit at `to`; (1, 1, 1) when
-// either temperature is not a number.
-ColourFactors WhiteBalanceFactors(float from, float to);
-
-// The vignette's geometry for one picture, so that the per-pixel factor needs no
-// division by the picture width.
-struct VignetteShape {
-    VignetteShape(std::size_t width, std::size_t height, float hotspot, float falloff);
-
-    // The horizontal term of a column's factor, the same in every row. A
-    // picture one pixel wide (or high) has no extent on that axis: its pixels
-    // lie on the centre line instead of dividing by zero.
-    float AcrossAt(std::size_t column) const {
-        const float dx = static_cast<float>(static_cast<long long>(column) - halfWidth);
-        return halfWidth > 0 ? dx * dx / halfWidthSquared : 0.0f;
-    }
-    // The vertical term of a row's factors.
-    float DownAt(std::size_t row) const {
-        const float dy = static_cast<float>(static_cast<long long>(row) - halfHeight);
-        return halfHeight > 0 ? dy * dy / halfHeightSquared : 0.0f;
-    }
-
-    // Mixing factor in [0, 1] of the pixel at column, row.
-    float FactorAt(std::size_t column, std::size_t row) const {
-        float beyond = std::sqrt(AcrossAt(column) + DownAt(row)) - hotspot;
-        if (!(beyond > 0.0f)) return 0.0f;
-        // A fall-off at (or inside) the hot spot is a hard edge, the limit of a
-        // fall-off closing in on it, instead of a division by zero.
-        const float f = span > 0.0f ? beyond / span : 1.0f;
-        return f < 1.0f ? f : 1.0f;
-    }
-
-    long long halfWidth;
-    long long halfHeight;
-    float halfWidthSquared;
-    float halfHeightSquared;
-    float hotspot;
-    float span; // fall-off minus hot spot
-};
-
-// The factor of the pixel with index i in stored order (0 is the top left).
-float VignetteFactor(std::size_t width, std::size_t height, std::size_t i, float hotspot, float falloff);

@@ -3,10 +3,11 @@
 // must reproduce it: the scalar path for row ends and for groups holding a
 // value the vector shortcuts do not cover (subnormals, infinities).
 
-#include "PostEffects.h"
+#include "ColourFactors.h"
 #include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "ToneMapping.h"
+#include "VignetteShape.h"
 
 #include <cstddef>
 #include <cstdint>

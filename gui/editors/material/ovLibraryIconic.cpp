@@ -105,7 +105,7 @@ void ovLibraryIconic::MakePages(ILibrary* library) {
     // The page-changed event of the first page added must not read icons yet.
     notebook->Unbind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ovLibraryIconic::OnPageChanged, this);
     for (int index = 0; index < library->GetLibraryCount(); ++index) {
-        auto* page = new ovLibraryPage(index, this);
+        auto* page = new ovLibraryPage(index, this, this);
         page->SetLibrary(library);
         notebook->AddPage(page, LibraryText(&ILibrary::GetLibraryName, library, index), false);
     }

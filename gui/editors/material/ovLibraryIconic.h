@@ -4,6 +4,7 @@
 // thumbnails per engine material library. A double click on a thumbnail makes
 // the material that library material.
 
+#include "ILibraryPageOwner.h"
 #include "reference_data.h"
 
 #include <wx/panel.h>
@@ -21,7 +22,7 @@ class ISketchupContext;
 class ITemplateMaterial;
 } // namespace orvelle::iface
 
-class ovLibraryIconic : public wxPanel {
+class ovLibraryIconic : public wxPanel, public ILibraryPageOwner {
 public:
     ovLibraryIconic(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
                     const wxSize& size = wxDefaultSize);
@@ -35,9 +36,9 @@ public:
     void RebuildPages(orvelle::iface::ILibrary* library);
     // Makes the material the library material in one undo step and tells the
     // editor (ovEVT_LIBRARY_MATERIAL_APPLIED); false without a material.
-    bool ApplyLibraryMaterial(int library, int material, const wxString& name);
+    bool ApplyLibraryMaterial(int library, int material, const wxString& name) override;
     // Gives the modeller's material the file as texture, in an undo step of its own.
-    void ApplyLibraryTexture(const wxString& file);
+    void ApplyLibraryTexture(const wxString& file) override;
     void ShowLibraryPage(ovLibraryPage* page);
 
     orvelle::iface::ITemplateMaterial* GetMaterial() const { return material.get(); }

@@ -5,7 +5,6 @@
 #include "IUIHelper.h"
 #include "PreviewsFile.h"
 #include "ScrolledImageList.h"
-#include "ovLibraryIconic.h"
 
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -38,8 +37,8 @@ wxString AsLabel(const wxString& text) {
 
 } // namespace
 
-ovLibraryPage::ovLibraryPage(int index, ovLibraryIconic* pageOwner)
-    : wxPanel(pageOwner, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
+ovLibraryPage::ovLibraryPage(int index, wxWindow* parent, ILibraryPageOwner* pageOwner)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel"),
       libraryIndex(index),
       owner(pageOwner) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -5,6 +5,7 @@
 // context menu also offers the material's texture files for the modeller's
 // material.
 
+#include "ILibraryPageOwner.h"
 #include "reference_data.h"
 
 #include <wx/image.h>
@@ -16,7 +17,6 @@
 
 class ImageListItem;
 class ScrolledImageList;
-class ovLibraryIconic;
 class wxMenu;
 class wxMenuItem;
 
@@ -27,7 +27,7 @@ class ITemplateMaterial;
 
 class ovLibraryPage : public wxPanel {
 public:
-    ovLibraryPage(int libraryIndex, ovLibraryIconic* owner);
+    ovLibraryPage(int libraryIndex, wxWindow* parent, ILibraryPageOwner* owner);
     ~ovLibraryPage() override;
 
     void SetLibrary(orvelle::iface::ILibrary* library);
@@ -59,7 +59,7 @@ private:
 
     int libraryIndex;
     bool iconsLoaded = false;
-    ovLibraryIconic* owner;
+    ILibraryPageOwner* owner;
     ScrolledImageList* thumbnails = nullptr;
     reference_pointer<orvelle::iface::ILibrary> library;
     std::unique_ptr<wxMenu> popup;
