@@ -1,13 +1,13 @@
 #include "RenderBase.h"
 
 #include "ApplyWindowTextColour.h"
+#include "ButtonPicture.h"
 #include "DisplayImage.h"
 #include "IRender.h"
 #include "LayoutManager.h"
 #include "RenderManager.h"
 #include "RenderNumbers.h"
 #include "RenderPages.h"
-#include "RenderPicture.h"
 #include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
@@ -156,7 +156,7 @@ void RenderBase::CreateControls() {
 ovOnyxImageButton* RenderBase::AddToolButton(const wxString& picture, const wxString& help,
                                              void (RenderBase::*handler)(wxCommandEvent&), const wxBitmap* face) {
     auto* button = new ovOnyxImageButton(toolbar, wxID_ANY, wxDefaultPosition, wxSize(32, 32));
-    button->SetBitmap(face ? *face : LoadRenderPicture(picture));
+    button->SetBitmap(face ? *face : LoadButtonPicture(picture));
     button->Bind(ovEVT_ONYX_COMMAND, handler, this);
     button->SetHelpText(help);
     toolbar->AddTool(button);
@@ -167,8 +167,8 @@ void RenderBase::CreateToolbar() {
     startButton =
         AddToolButton("Images/render.png", _("Start render from current view..."), &RenderBase::OnStartRender);
     stopButton = AddToolButton("Images/stop.png", _("Stop current render..."), &RenderBase::OnStop);
-    pauseBitmap = LoadRenderPicture("Images/pause.png");
-    resumeBitmap = LoadRenderPicture("Images/resume.png");
+    pauseBitmap = LoadButtonPicture("Images/pause.png");
+    resumeBitmap = LoadButtonPicture("Images/resume.png");
     pauseButton =
         AddToolButton("Images/pause.png", _("Pause current render..."), &RenderBase::OnPauseResume, &pauseBitmap);
     saveButton = AddToolButton("Images/save_image.png", _("Save current rendered image..."), &RenderBase::OnSaveImage);

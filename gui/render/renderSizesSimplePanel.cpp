@@ -1,11 +1,11 @@
 #include "renderSizesSimplePanel.h"
 
 #include "ApplyWindowTextColour.h"
+#include "ButtonPicture.h"
 #include "EditEnd.h"
 #include "CameraLightNumbers.h"
 #include "ICamera.h"
 #include "IRender.h"
-#include "RenderPicture.h"
 #include "Spinner.h"
 #include "UndoableEdit.h"
 #include "ovEvents.h"
@@ -70,8 +70,8 @@ using Camera = reference_pointer<orvelle::iface::ICamera>;
 renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                                long style)
     : ovPanel(parent, id, pos, size, style, "panel") {
-    lockedPicture = LoadRenderPicture("Images/chain.png");
-    unlockedPicture = LoadRenderPicture("Images/chain_broken.png");
+    lockedPicture = LoadButtonPicture("Images/chain.png");
+    unlockedPicture = LoadButtonPicture("Images/chain_broken.png");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     // No blank line under it: the Render page needs the height for its preset tree.
     auto* header = new wxStaticText(this, wxID_ANY, _("Enter the width and height of your rendered image."),
@@ -88,7 +88,7 @@ renderSizesSimplePanel::renderSizesSimplePanel(wxWindow* parent, wxWindowID id, 
     lockButton = new wxBitmapButton(this, wxID_ANY, lockedPicture, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
                                     wxDefaultValidator, "button");
     lockButton->SetToolTip(_("Lock / Unlock the image aspect ratio"));
-    fullViewButton = new wxBitmapButton(this, wxID_ANY, LoadRenderPicture("Images/full_view.png"), wxDefaultPosition,
+    fullViewButton = new wxBitmapButton(this, wxID_ANY, LoadButtonPicture("Images/full_view.png"), wxDefaultPosition,
                                         wxDefaultSize, wxBU_AUTODRAW, wxDefaultValidator, "button");
     fullViewButton->SetToolTip(_("Set the render dimensions to the SketchUp viewport size"));
     auto* line = new wxBoxSizer(wxHORIZONTAL);

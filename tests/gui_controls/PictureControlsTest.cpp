@@ -1,8 +1,9 @@
 // The file picker and the picture views: the picker's layout, announcements and
 // browse (folder remembered, extension from the chosen filter), the fit maths and
-// caption of the image view, its scrolling and right clicks, the preview canvas
-// and the state-picture carousel.
+// caption of the image view, its scrolling and right clicks, the preview canvas,
+// the state-picture carousel and the buttons' pictures.
 
+#include "ButtonPicture.h"
 #include "CategoryFilePicker.h"
 #include "DisplayImage.h"
 #include "EditEnd.h"
@@ -14,6 +15,7 @@
 #include "DialogAnswers.h"
 #include "ScreenSaver.h"
 #include "EventPump.h"
+#include "FreshHome.h"
 #include "ToolkitEnvironment.h"
 #include "ovEvents.h"
 
@@ -407,4 +409,33 @@ TEST_F(PictureTest, CarouselShowsTheCurrentPictureOrWhite) {
     carousel->SetImage(7, wxBitmap(Filled(20, 20, 0, 0, 255)));
     EXPECT_EQ(centre(), wxColour(0, 0, 255));
     SaveScreen(frame, "image_carousel");
+}
+
+// Every window's buttons take their pictures from one loader: the file found on the search list, or, when it is
+// missing or unreadable, a clear square of the size the button asked for, with the file named in the log.
+TEST_F(PictureTest, ButtonPictureIsItsFileOrAClearSquareOfTheAskedSide) {
+    TempFolder plugin;
+    fs::create_directories(plugin.path() / "Images");
+    ASSERT_TRUE(Filled(5, 3, 10, 20, 30).SaveFile(plugin.wx() + "/Images/face.png", wxBITMAP_TYPE_PNG));
+    WriteBytes(plugin.path() / "Images" / "broken.png", "not a picture");
+    PathsManager::Create(plugin.wx() + "/", plugin.wx() + "/", plugin.wx() + "/", plugin.wx() + "/");
+    LogRecorder log;
+
+    const wxImage face = LoadButtonPicture("Images/face.png", 48).ConvertToImage();
+    EXPECT_EQ(face.GetSize(), wxSize(5, 3));
+    EXPECT_EQ(wxColour(face.GetRed(4, 2), face.GetGreen(4, 2), face.GetBlue(4, 2)), wxColour(10, 20, 30));
+    EXPECT_TRUE(log.messages.empty());
+
+    struct Case {
+        const char* name;
+        int side;
+    };
+    for (const Case& c : {Case{"Images/none.png", 16}, Case{"Images/broken.png", 48}}) {
+        const wxImage blank = LoadButtonPicture(c.name, c.side).ConvertToImage();
+        EXPECT_EQ(blank.GetSize(), wxSize(c.side, c.side)) << c.name;
+        ASSERT_TRUE(blank.HasAlpha()) << c.name;
+        for (const wxPoint at : {wxPoint(0, 0), wxPoint(c.side - 1, c.side - 1)})
+            EXPECT_EQ(blank.GetAlpha(at.x, at.y), wxIMAGE_ALPHA_TRANSPARENT) << c.name;
+        EXPECT_TRUE(log.Contains(c.name)) << c.name;
+    }
 }

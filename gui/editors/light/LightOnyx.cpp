@@ -1,6 +1,6 @@
 #include "LightOnyx.h"
 
-#include "EditorPictures.h"
+#include "ButtonPicture.h"
 #include "ISceneIterator.h"
 #include "MenuTags.h"
 #include "ovEvents.h"
@@ -47,7 +47,7 @@ void LightOnyx::BuildTitleBar() {
 
     lightToolButton = new ovOnyxImageButton(titleBar, wxID_ANY, wxDefaultPosition, wxSize(24, 24));
     lightToolButton->SetArtProvider(look->Clone());
-    lightToolButton->SetBitmap(LoadEditorPicture("Images/light_cursor.png", 24));
+    lightToolButton->SetBitmap(LoadButtonPicture("Images/light_cursor.png", 24));
     lightToolButton->SetHelpText(_("Launch light selection tool."));
     lightToolButton->Bind(ovEVT_ONYX_COMMAND, &LightBase::LaunchLightTool, static_cast<LightBase*>(this));
     titleBar->AddControl(lightToolButton, 2);

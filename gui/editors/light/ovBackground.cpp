@@ -1,11 +1,11 @@
 #include "ovBackground.h"
 
 #include "ApplyWindowTextColour.h"
+#include "ButtonPicture.h"
 #include "CategoryFilePicker.h"
 #include "PathProblems.h"
 #include "EditorColours.h"
 #include "EditEnd.h"
-#include "EditorPictures.h"
 #include "ExpandedComboBox.h"
 #include "ILight.h"
 #include "ISketchupContext.h"
@@ -48,7 +48,7 @@ Spinner* MakeSpinner(wxWindow* parent, float value, float step, const wxString& 
 }
 
 wxBitmapButton* MakePictureButton(wxWindow* parent, const wxString& picture) {
-    return new wxBitmapButton(parent, wxID_ANY, LoadEditorPicture(picture), wxDefaultPosition, wxDefaultSize,
+    return new wxBitmapButton(parent, wxID_ANY, LoadButtonPicture(picture), wxDefaultPosition, wxDefaultSize,
                               wxBU_AUTODRAW, wxDefaultValidator, "button");
 }
 

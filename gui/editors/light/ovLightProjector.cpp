@@ -1,8 +1,8 @@
 #include "ovLightProjector.h"
 
 #include "ApplyWindowTextColour.h"
+#include "ButtonPicture.h"
 #include "EditEnd.h"
-#include "EditorPictures.h"
 #include "FileDialogs.h"
 #include "IProjectorLight.h"
 #include "LightPageParts.h"
@@ -56,8 +56,8 @@ ovLightProjector::ovLightProjector(wxWindow* parent, wxWindowID id, const wxPoin
                                    const wxString& name)
     : ovPanel(parent, id, pos, size, style, name) {
     PrepareLightPage(this);
-    lockedBitmap = LoadEditorPicture("Images/chain.png");
-    unlockedBitmap = LoadEditorPicture("Images/chain_broken.png");
+    lockedBitmap = LoadButtonPicture("Images/chain.png");
+    unlockedBitmap = LoadButtonPicture("Images/chain_broken.png");
 
     width = new Spinner(this, wxID_ANY);
     width->SetIncrement(1.0f);

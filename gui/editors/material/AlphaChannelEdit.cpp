@@ -1,8 +1,8 @@
 #include "AlphaChannelEdit.h"
 
 #include "ApplyWindowTextColour.h"
+#include "ButtonPicture.h"
 #include "EditorLook.h"
-#include "EditorPictures.h"
 #include "ImageCarousel.h"
 #include "SendEditorEvent.h"
 #include "Spinner.h"
@@ -13,9 +13,9 @@
 
 AlphaChannelEdit::AlphaChannelEdit(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      chainBitmap(LoadEditorPicture("Images/chain.png", 24)),
-      brokenChainBitmap(LoadEditorPicture("Images/chain_broken.png", 24)),
-      alphaBitmap(LoadEditorPicture("Images/alpha.png", 48)) {
+      chainBitmap(LoadButtonPicture("Images/chain.png", 24)),
+      brokenChainBitmap(LoadButtonPicture("Images/chain_broken.png", 24)),
+      alphaBitmap(LoadButtonPicture("Images/alpha.png", 48)) {
     SetBackgroundColour(EditorBackgroundColour());
 }
 

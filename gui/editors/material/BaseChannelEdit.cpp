@@ -1,10 +1,10 @@
 #include "BaseChannelEdit.h"
 
 #include "ApplyWindowTextColour.h"
+#include "ButtonPicture.h"
 #include "CategoryFilePicker.h"
 #include "PathProblems.h"
 #include "EditorLook.h"
-#include "EditorPictures.h"
 #include "ExpandedComboBox.h"
 #include "ImageCarousel.h"
 #include "SendEditorEvent.h"
@@ -24,11 +24,11 @@ constexpr int kCaptionWidth = 68;
 
 BaseChannelEdit::BaseChannelEdit(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      chainBitmap(LoadEditorPicture("Images/chain.png", 24)),
-      brokenChainBitmap(LoadEditorPicture("Images/chain_broken.png", 24)),
-      textureBitmap(LoadEditorPicture("Images/texture.png", 48)),
-      noTextureBitmap(LoadEditorPicture("Images/no_texture.png", 48)),
-      paintbrushBitmap(LoadEditorPicture("Images/paintbrush.png", 48)) {
+      chainBitmap(LoadButtonPicture("Images/chain.png", 24)),
+      brokenChainBitmap(LoadButtonPicture("Images/chain_broken.png", 24)),
+      textureBitmap(LoadButtonPicture("Images/texture.png", 48)),
+      noTextureBitmap(LoadButtonPicture("Images/no_texture.png", 48)),
+      paintbrushBitmap(LoadButtonPicture("Images/paintbrush.png", 48)) {
     SetBackgroundColour(EditorBackgroundColour());
 }
 

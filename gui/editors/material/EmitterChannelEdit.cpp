@@ -1,10 +1,10 @@
 #include "EmitterChannelEdit.h"
 
 #include "ApplyWindowTextColour.h"
+#include "ButtonPicture.h"
 #include "CategoryFilePicker.h"
 #include "PathProblems.h"
 #include "EditorLook.h"
-#include "EditorPictures.h"
 #include "ExpandedComboBox.h"
 #include "ImageCarousel.h"
 #include "SendEditorEvent.h"
@@ -24,10 +24,10 @@ constexpr int kCaptionWidth = 68;
 
 EmitterChannelEdit::EmitterChannelEdit(wxWindow* parent)
     : ovPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      chainBitmap(LoadEditorPicture("Images/chain.png", 24)),
-      brokenChainBitmap(LoadEditorPicture("Images/chain_broken.png", 24)),
-      styleBitmaps{LoadEditorPicture("Images/emit.png", 48), LoadEditorPicture("Images/fake_emit.png", 48),
-                   LoadEditorPicture("Images/invisible_emit.png", 48), LoadEditorPicture("Images/ies_emit.png", 48)} {
+      chainBitmap(LoadButtonPicture("Images/chain.png", 24)),
+      brokenChainBitmap(LoadButtonPicture("Images/chain_broken.png", 24)),
+      styleBitmaps{LoadButtonPicture("Images/emit.png", 48), LoadButtonPicture("Images/fake_emit.png", 48),
+                   LoadButtonPicture("Images/invisible_emit.png", 48), LoadButtonPicture("Images/ies_emit.png", 48)} {
     SetBackgroundColour(EditorBackgroundColour());
 }
 
