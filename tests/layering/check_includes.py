@@ -22,6 +22,10 @@ class AllBut(tuple):
     """Every header of the upper folder counts but these."""
 
 
+class Own(str):
+    """A folder's own files, without those of its subfolders."""
+
+
 # The engine stand-in's public headers. The add-on builds against an engine that ships only its KSDK declarations
 # (KerkytheaEcho.h): it includes no other header of the stand-in.
 ENGINE_HEADERS = "platform/engine/include"
@@ -35,7 +39,7 @@ TESTS = "tests"
 TEST_SUPPORT = "support"
 
 # (lower folder, upper folder, headers of the upper folder that count: None for all of them, a list for only those,
-# AllBut for all but those)
+# AllBut for all but those). A lower folder given as Own counts only its own files, not its subfolders'.
 RULES = [
     ("extension/base", "extension/scene", None),
     ("extension/base", "extension/core", None),
@@ -46,6 +50,11 @@ RULES = [
     ("gui/render", "gui/editors", None),
     ("gui/render", "gui/app", None),
     ("gui/editors", "gui/app", None),
+    # The light and material editors share only what gui/editors holds itself, and that serves both.
+    ("gui/editors/light", "gui/editors/material", None),
+    ("gui/editors/material", "gui/editors/light", None),
+    (Own("gui/editors"), "gui/editors/light", None),
+    (Own("gui/editors"), "gui/editors/material", None),
     ("interfaces", "extension", None),
     ("interfaces", "gui", None),
     ("extension", "gui", None),
@@ -81,7 +90,8 @@ def files_under(root, folder):
     base = root / folder
     if not base.is_dir():
         sys.exit(f"check_includes: no folder {folder} under {root}")
-    return sorted(p for p in base.rglob("*") if p.suffix in SOURCES)
+    found = base.glob("*") if isinstance(folder, Own) else base.rglob("*")
+    return sorted(p for p in found if p.suffix in SOURCES and p.is_file())
 
 
 def violations(root, lower, upper, only):
@@ -164,7 +174,9 @@ def self_test():
     nothing of the libraries or the stand-ins, and the engine stand-in nothing of the add-on's libraries.
     The GUI's floors under the real rules: every include from the foundation into a floor
     above it, and from render or the editors into the application layer, is reported; the
-    includes downward are not. Inside one folder: the include a rule forbids is reported,
+    includes downward are not. Between the editors: an include from the light editor into the
+    material editor, the other way, or from the editors' shared files into either is reported;
+    both editors may include the shared files. Inside one folder: the include a rule forbids is reported,
     the header's own file and a file the rule does not list may include it. Test folders: an include of another test
     folder's header is reported, of the folder's own or the shared kit's (even where another test folder has one of
     that name) not."""
@@ -203,8 +215,12 @@ def self_test():
             "gui/foundation/Kit.cpp": '#include "Window.h"\n#include "Editor.h"\n#include "Controller.h"\n',
             "gui/render/Window.h": '#pragma once\n#include "Kit.h"\n',
             "gui/render/Window.cpp": '#include "Window.h"\n#include "Controller.h"\n',
-            "gui/editors/material/Editor.h": '#pragma once\n#include "Kit.h"\n#include "Window.h"\n',
-            "gui/editors/light/Light.cpp": '#include "Editor.h"\n#include "Controller.h"\n',
+            "gui/editors/material/Editor.h": '#pragma once\n#include "Kit.h"\n#include "Window.h"\n#include "Shared.h"\n',
+            "gui/editors/material/Editor.cpp": '#include "Editor.h"\n#include "Lamp.h"\n',
+            "gui/editors/light/Lamp.h": '#pragma once\n#include "Shared.h"\n',
+            "gui/editors/light/Light.cpp": '#include "Editor.h"\n#include "Controller.h"\n#include "Lamp.h"\n',
+            "gui/editors/Shared.h": '#pragma once\n#include "Window.h"\n',
+            "gui/editors/Shared.cpp": '#include "Shared.h"\n#include "Lamp.h"\n',
             "gui/app/Controller.h": '#pragma once\n#include "Kit.h"\n',
             "gui/app/Controller.cpp": '#include "Controller.h"\n#include "Window.h"\n#include "Editor.h"\n',
             "platform/engine/include/KerkytheaEcho.h": "#pragma once\n",
@@ -219,7 +235,10 @@ def self_test():
         })
         failures += expect("the GUI's floors and the engine's headers", sorted(check(root)), [
             "extension/base/Engine.cpp:2: includes platform/engine/include/IesTable.h",
+            "gui/editors/Shared.cpp:2: includes gui/editors/light/Lamp.h",
+            "gui/editors/light/Light.cpp:1: includes gui/editors/material/Editor.h",
             "gui/editors/light/Light.cpp:2: includes gui/app/Controller.h",
+            "gui/editors/material/Editor.cpp:2: includes gui/editors/light/Lamp.h",
             "gui/foundation/Kit.cpp:1: includes gui/render/Window.h",
             "gui/foundation/Kit.cpp:2: includes gui/editors/Editor.h",
             "gui/foundation/Kit.cpp:3: includes gui/app/Controller.h",
