@@ -63,8 +63,13 @@ std::string BitmapProblem(std::string_view image, std::uint32_t width, std::uint
     if (compression != 0) return "its bitmap is compressed";
     std::uint64_t palette = colours;
     if (bits <= 8) {
-        if (colours > (1u << bits)) return "its palette holds " + std::to_string(colours) + " colours";
-        if (colours == 0) palette = 1u << bits;
+        // The toolkit's decoder looks each pixel's index up in the palette unchecked: a palette shorter than the
+        // bits can number would be read past its end.
+        const std::uint32_t full = 1u << bits;
+        if (colours != 0 && colours != full)
+            return "its palette holds " + std::to_string(colours) + " colours where " + std::to_string(bits) +
+                   " bits a pixel need " + std::to_string(full);
+        palette = full;
     }
     const std::uint64_t colourRow = (std::uint64_t{width} * bits + 31) / 32 * 4;
     const std::uint64_t maskRow = (std::uint64_t{width} + 31) / 32 * 4;

@@ -65,6 +65,15 @@ std::string SmallIcon() {
     return bytes;
 }
 
+// The same image at 8 bits a pixel with a palette of one colour, its pixels indexing far past it.
+std::string ShortPaletteIcon() {
+    std::string bytes = SmallIcon();
+    bytes[22 + 14] = 8;
+    Put32(bytes, 22 + 32, 1);
+    for (int i = 0; i < 8; ++i) bytes[22 + 40 + 4 + i] = static_cast<char>(0xC8);
+    return bytes;
+}
+
 // Opacity whichever way the image carries it: an alpha channel or a mask colour.
 int Alpha(const wxImage& image, int x, int y) {
     if (image.HasAlpha()) return image.GetAlpha(x, y);
@@ -190,6 +199,8 @@ TEST_F(WindowIconTest, RefusesDamagedHeadersBeforeDecoding) {
         {"rows past the image", patched(14, 60), "needs 64 bytes"},
         {"palette larger than its bits allow", patched(22 + 32, 300).replace(36, 2, std::string("\x08\0", 2)),
          "palette"},
+        // The toolkit's decoder read past the one colour for pixel indices up to 255.
+        {"palette smaller than its bits allow", ShortPaletteIcon(), "palette holds 1 colours where 8 bits"},
         {"compressed", patched(22 + 16, 1), "compressed"},
         {"PNG wider than the directory says", png, "PNG is 2147483647 x 2"},
         {"PNG header cut short", with(png, 14, 18).substr(0, 40), "PNG header is cut short"},
