@@ -2,6 +2,7 @@
 
 #include <wx/ffile.h>
 
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -43,11 +44,35 @@ public:
         return true;
     }
 
+    // String `index` of the (length, offset) table at `offset`, once the table is known to be sound.
+    std::string_view String(std::uint64_t offset, std::uint64_t index) const {
+        return {reinterpret_cast<const char*>(bytes_) + At(offset + index * 8 + 4), At(offset + index * 8)};
+    }
+
 private:
     const std::uint8_t* bytes_;
     std::size_t size_;
     bool swapped_;
 };
+
+// The toolkit reads the plural forms from the catalogue's header (the translation of an empty first original)
+// and parses "nplurals=N; plural=FORMULA;" on the line of "Plural-Forms:". Its parser leaks the parsed formula when
+// anything but blanks follows that second semicolon (a second "plural=", say), and every start of the add-on would
+// leak again: such a line is refused.
+bool PluralFormsAreSound(std::string_view header, wxString& problem) {
+    constexpr std::string_view kField = "Plural-Forms:";
+    header = header.substr(0, header.find('\0')); // the toolkit reads it as a C string
+    const std::size_t field = header.find(kField);
+    if (field == std::string_view::npos) return true;
+    std::string_view line = header.substr(field + kField.size());
+    line = line.substr(0, line.find('\n'));
+    const std::size_t first = line.find(';');
+    const std::size_t second = first == std::string_view::npos ? first : line.find(';', first + 1);
+    if (second == std::string_view::npos) return true;
+    if (line.find_first_not_of(" \t\r\v\f", second + 1) == std::string_view::npos) return true;
+    problem = "the catalogue's plural forms go on after their formula";
+    return false;
+}
 
 } // namespace
 
@@ -73,8 +98,11 @@ bool LanguageFile::Check(const std::uint8_t* bytes, std::size_t size, wxString& 
         problem = "the catalogue has no entries";
         return false;
     }
-    return reader.TableIsSound(reader.At(12), count, "original", problem) &&
-           reader.TableIsSound(reader.At(16), count, "translated", problem);
+    const std::uint64_t originals = reader.At(12), translations = reader.At(16);
+    if (!reader.TableIsSound(originals, count, "original", problem) ||
+        !reader.TableIsSound(translations, count, "translated", problem))
+        return false;
+    return !reader.String(originals, 0).empty() || PluralFormsAreSound(reader.String(translations, 0), problem);
 }
 
 bool LanguageFile::CheckFile(const wxString& path, wxString& problem) {

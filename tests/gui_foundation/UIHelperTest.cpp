@@ -220,6 +220,34 @@ TEST(UIHelperLanguage, ADamagedCatalogueIsToldApartFromASoundOne) {
     }
 }
 
+// The toolkit parses the plural forms on the header's "Plural-Forms:" line and leaked the formula (96 bytes at every
+// start) when more followed it, such as a second "plural=".
+TEST(UIHelperLanguage, PluralFormsGoingOnAfterTheirFormulaAreRefused) {
+    struct Case {
+        std::string original; // the header is the translation of an empty first original
+        std::string translation;
+        bool sound;
+    } cases[] = {
+        {"", "Plural-Forms: nplurals=2; plural=n != 1;\n", true},
+        {"", "Plural-Forms: nplurals=2; plural=(n > 1); \t\r\n", true},
+        {"", "Plural-Forms: nplurals=1; plural=0\n", true},
+        {"", "X-Note: a;b;c\nPlural-Forms: nplurals=2; plural=n;\nX-Other: d;e;f\n", true},
+        {"", "Plural-Forms: nplurals=2; plural=n != 1; plural=n;\n", false},
+        {"", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=n;;\n", false},
+        {"", "Plural-Forms: nplurals=2; plural=n; nplurals=3", false},
+        // A first entry that is no header is not parsed for plural forms.
+        {"Render", "Plural-Forms: nplurals=2; plural=n; plural=n;\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.translation);
+        const std::string bytes = Catalogue({{c.original, c.translation}, {"Render", "Rendu"}});
+        wxString problem;
+        EXPECT_EQ(LanguageFile::Check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem),
+                  c.sound);
+        EXPECT_EQ(problem.Contains("plural forms"), !c.sound) << problem;
+    }
+}
+
 class ScanFixture : public testing::Test {
 protected:
     void Library(const std::string& folder, const std::string& file) {
