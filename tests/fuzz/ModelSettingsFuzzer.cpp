@@ -17,47 +17,9 @@
 #include "RenderOperation.h"
 #include "RubyCalls.h"
 #include "RubyError.h"
-
-#include <cstdlib>
-#include <string>
+#include "StoredValues.h"
 
 namespace {
-
-VALUE Text(std::string_view text) {
-    return rb_utf8_str_new(text.data(), static_cast<long>(text.size()));
-}
-
-double Number(std::string_view text) {
-    return std::strtod(std::string(text).c_str(), nullptr);
-}
-
-VALUE Value(std::string_view text) {
-    const char kind = text.empty() ? 'n' : text.front();
-    const std::string_view rest = text.empty() ? text : text.substr(1);
-    switch (kind) {
-    case 'i':
-        return rb_str_to_inum(Text(rest), 10, 0);
-    case 'f':
-        return rb_float_new(Number(rest));
-    case 's':
-        return Text(rest);
-    case 't':
-        return Qtrue;
-    case 'F':
-        return Qfalse;
-    case 'a': {
-        VALUE list = rb_ary_new();
-        for (std::string_view items = rest; !items.empty();) {
-            const std::size_t comma = items.find(',');
-            rb_ary_push(list, rb_float_new(Number(items.substr(0, comma))));
-            items = comma == std::string_view::npos ? std::string_view() : items.substr(comma + 1);
-        }
-        return list;
-    }
-    default:
-        return Qnil;
-    }
-}
 
 // dictionary TAB key TAB value; a line without two tabs stores nothing.
 void Store(VALUE model, std::string_view line) {
@@ -65,8 +27,9 @@ void Store(VALUE model, std::string_view line) {
     const std::size_t second = first == std::string_view::npos ? first : line.find('\t', first + 1);
     if (second == std::string_view::npos) return;
     try {
-        orvelle::ruby::RubyCall3(model, rb_intern("set_attribute"), Text(line.substr(0, first)),
-                                 Text(line.substr(first + 1, second - first - 1)), Value(line.substr(second + 1)));
+        orvelle::ruby::RubyCall3(model, rb_intern("set_attribute"), fuzz_values::Text(line.substr(0, first)),
+                                 fuzz_values::Text(line.substr(first + 1, second - first - 1)),
+                                 fuzz_values::Value(line.substr(second + 1)));
     } catch (const orvelle::ruby::RubyError&) {
         // A value the host itself would not store is no setting a model can hold.
     }
