@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
@@ -227,17 +227,6 @@ bool NumberedFrom(std::string_view written, const std::string& name) {
     return true;
 }
 
-bool IsOldStoreTemporary(std::string_view entry, const wxArrayString& storeNames) {
-    for (const wxString& store : storeNames) {
-        const std::string prefix = Narrow(store);
-        if (entry.size() != prefix.size() + 6 || !entry.starts_with(prefix)) continue;
-        bool letters = true;
-        for (char c : entry.substr(prefix.size())) letters &= std::isalnum(static_cast<unsigned char>(c)) != 0;
-        if (letters) return true;
-    }
-    return false;
-}
-
 // ".installing-<pid>-XXXXXX", or the id-less name of an earlier version.
 bool IsStaleStaging(std::string_view entry) {
     if (!entry.starts_with(kStagingPrefix)) return false;
@@ -308,11 +297,13 @@ void RemoveLeftovers(const wxString& folder, const wxArrayString& storeNames) {
     const std::string path = Narrow(folder);
     DIR* listing = ::opendir(path.c_str());
     if (!listing) return;
+    std::vector<std::string> kept;
+    for (const wxString& store : storeNames) kept.push_back(KeptName(Narrow(store)));
     std::vector<std::string> trees, files, parked;
     while (const dirent* entry = ::readdir(listing)) {
         const std::string_view name(entry->d_name);
         const pid_t owner = TemporaryOwner(name);
-        if ((owner > 0 && !ProcessRunning(owner)) || IsOldStoreTemporary(name, storeNames))
+        if (owner > 0 && std::find(kept.begin(), kept.end(), WrittenFor(name)) != kept.end() && !ProcessRunning(owner))
             files.emplace_back(name);
         else if (IsStaleStaging(name))
             trees.emplace_back(name);

@@ -32,10 +32,11 @@ std::string StagingTemplate(const std::string& folder);
 std::string ParkedName(const std::string& library);
 
 // Removes, inside the folder only, what writes of ours left when their process
-// was killed: temporary files, staging folders (a library parked by an install
-// goes back to its place when nothing took it), and the temporary files that
-// an earlier version left beside the stores (the given names followed by six
-// letters or digits). Nothing of a process still running is touched.
+// was killed: the temporary files of the files of the given names (the stores
+// written there), staging folders and, where nothing took its place, a library
+// parked by an install goes back. A name is ours only by the exact pattern our
+// writers give it; nothing of a process still running is touched, nor any file
+// that merely looks like ours (a user's "optionsBackup" beside "options.xml").
 void RemoveLeftovers(const wxString& folder, const wxArrayString& storeNames = {});
 
 // Removes the temporary files that writes of ours, killed midway, left beside the file: of the

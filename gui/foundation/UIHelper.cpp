@@ -117,10 +117,10 @@ void SaveAtStart(const wxString& file, const std::function<bool(wxString*)>& sav
 
 // What writes of ours killed midway left in the folders only we write to.
 void RemoveLeftovers(const wxString& user_folder) {
-    // An earlier version's toolkit named them after the store without its extension.
     wxArrayString stores;
-    stores.Add("options");
-    stores.Add("layouts");
+    stores.Add("options.xml");
+    stores.Add("layouts.dat");
+    stores.Add("pictures.dat");
     FileReplacement::RemoveLeftovers(user_folder, stores);
     FileReplacement::RemoveLeftovers(InFolder(user_folder, "Materials"));
 }

@@ -453,9 +453,11 @@ TEST_F(StartUp, AConversionTheDiskRefusesKeepsTheTextOptionsAndSaysWhy) {
     EXPECT_EQ(OptionsManager::Get().UserThreads, 6) << "the converted options are used for the session";
 }
 
-// What writes killed midway left is ours only by its name and only in our
-// folders; a write still running in a live process keeps its file, and a
-// library parked by a killed install goes back when nothing replaced it.
+// What writes killed midway left is ours only by the exact name our writers
+// give it, of the stores written there, and only in our folders: files of the
+// user's named like the stores are kept, as is a write still running in a live
+// process; a library parked by a killed install goes back when nothing
+// replaced it.
 TEST_F(StartUp, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     const pid_t gone = [] {
         const pid_t child = fork();
@@ -465,18 +467,22 @@ TEST_F(StartUp, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
     }();
     const std::string dead = std::to_string(gone);
     const std::string live = std::to_string(getppid());
-    const std::vector<std::string> removed = {".options.xml." + dead + ".orvelle-tmp",
-                                              ".layouts.dat." + dead + ".orvelle-tmp",
-                                              "optionsAb12Cd",
-                                              "layoutsZZ9z0a",
-                                              "Materials/.installing-" + dead + "-Qw3rTy/Wood.xml",
-                                              "Materials/.installing-Xy12ab/a",
-                                              "Materials/.replaced-" + dead + "-Metal/Old.xml"};
+    const std::vector<std::string> removed = {
+        ".options.xml." + dead + ".orvelle-tmp",  ".layouts.dat." + dead + ".orvelle-tmp",
+        ".pictures.dat." + dead + ".orvelle-tmp", "Materials/.installing-" + dead + "-Qw3rTy/Wood.xml",
+        "Materials/.installing-Xy12ab/a",         "Materials/.replaced-" + dead + "-Metal/Old.xml"};
     const std::vector<std::string> kept = {".options.xml." + live + ".orvelle-tmp",
                                            "options.xml.bak",
+                                           "optionsBackup",
+                                           "options123456",
+                                           "optionsAb12Cd",
+                                           "layouts2024ab",
                                            "optionsAb12Cd.keep",
                                            "options.xmlAb12Cd",
                                            ".notes." + dead,
+                                           ".notes.txt." + dead + ".orvelle-tmp",
+                                           ".options.xml.bak." + dead + ".orvelle-tmp",
+                                           "Materials/.Stone.xml." + dead + ".orvelle-tmp",
                                            "Materials/.installing-" + live + "-Abc123/x",
                                            "Materials/Stone/Stone.xml",
                                            "Materials/Wood/Wood.xml",
