@@ -134,15 +134,16 @@ TEST_F(LibraryArchiveTest, AReinstallKeepsTheUsersFolderNamedAsOneOfTheArchivesF
     EXPECT_EQ(Snapshot(target), before);
 }
 
-// The folders a reinstall carries into the new library keep their
-// permissions, a folder closed to writing included, and nothing of the
-// install is left beside the library.
+// The library folder and the folders a reinstall carries into the new
+// library keep their permissions, a folder closed to writing included, and
+// nothing of the install is left beside the library.
 TEST_F(LibraryArchiveTest, FoldersCarriedIntoTheNewLibraryKeepTheirPermissions) {
     const fs::path archive = root / "Tiles.zip";
     Write(archive, {File("Tiles.xml", "first")});
     ASSERT_FALSE(Install(archive, target).empty());
     const fs::path library = target / "Tiles";
     const std::map<std::string, fs::perms> modes = {
+        {".", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec},
         {"private", fs::perms::owner_all},
         {"private/shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec},
         {"closed", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec},

@@ -245,14 +245,16 @@ bool CheckNamesakes(const StagingFolder& staging, const std::string& library, At
 // A reinstall keeps what the user added to the library and the files the
 // archive no longer holds: every entry of the installed library that the
 // archive did not unpack goes into the staging folder before the swap, so
-// that the swap brings it along and a kill before it changes nothing.
+// that the swap brings it along and a kill before it changes nothing. The
+// library folder and every folder in it keep the permissions they had.
 bool CarryOver(const StagingFolder& staging, const std::string& library, Attempt& attempt) {
     namespace fs = std::filesystem;
     struct stat existing {};
     if (::lstat(library.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode)) return true;
     if (!CheckNamesakes(staging, library, attempt)) return false;
     std::vector<fs::path> pending = {fs::path()}; // folders to carry, relative to the library
-    std::vector<CarriedFolder> carried;
+    // The library folder's own permissions first, so that they are given last.
+    std::vector<CarriedFolder> carried = {{staging.Path(), library, existing.st_mode}};
     std::error_code error;
     while (!pending.empty()) {
         const fs::path folder = pending.back();
