@@ -6,9 +6,15 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/tokenzr.h>
+
+#include <climits>
+#include <string>
 
 namespace {
+
+// The store holds two paths, a line each; what follows them is no concern of
+// ours, however long the file (its start reads this much and no more).
+constexpr std::size_t kHeadBytes = 2 * (PATH_MAX + 1);
 
 // A picture's path per line, in the order of the roles; a path holds no line break.
 wxString StoreText(const wxString (&pictures)[SavedPictures::kRoles]) {
@@ -27,17 +33,28 @@ SavedPictures& SavedPictures::Get() {
 void SavedPictures::Open(const wxString& file) {
     store = file;
     for (wxString& picture : pictures) picture.clear();
-    wxString text;
+    std::string head(kHeadBytes, '\0');
+    std::size_t read = 0;
     {
         wxLogNull quiet;
         wxFFile in;
-        if (file.empty() || !wxFileName::FileExists(file) || !in.Open(file, "rb") || !in.ReadAll(&text, wxConvUTF8))
-            return;
+        if (file.empty() || !wxFileName::FileExists(file) || !in.Open(file, "rb")) return;
+        read = in.Read(head.data(), head.size());
     }
-    const wxArrayString lines = wxSplit(text, '\n', '\0');
-    for (int role = 0; role < kRoles && role < static_cast<int>(lines.size()); ++role) {
-        pictures[role] = lines[role];
-        if (!pictures[role].empty()) FileReplacement::RemoveLeftoversBeside(pictures[role]);
+    head.resize(read);
+    const bool whole = read < kHeadBytes;
+    std::size_t start = 0;
+    for (int role = 0; role < kRoles && start < head.size(); ++role) {
+        std::size_t end = head.find('\n', start);
+        // A line the head cuts is longer than any path: not ours.
+        if (end == std::string::npos && !whole) break;
+        if (end == std::string::npos) end = head.size();
+        const wxString picture = wxString::FromUTF8(head.data() + start, end - start);
+        start = end + 1;
+        // Only a whole path names the picture; a relative one would name a file of the host's working folder.
+        if (!wxIsAbsolutePath(picture)) continue;
+        pictures[role] = picture;
+        FileReplacement::RemoveLeftoversBeside(picture);
     }
 }
 

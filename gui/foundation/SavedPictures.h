@@ -13,7 +13,8 @@ public:
     static SavedPictures& Get();
 
     // At start: the store's file in the per-user data folder (empty: remembered for this session
-    // only); what killed writes left beside the pictures it names is removed.
+    // only); what killed writes left beside the pictures it names is removed. Only the file's
+    // first lines are read, and a line that is not an absolute path names no picture.
     void Open(const wxString& file);
     // Before a picture is written. The store is rewritten only when the picture changes; a store
     // the disk refuses is logged, the picture is written all the same.

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -537,6 +538,61 @@ TEST_F(StartUp, LeftoversBesideTheSavedPicturesGoAtTheNextStartAndNothingElse) {
     for (const std::string& name : kept) EXPECT_EQ(ReadBytes(renders / name), "kept") << name;
     EXPECT_EQ(SavedPictures::Get().Picture(SavedPictures::kSaved).utf8_string(), (renders / "shots/view.jpg").string())
         << "the start read what it remembers and wrote nothing over it";
+}
+
+// The bytes this process has read so far, whatever the reads went through.
+std::uint64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+// The pictures' store holds two paths: a start reads its head and no more, however long the
+// file (its tail once cost minutes of splitting and gigabytes), and a line that is no absolute
+// path names no picture, so what looks like ours in the host's working folder stays.
+TEST_F(StartUp, OnlyTheHeadOfThePicturesStoreIsReadAndOnlyAbsolutePathsCount) {
+    const pid_t gone = [] {
+        const pid_t child = fork();
+        if (child == 0) _exit(0);
+        waitpid(child, nullptr, 0);
+        return child;
+    }();
+    const std::string dead = "." + std::to_string(gone) + ".orvelle-tmp";
+    TempFolder pictures, working;
+    const std::string render = (pictures.path() / "render.png").string(),
+                      view = (pictures.path() / "view.jpg").string();
+    const fs::path before = fs::current_path();
+    fs::current_path(working.path());
+    struct Case {
+        const char* name;
+        std::string store;
+        std::string automatic, saved; // what the start takes, whose leftovers go
+    } cases[] = {
+        {"two paths, then 64 MB", render + "\n" + view + "\n" + std::string(64 << 20, 'x'), render, view},
+        {"a relative path, then an absolute one", "render.png\n" + view + "\n", "", view},
+        {"a first line longer than any path", "/" + std::string(10000, 'a') + "\n" + view + "\n", "", ""},
+        {"a last line the file ends without", render + "\n" + view, render, view},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& folder : {pictures.path(), working.path()})
+            for (const char* name : {".render.png", ".view.jpg"}) WriteBytes(folder / (name + dead), "left");
+        WriteBytes(User("pictures.dat"), c.store);
+        const std::uint64_t start = BytesRead();
+        Start();
+        EXPECT_LT(BytesRead() - start, std::uint64_t(1) << 20) << "the start read the whole store";
+        EXPECT_EQ(SavedPictures::Get().Picture(SavedPictures::kAutomatic).utf8_string(), c.automatic);
+        EXPECT_EQ(SavedPictures::Get().Picture(SavedPictures::kSaved).utf8_string(), c.saved);
+        EXPECT_EQ(fs::exists(pictures.path() / (".render.png" + dead)), c.automatic.empty());
+        EXPECT_EQ(fs::exists(pictures.path() / (".view.jpg" + dead)), c.saved.empty());
+        for (const char* name : {".render.png", ".view.jpg"})
+            EXPECT_TRUE(fs::exists(working.path() / (name + dead))) << "the host's working folder is not ours";
+    }
+    fs::current_path(before);
 }
 
 // kill -9 at random moments of the stores' saves: the store on disk is the
