@@ -6,8 +6,10 @@
 #include "GreyJpeg.h"
 #include "TemporaryFolder.h"
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -72,6 +74,59 @@ TEST(TextureDecoding, AJpegClaimingMoreThanTheBoundIsRefusedFromItsHeader) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ((std::pair{image->Width(), image->Height()}), (std::pair{40, 24}));
     EXPECT_NEAR(image->Colour(0.5f, 0.5f).x, 128 / 255.0f, 0.01f) << "grey: every coefficient zero";
+}
+
+// A flat picture of the size and pixel bits (8: grey, 24: colour, 1: black) as the toolkit writes it.
+void WriteFlat(const std::string& path, FREE_IMAGE_FORMAT format, unsigned width, unsigned height, unsigned bits,
+               int flags) {
+    FreeImage_Initialise(FALSE);
+    FIBITMAP* bitmap = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bits));
+    ASSERT_NE(bitmap, nullptr);
+    if (bits == 8) {
+        RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+        for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
+    }
+    for (unsigned y = 0; y < height && bits > 1; ++y)
+        std::fill_n(FreeImage_GetScanLine(bitmap, int(y)), width * bits / 8, 137);
+    EXPECT_TRUE(FreeImage_Save(format, bitmap, path.c_str(), flags));
+    FreeImage_Unload(bitmap);
+    FreeImage_DeInitialise();
+}
+
+// A JPEG cut short decodes whole at the size its frame claims: one claiming more pixels than
+// the bytes of any real JPEG give (17 KB for 16384x4096, 9 KB for 16384x2048; 16 s and
+// gigabytes of decoding each) is refused from its header, as too large a one is. The densest
+// real pictures, of one flat colour, still load: an 8k grey JPEG of optimised codes, a colour
+// one progressive, and a one-bit PNG (flat one-bit PNGs give eight thousand pixels a byte).
+TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused) {
+    const orvelle::testkit::TemporaryFolder folder("kt_pixels_a_byte");
+    const std::string hostile[] = {(folder / "tall.jpg").string(), (folder / "wide.jpg").string()};
+    std::ofstream(hostile[0], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 4096, true, 17 * 1024);
+    std::ofstream(hostile[1], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 2048, true, 9 * 1024);
+    kt::BitmapCache cache;
+    for (const std::string& path : hostile) EXPECT_EQ(cache.Get(path), nullptr) << path;
+    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{hostile[0], hostile[1]}));
+
+    struct Real {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        unsigned width, height, bits;
+        int flags;
+        float grey;
+    } reals[] = {
+        {"grey.jpg", FIF_JPEG, 8192, 2048, 8, JPEG_OPTIMIZE, 137 / 255.0f},
+        {"colour.jpg", FIF_JPEG, 8192, 1024, 24, JPEG_PROGRESSIVE | JPEG_OPTIMIZE, 137 / 255.0f},
+        {"black.png", FIF_PNG, 4096, 2048, 1, PNG_Z_BEST_COMPRESSION, 0.0f},
+    };
+    for (const Real& real : reals) {
+        SCOPED_TRACE(real.name);
+        const std::string path = (folder / real.name).string();
+        WriteFlat(path, real.format, real.width, real.height, real.bits, real.flags);
+        const auto image = kt::BitmapImage::Load(path);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ((std::pair{image->Width(), image->Height()}), (std::pair{int(real.width), int(real.height)}));
+        EXPECT_NEAR(image->Colour(0.5f, 0.5f).y, real.grey, 0.01f);
+    }
 }
 
 TEST(TextureDecoding, AHeaderClaimingMorePixelsThanItsFileHoldsIsRefused) {

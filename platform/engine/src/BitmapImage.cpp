@@ -57,14 +57,32 @@ bool HeaderSize(FREE_IMAGE_FORMAT format, const std::string& path, std::uint64_t
     return true;
 }
 
-// Larger than any texture a scene needs, and each pixel must come from the file: even
-// the best compression gives no more than a few thousand pixels a byte (a one-bit
-// picture deflated), so a header claiming more than that is damaged.
-bool SizeIsSensible(std::uint64_t width, std::uint64_t height, std::uint64_t fileSize) {
-    constexpr std::uint64_t kLargestSide = 16384, kMostPixels = std::uint64_t(1) << 26, kPixelsPerByte = 4096;
+// The most pixels a byte of a real picture of the format gives, with a wide margin over the
+// densest real pictures, those of one flat colour (8192x8192, measured). A file cut short is
+// decoded whole at the size its header claims, so a denser claim is damage, not compression.
+std::uint64_t PixelsPerByte(FREE_IMAGE_FORMAT format) {
+    switch (format) {
+    // Every 8x8 block of every component codes its DC in at least one bit, progressive or not:
+    // no Huffman-coded picture passes 512 pixels a byte, flat colour reaches 170 (colour,
+    // optimised or progressive) to 256 (grey, optimised). An arithmetic-coded one of flat
+    // colour can go far past it, and is refused; textures are not made so.
+    case FIF_JPEG:
+        return 1024;
+    // Deflate gives at most 1032 bytes a byte, each of 8 one-bit pixels: flat one-bit reaches 8117.
+    case FIF_PNG:
+        return 16384;
+    // A few thousand pixels a byte, as a one-bit picture deflated.
+    default:
+        return 4096;
+    }
+}
+
+// Larger than any texture a scene needs, and each pixel must come from the file.
+bool SizeIsSensible(FREE_IMAGE_FORMAT format, std::uint64_t width, std::uint64_t height, std::uint64_t fileSize) {
+    constexpr std::uint64_t kLargestSide = 16384, kMostPixels = std::uint64_t(1) << 26;
     if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return false;
     const std::uint64_t pixels = width * height;
-    return pixels <= kMostPixels && pixels <= fileSize * kPixelsPerByte;
+    return pixels <= kMostPixels && pixels <= fileSize * PixelsPerByte(format);
 }
 
 } // namespace
@@ -77,7 +95,8 @@ std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
     std::uint64_t width = 0, height = 0;
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-    if (error || !HeaderSize(format, path, width, height) || !SizeIsSensible(width, height, fileSize)) return nullptr;
+    if (error || !HeaderSize(format, path, width, height) || !SizeIsSensible(format, width, height, fileSize))
+        return nullptr;
     BitmapPtr source(FreeImage_Load(format, path.c_str(), 0));
     if (!source) return nullptr;
     bool hasAlpha = FreeImage_IsTransparent(source.get()) || FreeImage_GetBPP(source.get()) == 32;
