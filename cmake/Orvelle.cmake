@@ -108,3 +108,20 @@ function(orvelle_test_defaults test)
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "XDG_CONFIG_DIRS=${home}/etc-xdg")
   endif()
 endfunction()
+
+# orvelle_gui_export_map(<output> <needs>)
+# A linker version script that shows the process the GUI library's entry points of the list whose need matches the
+# <needs> pattern ("Required|Optional" for all), and DllMain; nothing else. Written from the list at configure time,
+# and only when it changes, so a build relinks only for a changed list.
+function(orvelle_gui_export_map output needs)
+  set(list_file ${PROJECT_SOURCE_DIR}/interfaces/GuiEntryPoints.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+  file(READ ${list_file} list_text)
+  string(REGEX MATCHALL "X\\([A-Za-z]+, (${needs})," entries "${list_text}")
+  set(globals "    DllMain;\n")
+  foreach(entry ${entries})
+    string(REGEX REPLACE "^X\\(([A-Za-z]+),.*" "\\1" name "${entry}")
+    string(APPEND globals "    ${name};\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${output} CONTENT "{\n  global:\n${globals}  local:\n    *;\n};\n" @ONLY)
+endfunction()

@@ -18,22 +18,18 @@ bool GuiInterop::Load(const std::wstring& folder) {
     module_ = win32::LoadLibraryExW(fileName_.c_str(), nullptr, win32::LOAD_WITH_ALTERED_SEARCH_PATH);
     win32::SetDllDirectoryW(nullptr);
     if (!module_) return false;
-    Bind(OpenMaterialDialog, "OpenMaterialDialog");
-    Bind(OpenRenderDialog, "OpenRenderDialog");
-    Bind(OpenOptionsDialog, "OpenOptionsDialog");
-    Bind(OpenLightDialog, "OpenLightDialog");
-    Bind(KillGui, "KillGui");
-    Bind(ResetDialogs, "ResetDialogs");
-    Bind(RefreshDialogs, "RefreshDialogs");
-    Bind(SendRenderMessage, "SendRenderMessage");
-    Bind(SendRenderQuestion, "SendRenderQuestion");
-    Bind(GetUIHelperObject, "GetUIHelperObject");
+#define ORVELLE_GUI_ENTRY_BIND(name, need, result, parameters) Bind(name, #name);
+    ORVELLE_GUI_ENTRY_POINTS(ORVELLE_GUI_ENTRY_BIND)
+#undef ORVELLE_GUI_ENTRY_BIND
     return true;
 }
 
 bool GuiInterop::IsComplete() const {
-    return OpenMaterialDialog && OpenRenderDialog && OpenOptionsDialog && OpenLightDialog && KillGui && ResetDialogs &&
-           RefreshDialogs && SendRenderMessage && SendRenderQuestion && GetUIHelperObject;
+#define ORVELLE_GUI_ENTRY_NEEDED(name, need, result, parameters) \
+    if (iface::gui_entry::need && !name) return false;
+    ORVELLE_GUI_ENTRY_POINTS(ORVELLE_GUI_ENTRY_NEEDED)
+#undef ORVELLE_GUI_ENTRY_NEEDED
+    return true;
 }
 
 } // namespace orvelle

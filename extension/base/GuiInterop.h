@@ -1,32 +1,17 @@
 #pragma once
 // The GUI library as the extension binds it: the library loaded from the plug-in
-// folder and its ten entry points resolved by name.
+// folder and its entry points resolved by name.
 
+#include "GuiEntryPoints.h"
 #include "reference_data.h"
 #include "Win32Library.h"
 
 #include <string>
 
 namespace orvelle {
-namespace iface {
-class ILight;
-class ISketchupContext;
-class ITemplateMaterial;
-class IUIHelper;
-} // namespace iface
 
 class GuiInterop : public reference_data {
 public:
-    using OpenMaterialDialogProc = void (*)(iface::ITemplateMaterial*, iface::ISketchupContext*);
-    using ContextProc = void (*)(iface::ISketchupContext*);
-    // The library declares the options window's value untyped (it is not used); a call must use that type.
-    using OpenOptionsDialogProc = void (*)(void*);
-    using OpenLightDialogProc = void (*)(iface::ILight*, iface::ISketchupContext*);
-    using KillGuiProc = void (*)();
-    using SendRenderMessageProc = void (*)(const wchar_t*, int);
-    using SendRenderQuestionProc = bool (*)(const wchar_t*);
-    using GetUIHelperObjectProc = iface::IUIHelper* (*)();
-
     // The library's file name: the module built for the older host binds its own.
     explicit GuiInterop(std::wstring libraryFileName);
     GuiInterop(const GuiInterop&) = delete;
@@ -37,20 +22,14 @@ public:
     // Loads the library from the folder and resolves whatever entry points it has;
     // false only when the library did not load.
     bool Load(const std::wstring& folder);
+    // Every required entry point is bound; an optional one may be null, and its caller checks.
     bool IsComplete() const;
     const std::wstring& LibraryFileName() const { return fileName_; }
 
-    // All null until bound.
-    OpenMaterialDialogProc OpenMaterialDialog = nullptr;
-    ContextProc OpenRenderDialog = nullptr;
-    OpenOptionsDialogProc OpenOptionsDialog = nullptr;
-    ContextProc ResetDialogs = nullptr;
-    ContextProc RefreshDialogs = nullptr;
-    OpenLightDialogProc OpenLightDialog = nullptr;
-    KillGuiProc KillGui = nullptr;
-    SendRenderMessageProc SendRenderMessage = nullptr;
-    SendRenderQuestionProc SendRenderQuestion = nullptr;
-    GetUIHelperObjectProc GetUIHelperObject = nullptr;
+    // One address per entry point of the list, all null until bound.
+#define ORVELLE_GUI_ENTRY_ADDRESS(name, need, result, parameters) iface::gui_entry::name* name = nullptr;
+    ORVELLE_GUI_ENTRY_POINTS(ORVELLE_GUI_ENTRY_ADDRESS)
+#undef ORVELLE_GUI_ENTRY_ADDRESS
 
 private:
     template <class Proc>

@@ -7,6 +7,12 @@
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
+#include <type_traits>
+
+// Each export is defined with the list's type: a definition that differs would be an overload, not the export.
+#define ORVELLE_GUI_EXPORT_DEFINED(name, need, result, parameters) \
+    static_assert(std::is_same_v<decltype(::name), orvelle::iface::gui_entry::name>);
+
 namespace {
 
 // The controller when one exists, never making one: after KillGui the next
@@ -65,3 +71,5 @@ bool SendRenderQuestion(const wchar_t* text) {
     ovController* controller = GetController();
     return controller && controller->AskRenderQuestion(text);
 }
+
+ORVELLE_GUI_ENTRY_POINTS(ORVELLE_GUI_EXPORT_DEFINED)

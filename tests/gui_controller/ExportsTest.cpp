@@ -6,6 +6,7 @@
 // The library starts the toolkit once per process, so the tests run in the
 // order written and the last one unloads it.
 
+#include "GuiEntryPoints.h"
 #include "IUIHelper.h"
 #include "RecordingContext.h"
 #include "DialogAnswers.h"
@@ -39,20 +40,7 @@ class ITemplateMaterial;
 
 namespace {
 
-// The exports' own types: a call through any other type is undefined.
-using OpenRenderDialogProc = void (*)(orvelle::iface::ISketchupContext*);
-using OpenMaterialDialogProc = void (*)(orvelle::iface::ITemplateMaterial*, orvelle::iface::ISketchupContext*);
-using OpenOptionsDialogProc = void (*)(void*);
-using OpenLightDialogProc = void (*)(orvelle::iface::ILight*, orvelle::iface::ISketchupContext*);
-using KillGuiProc = void (*)();
-using ResetDialogsProc = void (*)(orvelle::iface::ISketchupContext*);
-using GetUIHelperObjectProc = orvelle::iface::IUIHelper* (*)();
-using SendRenderMessageProc = void (*)(const wchar_t*, int);
-using SendRenderQuestionProc = bool (*)(const wchar_t*);
-
-const char* const kExports[] = {"OpenRenderDialog",  "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",
-                                "KillGui",           "ResetDialogs",       "RefreshDialogs",    "GetUIHelperObject",
-                                "SendRenderMessage", "SendRenderQuestion"};
+namespace gui_entry = orvelle::iface::gui_entry;
 
 // A fresh per-user data folder: the real one is never touched.
 struct TemporaryHome {
@@ -74,9 +62,10 @@ class GuiLibrary {
 public:
     win32::HMODULE module = nullptr;
 
-    template <class Proc>
-    Proc Get(const char* name) const {
-        return reinterpret_cast<Proc>(win32::GetProcAddress(module, name));
+    // An export's address as its own type: a call through any other type is undefined.
+    template <class Entry>
+    Entry* Get(const char* name) const {
+        return reinterpret_cast<Entry*>(win32::GetProcAddress(module, name));
     }
 };
 
@@ -121,11 +110,12 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new LibraryEnviron
 } // namespace
 
 TEST(GuiExports, AllTenResolveByName) {
-    for (const char* name : kExports) EXPECT_NE(win32::GetProcAddress(library->module, name), nullptr) << name;
+    for (const gui_entry::Name& entry : gui_entry::kNames)
+        EXPECT_NE(win32::GetProcAddress(library->module, entry.name), nullptr) << entry.name;
 }
 
 TEST(GuiExports, TheHelperIsLentWithTheControllersOneReference) {
-    auto getHelper = library->Get<GetUIHelperObjectProc>("GetUIHelperObject");
+    auto getHelper = library->Get<gui_entry::GetUIHelperObject>("GetUIHelperObject");
     orvelle::iface::IUIHelper* helper = getHelper();
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper, getHelper());
@@ -139,7 +129,7 @@ TEST(GuiExports, TheHelperIsLentWithTheControllersOneReference) {
 }
 
 TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
-    auto send = library->Get<SendRenderMessageProc>("SendRenderMessage");
+    auto send = library->Get<gui_entry::SendRenderMessage>("SendRenderMessage");
     DialogAnswers answers;
     answers.Play(DialogAnswers::Pressing(wxID_OK));
 
@@ -163,7 +153,7 @@ TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
 }
 
 TEST(GuiExports, QuestionsAnswerYesOnlyForYes) {
-    auto ask = library->Get<SendRenderQuestionProc>("SendRenderQuestion");
+    auto ask = library->Get<gui_entry::SendRenderQuestion>("SendRenderQuestion");
     DialogAnswers answers;
     answers.Play(DialogAnswers::Pressing(wxID_YES));
     answers.Play(DialogAnswers::Pressing(wxID_NO));
@@ -191,12 +181,12 @@ TEST(GuiExports, RenderDialogOpensOneRenderWindowThatClosingHides) {
             if (window->IsShown() && window->GetLabel() == "Orvelle Render") found = window;
         return found;
     };
-    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
+    library->Get<gui_entry::OpenRenderDialog>("OpenRenderDialog")(&context);
     wxWindow* window = shown();
     ASSERT_NE(window, nullptr);
-    library->Get<OpenRenderDialogProc>("OpenRenderDialog")(&context);
+    library->Get<gui_entry::OpenRenderDialog>("OpenRenderDialog")(&context);
     EXPECT_EQ(shown(), window) << "asked again, the same window comes back";
-    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    library->Get<gui_entry::ResetDialogs>("ResetDialogs")(&context);
     EXPECT_EQ(shown(), window) << "a new model keeps the render window";
     window->Close();
     EXPECT_EQ(shown(), nullptr) << "closing hides it";
@@ -211,12 +201,12 @@ TEST(GuiExports, OptionsDialogOpensOneOptionsWindowAndResetDialogsClosesIt) {
             if (window->IsShown() && window->GetLabel() == "Orvelle Options") found = window;
         return found;
     };
-    library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
+    library->Get<gui_entry::OpenOptionsDialog>("OpenOptionsDialog")(&context);
     wxWindow* window = shown();
     ASSERT_NE(window, nullptr);
-    library->Get<OpenOptionsDialogProc>("OpenOptionsDialog")(&context);
+    library->Get<gui_entry::OpenOptionsDialog>("OpenOptionsDialog")(&context);
     EXPECT_EQ(shown(), window) << "asked again, the open window comes back";
-    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    library->Get<gui_entry::ResetDialogs>("ResetDialogs")(&context);
     PumpFor(orvelle::testkit::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
 }
@@ -230,13 +220,13 @@ TEST(GuiExports, LightDialogOpensOneLightEditorAndResetDialogsClosesIt) {
             if (window->IsShown() && window->GetLabel() == "Light Editor") found = window;
         return found;
     };
-    library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
+    library->Get<gui_entry::OpenLightDialog>("OpenLightDialog")(nullptr, &context);
     wxWindow* window = shown();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetSize(), wxSize(500, 400));
-    library->Get<OpenLightDialogProc>("OpenLightDialog")(nullptr, &context);
+    library->Get<gui_entry::OpenLightDialog>("OpenLightDialog")(nullptr, &context);
     EXPECT_EQ(shown(), window) << "asked again, the open editor comes back";
-    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    library->Get<gui_entry::ResetDialogs>("ResetDialogs")(&context);
     PumpFor(orvelle::testkit::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
 }
@@ -250,15 +240,15 @@ TEST(GuiExports, MaterialDialogShowsOneEditorThatResetDialogsEmptiesAndHides) {
             if (window->IsShown() && window->GetLabel() == "Material Editor") found = window;
         return found;
     };
-    library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
+    library->Get<gui_entry::OpenMaterialDialog>("OpenMaterialDialog")(nullptr, &context);
     wxWindow* editor = shown();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(context.log, (std::vector<std::string>{"valid?", "get operation", "start (ov) Initialize Material Editor",
                                                      "valid?", "get operation", "commit"}))
         << "opened empty inside one undo step";
-    library->Get<OpenMaterialDialogProc>("OpenMaterialDialog")(nullptr, &context);
+    library->Get<gui_entry::OpenMaterialDialog>("OpenMaterialDialog")(nullptr, &context);
     EXPECT_EQ(shown(), editor) << "asked again, the same editor comes back";
-    library->Get<ResetDialogsProc>("ResetDialogs")(&context);
+    library->Get<gui_entry::ResetDialogs>("ResetDialogs")(&context);
     PumpFor(orvelle::testkit::WaitLimit(), [&] { return shown() == nullptr; });
     EXPECT_EQ(shown(), nullptr);
 }
@@ -278,7 +268,7 @@ TEST(GuiExports, KillGuiOnAFullDiskKeepsTheStoresAndSaysWhichAndWhy) {
     answers.Play(DialogAnswers::Pressing(wxID_OK));
     {
         orvelle::testkit::FullDisk full(16);
-        library->Get<KillGuiProc>("KillGui")();
+        library->Get<gui_entry::KillGui>("KillGui")();
     }
     ASSERT_EQ(answers.asked.size(), 1u);
     EXPECT_EQ(answers.asked[0].title, "Settings not saved...");
@@ -295,7 +285,7 @@ TEST(GuiExports, KillGuiOnAFullDiskKeepsTheStoresAndSaysWhichAndWhy) {
     EXPECT_EQ(after, before) << "no partial file is left";
     // The quit below needs a controller again, as a host that reopens the window would make.
     PumpFor(std::chrono::milliseconds(100));
-    EXPECT_NE(library->Get<GetUIHelperObjectProc>("GetUIHelperObject")(), nullptr);
+    EXPECT_NE(library->Get<gui_entry::GetUIHelperObject>("GetUIHelperObject")(), nullptr);
 }
 
 // Last: the extension's quit sequence, KillGui twice and then the unload.
@@ -305,7 +295,7 @@ TEST(GuiExports, KillGuiThenUnloadSavesOptionsAndLayoutsOnce) {
     wxRemoveFile(options);
     wxRemoveFile(layouts);
 
-    library->Get<KillGuiProc>("KillGui")();
+    library->Get<gui_entry::KillGui>("KillGui")();
     PumpFor(orvelle::testkit::WaitLimit(), [&] { return wxFileExists(options) && wxFileExists(layouts); });
     EXPECT_TRUE(wxFileExists(options));
     EXPECT_TRUE(wxFileExists(layouts));
@@ -313,7 +303,7 @@ TEST(GuiExports, KillGuiThenUnloadSavesOptionsAndLayoutsOnce) {
     // Whatever is written from here on would be a second save.
     wxRemoveFile(options);
     wxRemoveFile(layouts);
-    library->Get<KillGuiProc>("KillGui")();
+    library->Get<gui_entry::KillGui>("KillGui")();
     PumpFor(std::chrono::milliseconds(300));
     ASSERT_TRUE(win32::FreeLibrary(library->module));
     library->module = nullptr;

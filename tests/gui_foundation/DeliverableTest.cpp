@@ -1,4 +1,5 @@
 // The GUI deliverables loaded into a process as the extension loads them.
+#include "GuiEntryPoints.h"
 #include "Win32Library.h"
 
 #include <gtest/gtest.h>
@@ -34,10 +35,9 @@ TEST_P(GuiDeliverable, LoadingStartsTheToolkitAndUnloadingStopsIt) {
     EXPECT_EQ(wxTheApp, nullptr);
 }
 
-TEST_P(GuiDeliverable, ExportsOnlyItsEntryPoints) {
-    const std::set<std::string> entry_points = {
-        "DllMain",      "OpenRenderDialog", "OpenMaterialDialog", "OpenOptionsDialog", "OpenLightDialog",   "KillGui",
-        "ResetDialogs", "RefreshDialogs",   "GetUIHelperObject",  "SendRenderMessage", "SendRenderQuestion"};
+TEST_P(GuiDeliverable, ExportsExactlyItsEntryPoints) {
+    std::set<std::string> entry_points = {"DllMain"};
+    for (const auto& entry : orvelle::iface::gui_entry::kNames) entry_points.insert(entry.name);
     const std::string command = "nm -D --defined-only --format=posix " + DeliverablePath(GetParam());
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -50,8 +50,7 @@ TEST_P(GuiDeliverable, ExportsOnlyItsEntryPoints) {
         if (type != "A") exported.insert(name); // absolute symbols are the linker's own markers
     }
     ASSERT_EQ(pclose(pipe), 0) << command;
-    EXPECT_TRUE(exported.count("DllMain"));
-    for (const std::string& name : exported) EXPECT_TRUE(entry_points.count(name)) << name << " is exported";
+    EXPECT_EQ(exported, entry_points);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothHosts, GuiDeliverable, testing::Values("OrvelleWidgets2014", "OrvelleWidgets"));

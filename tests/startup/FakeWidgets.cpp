@@ -1,30 +1,24 @@
-// A stand-in GUI library for the start-up's failure paths, built under the GUI
-// library's file name: one build lacks the question export, the other has all
-// ten entry points but hands out no helper object.
+// A stand-in GUI library for the start-up's failure paths, built under the GUI library's file name: every entry point
+// of the list, answering nothing (no helper object, no to every question). A build that must lack an entry point
+// renames it with a compile definition (SendRenderQuestion=SendRenderQuestionNotExported), so the library shows
+// every other one.
+#include "GuiEntryPoints.h"
 #include "Win32Library.h"
 
-namespace orvelle::iface {
-class ILight;
-class ISketchupContext;
-class ITemplateMaterial;
-class IUIHelper;
-} // namespace orvelle::iface
+// The list names the parameters; nothing here reads them.
+#pragma GCC diagnostic ignored "-Wunused-parameter"
 
-using namespace orvelle::iface;
+namespace {
 
-ORVELLE_EXPORT void OpenRenderDialog(ISketchupContext*) {}
-ORVELLE_EXPORT void OpenMaterialDialog(ITemplateMaterial*, ISketchupContext*) {}
-ORVELLE_EXPORT void OpenOptionsDialog(void*) {}
-ORVELLE_EXPORT void OpenLightDialog(ILight*, ISketchupContext*) {}
-ORVELLE_EXPORT void KillGui() {}
-ORVELLE_EXPORT void ResetDialogs(ISketchupContext*) {}
-ORVELLE_EXPORT void RefreshDialogs(ISketchupContext*) {}
-ORVELLE_EXPORT IUIHelper* GetUIHelperObject() {
-    return nullptr;
+template <class Result>
+Result Nothing() {
+    return Result();
 }
-ORVELLE_EXPORT void SendRenderMessage(const wchar_t*, int) {}
-#ifndef FAKE_WIDGETS_LACK_QUESTION
-ORVELLE_EXPORT bool SendRenderQuestion(const wchar_t*) {
-    return false;
-}
-#endif
+
+} // namespace
+
+#define FAKE_WIDGETS_ENTRY(name, need, result, parameters) \
+    ORVELLE_EXPORT result name parameters {                \
+        return Nothing<result>();                          \
+    }
+ORVELLE_GUI_ENTRY_POINTS(FAKE_WIDGETS_ENTRY)

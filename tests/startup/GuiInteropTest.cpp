@@ -16,10 +16,12 @@ TEST(GuiInterop, BindsWhatTheLibraryHas) {
         std::wstring folder;
         bool loads;
         bool complete;
+        bool refreshes;
     } cases[] = {
-        {kFakes + L"/none", false, false},
-        {kFakes + L"/lacking", true, false},
-        {kFakes + L"/nohelper", true, true},
+        {kFakes + L"/none", false, false, false},
+        {kFakes + L"/lacking", true, false, true},
+        {kFakes + L"/nohelper", true, true, true},
+        {kFakes + L"/norefresh", true, true, false}, // an optional entry point may be missing
     };
     for (const Case& c : cases) {
         reference_pointer<GuiInterop> gui(new GuiInterop(kFileName));
@@ -29,6 +31,7 @@ TEST(GuiInterop, BindsWhatTheLibraryHas) {
         if (c.complete) {
             EXPECT_EQ(gui->GetUIHelperObject(), nullptr);
         }
+        EXPECT_EQ(gui->RefreshDialogs != nullptr, c.refreshes);
     }
     EXPECT_EQ(win32::GetModuleHandleW(kFileName), nullptr) << "every binding gave its library back";
 }

@@ -157,6 +157,13 @@ class StartupTest < Minitest::Test
     assert_equal Signal.list["TERM"], status.termsig, "the host ended by the signal:\n#{out}\n#{err}"
   end
 
+  # A GUI library of before the windows followed the host's undo has only the required entry points: it starts.
+  def test_a_gui_library_with_only_the_required_entry_points_starts_everything
+    required = File.join(FAKES_DIR, "required", "OrvelleWidgets2014.so")
+    assert_started(run_scenario("start", support_folder(replace: { "OrvelleWidgets2014.so" => required })),
+                   "OrvelleWidgets2014.so")
+  end
+
   def test_a_wrong_handshake_or_folder_starts_nothing_and_answers_true
     result = run_scenario("term", support_folder, "STARTUP_HANDSHAKE" => "20140518")
     assert_equal true, result["loader_result"]
