@@ -15,13 +15,18 @@
 
 namespace {
 
-// The controller when one exists, never making one: after KillGui the next
-// KillGui (the extension sends two when the host quits) must not build and
-// later save a fresh controller.
+// The controller when one exists, never making one: after KillGui the next KillGui (the extension sends two when the
+// host quits) must not build and later save a fresh controller. A live controller is preferred to a closing one that
+// waits for the idle pass to go.
 ovController* ExistingController() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* controller = dynamic_cast<ovController*>(window)) return controller;
-    return nullptr;
+    ovController* closing = nullptr;
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* controller = dynamic_cast<ovController*>(window);
+        if (!controller) continue;
+        if (!wxTheApp->IsScheduledForDestruction(controller)) return controller;
+        closing = controller;
+    }
+    return closing;
 }
 
 } // namespace
@@ -42,12 +47,15 @@ void OpenLightDialog(orvelle::iface::ILight* light, orvelle::iface::ISketchupCon
     if (ovController* controller = GetController()) controller->SendOpenLightDialog(light, context);
 }
 
+// A user's settings are never skipped at quit: whatever state the controller is in (closing already, say), stores it
+// has not saved are saved, once, and a failure told.
 void KillGui() {
     ovController* controller = ExistingController();
-    if (!controller || wxTheApp->IsScheduledForDestruction(controller)) return;
-    controller->ResetWindows(nullptr);
+    if (!controller) return;
+    const bool closing = wxTheApp->IsScheduledForDestruction(controller);
+    if (!closing) controller->ResetWindows(nullptr);
     controller->SaveStoresTellingUser();
-    controller->Destroy();
+    if (!closing) controller->Destroy();
 }
 
 void ResetDialogs(orvelle::iface::ISketchupContext* context) {

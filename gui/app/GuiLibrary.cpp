@@ -75,7 +75,11 @@ bool ProcessDllNotification(win32::HMODULE, win32::DWORD reason) {
 }
 
 ovController* GetController() {
-    if (controller || !wxTheApp) return controller;
+    if (!wxTheApp) return nullptr;
+    // A controller that KillGui closed is only waiting for the next idle pass to go: whoever asks after it gets a new
+    // one, as a host that opens a window again would, never the closing one (which would go with the request).
+    if (controller && !wxTheApp->IsScheduledForDestruction(controller)) return controller;
+    controller = nullptr;
     EnumWindows(FindHostWindowProc, nullptr);
     if (controller) return controller;
     controller = new ovController(nullptr);

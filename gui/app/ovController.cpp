@@ -91,6 +91,7 @@ wxString ovController::SaveStores() const {
 }
 
 void ovController::SaveStoresTellingUser() {
+    if (storesSaved) return;
     const wxString failed = SaveStores();
     storesSaved = true;
     if (failed.empty()) return;

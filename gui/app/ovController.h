@@ -56,7 +56,7 @@ public:
     void SetWindowIcon();
     // Writes the options and layouts now, while a box can still be shown: a
     // store that cannot be written is told there, naming its file and why.
-    // The controller's end then writes them no more.
+    // Once: a second call, and the controller's end, write them no more.
     void SaveStoresTellingUser();
 
 private:

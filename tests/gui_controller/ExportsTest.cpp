@@ -1,10 +1,12 @@
 // The GUI library as the extension sees it: loaded by full path through the
-// portable layer, its nine exports bound by name, messages and questions shown
+// portable layer, its exports bound by name, messages and questions shown
 // while the test pumps the main loop as the host does, and KillGui before the
 // unload saving the options and layouts exactly once.
 //
-// The library starts the toolkit once per process, so the tests run in the
-// order written and the last one unloads it.
+// The library starts the toolkit once per process: it is loaded and started as
+// the extension's start-up does before the first case, and each case makes what
+// it needs of it, so that the cases run alone or in any order. The unload, which
+// stops the toolkit for good, runs in a process of its own.
 
 #include "GuiEntryPoints.h"
 #include "IUIHelper.h"
@@ -25,6 +27,7 @@
 #include <wx/textctrl.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -97,6 +100,12 @@ public:
         library->module = win32::LoadLibraryExA(ORVELLE_PLUGIN_DIR "/OrvelleWidgets.so", nullptr,
                                                 win32::LOAD_WITH_ALTERED_SEARCH_PATH);
         ASSERT_NE(library->module, nullptr) << win32::GetLastErrorText();
+        // As the extension's start-up does: the GUI's folders, so that a controller has somewhere to save.
+        orvelle::iface::IUIHelper* helper = library->Get<gui_entry::GetUIHelperObject>("GetUIHelperObject")();
+        ASSERT_NE(helper, nullptr);
+        wchar_t temp[1024] = {};
+        helper->Initialise(wxString(ORVELLE_PLUGIN_DIR).wc_str(), temp, 1024);
+        ASSERT_NE(temp[0], L'\0');
     }
     void TearDown() override {
         if (library->module) win32::FreeLibrary(library->module);
@@ -109,7 +118,7 @@ auto* const environment = ::testing::AddGlobalTestEnvironment(new LibraryEnviron
 
 } // namespace
 
-TEST(GuiExports, AllTenResolveByName) {
+TEST(GuiExports, EveryListedEntryPointResolvesByName) {
     for (const gui_entry::Name& entry : gui_entry::kNames)
         EXPECT_NE(win32::GetProcAddress(library->module, entry.name), nullptr) << entry.name;
 }
@@ -120,11 +129,6 @@ TEST(GuiExports, TheHelperIsLentWithTheControllersOneReference) {
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper, getHelper());
     EXPECT_EQ(helper->ReferenceCount(), 1);
-    // As the extension's start-up does: the GUI's folders, so the controller
-    // has somewhere to save.
-    wchar_t temp[1024] = {};
-    helper->Initialise(wxString(ORVELLE_PLUGIN_DIR).wc_str(), temp, 1024);
-    EXPECT_NE(temp[0], L'\0');
     EXPECT_TRUE(LogText().Contains("Log Started."));
 }
 
@@ -264,6 +268,7 @@ TEST(GuiExports, KillGuiOnAFullDiskKeepsTheStoresAndSaysWhichAndWhy) {
     }
     wxArrayString before;
     wxDir::GetAllFiles(home->DataFile(""), &before, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    ASSERT_NE(library->Get<gui_entry::GetUIHelperObject>("GetUIHelperObject")(), nullptr) << "a controller to quit";
     DialogAnswers answers;
     answers.Play(DialogAnswers::Pressing(wxID_OK));
     {
@@ -283,30 +288,63 @@ TEST(GuiExports, KillGuiOnAFullDiskKeepsTheStoresAndSaysWhichAndWhy) {
     wxArrayString after;
     wxDir::GetAllFiles(home->DataFile(""), &after, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
     EXPECT_EQ(after, before) << "no partial file is left";
-    // The quit below needs a controller again, as a host that reopens the window would make.
-    PumpFor(std::chrono::milliseconds(100));
+    // What asks after the closed controller gets a new one, as a host that reopens a window would, at once.
     EXPECT_NE(library->Get<gui_entry::GetUIHelperObject>("GetUIHelperObject")(), nullptr);
 }
 
-// Last: the extension's quit sequence, KillGui twice and then the unload.
-TEST(GuiExports, KillGuiThenUnloadSavesOptionsAndLayoutsOnce) {
+// A window asked for right after KillGui, before the closed controller has gone at the idle pass: it gets a controller
+// of its own, whose settings the next KillGui saves rather than taking it for the closed one.
+TEST(GuiExports, AControllerAskedForRightAfterKillGuiIsSavedByTheNextKillGui) {
     const wxString options = home->DataFile("options.xml");
     const wxString layouts = home->DataFile("layouts.dat");
+    auto getHelper = library->Get<gui_entry::GetUIHelperObject>("GetUIHelperObject");
+    orvelle::iface::IUIHelper* closed = getHelper();
+    ASSERT_NE(closed, nullptr);
+    library->Get<gui_entry::KillGui>("KillGui")();
+    wxRemoveFile(options);
+    wxRemoveFile(layouts);
+    EXPECT_NE(getHelper(), nullptr) << "no idle pass has run: the closed controller is still there";
+    library->Get<gui_entry::KillGui>("KillGui")();
+    EXPECT_TRUE(wxFileExists(options));
+    EXPECT_TRUE(wxFileExists(layouts));
+}
+
+namespace {
+
+// The extension's quit sequence: KillGui twice, then the unload. Says on the error output what went wrong and
+// answers how many things did.
+int QuitSequenceProblems() {
+    int problems = 0;
+    const auto problem = [&problems](const char* what) {
+        std::fprintf(stderr, "%s\n", what);
+        ++problems;
+    };
+    const wxString options = home->DataFile("options.xml");
+    const wxString layouts = home->DataFile("layouts.dat");
+    if (!library->Get<gui_entry::GetUIHelperObject>("GetUIHelperObject")()) problem("no controller to quit");
     wxRemoveFile(options);
     wxRemoveFile(layouts);
 
     library->Get<gui_entry::KillGui>("KillGui")();
-    PumpFor(orvelle::testkit::WaitLimit(), [&] { return wxFileExists(options) && wxFileExists(layouts); });
-    EXPECT_TRUE(wxFileExists(options));
-    EXPECT_TRUE(wxFileExists(layouts));
+    if (!wxFileExists(options) || !wxFileExists(layouts)) problem("KillGui did not save the options and layouts");
 
     // Whatever is written from here on would be a second save.
     wxRemoveFile(options);
     wxRemoveFile(layouts);
     library->Get<gui_entry::KillGui>("KillGui")();
-    PumpFor(std::chrono::milliseconds(300));
-    ASSERT_TRUE(win32::FreeLibrary(library->module));
+    if (!win32::FreeLibrary(library->module)) problem("the library did not unload");
     library->module = nullptr;
-    EXPECT_FALSE(wxFileExists(options));
-    EXPECT_FALSE(wxFileExists(layouts));
+    if (wxFileExists(options) || wxFileExists(layouts)) problem("the second KillGui or the unload saved again");
+    delete home;
+    home = nullptr;
+    return problems;
+}
+
+} // namespace
+
+// The unload stops the toolkit for good: the sequence runs in a process of its own, which starts the library as
+// every case's process does.
+TEST(GuiExportsDeathTest, KillGuiTwiceThenUnloadSavesOptionsAndLayoutsOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(QuitSequenceProblems()), testing::ExitedWithCode(0), "");
 }
