@@ -89,7 +89,7 @@ endfunction()
 # the folder's own settings: a test that names no home gets one of its own in the build
 # tree, and every test the system-wide XDG configuration folder of its home, so that no
 # test writes into the user's folders or, run as root, the system's. A sanitizer build
-# runs several times slower, so a folder's time limit, there to catch a hang, grows with it.
+# runs several times slower, so a folder's time limit, there to catch a hang, grows with it. GoogleTest programs shuffle.
 function(orvelle_test_defaults test)
   get_property(timeout TEST ${test} PROPERTY TIMEOUT)
   if(timeout AND ORVELLE_TIMEOUT_SCALE GREATER 1)
@@ -107,6 +107,9 @@ function(orvelle_test_defaults test)
   if(NOT environment MATCHES "(^|;)XDG_CONFIG_DIRS=")
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "XDG_CONFIG_DIRS=${home}/etc-xdg")
   endif()
+  # GoogleTest programs run their cases in a new order each time (the seed is printed first), so that no case leans
+  # on what an earlier one left.
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "GTEST_SHUFFLE=1")
 endfunction()
 
 # orvelle_gui_export_map(<output> <needs>)
