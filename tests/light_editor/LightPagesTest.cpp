@@ -14,6 +14,7 @@
 #include "PathsManager.h"
 #include "PictureFile.h"
 #include "Spinner.h"
+#include "TestWait.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
 #include "ovBackground.h"
@@ -186,7 +187,7 @@ TEST_F(StandardPageTest, ATypedNameIsWrittenOnceWhenItsTypingEnds) {
     Taken();
     TypeKeys(page->GetNameField(), "Desk lamp");
     EXPECT_TRUE(Taken().empty()) << "not while the typing goes on";
-    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
+    EXPECT_TRUE(TurnUntil([&] { return context.log.size() >= 3; }, WaitLimit())) << "taken once the keys rest";
     EXPECT_EQ(Taken(), (Log{"start (ov) Change Light Name", "SetName Desk lamp", "commit"}));
 
     page->GetNameField()->Clear();
