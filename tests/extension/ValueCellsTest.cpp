@@ -164,10 +164,12 @@ private:
 
 TEST(ValueCells, AnOwnerFreedByTheCollectorReleasesWhatItHeld) {
     orvelle::ruby::DefineToolClass("HoldingTestTool", [] { return static_cast<ui::RubyTool*>(new HoldingTool); });
-    Eval("200.times { HoldingTestTool.new }");
-    EXPECT_EQ(g_liveTools, 200);
+    // Whatever an earlier case left alive counts apart, and no collection may run while the 200 are made.
+    const int before = g_liveTools;
+    Eval("GC.disable; 200.times { HoldingTestTool.new }; GC.enable");
+    EXPECT_EQ(g_liveTools, before + 200);
     Eval("GC.start(full_mark: true, immediate_sweep: true); GC.start");
-    EXPECT_LT(g_liveTools, 200);
+    EXPECT_LT(g_liveTools, before + 200);
     EXPECT_EQ(g_liveValues, 2 * g_liveTools);
 }
 

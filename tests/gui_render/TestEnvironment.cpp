@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 namespace {
@@ -16,7 +17,7 @@ std::string& Folder() {
     return folder;
 }
 
-// Points HOME and XDG_DATA_HOME at a fresh temporary folder and sets FreeImage
+// Points HOME and XDG_DATA_HOME at a fresh temporary folder, makes the data folder, and sets FreeImage
 // up the way the GUI's helper object does.
 class RenderEnvironment : public ::testing::Environment {
 public:
@@ -26,6 +27,8 @@ public:
         setenv("HOME", root.c_str(), 1);
         setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         Folder() = root + "/data/Orvelle";
+        // There from the start, as the helper's start-up makes it: no case may lean on another having written into it.
+        std::filesystem::create_directories(Folder());
         GetFreeImageModule();
         FreeImage_Initialise(FALSE);
     }
