@@ -127,9 +127,9 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
         rb_gv_set("$m", orvelle::testkit::OpenSampleRoom());
-        // Two light components of our own, pointing down: a reading lamp hanging over the floor beside the sofa, and
-        // a second lamp by the table.
-        rb_gv_set("$lamp", orvelle::testkit::AddLamp("Reading Lamp", 250, 180, 60, true));
+        // Two light components of our own, pointing down: a reading lamp hanging over the floor beside the sofa
+        // (each case makes its own), and a second lamp by the table.
+        rb_gv_set("$lamp", Qnil);
         rb_gv_set("$other", orvelle::testkit::AddLamp("Table Lamp", 120, 120, 60, true));
         Eval(
             "$m.active_view.camera = Sketchup::Camera.new([200, -120, 260], [220, 170, 0], [0, 0, 1]); "
@@ -149,6 +149,14 @@ protected:
         camera->SetFixedAspect(false);
         camera->SetRenderWidth(64);
         camera->SetRenderHeight(48);
+    }
+    // Each case starts from a reading lamp of its own, whatever an earlier case made of the last one (a spot light
+    // with a profile, say).
+    void SetUp() override {
+        if (LightOnyx* editor = Editor()) editor->Close();
+        orvelle::testkit::PumpEvents();
+        Eval("$lamp.erase! if $lamp&.valid?");
+        rb_gv_set("$lamp", orvelle::testkit::AddLamp("Reading Lamp", 250, 180, 60, true));
     }
     static void TearDownTestSuite() {
         if (LightOnyx* editor = Editor()) editor->Close();

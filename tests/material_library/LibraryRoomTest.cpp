@@ -116,21 +116,23 @@ std::string PngBytes() {
 
 // The sample metals as a library of their own, in a folder inside the archive,
 // whose copper takes its colour from a picture beside the library.
-fs::path GlazesArchive(const fs::path& folder) {
+// The glazes library under a name of its own: a case that shows an install installs one no other case has.
+fs::path GlazesArchive(const fs::path& folder, const std::string& name = "Glazes") {
     std::string xml =
-        Replace(Text(kPlugins / "Materials" / "Metals" / "Metals.xml"), "Name=\"Metals\"", "Name=\"Glazes\"");
+        Replace(Text(kPlugins / "Materials" / "Metals" / "Metals.xml"), "Name=\"Metals\"", "Name=\"" + name + "\"");
     xml = Replace(
         xml,
         "<Object Name=\"Diffuse\" Kind=\"Slot\" Type=\"Slot\"><Object Name=\"Constant Texture\" Kind=\"Constant "
         "Texture\" Type=\"Texture\"><Parameter Name=\"Color\" Type=\"RGB\" Value=\"0.72 0.45 0.2\"/></Object>",
         "<Object Name=\"Diffuse\" Kind=\"Slot\" Type=\"Slot\"><Object Name=\"Bitmap Texture\" Kind=\"Bitmap "
         "Texture\" Type=\"Texture\"><Parameter Name=\"Filename\" Type=\"String\" Value=\"grain.png\"/></Object>");
-    const fs::path archive = folder / "Glazes.2024.zip";
+    const fs::path archive = folder / (name + ".2024.zip");
+    const std::string in = name + "/";
     Write(archive,
-          {Folder("Glazes/"), File("Glazes/Glazes.xml", xml),
-           File("Glazes/Glazes.names", "Polished Steel\nBrushed Aluminium\nCopper\n"),
-           File("Glazes/Glazes.desc", "Glazes made for the library test.\nSteel\nAluminium\nCopper\n"),
-           File("Glazes/previews/Glazes.previews", Previews()), File("Glazes/textures/grain.png", PngBytes())});
+          {Folder(in), File(in + name + ".xml", xml),
+           File(in + name + ".names", "Polished Steel\nBrushed Aluminium\nCopper\n"),
+           File(in + name + ".desc", "Glazes made for the library test.\nSteel\nAluminium\nCopper\n"),
+           File(in + "previews/" + name + ".previews", Previews()), File(in + "textures/grain.png", PngBytes())});
     return archive;
 }
 
@@ -176,9 +178,15 @@ protected:
             library->GetLibraryName(i, name, 64);
             if (std::wstring(name) == L"Glazes") return i;
         }
+        return Install("Glazes");
+    }
+
+    // Installs the glazes under the name, as the user's install does; the library's number.
+    int Install(const std::string& name) {
         answers_.Then(wxID_OK);
-        EXPECT_TRUE(InstallLibraryFile(frame_, wxString(GlazesArchive(temp_.Path()).string()), context_.get(), tab_));
-        return library->GetLibraryCount() - 1;
+        const wxString archive(GlazesArchive(temp_.Path(), name).string());
+        EXPECT_TRUE(InstallLibraryFile(frame_, archive, context_.get(), tab_));
+        return context_->GetLibrary()->GetLibraryCount() - 1;
     }
 
     // The engine calls of the builder writing the material into an engine model,
@@ -222,13 +230,14 @@ TEST_F(LibraryRoomTest, AnInstalledLibraryMaterialDoubleClickedBecomesTheRoomsMa
     EXPECT_EQ(tab_->GetNotebook()->GetPageCount(), static_cast<size_t>(before));
     EXPECT_EQ(tab_->GetNameText(), "<None Selected>");
 
-    const int glazes = Glazes();
+    // Kilns: the glazes under a name no other case installs, so the install is this case's whatever ran before.
+    const int glazes = Install("Kilns");
     ASSERT_EQ(glazes, before) << "the installed library is registered last";
     ASSERT_EQ(answers_.asked.size(), 1u);
     EXPECT_EQ(answers_.asked[0].title, "Library Installed...");
-    EXPECT_TRUE(fs::exists(InstallFolder() / "Glazes" / "Glazes.previews")) << "flat, in the per-user folder";
+    EXPECT_TRUE(fs::exists(InstallFolder() / "Kilns" / "Kilns.previews")) << "flat, in the per-user folder";
     ASSERT_EQ(tab_->GetNotebook()->GetPageCount(), static_cast<size_t>(before + 1));
-    EXPECT_EQ(tab_->GetNotebook()->GetPageText(static_cast<size_t>(glazes)), "Glazes");
+    EXPECT_EQ(tab_->GetNotebook()->GetPageText(static_cast<size_t>(glazes)), "Kilns");
 
     tab_->GetNotebook()->SetSelection(static_cast<size_t>(glazes));
     ovLibraryPage* page = tab_->GetPage(static_cast<size_t>(glazes));
@@ -256,7 +265,7 @@ TEST_F(LibraryRoomTest, AnInstalledLibraryMaterialDoubleClickedBecomesTheRoomsMa
     walnut->GetLibraryMaterial(&lib, &mat);
     EXPECT_EQ(lib, glazes);
     EXPECT_EQ(mat, 2);
-    EXPECT_EQ(Attribute("Walnut", "KT_mat", "lib"), "\"Glazes\"");
+    EXPECT_EQ(Attribute("Walnut", "KT_mat", "lib"), "\"Kilns\"");
     EXPECT_EQ(Attribute("Walnut", "KT_mat", "lib_mat"), "\"Copper\"");
     const std::string steps = RubyText("Host.undo_steps.last(2).inspect");
     EXPECT_EQ(steps, "[\"(ov) Library Material\", \"(ov) Texture from Library\"]");
