@@ -312,20 +312,23 @@ void rubyLight::LoadIES() {
 
 // Kinds ------------------------------------------------------------------
 
-void rubyLight::MarkKind(int kind) {
-    if (!HoldsSettings()) return;
+bool rubyLight::MarkKind(int kind) {
+    if (!HoldsSettings()) return false;
     int stored = -1;
     settings_->GetInt(kKindDictionary, kKindKey, stored);
-    if (stored != kind) settings_->SetInt(kKindDictionary, kKindKey, kind);
+    if (stored == kind) return false;
+    settings_->SetInt(kKindDictionary, kKindKey, kind);
+    return true;
 }
 
 template <class Kind>
 iface::ILight* rubyLight::ConvertTo(int kind) {
     return FromGui(nullptr, [&]() -> iface::ILight* {
-        MarkKind(kind);
+        // A light of the kind asked for already keeps its drawing: converting it writes nothing.
+        const bool converts = MarkKind(kind);
         // Not yet counted: a failed drawing must not leave the new light behind.
         std::unique_ptr<Kind> converted(new Kind(instance_->Value(), Owner()));
-        converted->BuildProxyGeometry();
+        if (converts) converted->BuildProxyGeometry();
         return converted.release();
     });
 }

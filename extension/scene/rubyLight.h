@@ -93,8 +93,8 @@ protected:
     // False once the light's component instance is gone: then every setting reads its
     // default and nothing is written.
     bool HoldsSettings() const;
-    // Stores the kind unless the definition has it already.
-    void MarkKind(int kind);
+    // Stores the kind unless the definition has it already; true when it was stored.
+    bool MarkKind(int kind);
     // Clears the definition's entities, lets `shape` draw into them, then
     // colours every instance of the definition with the light's colour.
     void DrawProxy(const std::function<void(LightProxy&)>& shape);
