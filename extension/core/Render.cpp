@@ -2,6 +2,7 @@
 
 #include "Camera.h"
 #include "CameraList.h"
+#include "DrawnSelection.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
@@ -458,9 +459,9 @@ bool Render::HasSelection() {
         SmartRubyPointer model(Values(), context_->GetModel());
         SmartRubyPointer selection(Values(), model.Call(dictionary_->id_selection));
         if (NIL_P(selection.Value())) return false;
-        SmartRubyPointer length(Values(), selection.Call(dictionary_->id_length));
-        int count = 0;
-        return ruby::TryValueToInt(length.Value(), count) && count > 0;
+        // Only what a render of the selection would draw makes one worth offering: a
+        // selection of lights alone would render nothing.
+        return ruby::walk::DrawnSelection(*this).HoldsGeometry(selection.Value());
     });
 }
 

@@ -92,10 +92,14 @@ TEST_F(RenderSettingsTest, ANewPresetIsStoredAndMakesTheNextBuildStartAnew) {
     EXPECT_EQ(render_->Settings().PresetFile(), "/abs/Grand preset.xml") << "an absolute preset is used as it stands";
 }
 
-TEST_F(RenderSettingsTest, SelectionIsSeen) {
+TEST_F(RenderSettingsTest, ASelectionIsSeenOnceItHoldsGeometry) {
     EXPECT_FALSE(render_->HasSelection());
-    Eval("m = Sketchup.active_model; g = m.entities.add_group; m.selection.add(g)");
-    EXPECT_TRUE(render_->HasSelection());
+    Eval("m = Sketchup.active_model; $group = m.entities.add_group; m.selection.add($group)");
+    EXPECT_FALSE(render_->HasSelection()) << "an empty group draws nothing";
+    Eval("$group.entities.add_group.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0])");
+    EXPECT_TRUE(render_->HasSelection()) << "a face two groups down";
+    Eval("$group.hidden = true");
+    EXPECT_FALSE(render_->HasSelection()) << "a hidden group is not rendered";
 }
 
 TEST(FitToView, TheRenderSizeTakesTheViewportsAspectWhenFixed) {
