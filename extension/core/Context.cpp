@@ -24,9 +24,7 @@ Context::Context(ContextOwner* app, VALUE model, int contextId, iface::IMarkList
     auto* sceneIterator = new ruby::rubySceneIterator(this, owner);
     sceneIteratorHolder_ = sceneIterator;
     sceneIterator_ = sceneIterator;
-    auto* operation = new ruby::rubyOperation(model, owner);
-    operation_ = operation;
-    hostOperation_ = operation;
+    operation_ = new ruby::rubyOperation(model, owner);
 }
 
 Context::~Context() {
@@ -35,7 +33,6 @@ Context::~Context() {
     renderHolder_.Release();
     sceneIterator_ = nullptr;
     sceneIteratorHolder_.Release();
-    hostOperation_ = nullptr;
     operation_.Release();
     model_.Release();
 }

@@ -35,7 +35,6 @@ public:
     GuiInterop* GetGuiInterop() const override;
     Camera* MakeCamera() override;
     Environment* MakeEnvironment() override;
-    ruby::rubyOperation& HostOperation() override { return *hostOperation_; }
     int GetContextId() const { return contextId_; }
 
     // Opens the material editor on the host material, or empty for nil.
@@ -53,7 +52,6 @@ private:
     reference_pointer<reference_data> sceneIteratorHolder_;
     iface::ISceneIterator* sceneIterator_ = nullptr;
     reference_pointer<iface::IOperation> operation_;
-    ruby::rubyOperation* hostOperation_ = nullptr;
     ContextOwner* app_;
     iface::IMarkList* markOwner_;
     int contextId_;

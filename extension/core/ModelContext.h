@@ -12,9 +12,6 @@ namespace orvelle {
 class Camera;
 class Environment;
 class GuiInterop;
-namespace ruby {
-class rubyOperation;
-}
 
 class ModelContext : public iface::ISketchupContext {
 public:
@@ -25,8 +22,6 @@ public:
     // CreateCamera and CreateEnvironment. Null when the host failed (told in the log).
     virtual Camera* MakeCamera() = 0;
     virtual Environment* MakeEnvironment() = 0;
-    // The model's undo operations, whose outermost one is the host's (GetOperation's object).
-    virtual ruby::rubyOperation& HostOperation() = 0;
 };
 
 } // namespace orvelle

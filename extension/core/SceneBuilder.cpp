@@ -15,7 +15,6 @@
 #include "ResourceCollection.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
-#include "rubyOperation.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -56,9 +55,6 @@ bool SceneBuilder::BuildScene(int mode, int threads, const wchar_t* partialFailu
     bool threw = true;
     built = false;
     std::string why;
-    // The textures the build writes open operations of their own at the host, which has
-    // one open at a time: the render's operation is closed there while the build runs.
-    const ruby::rubyOperation::HostPause outside(context_->HostOperation());
     // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
     FromGui([&] {
         try {

@@ -6,6 +6,7 @@
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
 #include "StringUtils.h"
+#include "rubyOperation.h"
 
 #include <filesystem>
 #include <string_view>
@@ -73,31 +74,11 @@ bool WasWritten(VALUE answer, const std::wstring& path, const std::wstring& what
     return false;
 }
 
-// An operation of the model that is aborted when it ends, however it ends. The host has
-// one operation open at a time and a start commits the open one, so this one is opened
-// where none is: a scene build closes its render's at the host while it runs.
-class TakenBackOperation {
+// The mark list of operations made for a moment, whose model the caller holds.
+class HeldElsewhere : public iface::IMarkList {
 public:
-    TakenBackOperation(const SmartRubyPointer& model, const ruby::RubyDictionary& dictionary)
-        : model_(model), dictionary_(dictionary) {
-        if (dictionary_.majorVersion >= 7)
-            model_.Call(dictionary_.id_start_operation, "(ov) Write Texture", true);
-        else
-            model_.Call(dictionary_.id_start_operation, "(ov) Write Texture");
-    }
-    TakenBackOperation(const TakenBackOperation&) = delete;
-    TakenBackOperation& operator=(const TakenBackOperation&) = delete;
-    ~TakenBackOperation() {
-        try {
-            model_.Call(dictionary_.id_abort_operation);
-        } catch (...) {
-            // Already on an error's way out: the error that brought us here is the one told.
-        }
-    }
-
-private:
-    const SmartRubyPointer& model_;
-    const ruby::RubyDictionary& dictionary_;
+    void AddMark(iface::IMark*) override {}
+    void RemoveMark(iface::IMark*) override {}
 };
 
 } // namespace
@@ -245,19 +226,33 @@ std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE tex
 
 VALUE ResourceCollection::WriteMaterialTexture(const SmartRubyPointer& material, const std::wstring& full) {
     // The host's writer takes entities, not materials: a group of a moment wears the
-    // material. A scene build only reads the model, so the operation that holds the
-    // group is taken back, whatever the writer does, and leaves nothing to undo.
+    // material. Writing a texture only reads the model, so the group goes again and its
+    // edits are taken back (or, inside an edit open at the host, a window's or a render's,
+    // join that step without changing what it holds).
     SmartRubyPointer model(values_.get(), material.Call(dictionary_->id_model));
     SmartRubyPointer entities(values_.get(), model.Call(dictionary_->id_active_entities));
-    TakenBackOperation operation(model, *dictionary_);
+    // A model no context holds has no edit open: operations of the moment do for it.
+    HeldElsewhere unmarked;
+    reference_pointer<ruby::rubyOperation> operations(ruby::rubyOperation::OfModel(model.Value()));
+    if (!operations) operations = new ruby::rubyOperation(model.Value(), &unmarked);
+    const ruby::rubyOperation::TakenBack operation(*operations, "(ov) Write Texture");
     SmartRubyPointer group(values_.get(), entities.Call(dictionary_->id_add_group));
-    group.Call(dictionary_->id_material_set, material);
-    SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
-    SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
-    writer.Call(dictionary_->id_load, group);
-    const VALUE answer = writer.Call(dictionary_->id_write, group, full);
-    entities.Call(dictionary_->id_erase_entities, group);
-    return answer;
+    try {
+        group.Call(dictionary_->id_material_set, material);
+        SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);
+        SmartRubyPointer writer(values_.get(), sketchup.Call(dictionary_->id_create_texture_writer));
+        writer.Call(dictionary_->id_load, group);
+        const VALUE answer = writer.Call(dictionary_->id_write, group, full);
+        entities.Call(dictionary_->id_erase_entities, group);
+        return answer;
+    } catch (...) {
+        try {
+            entities.Call(dictionary_->id_erase_entities, group);
+        } catch (...) {
+            // The writer's error is the one told.
+        }
+        throw;
+    }
 }
 
 std::wstring ResourceCollection::ExportTexture(VALUE image, const std::wstring& folder) {

@@ -129,3 +129,36 @@ TEST(Operation, ConsoleLinesReachTheHostConsoleAsTextNeverAsCode) {
     ASSERT_EQ(RARRAY_LEN(written), 3);
     for (long i = 0; i < 3; ++i) EXPECT_EQ(orvelle::ruby::RubyStringBytes(RARRAY_AREF(written, i)), lines[i]);
 }
+
+// Edits taken back: on their own they are the host's operation and leave nothing, the
+// model as it was; inside an open operation they open nothing and join its one step.
+TEST(Operation, EditsTakenBackLeaveNoStepOfTheirOwn) {
+    Eval("$target = Sketchup.active_model.entities.add_group; $target.set_attribute('d', 'k', 'kept')");
+    reference_pointer<rubyOperation> operation(new rubyOperation(Eval("Sketchup.active_model"), &Owner()));
+    EXPECT_EQ(rubyOperation::OfModel(Eval("Sketchup.active_model")), operation.get());
+    const long before = UndoSteps();
+    {
+        const rubyOperation::TakenBack scratch(*operation, "(ov) Scratch");
+        Change("taken back");
+        EXPECT_EQ(Eval("Sketchup.active_model._operation_open?"), Qtrue);
+    }
+    EXPECT_EQ(UndoSteps(), before);
+    EXPECT_EQ(Eval("$target.get_attribute('d', 'k') == 'kept'"), Qtrue);
+    EXPECT_EQ(Eval("Sketchup.active_model._operation_open?"), Qfalse);
+
+    Eval("$starts = []; m = Sketchup.active_model; def m.start_operation(name, *rest) = ($starts << name; super)");
+    operation->StartOperation("(ov) Outer");
+    Change("outer");
+    {
+        const rubyOperation::TakenBack scratch(*operation, "(ov) Scratch");
+        Change("scratch");
+        Change("outer");
+    }
+    EXPECT_EQ(Eval("Sketchup.active_model._operation_open?"), Qtrue) << "the outer operation is open still";
+    operation->CommitOperation();
+    EXPECT_EQ(Eval("$starts == ['(ov) Outer']"), Qtrue);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.last == '(ov) Outer'"), Qtrue);
+    EXPECT_EQ(operation->OpenCount(), 0u);
+    Eval("class << Sketchup.active_model; remove_method :start_operation; end");
+}

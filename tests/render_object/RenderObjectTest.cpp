@@ -546,8 +546,9 @@ TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeome
 }
 
 // The host opens one operation at a time, and a start commits the open one. The textures
-// a render's build writes, each in an operation of its own that is taken back, open at the
-// host while the render's operation is closed there; the render's is open again after.
+// a render's build writes open nothing at the host: the group each needs for a moment is
+// made and erased inside the render's operation, which stays open throughout and closes as
+// the render's one step, the model as it was.
 TEST_F(RenderObjectTest, TheBuildsTexturesOpenNoHostOperationInsideTheRenders) {
     OpenSampleRoom();
     for (const char* texture : {"oak.png", "fabric.png"}) std::filesystem::remove(TempPath(texture));
@@ -556,20 +557,20 @@ TEST_F(RenderObjectTest, TheBuildsTexturesOpenNoHostOperationInsideTheRenders) {
         "def m.start_operation(name, *rest) = ($starts << [name, _operation_open?]; super)");
     render_->SetExport(0);
     render_->SetContent(0);
-    Eval("$steps = Sketchup.active_model._undo_steps");
+    Eval("$steps = Sketchup.active_model._undo_steps; $entities = Sketchup.active_model.entities.count");
     orvelle::iface::IOperation* operation = context_->GetOperation();
     operation->StartOperation("Orvelle Render");
     ASSERT_TRUE(StartRender(process_));
     ASSERT_TRUE(Eventually([] { return !orvelle::thea::Engine().IsRendering(); }));
-    EXPECT_EQ(Eval("Sketchup.active_model._operation_open?"), Qtrue) << "the render's operation is open again";
+    EXPECT_EQ(Eval("Sketchup.active_model._operation_open?"), Qtrue) << "the render's operation is open still";
     operation->CommitOperation();
     EXPECT_TRUE(std::filesystem::exists(TempPath("oak.png")));
     EXPECT_TRUE(std::filesystem::exists(TempPath("fabric.png")));
     const VALUE starts = Eval("$starts.inspect");
     const std::string told(RSTRING_PTR(starts), RSTRING_LEN(starts));
-    EXPECT_EQ(Eval("$starts.map(&:first).tally == {'Orvelle Render' => 2, '(ov) Write Texture' => 2}"), Qtrue) << told;
-    EXPECT_EQ(Eval("$starts.none?(&:last)"), Qtrue) << "a start found an operation open: " << told;
-    EXPECT_EQ(Eval("Sketchup.active_model._undo_steps == $steps"), Qtrue) << "a render leaves nothing to undo";
+    EXPECT_EQ(Eval("$starts == [['Orvelle Render', false]]"), Qtrue) << told;
+    EXPECT_EQ(Eval("Sketchup.active_model._undo_steps == $steps + ['Orvelle Render']"), Qtrue);
+    EXPECT_EQ(Eval("Sketchup.active_model.entities.count == $entities"), Qtrue) << "no group of a moment stays";
 }
 
 // Groups nested far deeper than the machine stack would hold as recursion, each moved

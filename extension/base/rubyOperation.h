@@ -1,0 +1,65 @@
+#pragma once
+// The host's undo operations with nesting: only the outermost start and the matching
+// last commit reach the host, so nested edits make one undo step named after the
+// outermost operation. Both operations run under FromGui: the GUI wraps its edits in
+// them, and a start the host refused leaves nothing for the commit to close.
+// Nothing else of the add-on opens, commits or aborts an operation at the host: the host
+// has one open at a time and a start commits the open one, so an operation opened
+// beside this object would cut the step it holds open in two.
+
+#include "IOperation.h"
+#include "Markable.h"
+#include "SmartRubyPointer.h"
+
+#include <string>
+#include <vector>
+
+namespace orvelle::ruby {
+
+class rubyOperation : public Markable, public orvelle::iface::IOperation {
+public:
+    // Becomes the model's operations (OfModel) for its life.
+    rubyOperation(VALUE model, orvelle::iface::IMarkList* owner);
+    ~rubyOperation() override;
+
+    void StartOperation(const char* name) override;
+    void CommitOperation() override;
+
+    std::size_t OpenCount() const { return names_.size(); }
+
+    // The operations of the model that were made last and live still; null when the model
+    // has none (no context holds it).
+    static rubyOperation* OfModel(VALUE model);
+
+    // Edits of a moment the model must not keep (the group the texture writer needs to
+    // wear a material), undone by whoever makes them before the scope ends. Outermost,
+    // they are the host's operation, taken back whole when the scope ends, so they leave
+    // no step; inside an open operation they open nothing and join it, and that step
+    // stays the one the user made. A host error comes back as RubyError.
+    class TakenBack {
+    public:
+        TakenBack(rubyOperation& operation, const char* name);
+        TakenBack(const TakenBack&) = delete;
+        TakenBack& operator=(const TakenBack&) = delete;
+        ~TakenBack();
+
+    private:
+        rubyOperation& operation_;
+    };
+
+private:
+    // A closed model takes no host operation; the nesting is still tracked so that
+    // starts and commits stay balanced.
+    bool ModelIsValid() const;
+    void Push(const char* name);
+    void StartInHost();
+    // Pops one name; the last one closes the host's operation: committed, or taken
+    // back when a TakenBack opened it.
+    void Pop();
+
+    std::vector<std::string> names_;
+    bool takeBack_ = false;
+    SmartRubyPointer model_;
+};
+
+} // namespace orvelle::ruby
