@@ -591,7 +591,7 @@ TEST_F(Engine, StartFinishesWithAnEmptyImageAndCallsBack) {
     EXPECT_EQ(h, 2);
     EXPECT_EQ(pixels[3 * 8 - 1], 0.0f);
     char text[8];
-    EXPECT_FLOAT_EQ(KSDK_GetProgress(text, sizeof text), 1.0f);
+    EXPECT_FLOAT_EQ(KSDK_GetProgress(text, sizeof text), 0.0f) << "no pass finished";
     EXPECT_EQ(std::string(text), "Render ") << "cut to the buffer, terminated";
 }
 

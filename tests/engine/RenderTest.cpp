@@ -321,7 +321,7 @@ TEST_F(Render, ScenesThatCannotBeDrawnEndAtOnceWithAMessage) {
         EXPECT_EQ(calls, 1) << c.text;
         float fraction = 0;
         EXPECT_EQ(ProgressText(&fraction), c.text);
-        EXPECT_EQ(fraction, 1.0f);
+        EXPECT_EQ(fraction, 0.0f) << "no pass finished";
     }
 }
 

@@ -200,7 +200,8 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
     auto start = Clock::now();
     const RenderSettings& s = job.Settings();
     if (!job.Problem().empty()) {
-        Finish("Render ended: " + job.Problem(), 1);
+        // The progress is the share of the passes finished, as at every other end: none here.
+        Finish("Render ended: " + job.Problem(), 0);
     } else {
         job.Prepare();
         int pass = 0;
