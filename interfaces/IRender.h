@@ -59,9 +59,12 @@ public:
     // After the engine reported a render's end: why that render had errors, in a few words
     // for a status line, the first thing that went wrong ("the scene has no geometry", "2
     // textures could not be read (Oak Floor, Fabric)"); empty when it had none. True when an
-    // error ended the render before it made its picture and none of its errors was told in
-    // a box yet.
+    // error ended the render before the engine finished its first pass, so that there is no
+    // picture, whatever was told of its errors before.
     virtual bool GetEndReason(wchar_t* buffer, int length) = 0;
+    // After the engine reported a render's end: true when its start told its errors in a
+    // box already, so that its end tells them in none.
+    virtual bool ErrorsToldAtStart() = 0;
 };
 
 } // namespace orvelle::iface

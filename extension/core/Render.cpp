@@ -162,6 +162,7 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
             endHadErrors_ = false;
             endError_.clear();
             unreadableFiles_.clear();
+            endPassFinished_ = false;
         }
         thea::EngineFailures failures;
         const bool started = BuildAndStart(mode, threads);
@@ -240,7 +241,8 @@ void Render::OnEngineFinished(void* value) {
 
 void Render::NoteEndProblems() {
     char status[kEndStatusLength] = {};
-    thea::Engine().GetProgress(status, sizeof status);
+    // The share of the passes the engine finished: none, and there is no picture.
+    const float passes = thea::Engine().GetProgress(status, sizeof status);
     std::string error = EndError(status);
     std::vector<std::string> unreadable = UnreadableFiles(status);
     std::wstring problems = EndProblems(error, unreadable);
@@ -249,6 +251,7 @@ void Render::NoteEndProblems() {
     endProblems_ = std::move(problems);
     endError_ = std::move(error);
     unreadableFiles_ = std::move(unreadable);
+    endPassFinished_ = passes > 0.0f;
 }
 
 bool Render::GetEndReport(wchar_t* buffer, int length) {
@@ -263,17 +266,24 @@ bool Render::GetEndReport(wchar_t* buffer, int length) {
 bool Render::GetEndReason(wchar_t* buffer, int length) {
     std::string error;
     std::vector<std::string> unreadable;
+    bool passFinished = false;
     {
         std::lock_guard lock(endMutex_);
         error = endError_;
         unreadable = unreadableFiles_;
+        passFinished = endPassFinished_;
     }
     std::wstring reason = startReason_;
     if (reason.empty() && !error.empty()) reason = ToWide(error);
     if (reason.empty() && !unreadable.empty()) reason = UnreadableInFewWords(unreadable);
     if (buffer && length > 0) CopyToWideBuffer(reason, buffer, length);
-    // What the start told came in a box already.
-    return !error.empty() && startReason_.empty();
+    // Whether the picture exists is the engine's answer alone: what the start told in a box
+    // has no say in it.
+    return !error.empty() && !passFinished;
+}
+
+bool Render::ErrorsToldAtStart() {
+    return !startReason_.empty();
 }
 
 bool Render::Stop() {

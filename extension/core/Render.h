@@ -57,6 +57,7 @@ public:
 
     bool GetEndReport(wchar_t* buffer, int length) override;
     bool GetEndReason(wchar_t* buffer, int length) override;
+    bool ErrorsToldAtStart() override;
 
     bool GetImage(FillCallback callback, iface::RenderData* target) override;
     bool IsMainRender() override { return true; }
@@ -101,6 +102,8 @@ private:
     // read (as endProblems_).
     std::string endError_;
     std::vector<std::string> unreadableFiles_;
+    // The engine finished a pass before the end: the render has its picture.
+    bool endPassFinished_ = false;
     // The first error the current render's start told, in a few words (UI thread).
     std::wstring startReason_;
     // Lent by the GUI from the start until the render ends (the engine's callback, the

@@ -220,6 +220,11 @@ void RenderBase::OnStartRender(wxCommandEvent&) {
 // ---- Saves ----
 
 void RenderBase::OnSaveImage(wxCommandEvent&) {
+    // The engine's picture before its first pass is black: no file is asked for, none written.
+    if (renderManager->EndedWithoutPicture()) {
+        ShowNotice(_("No Image..."), _("There is no picture to save yet: the render ended before its first pass."));
+        return;
+    }
     const wxString path = AskImageFile(_("Save image..."));
     if (path.empty()) return;
     RememberDestination(path);

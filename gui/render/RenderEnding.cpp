@@ -30,7 +30,9 @@ bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
     reason[kEndReasonLength - 1] = L'\0';
     // The first frame's reason is the first thing that went wrong.
     if (hadErrors && endReason.empty()) endReason = wxString(reason);
-    if (pictureLost) endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
+    // A box the start showed counts as the one box.
+    if (pictureLost && !render.ErrorsToldAtStart())
+        endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
     if (problems[0] != L'\0') wxLogError("%s", wxString(problems));
     return pictureLost;
 }

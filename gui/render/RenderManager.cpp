@@ -86,7 +86,9 @@ void RenderManager::AbandonRender() {
         ending.ForgetBox();
         wxImage image;
         const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
-        saves.SaveFinishedImage(render, image, converted, ending.WhyNotSaved(*render, engineReported));
+        const wxString whyNot = ending.WhyNotSaved(*render, engineReported);
+        withoutPicture = !whyNot.empty();
+        saves.SaveFinishedImage(render, image, converted, whyNot);
     }
     EndAnimation();
     renderEnd = clock();
@@ -121,6 +123,7 @@ bool RenderManager::Start(int mode) {
     if (!render || state != Idle) return false;
     renderOperation.reset();
     imageValid = false;
+    withoutPicture = true;
     renderOperation = std::make_unique<ovOperation>("Orvelle Render", context);
     imageBuffer->FreeBuffer();
     {
@@ -362,7 +365,9 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     WaitForRawCopy();
     wxImage image;
     const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
-    saves.SaveFinishedImage(render, image, converted, ending.WhyNotSaved(*render, engineReported));
+    const wxString whyNot = ending.WhyNotSaved(*render, engineReported);
+    withoutPicture = !whyNot.empty();
+    saves.SaveFinishedImage(render, image, converted, whyNot);
     if (stopRequested) {
         OnRenderStopped();
     } else if (lostPicture || !AdvanceFrame()) {

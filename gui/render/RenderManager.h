@@ -86,6 +86,9 @@ public:
     bool SaveHdrImage(const wxString& file);
     // Why the last of the saves above failed, in the user's words.
     wxString GetSaveProblem() const { return saves.GetSaveProblem(); }
+    // The last render ended, or failed to start, before the engine finished a pass: what the
+    // window shows is no picture of it.
+    bool EndedWithoutPicture() const { return state == Idle && withoutPicture; }
 
 protected:
     bool IsPolling() const { return pollTimer.IsRunning(); }
@@ -125,6 +128,8 @@ private:
     // across a call that may run a modal loop.
     std::mutex mutex;
     bool imageValid = false;
+    // Since the last start, no render or frame has ended with a picture of its own.
+    bool withoutPicture = false;
     // Set once the engine's thread has made its last call on this listener
     // for the current render.
     std::atomic<bool> engineReported{false};

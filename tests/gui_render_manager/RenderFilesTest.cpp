@@ -227,10 +227,11 @@ TEST_F(FilesTest, AFullDiskAtTheEndKeepsTheEarlierPictureAndTheStatusSaysWhy) {
 // for byte and the status says that nothing was saved.
 TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
     struct End {
-        std::wstring problems; // told at the end
-        std::wstring reason;   // the render object's few words for its errors
-        bool lost;             // an error ended it before it made its picture
-        float progress;        // the engine's at its end: the share of the passes it finished
+        std::wstring problems;    // told at the end
+        std::wstring reason;      // the render object's few words for its errors
+        bool lost;                // an error ended it before it made its picture
+        float progress;           // the engine's at its end: the share of the passes it finished
+        bool toldAtStart = false; // its start told its errors in a box
     };
     const End clean{L"", L"", false, 1.0f};
     const End unreadableTexture{
@@ -241,6 +242,8 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
     const End threadFailure{L"The render ended with an error: thread start: Resource temporarily unavailable.",
                             L"thread start: Resource temporarily unavailable", true, 0.0f};
     const End noPass{L"", L"", false, 0.0f};
+    const End noGeometryAfterARefusedLight{L"The render ended with an error: the scene has no geometry.",
+                                           L"the engine did not accept the light \"Lamp\"", true, 0.0f, true};
     const End onePass{L"", L"", false, 0.25f};
     const std::string lostText = "Nothing saved: an error ended the render before it made a picture.";
     const std::string noPassText = "Nothing saved: the render stopped before its first pass ended.";
@@ -280,6 +283,14 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          {false},
          "Render had errors: thread start: Resource temporarily unavailable. Nothing saved.  [Elapsed: ",
          lostText},
+        {"an error before its picture, after errors its start told",
+         false,
+         {noGeometryAfterARefusedLight},
+         false,
+         false,
+         {false},
+         "Render had errors: the engine did not accept the light \"Lamp\". Nothing saved.  [Elapsed: ",
+         lostText},
         {"stopped before its first pass",
          false,
          {noPass},
@@ -312,7 +323,7 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         render.frameManager.content = c.animated ? 1 : 0;
-        render.frameManager.frames = c.animated ? static_cast<int>(c.frames.size()) : 0;
+        render.frameManager.frames = c.animated ? static_cast<int>(c.replaced.size()) : 0;
         UseSaveMethod(c.animated ? 0 : 1, In("earlier.png"));
         std::vector<std::string> names;
         for (std::size_t frame = 0; frame < c.replaced.size(); ++frame)
@@ -328,9 +339,10 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
             render.endHadErrors = !e.reason.empty();
             render.endProblems = e.problems;
             render.endReason = e.reason;
-            render.endReasonUntold = e.lost;
+            render.endPictureLost = e.lost;
+            render.errorsToldAtStart = e.toldAtStart;
             render.progress = e.progress;
-            if (e.lost) boxes.Button(wxID_OK);
+            if (e.lost && !e.toldAtStart) boxes.Button(wxID_OK);
             if (c.stopInLast && frame + 1 == c.frames.size()) manager.Stop();
             FinishFrame();
         }
@@ -349,7 +361,10 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
         }
         const std::string status = manager.GetStatusText().ToStdString();
         EXPECT_EQ(status.rfind(c.status, 0), 0u) << status;
-        EXPECT_EQ(status.find("Nothing saved") != std::string::npos, !c.logged.empty()) << status;
+        // Only when no file was.
+        EXPECT_EQ(status.find("Nothing saved") != std::string::npos,
+                  !c.logged.empty() && std::count(c.replaced.begin(), c.replaced.end(), true) == 0)
+            << status;
         if (!c.logged.empty()) {
             EXPECT_TRUE(Logged(c.logged));
         }
@@ -360,15 +375,17 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
             })) << "the problems are told";
         }
         EXPECT_TRUE(boxes.AllUsed());
-        EXPECT_EQ(boxes.asked.size(), static_cast<std::size_t>(std::count_if(c.frames.begin(), c.frames.end(),
-                                                                             [](const End& e) { return e.lost; })))
-            << "one box for a render left without its picture";
+        EXPECT_EQ(boxes.asked.size(),
+                  static_cast<std::size_t>(std::count_if(c.frames.begin(), c.frames.end(),
+                                                         [](const End& e) { return e.lost && !e.toldAtStart; })))
+            << "one box for a render left without its picture, unless its start showed one";
         for (const std::string& name : names) fs::remove(name);
     }
     render.startResult = true;
     render.endHadErrors = false;
     render.endReason.clear();
-    render.endReasonUntold = false;
+    render.endPictureLost = false;
+    render.errorsToldAtStart = false;
     render.progress = 0.5f;
 }
 

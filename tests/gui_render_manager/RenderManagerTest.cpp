@@ -479,7 +479,7 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
             render.endHadErrors = c.hadErrors;
             render.endProblems = c.problems;
             render.endReason = c.reason;
-            render.endReasonUntold = c.untold;
+            render.endPictureLost = c.untold;
             FinishFrame();
         }
         EXPECT_EQ(manager.GetState(), RenderManager::Idle);
@@ -497,7 +497,7 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
             EXPECT_EQ(boxes.asked[0].message, wxString(c.problems));
         }
     }
-    render.endReasonUntold = false;
+    render.endPictureLost = false;
     render.endReason.clear();
 }
 

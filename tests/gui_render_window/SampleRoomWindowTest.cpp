@@ -88,6 +88,10 @@ public:
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         // Where the GUI's helper would put the textures the engine reads.
         orvelle::ResourceCollection::Instance()->SetTempFolder(dir.ToStdWstring());
+        OpenRoom();
+    }
+    // The room opened anew, with its own context and render object.
+    void OpenRoom() {
         orvelle::testkit::OpenSampleRoom();
         Eval(
             "model = Sketchup.active_model; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
@@ -491,6 +495,119 @@ TEST_F(SampleRoomWindow, AtItsFirstSizeTheWindowShowsTheWholeStatusOfARenderThat
         if (found.Contains(status)) ADD_FAILURE() << found;
     SaveScreen(window, "render_window_error_message");
     EXPECT_TRUE(dialogs.AllUsed());
+    OptionsManager::Get().SaveMethod = 0;
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
+// A lamp whose only shape is a line: a light of the model's, and no geometry.
+void AddLineLamp() {
+    Eval(
+        "m = Sketchup.active_model; lamp = m.definitions.add('Lamp'); "
+        "lamp.set_attribute('Kerkythea', 'Light_GUID', 6); lamp.entities.add_line([0, 0, 0], [1, 0, 0]); "
+        "m.entities.add_instance(lamp, Geom::Transformation.new([100, 100, 60]))");
+}
+
+// Whether a render made its picture is the engine's answer, a pass it finished, never what the boxes told: with
+// no error at the start and with a light the engine refused (told in a box then), a render the engine ended before
+// its first pass (an error of its own, a scene with nothing to draw), one stopped before its first pass and a
+// failed start leave the earlier automatic save byte for byte, say "Nothing saved" and leave Save Image no picture
+// to write, which it says; one that ran its passes replaces the file with its picture, and Save Image writes it too.
+TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
+    enum Ending { kEngineError, kNothingToDraw, kPasses, kStopped, kFailedStart };
+    const std::string lost = "Nothing saved: an error ended the render before it made a picture.";
+    const struct {
+        const char* name;
+        Ending ending;
+        std::string logged; // why nothing was saved; empty when the picture was
+    } endings[] = {
+        {"the engine ended it before its first pass", kEngineError, lost},
+        {"nothing to draw", kNothingToDraw, lost},
+        {"ended after its passes", kPasses, ""},
+        {"stopped before its first pass", kStopped, "Nothing saved: the render stopped before its first pass ended."},
+        {"failed start", kFailedStart, "Nothing saved: the render failed to start."},
+    };
+    const wxString autoSave = dir + "/auto.png", shot = dir + "/shot.png";
+    const std::string earlier = "the earlier picture";
+    ASSERT_NE(GetController(), nullptr);
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    window->SetSize(wxRect(20, 20, 900, 600));
+    window->Show();
+    OptionsManager::Get().SaveMethod = 1; // at the end of the render
+    for (const bool toldAtStart : {false, true})
+        for (const auto& e : endings) {
+            SCOPED_TRACE(std::string(e.name) + (toldAtStart ? ", a light refused at its start" : ""));
+            OpenRoom();
+            context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+            if (e.ending == kNothingToDraw) Eval("Sketchup.active_model.entities.to_a.each(&:erase!)");
+            if (toldAtStart) AddLineLamp();
+            const bool large = e.ending == kStopped; // its first pass takes a while
+            RenderSize(large ? 1600 : kWidth, large ? 1200 : kHeight);
+            if (large) render->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
+            window->SetRender(render, context.get());
+            wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
+            wxRemoveFile(shot);
+            RecordedLog log;
+            DialogAnswers dialogs;
+            dialogs.File(autoSave);
+            const bool boxed = toldAtStart || (e.ending != kPasses && e.ending != kStopped);
+            if (boxed) dialogs.Button(wxID_OK);
+            orvelle::testkit::StartLog(); // no failure left from before
+            if (toldAtStart) orvelle::testkit::FailCall("KSDK_AddLight", 1);
+            if (e.ending == kEngineError) orvelle::testkit::FailThreadStart(2);
+            if (e.ending == kFailedStart) orvelle::testkit::FailCall("KSDK_StartRendering", 1);
+            window->GetStartButton()->Click();
+            if (large) {
+                ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
+                window->GetStopButton()->Click();
+            }
+            const bool ended = orvelle::testkit::WaitUntil(
+                [&] {
+                    return window->GetRenderManager()->GetState() == RenderManager::Idle &&
+                           !wxTheApp->HasPendingEvents();
+                },
+                Turn);
+            orvelle::testkit::FailThreadStart(0);
+            ASSERT_TRUE(ended) << "the render ends";
+            Turns(5);
+            const wxString status = window->GetStatusLine()->GetStatusText(2);
+            if (e.logged.empty()) {
+                wxImage saved;
+                {
+                    wxLogNull quiet; // an earlier file left in place is no picture
+                    saved.LoadFile(autoSave);
+                }
+                EXPECT_TRUE(saved.IsOk() && saved.GetSize() == wxSize(kWidth, kHeight)) << "the picture is saved";
+                EXPECT_TRUE(status.StartsWith(toldAtStart ? "Render had errors: the engine did not accept the light"
+                                                          : "Complete!"))
+                    << status;
+                EXPECT_FALSE(status.Contains("Nothing saved")) << status;
+            } else {
+                EXPECT_EQ(Bytes(autoSave), earlier) << "the earlier file is kept";
+                EXPECT_TRUE(status.Contains("Nothing saved")) << status;
+                EXPECT_TRUE(log.Has(e.logged)) << e.logged;
+            }
+            EXPECT_EQ(dialogs.asked.size(), boxed ? 2u : 1u) << "the save file, then one box at most";
+            EXPECT_TRUE(dialogs.AllUsed());
+
+            // Save Image next: the picture the render made, or a word that there is none yet.
+            dialogs.asked.clear();
+            if (e.logged.empty())
+                dialogs.File(shot);
+            else
+                dialogs.Button(wxID_OK);
+            window->GetSaveButton()->Click();
+            EXPECT_TRUE(dialogs.AllUsed());
+            EXPECT_EQ(dialogs.Titles(), std::vector<wxString>{e.logged.empty() ? "Save image..." : "No Image..."});
+            if (e.logged.empty()) {
+                EXPECT_TRUE(wxImage(shot).IsOk());
+            } else {
+                EXPECT_EQ(dialogs.LastTitle() == "No Image..." ? dialogs.asked.back().message : wxString(),
+                          "There is no picture to save yet: the render ended before its first pass.");
+                EXPECT_FALSE(wxFileExists(shot)) << "nothing is written";
+            }
+        }
     OptionsManager::Get().SaveMethod = 0;
     window->SetRender(nullptr, nullptr);
     window->Destroy();

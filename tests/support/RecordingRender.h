@@ -109,8 +109,9 @@ public:
     }
     bool GetEndReason(wchar_t* buffer, int length) override {
         if (buffer && length > 0) Copy(endReason, buffer, length);
-        return endReasonUntold;
+        return endPictureLost;
     }
+    bool ErrorsToldAtStart() override { return errorsToldAtStart; }
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override { return Fill(callback, target); }
     bool IsMainRender() override { return true; }
 
@@ -139,7 +140,8 @@ public:
     bool endHadErrors = false;
     std::wstring endProblems;
     std::wstring endReason;
-    bool endReasonUntold = false;
+    bool endPictureLost = false; // an error ended it before its first pass
+    bool errorsToldAtStart = false;
     float progress = 0.5f;
     std::wstring progressText = L"Rendering";
     std::wstring preset;
