@@ -15,7 +15,11 @@ constexpr int kEndReasonLength = 512;
 
 void RenderEnding::Begin() {
     endReason.clear();
+    frameReason.clear();
     endBox.clear();
+    cutFrame = 0;
+    cutWhy.clear();
+    cutFramesSaved = 0;
     hadErrors = false;
     pictureLost = false;
     endedByStop = false;
@@ -30,6 +34,7 @@ bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
     reason[kEndReasonLength - 1] = L'\0';
     // The first frame's reason is the first thing that went wrong.
     if (hadErrors && endReason.empty()) endReason = wxString(reason);
+    frameReason = wxString(reason);
     // A box the start showed counts as the one box.
     if (pictureLost && !render.ErrorsToldAtStart())
         endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
@@ -62,8 +67,21 @@ wxString RenderEnding::Text(const wxString& elapsed, bool errorsKnown) const {
     return (endedByStop ? _("Render Stopped  [Elapsed: ") : _("Complete!  [Elapsed: ")) + elapsed + "]";
 }
 
+void RenderEnding::CutAnimation(int frame, const wxString& why, int framesSaved) {
+    cutFrame = frame;
+    cutWhy = why;
+    cutFramesSaved = framesSaved;
+}
+
+// The frames saved before stay: "Nothing saved" would tell the user otherwise.
+wxString RenderEnding::CutText(const wxString& elapsed) const {
+    return wxString::Format(_("Ended at frame %d: %s. Frames saved: %d.  [Elapsed: %s]"), cutFrame, cutWhy,
+                            cutFramesSaved, elapsed);
+}
+
 wxString RenderEnding::Status(const wxString& elapsed, const wxString& saveFailure, const wxString& notSaved) const {
     if (!saveFailure.empty()) return saveFailure;
+    if (cutFrame > 0) return CutText(elapsed);
     if (notSaved.empty()) return Text(elapsed, false);
     // The reason comes first, the status line being short.
     if (hadErrors && !endReason.empty())
@@ -72,7 +90,9 @@ wxString RenderEnding::Status(const wxString& elapsed, const wxString& saveFailu
 }
 
 void RenderEnding::Log(bool completed, const wxString& elapsed) const {
-    if (hadErrors)
+    if (cutFrame > 0)
+        wxLogMessage("%s", CutText(elapsed));
+    else if (hadErrors)
         wxLogMessage("%s%s]", _("Render had errors  [Elapsed: "), elapsed);
     else
         wxLogMessage("%s%s]", completed ? _("Render Complete  [Elapsed: ") : _("Render Stopped  [Elapsed: "), elapsed);

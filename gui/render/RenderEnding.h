@@ -17,6 +17,11 @@ public:
     // After the engine's end of a render or frame: tells what went wrong; true when an error
     // ended it before it made its picture, which ends an animation too.
     bool TakeReport(orvelle::iface::IRender& render);
+    // Why the render or frame that just ended had errors, in a few words; empty when it had none.
+    wxString FrameReason() const { return frameReason; }
+    // An animation ends at a frame that made no picture (1 for the first), `why` in a few
+    // words, with `framesSaved` frames saved before it: the end says so instead of the rest.
+    void CutAnimation(int frame, const wxString& why, int framesSaved);
     // Why the picture of the render or frame that just ended must not replace an earlier file;
     // empty when it may. `reported`: the engine told its end.
     wxString WhyNotSaved(orvelle::iface::IRender& render, bool reported) const;
@@ -32,14 +37,20 @@ public:
     // knows of errors it has not reported yet.
     wxString Text(const wxString& elapsed, bool errorsKnown) const;
     // The status line at the end, given what became of the picture: the failed save as it was
-    // told, or why nothing was saved, outweighs the rest.
+    // told, then where an animation was cut, or why nothing was saved, outweighs the rest.
     wxString Status(const wxString& elapsed, const wxString& saveFailure, const wxString& notSaved) const;
     // The log's line at the end.
     void Log(bool completed, const wxString& elapsed) const;
 
 private:
+    wxString CutText(const wxString& elapsed) const;
+
     wxString endReason;
+    wxString frameReason;
     wxString endBox;
+    int cutFrame = 0;
+    wxString cutWhy;
+    int cutFramesSaved = 0;
     bool hadErrors = false;
     bool pictureLost = false;
     bool endedByStop = false;

@@ -370,13 +370,25 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     saves.SaveFinishedImage(render, image, converted, whyNot);
     if (stopRequested) {
         OnRenderStopped();
-    } else if (lostPicture || !AdvanceFrame()) {
+    } else if (lostPicture) {
+        CutAnimation(ending.FrameReason());
+        OnRenderComplete();
+    } else if (!AdvanceFrame()) {
         OnRenderComplete();
     } else {
         wxSafeYield();
         NotifyRenderEnded();
-        if (!StartRender(renderMode)) OnRenderStopped();
+        orvelle::iface::IRender* const frameRender = render;
+        if (StartRender(renderMode)) return;
+        // Not when the start gave way to another model's render, which told its own end.
+        if (render && render == frameRender) CutAnimation(_("the frame failed to start"));
+        OnRenderStopped();
     }
+}
+
+void RenderManager::CutAnimation(const wxString& why) {
+    reference_pointer<IFrameManager> frames(render->GetFrameManager());
+    if (frames && frames->IsAnimated()) ending.CutAnimation(frames->GetFrameCount() + 1, why, saves.FramesSaved());
 }
 
 bool RenderManager::AdvanceFrame() {

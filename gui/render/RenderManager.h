@@ -102,6 +102,8 @@ private:
     void EndRender(bool completed);
     wxString EndStatus();
     void EndAnimation();
+    // An animation ends at the current frame, which made no picture, `why` in a few words.
+    void CutAnimation(const wxString& why);
     // The render object forgets this listener, so that the engine's end never
     // reaches a manager that is gone or bound to another model; `untilTheEnd` waits
     // (a bounded time) for the end of a render it stops.

@@ -52,6 +52,7 @@ RenderSaves::RenderSaves(UltraLightImageProcessor& buffer, Tell tell) : buffer(b
 void RenderSaves::Begin() {
     saveFailure.clear();
     notSaved.clear();
+    framesSaved = 0;
     lastTimedSave = wxTimeSpan();
 }
 
@@ -173,6 +174,7 @@ void RenderSaves::SaveFrame(IRender* render, IFrameManager& frames, const wxImag
             ? SaveHdrImage(render, file)
             : SaveImage(file, image, (frames.GetCapabilities() & orvelle::iface::frame_capability::kFramedImages) != 0);
     if (saved) {
+        ++framesSaved;
         frames.OnFrameSaved(file.wc_str());
     } else {
         saveFailure = DescribeSaveFailure(file);

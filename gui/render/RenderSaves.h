@@ -49,6 +49,8 @@ public:
     wxString Failure() const { return saveFailure; }
     // Why this render left the earlier file as it was; empty when it did not.
     wxString NotSaved() const { return notSaved; }
+    // The animation frames this render saved so far.
+    int FramesSaved() const { return framesSaved; }
 
 private:
     void SaveSingleImage(orvelle::iface::IRender* render, const wxImage& image, bool converted);
@@ -60,5 +62,6 @@ private:
     wxString saveProblem;
     wxString saveFailure;
     wxString notSaved;
+    int framesSaved = 0;
     wxTimeSpan lastTimedSave;
 };

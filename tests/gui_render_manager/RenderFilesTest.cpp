@@ -316,6 +316,14 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          {true, true, true},
          "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: 00h 00m 00s]",
          ""},
+        {"an animation whose frame 2 of 3 lost its picture",
+         true,
+         {clean, noGeometry},
+         false,
+         false,
+         {true, false, false},
+         "Ended at frame 2: the scene has no geometry. Frames saved: 1.  [Elapsed: 00h 00m 00s]",
+         lostText},
     };
     const std::string earlier = "the earlier picture";
     render.SetPicture(12, 9);

@@ -394,16 +394,19 @@ TEST_F(ManagerTest, StopDuringAnimationEndsItAfterThatFrame) {
     EXPECT_TRUE(Logged("Render Stopped"));
 }
 
-TEST_F(ManagerTest, FailedStartOfALaterFrameStopsTheAnimation) {
+// Nobody pressed Stop: the end says where the animation ended and why.
+TEST_F(ManagerTest, FailedStartOfALaterFrameEndsTheAnimationThere) {
     render.frameManager.content = 1;
     render.frameManager.frames = 10;
     ASSERT_TRUE(manager.Start(0));
     render.startResult = false;
     FinishFrame();
+    render.startResult = true;
     EXPECT_EQ(manager.GetState(), RenderManager::Idle);
     EXPECT_EQ(render.log.Count("end animation"), 1);
     EXPECT_EQ(context.log.back(), "commit");
-    EXPECT_TRUE(Logged("Render Stopped"));
+    EXPECT_TRUE(Logged("Ended at frame 2: the frame failed to start. Frames saved: 0."));
+    EXPECT_FALSE(Logged("Render Stopped"));
 }
 
 TEST_F(ManagerTest, EveryConversionUsesThePagesToneMap) {

@@ -15,11 +15,13 @@
 #include "GuiInterop.h"
 #include "GuiLibrary.h"
 #include "ICamera.h"
+#include "IFrameManager.h"
 #include "IRender.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "PathsManager.h"
+#include "RenderImageFiles.h"
 #include "RenderManager.h"
 #include "ResourceCollection.h"
 #include "RenderOnyx.h"
@@ -49,6 +51,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -609,6 +612,100 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
             }
         }
     OptionsManager::Get().SaveMethod = 0;
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
+// An animation whose second frame fails to start, or loses its picture to an error before its first pass, ends
+// there: the first frame's file is written, the second's earlier file stays byte for byte, and the status and the
+// log say at which frame it ended, why, and how many frames were saved; neither "Nothing saved" (the first frame
+// was) nor "Render Stopped" (nobody pressed Stop). Save Image then writes the first frame's picture when the engine
+// still holds it, and says there is none when the second frame's end left none.
+TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
+    RenderSize(48, 36);
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+    ASSERT_NE(GetController(), nullptr);
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(1); // only the view moves
+    frames->SetStart(0);
+    frames->SetEnd(frames->GetSlideshowTime());
+    frames->SetRate(2);
+    ASSERT_GT(frames->GetEnd(), 1.0f) << "more than two frames";
+    const wxString base = dir + "/walk.png", shot = dir + "/shot.png";
+    const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
+    const int threads = OptionsManager::Get().GetThreadCount();
+    const std::string earlier = "the earlier frame";
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        std::string why;
+        bool pictureLeft; // the engine still holds the first frame's picture
+    } cases[] = {
+        {"the second frame fails to start", [] { orvelle::testkit::FailCall("KSDK_StartRendering", 2); },
+         "the frame failed to start", true},
+        // Each frame starts the render's thread, then its workers: the second frame's first worker fails.
+        {"the second frame loses its picture", [threads] { orvelle::testkit::FailThreadStart(threads + 3); },
+         "thread start: ", false},
+    };
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    window->Show();
+    window->SetRender(render, context.get());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frames->SetFilename(base.wc_str());
+        wxRemoveFile(first);
+        wxRemoveFile(shot);
+        wxFFile(second, "wb").Write(earlier.data(), earlier.size());
+        RecordedLog log;
+        DialogAnswers dialogs;
+        dialogs.Button(wxID_OK); // the one box of what went wrong
+        orvelle::testkit::StartLog();
+        c.fail();
+        window->GetStartButton()->Click();
+        const bool ended = orvelle::testkit::WaitUntil(
+            [&] {
+                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
+            },
+            Turn);
+        orvelle::testkit::FailThreadStart(0);
+        ASSERT_TRUE(ended) << "the animation ends";
+        Turns(5);
+        {
+            wxLogNull quiet;
+            const wxImage written(first);
+            EXPECT_TRUE(written.IsOk() && written.GetSize() == wxSize(48, 36)) << "the first frame is saved";
+        }
+        EXPECT_EQ(Bytes(second), earlier) << "the second frame's earlier file is kept";
+        EXPECT_FALSE(wxFileExists(FrameFileName(base, 2))) << "the animation went no further";
+        const wxString status = window->GetStatusLine()->GetStatusText(2);
+        EXPECT_TRUE(status.StartsWith("Ended at frame 2: " + c.why)) << status;
+        EXPECT_TRUE(status.Contains(". Frames saved: 1.  [Elapsed: ")) << status;
+        EXPECT_FALSE(status.Contains("Nothing saved")) << status;
+        EXPECT_FALSE(status.Contains("Stopped")) << status;
+        EXPECT_TRUE(log.Has("Ended at frame 2: " + c.why));
+        EXPECT_FALSE(log.Has("Render Stopped"));
+        EXPECT_EQ(dialogs.asked.size(), 1u) << "one box";
+        EXPECT_TRUE(dialogs.AllUsed());
+        for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
+        if (!c.pictureLeft) SaveScreen(window, "render_window_animation_cut");
+
+        dialogs.asked.clear();
+        if (c.pictureLeft)
+            dialogs.File(shot);
+        else
+            dialogs.Button(wxID_OK);
+        window->GetSaveButton()->Click();
+        EXPECT_TRUE(dialogs.AllUsed());
+        EXPECT_EQ(dialogs.Titles(), std::vector<wxString>{c.pictureLeft ? "Save image..." : "No Image..."});
+        if (c.pictureLeft) {
+            EXPECT_EQ(wxImage(shot).GetSize(), wxSize(48, 36));
+        } else {
+            EXPECT_FALSE(wxFileExists(shot)) << "nothing is written";
+        }
+    }
+    frames->SetContent(0);
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();

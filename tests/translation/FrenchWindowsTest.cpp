@@ -13,6 +13,8 @@
 #include "DialogAnswers.h"
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
+#include "ICamera.h"
+#include "IFrameManager.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
@@ -290,6 +292,53 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
         if (found.Contains(status)) ADD_FAILURE() << "the status line: " << found;
     SaveScreen(window, "render_window_error_message_fr");
     OptionsManager::Get().SaveMethod = 0;
+    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+}
+
+// An animation whose second frame lost its picture to an error, in French: the status line says at which frame
+// it ended, why and how many frames were saved, whole at the window's first size.
+TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
+    const std::string base = folder->Path().string() + "/walk.png";
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    orvelle::iface::IRender* render = context->GetRender();
+    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    {
+        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+        camera->SetFixedAspect(false);
+        camera->SetRenderWidth(48);
+        camera->SetRenderHeight(36);
+    }
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(1);
+    frames->SetStart(0);
+    frames->SetEnd(frames->GetSlideshowTime());
+    frames->SetRate(2);
+    frames->SetFilename(wxString(base).wc_str());
+    orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    window->Show();
+    window->SetRender(render, context);
+    DialogAnswers dialogs;
+    dialogs.Button(wxID_OK); // the one box
+    // Each frame starts the render's thread, then its workers: the second frame's first worker fails.
+    orvelle::testkit::FailThreadStart(OptionsManager::Get().GetThreadCount() + 3);
+    window->GetStartButton()->Click();
+    const bool ended = WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn);
+    orvelle::testkit::FailThreadStart(0);
+    ASSERT_TRUE(ended) << "the animation ends";
+    Turns(5);
+    const wxString status = window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Fin à l'image 2 : thread start: "))) << status;
+    EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Enregistrées : 1.  [Durée : "))) << status;
+    for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
+    EXPECT_TRUE(dialogs.AllUsed());
+    ExpectNoEnglish(window, "the render window after an animation cut short");
+    SaveScreen(window, "render_window_animation_cut_fr");
+    frames->SetContent(0);
     orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     window->SetRender(nullptr, nullptr);
     window->Destroy();
