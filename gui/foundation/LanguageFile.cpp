@@ -59,6 +59,9 @@ private:
 // and parses "nplurals=N; plural=FORMULA;" on the line of "Plural-Forms:". Its parser leaks the parsed formula when
 // anything but blanks follows that second semicolon (a second "plural=", say), and every start of the add-on would
 // leak again: such a line is refused.
+// Which entry the toolkit takes for the header turns on how it reads the first original (as a C string, so one
+// that starts with a NUL is empty to it, whatever its length): rather than follow that reading, every translation
+// is held to this, which no sound catalogue's texts come near.
 bool PluralFormsAreSound(std::string_view header, wxString& problem) {
     constexpr std::string_view kField = "Plural-Forms:";
     header = header.substr(0, header.find('\0')); // the toolkit reads it as a C string
@@ -102,7 +105,9 @@ bool LanguageFile::Check(const std::uint8_t* bytes, std::size_t size, wxString& 
     if (!reader.TableIsSound(originals, count, "original", problem) ||
         !reader.TableIsSound(translations, count, "translated", problem))
         return false;
-    return !reader.String(originals, 0).empty() || PluralFormsAreSound(reader.String(translations, 0), problem);
+    for (std::uint64_t entry = 0; entry < count; ++entry)
+        if (!PluralFormsAreSound(reader.String(translations, entry), problem)) return false;
+    return true;
 }
 
 bool LanguageFile::CheckFile(const wxString& path, wxString& problem) {

@@ -235,8 +235,10 @@ TEST(UIHelperLanguage, PluralFormsGoingOnAfterTheirFormulaAreRefused) {
         {"", "Plural-Forms: nplurals=2; plural=n != 1; plural=n;\n", false},
         {"", "Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=n;;\n", false},
         {"", "Plural-Forms: nplurals=2; plural=n; nplurals=3", false},
-        // A first entry that is no header is not parsed for plural forms.
-        {"Render", "Plural-Forms: nplurals=2; plural=n; plural=n;\n", true},
+        // To the toolkit, a first original that starts with a NUL is empty, whatever its length says.
+        {std::string("\0Render", 7), "Plural-Forms: nplurals=2; plural=n; plural=n;\n", false},
+        // Whichever entry the toolkit takes for the header, none gets past.
+        {"Render", "Plural-Forms: nplurals=2; plural=n; plural=n;\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.translation);
