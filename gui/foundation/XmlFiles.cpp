@@ -39,12 +39,15 @@ void XMLCALL OnEnd(void* user, const XML_Char*) {
     --static_cast<ShapeCount*>(user)->depth;
 }
 
-// Expanding a chain of entities, each naming the one before, recurses in the
-// parser once per link, past any stack; none of our files declares one, so
-// the scan stops at the first declaration, before anything is expanded.
-void XMLCALL OnEntity(void* user, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
-                      const XML_Char*, const XML_Char*) {
-    Refuse(*static_cast<ShapeCount*>(user), Shape::DeclaresEntities);
+// What a document type declares between its brackets is paid for past the
+// file's size: a chain of entities, each naming the one before, recurses in
+// the parser once per link, past any stack, and an attribute's default is
+// copied into every element it applies to, so a few hundred bytes of them
+// build gigabytes. None of our files has such declarations (an external
+// document type is never fetched, so naming one costs nothing): the scan
+// stops at the bracket, before any of them is read.
+void XMLCALL OnDoctype(void* user, const XML_Char*, const XML_Char*, const XML_Char*, int hasInternalSubset) {
+    if (hasInternalSubset) Refuse(*static_cast<ShapeCount*>(user), Shape::DeclaresDocumentType);
 }
 
 // Markup is ASCII in every encoding the toolkit reads, so for counting depth
@@ -81,7 +84,7 @@ Shape Scan(std::string_view bytes, int limit) {
     ShapeCount count{parser, 0, limit};
     XML_SetUserData(parser, &count);
     XML_SetElementHandler(parser, OnStart, OnEnd);
-    XML_SetEntityDeclHandler(parser, OnEntity);
+    XML_SetStartDoctypeDeclHandler(parser, OnDoctype);
     XML_SetUnknownEncodingHandler(parser, AnyEncoding, nullptr);
     // Pieces, since expat takes an int length; a token spanning two is read
     // again from its start, so they are large.
@@ -105,8 +108,11 @@ bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& 
     case Shape::TooDeep:
         wxLogError("%s nests its elements deeper than %d levels and is not read.", label, kMaxDepth);
         return false;
-    case Shape::DeclaresEntities:
-        wxLogError("%s declares entities, which none of these files holds, and is not read.", label);
+    case Shape::DeclaresDocumentType:
+        wxLogError(
+            "%s declares entities, attribute defaults or other markup in its document type, which none of "
+            "these files holds, and is not read.",
+            label);
         return false;
     case Shape::Unscanned:
         wxLogError("%s could not be checked before reading and is not read.", label);

@@ -15,7 +15,8 @@ namespace XmlFiles {
 constexpr int kMaxDepth = 256;
 
 // Reads the file into the document. A file that cannot be read, is not
-// well-formed, nests deeper than kMaxDepth or declares entities is refused
+// well-formed, nests deeper than kMaxDepth or declares markup in its
+// document type (entities, attribute defaults) is refused
 // with a log line naming it; false then, and the document is left empty.
 bool Load(wxXmlDocument& document, const wxString& file);
 
@@ -32,9 +33,9 @@ bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& 
 // at all is Readable: the full read refuses it with the parser's own message.
 enum class Shape {
     Readable,
-    TooDeep,          // elements nested deeper than the limit
-    DeclaresEntities, // a document type declaring entities, which no file of ours needs
-    Unscanned,        // no parser to scan with
+    TooDeep,              // elements nested deeper than the limit
+    DeclaresDocumentType, // declarations in a document type (entities, attribute defaults), which no file of ours has
+    Unscanned,            // no parser to scan with
 };
 Shape Scan(std::string_view bytes, int limit = kMaxDepth);
 

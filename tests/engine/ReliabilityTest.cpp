@@ -14,12 +14,16 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 
+#include "AllocationPeak.h"
 #include "BoundedChild.h"
+#include "DocumentTypes.h"
 #include "KerkytheaEchoTest.h"
 #include "RenderScene.h"
 #include "TestWait.h"
@@ -113,11 +117,62 @@ TEST_F(Reliability, EntityChainsAreRefusedInBoundedTimeAndMemory) {
                   "");
         EXPECT_FALSE(reader.open(reader.file.c_str()));
         const std::string log = Take(KSDKTest_GetEngineLog());
-        EXPECT_NE(log.find("\"" + reader.file + "\" is not read: entities declared in its document type, at line 3"),
+        EXPECT_NE(log.find("\"" + reader.file +
+                           "\" is not read: entities, attribute defaults or other markup "
+                           "declared in its document type, at line 2"),
                   std::string::npos)
             << log;
     }
     EXPECT_EQ(KSDK_FindModel("kept"), models) << "the scene it had is kept";
+}
+
+// Declarations of every kind in a document type, for scenes, presets and
+// libraries: each is refused before it is read, with a log line naming the
+// file and why, and no read holds more heap at once than a small multiple of
+// its file. Attribute defaults were honoured, copied into every element they
+// name. A document type naming only declarations kept elsewhere is read,
+// since none is ever fetched.
+TEST_F(Reliability, DocumentTypeDeclarationsAreRefusedWithinAFewTimesTheFile) {
+    struct Reader {
+        const char* root;
+        std::string attributes, file;
+        bool (*open)(const char*);
+    };
+    const Reader readers[] = {
+        {"Scene", " Format=\"KerkytheaEcho 1\" Name=\"Room\"", "scene.xml", KSDK_OpenScene},
+        {"RenderSettings", " Format=\"KerkytheaEcho 1\"", "preset.xml", KSDK_OpenRenderSettings},
+        {"MaterialLibrary", " Format=\"KerkytheaEcho 1\"", "library.xml", KSDK_OpenMaterialLibrary},
+    };
+    std::ostringstream table;
+    int number = 0;
+    table << "heap at most, KiB (file KiB): | scene | preset | library";
+    for (const orvelle::testkit::DocumentTypeCase& kind : orvelle::testkit::DocumentTypeCases()) {
+        table << "\n" << kind.name;
+        ++number;
+        for (const Reader& reader : readers) {
+            SCOPED_TRACE(kind.name + " to the reader of " + reader.root);
+            // A name of its own, since the engine's log keeps every line.
+            const std::string file = Path(std::to_string(number) + " " + reader.file);
+            const std::string document = kind.Document(reader.root, reader.attributes, "");
+            std::ofstream(file, std::ios::binary) << document;
+            bool read = false;
+            const std::optional<std::size_t> peak =
+                orvelle::testkit::PeakAllocation([&] { read = reader.open(file.c_str()); });
+            EXPECT_EQ(read, kind.read);
+            const std::string log = Take(KSDKTest_GetEngineLog());
+            EXPECT_EQ(log.find("\"" + file +
+                               "\" is not read: entities, attribute defaults or other markup "
+                               "declared in its document type") != std::string::npos,
+                      !kind.read)
+                << log;
+            if (peak) {
+                EXPECT_LE(*peak, orvelle::testkit::ReadHeapBound(document.size()))
+                    << document.size() << "-byte document";
+                table << " | " << *peak / 1024 << " (" << document.size() / 1024 << ")";
+            }
+        }
+    }
+    std::cout << table.str() << "\n";
 }
 
 TEST_F(Reliability, AnyNameIsSavedSoTheSceneReadsBack) {

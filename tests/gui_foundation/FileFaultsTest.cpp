@@ -9,7 +9,9 @@
 #include "UIHelper.h"
 #include "XmlFiles.h"
 
+#include "AllocationPeak.h"
 #include "BoundedChild.h"
+#include "DocumentTypes.h"
 #include "FullDisk.h"
 #include "KillLoop.h"
 #include "FreshHome.h"
@@ -27,7 +29,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <set>
+#include <sstream>
 
 namespace {
 
@@ -56,6 +60,13 @@ std::string EntityChain(const std::string& root) {
     }
     const std::string last = "&e" + std::to_string(link) + ";";
     return text + "]>\n<" + root + " a=\"" + last + "\">" + last + "</" + root + ">";
+}
+
+// Attribute defaults that every element of the file would be given.
+std::string AttributeDefaults(const std::string& root) {
+    for (const orvelle::testkit::DocumentTypeCase& kind : orvelle::testkit::DocumentTypeCases())
+        if (kind.name == "attribute defaults") return kind.Document(root, "", "");
+    return {};
 }
 
 void WriteSkm(const fs::path& path, const std::string& document) {
@@ -113,79 +124,142 @@ TEST(DeepXml, EveryReaderRefusesDepthPastTheBound) {
     }
 }
 
+// Every reader of an XML file in the GUI library, reading a file as the add-on
+// does. `body` is what its root holds in a file it reads.
+struct XmlReader {
+    const char* name;
+    std::string root, body, file;
+    std::function<bool(const fs::path&)> read;
+
+    bool zipped() const { return file.ends_with(".skm"); }
+    // How its log lines name the file.
+    std::string label() const { return file + (zipped() ? " (document.xml)" : ""); }
+    void Place(const fs::path& path, const std::string& document) const {
+        if (zipped())
+            WriteSkm(path, document);
+        else
+            WriteBytes(path, document);
+    }
+};
+
+class EveryXmlReader {
+public:
+    explicit EveryXmlReader(const TempFolder& data) {
+        readers = {
+            {"options.xml", "Options", "<UserThreads value=\"3\"/>", "options.xml",
+             [this, folder = data.wx()](const fs::path& file) {
+                 return options.Load(wxString(file.string()), folder, folder);
+             }},
+            {"layouts.dat", "Layouts", "", "layouts.dat",
+             [this](const fs::path& file) {
+                 return layouts.Load(wxString(file.string()));
+             }},
+            {"material description", "Root",
+             "<Object Type=\"Model\"><Object Type=\"Material\" Identifier=\"Oak\"/></Object>", "Oak.xml",
+             [this](const fs::path& file) {
+                 return helper.LoadObjectDescription(Wide(file).c_str(), L"Oak");
+             }},
+            {"templates", "templates", "", "materials_eng.dat",
+             [](const fs::path& file) {
+                 const reference_pointer<MaterialTemplateManager> store(
+                     MaterialTemplateManager::Read(wxString(file.string())));
+                 return store.get() != nullptr;
+             }},
+            {".skm document", "materialDocument", "", "Oak.skm",
+             [](const fs::path& file) {
+                 return ReadSkmDocument(wxString(file.string())).GetRoot() != nullptr;
+             }},
+        };
+    }
+    EveryXmlReader(const EveryXmlReader&) = delete;
+    EveryXmlReader& operator=(const EveryXmlReader&) = delete;
+
+    std::vector<XmlReader> readers;
+
+private:
+    OptionsManager options;
+    LayoutManager layouts;
+    UIHelper helper;
+};
+
 // Every reader refuses a chain of entity declarations before anything is
 // expanded: in a child with bounded memory and CPU time first (the chain ran
 // the stack out), then here, for the line that names the file.
 TEST(EntityChains, EveryReaderRefusesThemInBoundedTimeAndMemory) {
     TempFolder data;
-    struct Reader {
-        const char* name;
-        std::string root;
-        std::string file;
-        std::function<bool(const fs::path&)> read;
-    };
-    OptionsManager options;
-    LayoutManager layouts;
-    UIHelper helper;
-    const std::vector<Reader> readers = {
-        {"options.xml", "Options", "options.xml",
-         [&](const fs::path& file) {
-             return options.Load(wxString(file.string()), data.wx(), data.wx());
-         }},
-        {"layouts.dat", "Layouts", "layouts.dat",
-         [&](const fs::path& file) {
-             return layouts.Load(wxString(file.string()));
-         }},
-        {"material description", "Root", "Oak.xml",
-         [&](const fs::path& file) {
-             return helper.LoadObjectDescription(Wide(file).c_str(), L"Oak");
-         }},
-        {"templates", "templates", "materials_eng.dat",
-         [&](const fs::path& file) {
-             const reference_pointer<MaterialTemplateManager> store(
-                 MaterialTemplateManager::Read(wxString(file.string())));
-             return store.get() != nullptr;
-         }},
-        {".skm document", "materialDocument", "Oak.skm",
-         [&](const fs::path& file) {
-             return ReadSkmDocument(wxString(file.string())).GetRoot() != nullptr;
-         }},
-    };
-    for (const Reader& reader : readers) {
+    const EveryXmlReader every(data);
+    for (const XmlReader& reader : every.readers) {
         SCOPED_TRACE(reader.name);
         const fs::path file = data.path() / reader.file;
         const std::string chain = EntityChain(reader.root);
         ASSERT_GE(chain.size(), 1u << 20);
-        if (reader.file.ends_with(".skm"))
-            WriteSkm(file, chain);
-        else
-            WriteBytes(file, chain);
+        reader.Place(file, chain);
         EXPECT_EQ(orvelle::testkit::RunBounded([&] { return !reader.read(file); }, {10, std::size_t{64} << 20}), "");
         LogRecorder log;
         EXPECT_FALSE(reader.read(file));
-        EXPECT_TRUE(log.Contains(reader.file + (reader.file.ends_with(".skm") ? " (document.xml)" : "") +
-                                 " declares entities"));
+        EXPECT_TRUE(log.Contains(reader.label() + " declares entities"));
     }
 }
 
-// The chain is refused at its first declaration whatever follows it, and a
-// document type without entities is still read.
-TEST(EntityChains, AnyEntityDeclarationIsRefusedAndOtherDocumentTypesAreRead) {
+// Declarations of every kind in a document type, for every reader: each is
+// refused before it is read, with a line naming the file and why, and no read
+// holds more heap at once than a small multiple of its file. Attribute
+// defaults were honoured, copied into every element they name: a few hundred
+// bytes grew the host by gigabytes. A document type naming only declarations
+// kept elsewhere is read, since none is ever fetched.
+TEST(DocumentTypes, EveryReaderRefusesDeclarationsWithinAFewTimesItsFile) {
+    TempFolder data;
+    const EveryXmlReader every(data);
+    std::ostringstream table;
+    table << "heap at most, KiB (file KiB):";
+    for (const XmlReader& reader : every.readers) table << " | " << reader.name;
+    for (const orvelle::testkit::DocumentTypeCase& kind : orvelle::testkit::DocumentTypeCases()) {
+        table << "\n" << kind.name;
+        for (const XmlReader& reader : every.readers) {
+            SCOPED_TRACE(kind.name + " to the " + reader.name);
+            const fs::path file = data.path() / reader.file;
+            const std::string document = kind.Document(reader.root, "", reader.body);
+            reader.Place(file, document);
+            LogRecorder log;
+            bool read = false;
+            const std::optional<std::size_t> peak = orvelle::testkit::PeakAllocation([&] { read = reader.read(file); });
+            EXPECT_EQ(read, kind.read);
+            EXPECT_EQ(log.Contains(reader.label() + " declares entities, attribute defaults or other markup in its "
+                                                    "document type"),
+                      !kind.read);
+            if (peak) {
+                EXPECT_LE(*peak, orvelle::testkit::ReadHeapBound(document.size()))
+                    << document.size() << "-byte document";
+                table << " | " << *peak / 1024 << " (" << document.size() / 1024 << ")";
+            }
+            fs::remove(file);
+        }
+    }
+    std::cout << table.str() << "\n";
+}
+
+// A document type is refused at its first bracket, whatever follows it, and
+// one that only names declarations kept elsewhere is read.
+TEST(EntityChains, AnyDeclarationInADocumentTypeIsRefusedAndOutsideOnesAreRead) {
     struct Case {
         const char* name;
         std::string text;
         XmlFiles::Shape shape;
     };
     const Case cases[] = {
-        {"a megabyte chain", EntityChain("r"), XmlFiles::Shape::DeclaresEntities},
-        {"one unused entity", kProlog + "<!DOCTYPE r [<!ENTITY e \"x\">]><r/>", XmlFiles::Shape::DeclaresEntities},
-        {"a parameter entity", kProlog + "<!DOCTYPE r [<!ENTITY % p \"\">]><r/>", XmlFiles::Shape::DeclaresEntities},
+        {"a megabyte chain", EntityChain("r"), XmlFiles::Shape::DeclaresDocumentType},
+        {"one unused entity", kProlog + "<!DOCTYPE r [<!ENTITY e \"x\">]><r/>", XmlFiles::Shape::DeclaresDocumentType},
+        {"a parameter entity", kProlog + "<!DOCTYPE r [<!ENTITY % p \"\">]><r/>",
+         XmlFiles::Shape::DeclaresDocumentType},
         {"an external entity", kProlog + "<!DOCTYPE r [<!ENTITY e SYSTEM \"/etc/passwd\">]><r>&e;</r>",
-         XmlFiles::Shape::DeclaresEntities},
+         XmlFiles::Shape::DeclaresDocumentType},
         {"a windows-1252 chain",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + EntityChain("r").substr(kProlog.size()),
-         XmlFiles::Shape::DeclaresEntities},
-        {"elements only", kProlog + "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>", XmlFiles::Shape::Readable},
+         XmlFiles::Shape::DeclaresDocumentType},
+        {"elements only", kProlog + "<!DOCTYPE r [<!ELEMENT r EMPTY>]><r/>", XmlFiles::Shape::DeclaresDocumentType},
+        {"an attribute default, cut short", kProlog + "<!DOCTYPE r [<!ATTLIST r a CDATA \"x\">",
+         XmlFiles::Shape::DeclaresDocumentType},
+        {"outside declarations", kProlog + "<!DOCTYPE r SYSTEM \"r.dtd\"><r/>", XmlFiles::Shape::Readable},
         {"no document type", kProlog + "<r a=\"&amp;\">&lt;</r>", XmlFiles::Shape::Readable},
         {"too deep", Nested(kProlog, "r", 300, ""), XmlFiles::Shape::TooDeep},
     };
@@ -195,7 +269,7 @@ TEST(EntityChains, AnyEntityDeclarationIsRefusedAndOtherDocumentTypesAreRead) {
         wxXmlDocument document;
         LogRecorder log;
         EXPECT_EQ(XmlFiles::LoadBytes(document, c.text, "case.xml"), c.shape == XmlFiles::Shape::Readable);
-        EXPECT_EQ(log.Contains("declares entities"), c.shape == XmlFiles::Shape::DeclaresEntities);
+        EXPECT_EQ(log.Contains("in its document type"), c.shape == XmlFiles::Shape::DeclaresDocumentType);
     }
 }
 
@@ -289,6 +363,7 @@ TEST_F(StartUp, GarbageStoresAreKeptBesideThemBeforeTheDefaultsReplaceThem) {
         {"cut short, not XML", "<?xml version=\"1.0\"?><Options><UserThreads value=\"7\"/>",
          std::string("\x00\x01 not xml", 10)},
         {"entity chains", EntityChain("Options"), EntityChain("Layouts")},
+        {"attribute defaults", AttributeDefaults("Options"), AttributeDefaults("Layouts")},
     };
     for (const Garbage& garbage : kinds) {
         SCOPED_TRACE(garbage.name);

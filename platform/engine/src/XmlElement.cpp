@@ -45,7 +45,7 @@ struct ParseState {
     std::unique_ptr<XmlElement> root;
     std::vector<XmlElement*> open;
     bool tooDeep = false;
-    bool declaresEntities = false;
+    bool declaresDocumentType = false;
 };
 
 void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -67,13 +67,16 @@ void OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
     state->open.push_back(element);
 }
 
-// Expanding a chain of entities, each naming the one before, recurses in
-// expat once per link, past any stack. No file of the engine declares one, so
-// the read stops at the first declaration, before anything is expanded.
-void OnEntity(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*, const XML_Char*,
-              const XML_Char*) {
+// What a document type declares between its brackets is paid for past the
+// file's size: a chain of entities, each naming the one before, recurses in
+// expat once per link, past any stack, and an attribute's default is copied
+// into every element it applies to. No file of the engine has such
+// declarations (an external document type is never fetched), so the read
+// stops at the bracket, before any of them is read.
+void OnDoctype(void* data, const XML_Char*, const XML_Char*, const XML_Char*, int hasInternalSubset) {
+    if (!hasInternalSubset) return;
     auto* state = static_cast<ParseState*>(data);
-    state->declaresEntities = true;
+    state->declaresDocumentType = true;
     XML_StopParser(state->parser, XML_FALSE);
 }
 
@@ -184,15 +187,15 @@ std::unique_ptr<XmlElement> ParseXml(const std::string& text, std::string* probl
     XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, OnStart, OnEnd);
     XML_SetCharacterDataHandler(parser, OnText);
-    XML_SetEntityDeclHandler(parser, OnEntity);
+    XML_SetStartDoctypeDeclHandler(parser, OnDoctype);
     bool ok = text.size() <= static_cast<std::size_t>(INT_MAX) &&
               XML_Parse(parser, text.data(), static_cast<int>(text.size()), XML_TRUE) == XML_STATUS_OK;
     if (!ok && problem) {
         const std::string line = " at line " + std::to_string(XML_GetCurrentLineNumber(parser));
         if (state.tooDeep)
             *problem = "elements nested deeper than " + std::to_string(kMaxXmlDepth) + " levels," + line;
-        else if (state.declaresEntities)
-            *problem = "entities declared in its document type," + line;
+        else if (state.declaresDocumentType)
+            *problem = "entities, attribute defaults or other markup declared in its document type," + line;
         else
             *problem = XML_ErrorString(XML_GetErrorCode(parser)) + line;
     }
