@@ -2,6 +2,7 @@
 // window with a preset of that folder: a texture of the model and one chosen for a channel, both in that folder, reach
 // the picture; the picture is saved there by hand and by the automatic save, and the scene is exported there with its
 // textures.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
@@ -10,14 +11,12 @@
 #include "EngineTestSupport.h"
 #include "GuiExports.h"
 #include "GuiInterop.h"
-#include "ICamera.h"
 #include "IChannel.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "PathsManager.h"
 #include "RenderManager.h"
 #include "RenderNumbers.h"
@@ -95,22 +94,17 @@ public:
             "stone = model.materials.add(\"Pierre fa\\u00e7ade\"); stone.color = [200, 200, 200]; "
             "a = model.entities.add_group; a.material = wood; SampleRoom.box(a.entities, 160, 138, 30, 30, 24, 30); "
             "b = model.entities.add_group; b.material = stone; SampleRoom.box(b.entities, 200, 138, 30, 30, 24, 30)");
-        orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
-        ASSERT_NE(app, nullptr);
+        ASSERT_TRUE(addOn.Open("$window_owner"));
         // The GUI library's helper copies the textures of an export; the render's reports reach its log.
-        app->GetGuiInterop()->GetUIHelperObject = &GetUIHelperObject;
-        app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
-        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);
-        render = context->GetRender();
+        addOn.app->GetGuiInterop()->GetUIHelperObject = &GetUIHelperObject;
+        addOn.app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+        render = addOn.render;
         // A preset of the user's own, in a folder of the project.
         preset = project / "Pr\u00e9r\u00e9glages d'\u00e9t\u00e9" / "Tr\u00e8s rapide.xml";
         std::filesystem::create_directories(preset.parent_path());
         std::filesystem::copy_file(ORVELLE_PLUGIN_DIR "/RenderSettings/Express/1) Easy/01. Very Low.xml", preset);
         render->SetPreset(wxString::FromUTF8(preset.string()).wc_str());
-        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-        camera->SetFixedAspect(false);
-        camera->SetRenderWidth(kWidth);
-        camera->SetRenderHeight(kHeight);
+        orvelle::testkit::SetRenderSize(render, kWidth, kHeight);
     }
     void TearDown() override {
         OptionsManager::Get().SaveMethod = 0;
@@ -122,7 +116,7 @@ public:
     const TemporaryFolder folder{"ov_accented_room"};
     wxString dir;
     std::filesystem::path preset;
-    reference_pointer<orvelle::Context> context;
+    orvelle::testkit::AddOnInRoom addOn;
     orvelle::iface::IRender* render = nullptr;
 };
 
@@ -145,7 +139,7 @@ TEST_F(AccentedRoom, TexturesInTheFolderRenderAndThePictureAndSceneAreSavedThere
 
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->Show();
-    window->SetRender(render, context.get());
+    window->SetRender(render, addOn.context.get());
     window->GetStartButton()->Click();
     ASSERT_TRUE(WaitUntil(
         [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },

@@ -2,6 +2,7 @@
 // it: the GUI's render manager drives the render object, which builds every frame by
 // the frame manager's animation content and renders it in the engine stand-in; the
 // manager saves each frame as its own numbered file.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
@@ -11,8 +12,6 @@
 #include "ICamera.h"
 #include "IFrameManager.h"
 #include "OptionsManager.h"
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "Render.h"
 #include "RenderImageFiles.h"
 #include "RenderManager.h"
@@ -57,15 +56,12 @@ TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) 
     ASSERT_TRUE(orvelle::testkit::StartEngine());
     orvelle::testkit::OpenSampleRoom();
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
-    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$animation_owner = OrvelleLib.new"));
-    ASSERT_NE(app, nullptr);
-    reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app));
-    orvelle::iface::IRender* render = context->GetRender();
-    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    orvelle::testkit::AddOnInRoom addOn;
+    ASSERT_TRUE(addOn.Open("$animation_owner"));
+    orvelle::iface::IRender* render = addOn.render;
+    orvelle::Context* context = addOn.context.get();
+    orvelle::testkit::RenderSmall(render, 48, 36);
     reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-    camera->SetFixedAspect(false);
-    camera->SetRenderWidth(48);
-    camera->SetRenderHeight(36);
 
     // A page chosen in the Cameras menu for stills does not hold the moving view still.
     for (const int chosenPage : {-1, 2}) {
@@ -86,7 +82,7 @@ TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) 
         ASSERT_GT(frames->GetEnd(), 1.0f) << "three pages with their transitions";
 
         RenderManager manager;
-        manager.SetRenderObject(render, context.get());
+        manager.SetRenderObject(render, context);
         ASSERT_TRUE(manager.Start(0));
         ASSERT_TRUE(PumpUntilIdle(manager)) << "the animation ends";
         manager.SetRenderObject(nullptr, nullptr);

@@ -1,20 +1,18 @@
 // The "Edit" page over a material of the sample room, with the real extension, the
 // host stand-in and the engine stand-in: a colour chosen in the page reaches the host
 // material, the engine material of the next scene build, and the rendered picture.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 
 #include "ColorChannelEdit.h"
 #include "Context.h"
 #include "EngineTestSupport.h"
-#include "ICamera.h"
 #include "IChannel.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
 #include "MaterialChannelEdit.h"
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "RenderManager.h"
 #include "EventPump.h"
 #include "TestWait.h"
@@ -63,16 +61,12 @@ double Redness(const wxImage& image) {
 TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRender) {
     ASSERT_TRUE(orvelle::testkit::StartEngine());
     orvelle::testkit::OpenSampleRoom();
-    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$panels_owner = OrvelleLib.new"));
-    ASSERT_NE(app, nullptr);
-    reference_pointer<orvelle::Context> context(new orvelle::Context(app, Eval("Sketchup.active_model"), 5, app));
-    orvelle::iface::IRender* render = context->GetRender();
-    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
-    reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-    camera->SetFixedAspect(false);
-    camera->SetRenderWidth(48);
-    camera->SetRenderHeight(36);
-    const wxImage before = Render(render, context.get());
+    orvelle::testkit::AddOnInRoom addOn;
+    ASSERT_TRUE(addOn.Open("$panels_owner"));
+    orvelle::iface::IRender* render = addOn.render;
+    orvelle::testkit::RenderSmall(render, 48, 36);
+    orvelle::Context* context = addOn.context.get();
+    const wxImage before = Render(render, context);
     ASSERT_TRUE(before.IsOk());
 
     reference_pointer<orvelle::iface::ITemplateMaterial> plaster(context->GetSceneIterator()->FindMaterial(L"Plaster"));
@@ -82,7 +76,7 @@ TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRen
     frame->SetSizer(new wxBoxSizer(wxVERTICAL));
     frame->GetSizer()->Add(edit, 1, wxEXPAND);
     frame->Show();
-    edit->SetMaterial(plaster.get(), context.get());
+    edit->SetMaterial(plaster.get(), context);
     ColorChannelEdit* colour = edit->GetColorPanel();
     ASSERT_EQ(colour->GetChannelId(), 0);
     ASSERT_TRUE(colour->IsLocked()) << "a material never edited follows the host material";
@@ -93,7 +87,7 @@ TEST(SampleRoomEdit, AColourChosenInThePageReachesTheEngineMaterialAndTheNextRen
     EXPECT_EQ(Eval("Sketchup.active_model._undo_steps.last == '(ov) Material Color Changed'"), Qtrue);
 
     orvelle::testkit::StartLog();
-    const wxImage after = Render(render, context.get());
+    const wxImage after = Render(render, context);
     const std::vector<std::string> calls = orvelle::testkit::LoggedCalls();
     const bool written = std::any_of(calls.begin(), calls.end(), [](const std::string& call) {
         return call.starts_with("KSDK_SetRGBParameter(") && call.find("Diffuse") != std::string::npos &&

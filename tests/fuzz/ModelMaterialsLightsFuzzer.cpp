@@ -1,21 +1,13 @@
 // Any values stored as a model's render materials and lights, of any kind a model file holds, read by the scene
 // build a render starts: a face painted on both sides with one material ("KT_mat", "KT_Mat_c<n>"), a point, a spot
 // and a projector light placed once each ("KT_Light" and "Kerkythea" of their definitions) and the model's own
-// "KT_Light" (the sun). The build ends, done or refused, without a crash, a sanitizer report or a Ruby error
-// escaping it.
+// "KT_Light" (the sun).
 //
 // Each line of the input stores one value: holder, TAB, dictionary, TAB, key, TAB, then the value as the model
 // settings' target reads it (i<integer text>, f<float text>, s<string bytes>, t, F, n, a<float>,<float>...). The
 // holder is one letter: m the material, p the point light, s the spot light, r the projector light, k the model.
-#include "FuzzFiles.h"
+#include "SceneBuildFuzz.h"
 
-#include "Context.h"
-#include "EmbeddedRuby.h"
-#include "EngineTestSupport.h"
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
-#include "Render.h"
-#include "RenderOperation.h"
 #include "RubyCalls.h"
 #include "RubyError.h"
 #include "StoredValues.h"
@@ -55,44 +47,10 @@ void Store(VALUE holders, std::string_view line) {
     }
 }
 
-orvelle::OrvelleApp* App() {
-    static orvelle::OrvelleApp* app =
-        orvelle::ruby::AppOfValue(orvelle::testkit::Eval("$materials_lights_owner = OrvelleLib.new"));
-    return app;
-}
-
 } // namespace
 
-// The interpreter keeps its heap to the end of the process and frees none of it
-// there: every run would read as a leak.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    ruby_sysinit(argc, argv);
-    RUBY_INIT_STACK;
-    orvelle::testkit::StartInterpreter();
-    if (!orvelle::testkit::StartEngine()) fuzz_files::Fail("the engine stand-in did not start");
-    if (!App()) fuzz_files::Fail("no add-on object");
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    try {
-        const VALUE holders = MakeModel();
-        for (std::string_view bytes = fuzz_files::Bytes(data, size); !bytes.empty();)
-            Store(holders, fuzz_files::FirstLine(bytes));
-        const VALUE model = orvelle::testkit::Eval("Sketchup.active_model");
-        const reference_pointer<orvelle::Context> context(new orvelle::Context(App(), model, 7, App()));
-        auto* render = dynamic_cast<orvelle::Render*>(context->GetRender());
-        if (!render) fuzz_files::Fail("a model context without a render object");
-        const reference_pointer<orvelle::LegacySingleRender> build(
-            new orvelle::LegacySingleRender(render->Builder(), false, 0, 1, render->Owner()));
-        build->BuildTimed();
-    } catch (const std::exception& error) {
-        std::fputs(error.what(), stderr);
-        fuzz_files::Fail("\nan error escaped the scene build");
-    }
-    return 0;
+VALUE fuzz_build::StoreInput(std::string_view input) {
+    const VALUE holders = MakeModel();
+    while (!input.empty()) Store(holders, fuzz_files::FirstLine(input));
+    return orvelle::testkit::Eval("Sketchup.active_model");
 }

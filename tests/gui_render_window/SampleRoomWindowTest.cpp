@@ -2,6 +2,7 @@
 // window bound to the model's render object, start pressed, the host's loop run
 // until the render ends, the picture saved as PNG and as EXR. The real extension
 // builds the scene and the engine stand-in renders it.
+#include "AddOnInRoom.h"
 #include "CutOff.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
@@ -14,7 +15,6 @@
 #include "GuiExports.h"
 #include "GuiInterop.h"
 #include "GuiLibrary.h"
-#include "ICamera.h"
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "OptionsManager.h"
@@ -100,22 +100,15 @@ public:
             "model = Sketchup.active_model; red = model.materials.add('Signal Red'); red.color = [220, 10, 10]; "
             "box = model.entities.add_group; box.material = red; "
             "SampleRoom.box(box.entities, 180, 138, 30, 40, 24, 30)");
-        orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner = OrvelleLib.new"));
-        ASSERT_NE(app, nullptr);
-        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);
-        render = context->GetRender();
-        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        ASSERT_TRUE(addOn.Open("$window_owner"));
+        render = addOn.render;
+        render->SetPreset(orvelle::testkit::kLowestPreset);
     }
-    void RenderSize(int width, int height) {
-        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-        camera->SetFixedAspect(false);
-        camera->SetRenderWidth(width);
-        camera->SetRenderHeight(height);
-    }
+    void RenderSize(int width, int height) { orvelle::testkit::SetRenderSize(render, width, height); }
 
     const orvelle::testkit::TemporaryFolder folder{"ov_render_window"};
     wxString dir;
-    reference_pointer<orvelle::Context> context;
+    orvelle::testkit::AddOnInRoom addOn;
     orvelle::iface::IRender* render = nullptr;
 };
 
@@ -124,7 +117,7 @@ TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->SetSize(wxRect(20, 20, 900, 600));
     window->Show();
-    window->SetRender(render, context.get());
+    window->SetRender(render, addOn.context.get());
     DialogAnswers dialogs;
     std::vector<wxString> statuses;
     window->GetRenderManager()->Bind(ovEVT_RENDER_STATUS, [&](wxCommandEvent& event) {
@@ -209,7 +202,7 @@ TEST_F(SampleRoomWindow, AnExportLeavesTheModelAndItsUndoHistoryAsTheUserLeftThe
     RenderSize(kWidth, kHeight);
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->Show();
-    window->SetRender(render, context.get());
+    window->SetRender(render, addOn.context.get());
     Eval(
         "$state = -> { m = Sketchup.active_model; [m._undo_steps, m.entities.count, m.materials.map { |x| "
         "[x.name, (x.attribute_dictionaries || []).map { |d| [d.name, d.to_h] }] }].inspect }; "
@@ -269,7 +262,7 @@ TEST_F(SampleRoomWindow, StoredValuesNoWindowCouldHaveSetAreKeptThroughTheWindow
         const std::string before = RubyText("$stored.call");
         auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
         window->Show();
-        window->SetRender(render, context.get());
+        window->SetRender(render, addOn.context.get());
         Turn();
         EXPECT_EQ(RubyText("$stored.call"), before) << "after opening the window";
         window->GetStartButton()->Click();
@@ -402,7 +395,7 @@ private:
 // made no picture gets one box saying why (a box the start already showed counts).
 TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox) {
     RenderSize(kWidth, kHeight);
-    orvelle::GuiInterop* gui = context->GetGuiInterop();
+    orvelle::GuiInterop* gui = addOn.context->GetGuiInterop();
     const auto sendBefore = gui->SendRenderMessage;
     gui->SendRenderMessage = &SendRenderMessage;
     // The controller routes the messages; made first, its log window is the log the test's log stands in for.
@@ -438,7 +431,7 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->SetSize(wxRect(20, 20, 900, 600));
     window->Show();
-    window->SetRender(render, context.get());
+    window->SetRender(render, addOn.context.get());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.arrange.empty()) Eval(c.arrange);
@@ -481,7 +474,7 @@ TEST_F(SampleRoomWindow, AtItsFirstSizeTheWindowShowsTheWholeStatusOfARenderThat
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
     window->SetSize(wxRect(20, 20, 800, 500)); // not the place an earlier window left in the layout store
     window->Show();
-    window->SetRender(render, context.get());
+    window->SetRender(render, addOn.context.get());
     DialogAnswers dialogs;
     dialogs.File(dir + "/earlier.png");
     dialogs.Button(wxID_OK);
@@ -542,13 +535,13 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
         for (const auto& e : endings) {
             SCOPED_TRACE(std::string(e.name) + (toldAtStart ? ", a light refused at its start" : ""));
             OpenRoom();
-            context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+            addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
             if (e.ending == kNothingToDraw) Eval("Sketchup.active_model.entities.to_a.each(&:erase!)");
             if (toldAtStart) AddLineLamp();
             const bool large = e.ending == kStopped; // its first pass takes a while
             RenderSize(large ? 1600 : kWidth, large ? 1200 : kHeight);
             if (large) render->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
-            window->SetRender(render, context.get());
+            window->SetRender(render, addOn.context.get());
             wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
             wxRemoveFile(shot);
             RecordedLog log;
@@ -625,7 +618,7 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
 TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
     RenderSize(48, 36);
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
-    context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+    addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
     ASSERT_NE(GetController(), nullptr);
     orvelle::iface::IFrameManager* frames = render->GetFrameManager();
     frames->SetContent(1); // only the view moves
@@ -651,7 +644,7 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
     };
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->Show();
-    window->SetRender(render, context.get());
+    window->SetRender(render, addOn.context.get());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         frames->SetFilename(base.wc_str());
@@ -720,7 +713,7 @@ TEST_F(SampleRoomWindow, AWindowThatGoesDuringARenderLeavesTheEngineNoListener) 
         SCOPED_TRACE(unbindFirst ? "unbound, then destroyed" : "destroyed while bound");
         auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
         window->Show();
-        window->SetRender(render, context.get());
+        window->SetRender(render, addOn.context.get());
         window->GetStartButton()->Click();
         ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
         ASSERT_TRUE(orvelle::thea::Engine().IsRendering()) << "still rendering when the window goes";

@@ -4,6 +4,7 @@
 // one operation open at a time and a start commits the open one, so every operation
 // the add-on opens at the host is watched: none may start while another is open.
 
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 
 #include "BumpChannelEdit.h"
@@ -17,7 +18,6 @@
 #include "EventPump.h"
 #include "GuiExports.h"
 #include "GuiInterop.h"
-#include "ICamera.h"
 #include "IFrameManager.h"
 #include "ILight.h"
 #include "IRender.h"
@@ -129,13 +129,7 @@ protected:
         context = app->GetContext();
         ASSERT_NE(context, nullptr);
         render = context->GetRender();
-        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
-        {
-            reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-            camera->SetFixedAspect(false);
-            camera->SetRenderWidth(48);
-            camera->SetRenderHeight(36);
-        }
+        orvelle::testkit::RenderSmall(render, 48, 36);
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Render')");
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
         renderWindow = Shown<RenderOnyx>();

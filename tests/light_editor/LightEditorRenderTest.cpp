@@ -2,6 +2,7 @@
 // stand-in: the host's menu entry, toolbar button and light picking tool open
 // it on a light of the model, and what is edited in it shows in the render.
 
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 
@@ -11,10 +12,8 @@
 #include "EventPump.h"
 #include "GuiExports.h"
 #include "GuiInterop.h"
-#include "ICamera.h"
 #include "LightOnyx.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "PathsManager.h"
 #include "Render.h"
 #include "ResourceCollection.h"
@@ -134,7 +133,7 @@ protected:
         Eval(
             "$m.active_view.camera = Sketchup::Camera.new([200, -120, 260], [220, 170, 0], [0, 0, 1]); "
             "def le_select(e) = $m.selection.tap(&:clear).add(e)");
-        app = orvelle::ruby::AppOfValue(Eval("$light_editor_owner = OrvelleLib.new"));
+        app = orvelle::testkit::AddOn("$light_editor_owner");
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(app->CreateContext(Qnil));
         app->GetGuiInterop()->OpenLightDialog = &OpenLightDialog;
@@ -144,11 +143,7 @@ protected:
             (std::filesystem::path(orvelle::testkit::TestFolder()) / "").wstring());
         context = app->GetContext();
         render = context->GetRender();
-        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
-        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-        camera->SetFixedAspect(false);
-        camera->SetRenderWidth(64);
-        camera->SetRenderHeight(48);
+        orvelle::testkit::RenderSmall(render, 64, 48);
     }
     // Each case starts from a reading lamp of its own, whatever an earlier case made of the last one (a spot light
     // with a profile, say).

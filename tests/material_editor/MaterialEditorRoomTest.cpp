@@ -2,6 +2,7 @@
 // stand-in: the add-on opens it on a room material, a template changes the engine
 // material and the preview's colour, and "From Scene" lists and opens the room's
 // materials. Pictures of the editor on each page.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 #include "CutOff.h"
@@ -22,7 +23,6 @@
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "PathsManager.h"
 #include "ScreenSaver.h"
 #include "TemporaryFolder.h"
@@ -94,10 +94,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
         orvelle::testkit::OpenSampleRoom();
-        app = orvelle::ruby::AppOfValue(Eval("$editor_owner ||= OrvelleLib.new"));
-        ASSERT_NE(app, nullptr);
-        app->GetGuiInterop()->OpenMaterialDialog = &OpenInEditor;
-        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 5, app);
+        ASSERT_TRUE(addOn.Open("$editor_owner", orvelle::testkit::Application::Kept));
+        addOn.app->GetGuiInterop()->OpenMaterialDialog = &OpenInEditor;
         const wxString data = wxString(folder.Path().string()) + "/";
         PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
@@ -114,9 +112,9 @@ protected:
         }
         shownEditor = nullptr;
         Turns(20);
-        if (context) context->GetRender()->GetPreviewRender()->StopAndWait();
-        app->GetGuiInterop()->OpenMaterialDialog = nullptr;
-        context.Release();
+        if (addOn.context) addOn.context->GetRender()->GetPreviewRender()->StopAndWait();
+        addOn.app->GetGuiInterop()->OpenMaterialDialog = nullptr;
+        addOn.Close();
     }
 
     wxString HeldName() const { return editor->GetStatusLine()->GetStatusText(1); }
@@ -130,13 +128,12 @@ protected:
     }
 
     orvelle::testkit::TemporaryFolder folder;
-    orvelle::OrvelleApp* app = nullptr;
-    reference_pointer<orvelle::Context> context;
+    orvelle::testkit::AddOnInRoom addOn;
     MaterialOnyx* editor = nullptr;
 };
 
 TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsColour) {
-    context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    addOn.context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
     ASSERT_EQ(HeldName(), "Walnut") << "the add-on's request reached the editor";
     const wxImage walnut = FinishedPreview();
     ASSERT_TRUE(walnut.IsOk());
@@ -175,7 +172,7 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
 }
 
 TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChosen) {
-    context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    addOn.context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
     ovOnyxMenu* menu = editor->GetFromSceneMenu();
     menu->Click();
     ovOnyxMenuPane* pane = menu->GetDropDown()->GetRootColumn();
@@ -196,7 +193,7 @@ TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChos
 // field of the Edit page and the preview strip shows its whole value, every
 // row can be reached, and the preview scene is named by its name.
 TEST_F(MaterialEditorRoomTest, AtItsFirstSizeEveryFieldShowsItsWholeValue) {
-    context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    addOn.context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
     ASSERT_EQ(HeldName(), "Walnut");
     editor->GetNotebook()->SetSelection(MaterialBase::kEditPage);
     SaveScreen(editor, "material_editor_first_size");
@@ -220,7 +217,7 @@ TEST_F(MaterialEditorRoomTest, AtItsFirstSizeEveryFieldShowsItsWholeValue) {
 TEST_F(MaterialEditorRoomTest, AtItsFirstSizeAnEmittersPowerShowsWhole) {
     Eval("Sketchup.active_model.materials['Walnut'].set_attribute('KT_mat', 'type', 7)");
     Eval("Sketchup.active_model.materials['Walnut'].set_attribute('KT_mat', 'emitter_power', 1000.0)");
-    context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    addOn.context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
     ASSERT_EQ(HeldName(), "Walnut");
     ASSERT_TRUE(editor->GetChannelPanel()->GetEmitterPanel()->IsShown());
     SaveScreen(editor, "material_editor_emitter");

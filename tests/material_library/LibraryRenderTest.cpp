@@ -2,6 +2,7 @@
 // render window: the real extension builds the sample room for the engine
 // stand-in, whose scene takes the library material's values, and the walls that
 // wear it render in its colour.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 #include "EventPump.h"
@@ -12,7 +13,6 @@
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "ImageCanvas.h"
-#include "ICamera.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
@@ -21,7 +21,6 @@
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "PathsManager.h"
 #include "RenderManager.h"
 #include "RenderOnyx.h"
@@ -162,15 +161,12 @@ protected:
         MaterialTemplateManager::Forget();
         orvelle::ResourceCollection::Instance()->SetTempFolder(data.ToStdWstring());
         orvelle::testkit::OpenSampleRoom();
-        orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$library_render_owner ||= OrvelleLib.new"));
+        orvelle::OrvelleApp* app =
+            orvelle::testkit::AddOn("$library_render_owner", orvelle::testkit::Application::Kept);
         ASSERT_NE(app, nullptr);
         context = new StartedContext(app, Eval("Sketchup.active_model"), 9, app);
         render = context->GetRender();
-        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
-        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-        camera->SetFixedAspect(false);
-        camera->SetRenderWidth(kWidth);
-        camera->SetRenderHeight(kHeight);
+        orvelle::testkit::RenderSmall(render, kWidth, kHeight);
     }
     void TearDown() override {
         if (editor) {

@@ -3,6 +3,7 @@
 // thumbnails, applied to a room material by a double click (which changes the
 // engine material the room is exported with), its texture given to the
 // modeller's material, and material files' attributes imported onto the room.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 
@@ -16,7 +17,6 @@
 #include "IRender.h"
 #include "LibraryTools.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "PathsManager.h"
 #include "ScreenSaver.h"
 #include "ScrolledImageList.h"
@@ -141,7 +141,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
         orvelle::testkit::OpenSampleRoom();
-        app_ = orvelle::ruby::AppOfValue(Eval("$library_owner ||= OrvelleLib.new"));
+        app_ = orvelle::testkit::AddOn("$library_owner", orvelle::testkit::Application::Kept);
         ASSERT_NE(app_, nullptr);
         context_ = new StartedContext(app_, Eval("Sketchup.active_model"), 11, app_);
         ASSERT_NE(context_->GetLibrary(), nullptr);

@@ -38,7 +38,7 @@ protected:
         RenderObjectTest::SetUp();
         orvelle::testkit::BuildSampleRoom();
         orvelle::testkit::AddLamp("Lamp", 100, 100, 60);
-        render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        render_->SetPreset(orvelle::testkit::kLowestPreset);
     }
     void TearDown() override {
         orvelle::testkit::FailThreadStart(0);

@@ -1,6 +1,7 @@
 #pragma once
 // The render object of a fresh model's context against the engine stand-in, with the
 // GUI's side recorded: its messages and questions, a render listener, image buffers.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 
@@ -215,8 +216,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
         Eval("require 'host'; Host.reset!; Sketchup.file_new; $console = Host::Console.install.clear");
-        app_ = orvelle::ruby::AppOfValue(Eval("$render_owner ||= OrvelleLib.new"));
-        ASSERT_NE(app_, nullptr);
+        ASSERT_TRUE(addOn_.Open("$render_owner", orvelle::testkit::Application::Kept));
+        app_ = addOn_.app;
         app_->GetGuiInterop()->SendRenderMessage = &RecordMessage;
         app_->GetGuiInterop()->SendRenderQuestion = &AnswerQuestion;
         messages.clear();
@@ -225,13 +226,9 @@ protected:
         waitSteps = 0;
         // Where the GUI's helper puts the textures the engine reads.
         orvelle::ResourceCollection::Instance()->SetTempFolder(Wide(TempPath("")));
-        context_ = new orvelle::Context(app_, Eval("Sketchup.active_model"), 7, app_);
-        render_ = dynamic_cast<orvelle::Render*>(context_->GetRender());
+        render_ = dynamic_cast<orvelle::Render*>(addOn_.render);
         ASSERT_NE(render_, nullptr);
-        reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
-        camera->SetFixedAspect(false);
-        camera->SetRenderWidth(32);
-        camera->SetRenderHeight(24);
+        orvelle::testkit::SetRenderSize(render_, 32, 24);
     }
     void TearDown() override {
         SetNeverStart(false);
@@ -248,7 +245,7 @@ protected:
     void OpenSampleRoom() {
         orvelle::SetEngineWaitStep(&CountStep);
         orvelle::testkit::BuildSampleRoom();
-        render_->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        render_->SetPreset(orvelle::testkit::kLowestPreset);
     }
 
     // A scene with geometry that renders until stopped: built once anew with the endless
@@ -280,7 +277,8 @@ protected:
     orvelle::OrvelleApp* app_ = nullptr;
     // Outlives the context, as the render manager outlives its render object.
     RecordingProcess process_;
-    reference_pointer<orvelle::Context> context_;
+    orvelle::testkit::AddOnInRoom addOn_;
+    reference_pointer<orvelle::Context>& context_ = addOn_.context;
     orvelle::Render* render_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 // reaches the displayed image once the refresh delay has passed, and a size
 // typed on the settings page is the size of the picture saved at the end.
 
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
@@ -14,8 +15,6 @@
 #include "IImageProcessing.h"
 #include "IRender.h"
 #include "OptionsManager.h"
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "RenderManager.h"
 #include "Spinner.h"
 #include "ResourceCollection.h"
@@ -82,11 +81,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(orvelle::testkit::StartEngine());
         orvelle::testkit::OpenSampleRoom();
-        app = orvelle::ruby::AppOfValue(Eval("$pages_owner = OrvelleLib.new"));
-        ASSERT_NE(app, nullptr);
-        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 3, app);
-        render = context->GetRender();
-        render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+        ASSERT_TRUE(addOn.Open("$pages_owner"));
+        render = addOn.render;
+        render->SetPreset(orvelle::testkit::kLowestPreset);
         // Where the GUI's helper puts the textures the engine reads.
         orvelle::ResourceCollection::Instance()->SetTempFolder(textures.Path().wstring());
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
@@ -97,7 +94,7 @@ protected:
         manager.SetRenderObject(nullptr, nullptr);
         if (frame) frame->Destroy();
         wxTheApp->ProcessIdle();
-        context.Release();
+        addOn.Close();
         orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
     template <class Page>
@@ -106,19 +103,13 @@ protected:
         frame->GetSizer()->Add(page, 1, wxEXPAND, 0);
         frame->Show();
         frame->Layout();
-        page->SetRender(render, context.get());
+        page->SetRender(render, addOn.context.get());
         return page;
     }
-    void SetSize(int width, int height) {
-        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-        camera->SetFixedAspect(false);
-        camera->SetRenderWidth(width);
-        camera->SetRenderHeight(height);
-    }
+    void SetSize(int width, int height) { orvelle::testkit::SetRenderSize(render, width, height); }
 
-    orvelle::OrvelleApp* app = nullptr;
     const orvelle::testkit::TemporaryFolder textures{"ov_pages_textures"};
-    reference_pointer<orvelle::Context> context;
+    orvelle::testkit::AddOnInRoom addOn;
     orvelle::iface::IRender* render = nullptr;
     RenderManager manager;
     wxFrame* frame = nullptr;
@@ -130,7 +121,7 @@ TEST_F(PagesRender, AnExposureTypedOnTheCameraPageReachesTheDisplayedImageAfterT
     SetSize(64, 48);
     auto* page = Show<renderCameraPanel>();
     orvelle::testkit::Choose(page->GetFilterChoice(), 1); // Simple: exposure and gamma apply
-    manager.SetRenderObject(render, context.get());
+    manager.SetRenderObject(render, addOn.context.get());
     ASSERT_TRUE(manager.Start(0));
     ASSERT_TRUE(Rendered(manager));
     wxImage displayed = manager.GetImage();
@@ -171,7 +162,7 @@ TEST_F(PagesRender, TheSizeTypedOnTheSettingsPageIsTheSizeOfTheSavedPicture) {
     // Bound, the page stored back the preset as it resolved it, which here names the plug-in folder, no file:
     // a render with that error saves nothing, so the preset is named again.
     render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
-    manager.SetRenderObject(render, context.get());
+    manager.SetRenderObject(render, addOn.context.get());
     ASSERT_TRUE(manager.Start(0));
     ASSERT_TRUE(Rendered(manager));
     wxImage saved;
@@ -202,7 +193,7 @@ TEST_F(PagesRender, TheSizePagesActualSizeIsTheSizeTheEngineIsGiven) {
     auto* page = new renderSizesSimplePanel(frame, wxID_ANY);
     frame->GetSizer()->Add(page, 1, wxEXPAND, 0);
     frame->Show();
-    page->SetRender(render, context.get());
+    page->SetRender(render, addOn.context.get());
     orvelle::testkit::Click(page->GetLockButton());
     ASSERT_FALSE(page->IsLocked());
     for (const auto& c : cases) {

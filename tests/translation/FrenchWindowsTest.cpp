@@ -2,6 +2,7 @@
 // editors, opened on the sample room at the sizes they first open at, show
 // none of the English texts that the French catalogue translates. A picture of
 // each in French.
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 #include "CutOff.h"
@@ -13,7 +14,6 @@
 #include "DialogAnswers.h"
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
-#include "ICamera.h"
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
@@ -25,8 +25,6 @@
 #include "MaterialOnyx.h"
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
-#include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "PathsManager.h"
 #include "RenderOnyx.h"
 #include "ResourceCollection.h"
@@ -135,10 +133,8 @@ protected:
         PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         MaterialTemplateManager::Forget();
-        app = orvelle::ruby::AppOfValue(Eval("$french_owner ||= OrvelleLib.new"));
-        ASSERT_NE(app, nullptr);
-        context = new orvelle::Context(app, Eval("Sketchup.active_model"), 5, app);
-        context->AddReference();
+        ASSERT_TRUE(addOn.Open("$french_owner", orvelle::testkit::Application::Kept));
+        context = addOn.context.get();
         // French chosen in the options, as the library sets it up at its start;
         // the helper holds the language while it lives.
         helper = new UIHelper;
@@ -147,7 +143,8 @@ protected:
     }
     static void TearDownTestSuite() {
         Turns(20);
-        if (context) context->ReleaseReference();
+        addOn.Close();
+        context = nullptr;
         helper.Release();
         delete folder;
     }
@@ -173,7 +170,7 @@ protected:
     }
 
     static inline orvelle::testkit::TemporaryFolder* folder = nullptr;
-    static inline orvelle::OrvelleApp* app = nullptr;
+    static inline orvelle::testkit::AddOnInRoom addOn;
     static inline orvelle::Context* context = nullptr;
     static inline reference_pointer<UIHelper> helper;
     static inline std::map<wxString, wxString> english;
@@ -268,7 +265,7 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
     window->Show();
     window->SetRender(context->GetRender(), context);
-    context->GetRender()->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
+    context->GetRender()->SetPreset(orvelle::testkit::kLowestPreset);
     // Where the GUI's helper puts the textures the engine reads.
     orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
     DialogAnswers dialogs;
@@ -303,13 +300,7 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     const std::string base = folder->Path().string() + "/walk.png";
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
     orvelle::iface::IRender* render = context->GetRender();
-    render->SetPreset(L"RenderSettings/Express/1) Easy/01. Very Low.xml");
-    {
-        reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
-        camera->SetFixedAspect(false);
-        camera->SetRenderWidth(48);
-        camera->SetRenderHeight(36);
-    }
+    orvelle::testkit::RenderSmall(render, 48, 36);
     orvelle::iface::IFrameManager* frames = render->GetFrameManager();
     frames->SetContent(1);
     frames->SetStart(0);

@@ -4,6 +4,7 @@
 // and a field shows the value in use once its edit ends, also when the model
 // refused what was typed.
 
+#include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
 #include "SampleRoom.h"
 
@@ -25,7 +26,6 @@
 #include "MaterialChannelEdit.h"
 #include "MaterialOnyx.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "RenderNumbers.h"
 #include "Spinner.h"
 #include "ToolkitEnvironment.h"
@@ -112,7 +112,7 @@ protected:
             "    d.entities.add_face([-4, -4, 0], [4, -4, 0], [4, 4, 0], [-4, 4, 0]) }.then { |d| "
             "    $m.entities.add_instance(d, Geom::Transformation.new([x, 120, 60])) } }; "
             "$m.selection.clear; $m.selection.add($lamp)");
-        app = orvelle::ruby::AppOfValue(Eval("$typed_edits_owner = OrvelleLib.new"));
+        app = orvelle::testkit::AddOn("$typed_edits_owner");
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(app->CreateContext(Qnil));
         app->GetGuiInterop()->OpenLightDialog = &OpenLightDialog;
