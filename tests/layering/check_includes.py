@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Fails when a folder includes a header of a folder above it.
+"""Fails when a folder includes a header of a folder above it, or headers include each other in a circle.
 
 Headers are included by bare name ("Render.h"), so each name is looked up in the
 folders the rules name. A rule reads: files under LOWER include no header of UPPER
 (optionally only the listed headers of UPPER, or all of them but the listed ones). Inside one folder, a rule reads: the
-listed files include none of the listed headers of their own folder. Test folders include headers of their own and of
-tests/support, none of another test folder's. Prints every offending include as file:line: header, and exits 1 if there
-is any.
+listed files include none of the listed headers of their own folder. A folder that stands alone includes its own headers
+and the standard library's, nothing else. Test folders include headers of their own and of tests/support, none of
+another test folder's; tests/support includes none of a test folder's. Prints every offending include as file:line:
+header and every circle of headers as a -> b -> a, and exits 1 if there is any.
 """
 import argparse
 import pathlib
@@ -15,6 +16,7 @@ import sys
 import tempfile
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 SOURCES = {".h", ".hpp", ".cpp", ".c"}
 
 
@@ -64,11 +66,26 @@ RULES = [
     (ENGINE, "extension", None),
     (ENGINE, "gui", None),
     (ENGINE, "interfaces", None),
-    (PHOTOMETRY, "extension", None),
-    (PHOTOMETRY, "gui", None),
-    (PHOTOMETRY, "interfaces", None),
-    (PHOTOMETRY, "platform", None),
 ]
+
+# Folders that stand on the standard library alone: the IES reader, which the extension and the engine stand-in both
+# compile.
+STANDALONE = [PHOTOMETRY]
+# The headers of the C++ standard library (C++20), with those of C it carries.
+STANDARD_HEADERS = set("""
+    algorithm any array atomic barrier bit bitset charconv chrono codecvt compare complex concepts condition_variable
+    coroutine deque exception execution expected filesystem format forward_list fstream functional future
+    initializer_list iomanip ios iosfwd iostream istream iterator latch limits list locale map memory memory_resource
+    mutex new numbers numeric optional ostream queue random ranges ratio regex scoped_allocator semaphore set
+    shared_mutex source_location span sstream stack stdexcept stop_token streambuf string string_view syncstream
+    system_error thread tuple type_traits typeindex typeinfo unordered_map unordered_set utility valarray variant
+    vector version
+    cassert cctype cerrno cfenv cfloat cinttypes climits clocale cmath csetjmp csignal cstdarg cstddef cstdint cstdio
+    cstdlib cstring ctime cuchar cwchar cwctype
+    """.split())
+# Where the headers are whose circles count: the libraries, the stand-ins, the plug-ins and what tests and benchmarks
+# share.
+CIRCLE_FOLDERS = ["bench", "extension", "gui", "interfaces", "photometry", "platform", "plugins", "tests"]
 
 # (folder, files by name without extension, headers of the same folder they include none of)
 WITHIN_RULES = [
@@ -130,25 +147,76 @@ def within_violations(root, folder, stems, headers):
                 yield f"{path.relative_to(root)}:{number}: includes {folder}/{match.group(1)}"
 
 
+def standalone_violations(root, folder):
+    own = {p.name for p in files_under(root, folder) if p.suffix in {".h", ".hpp"}}
+    for path in files_under(root, folder):
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+            match = ANY_INCLUDE.match(line)
+            if not match:
+                continue
+            quoted, header = match.group(1) == '"', match.group(2)
+            if quoted and pathlib.PurePosixPath(header).name not in own:
+                yield f"{path.relative_to(root)}:{number}: includes {header}, not of {folder}"
+            elif not quoted and header not in STANDARD_HEADERS:
+                yield f"{path.relative_to(root)}:{number}: includes <{header}>, not of the standard library"
+
+
 def test_folder_violations(root):
     folders = sorted(p.name for p in (root / TESTS).iterdir() if p.is_dir())
     headers = {f: {p.name for p in files_under(root, f"{TESTS}/{f}") if p.suffix in {".h", ".hpp"}} for f in folders}
     shared = headers.get(TEST_SUPPORT, set())
     for folder in folders:
-        if folder == TEST_SUPPORT:
-            continue
+        # The shared kit is below every test folder: it includes none of theirs.
         others = {name: other for other in folders if other not in (folder, TEST_SUPPORT) for name in headers[other]}
         for path in files_under(root, f"{TESTS}/{folder}"):
             for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
                 match = INCLUDE.match(line)
                 name = pathlib.PurePosixPath(match.group(1)).name if match else None
-                # The test's own header, or the shared kit's of the same name, is the one found first.
+                # The folder's own header, or the shared kit's of the same name, is the one found first.
                 if name in others and name not in headers[folder] and name not in shared:
                     yield f"{path.relative_to(root)}:{number}: includes {TESTS}/{others[name]}/{name}"
 
 
+def include_circles(root, folders):
+    """Each circle of headers that include each other, once, from its first header: a.h -> b.h -> a.h. A bare name
+    is the header of the including file's folder when it has one, else every header of that name."""
+    headers = [p for f in folders if (root / f).is_dir() for p in files_under(root, f) if p.suffix in {".h", ".hpp"}]
+    by_name = {}
+    for path in headers:
+        by_name.setdefault(path.name, []).append(path)
+    edges = {}
+    for path in headers:
+        found = edges.setdefault(path, [])
+        for line in path.read_text(errors="replace").splitlines():
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            candidates = by_name.get(pathlib.PurePosixPath(match.group(1)).name, [])
+            near = [c for c in candidates if c.parent == path.parent]
+            found += [c for c in near or candidates if c not in found]
+    # Each header's circle back to itself through headers after it in the order, so that each circle is found once.
+    order = {path: i for i, path in enumerate(sorted(headers))}
+    for start in sorted(headers):
+        trail, seen = [start], {start}
+        stack = [iter(edges[start])]
+        while stack:
+            step = next(stack[-1], None)
+            if step is None:
+                stack.pop()
+                trail.pop()
+                continue
+            if step == start:
+                yield " -> ".join(str(p.relative_to(root)) for p in trail + [start])
+                break
+            if order[step] > order[start] and step not in seen:
+                seen.add(step)
+                trail.append(step)
+                stack.append(iter(edges[step]))
+
+
 def check(root):
-    return [v for lower, upper, only in RULES for v in violations(root, lower, upper, only)]
+    return ([v for lower, upper, only in RULES for v in violations(root, lower, upper, only)] +
+            [v for folder in STANDALONE for v in standalone_violations(root, folder)])
 
 
 def made_up_tree(root, files):
@@ -171,7 +239,8 @@ def self_test():
     rules: the add-on may include the KSDK declarations and nothing else of the engine, the
     GUI nothing at all.
     The add-on's IES reader under the real rules: the extension and the engine stand-in may include it, it includes
-    nothing of the libraries or the stand-ins, and the engine stand-in nothing of the add-on's libraries.
+    its own headers and the standard library's and nothing else (a library's, a stand-in's, the plug-ins' interface, a
+    system library's), and the engine stand-in nothing of the add-on's libraries.
     The GUI's floors under the real rules: every include from the foundation into a floor
     above it, and from render or the editors into the application layer, is reported; the
     includes downward are not. Between the editors: an include from the light editor into the
@@ -179,7 +248,10 @@ def self_test():
     both editors may include the shared files. Inside one folder: the include a rule forbids is reported,
     the header's own file and a file the rule does not list may include it. Test folders: an include of another test
     folder's header is reported, of the folder's own or the shared kit's (even where another test folder has one of
-    that name) not."""
+    that name) not; the shared kit's include of a test folder's header is reported, of its own not. Circles: two
+    headers that include each other and three in a ring are reported once each, from their first header; a header
+    included by a circle's header but outside it is not, nor a circle that a header of the including folder's own
+    breaks."""
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
@@ -230,7 +302,9 @@ def self_test():
             "extension/core/Context.h": "#pragma once\n",
             "extension/scene/Web.cpp": '#include "Profile.h"\n',
             "photometry/Profile.h": "#pragma once\n",
-            "photometry/Profile.cpp": '#include "Profile.h"\n#include "Kit.h"\n#include "KerkytheaEcho.h"\n',
+            "photometry/Profile.cpp": '#include "Profile.h"\n#include "Kit.h"\n#include "KerkytheaEcho.h"\n'
+                                      '#include <vector>\n#include "TheaPlugin.h"\n#include <expat.h>\n',
+            "plugins/include/TheaPlugin.h": "#pragma once\n",
             "platform/engine/src/Light.cpp": '#include "Profile.h"\n#include "Context.h"\n',
         })
         failures += expect("the GUI's floors and the engine's headers", sorted(check(root)), [
@@ -244,8 +318,10 @@ def self_test():
             "gui/foundation/Kit.cpp:3: includes gui/app/Controller.h",
             "gui/render/Canvas.cpp:1: includes platform/engine/include/KerkytheaEcho.h",
             "gui/render/Window.cpp:2: includes gui/app/Controller.h",
-            "photometry/Profile.cpp:2: includes gui/Kit.h",
-            "photometry/Profile.cpp:3: includes platform/KerkytheaEcho.h",
+            "photometry/Profile.cpp:2: includes Kit.h, not of photometry",
+            "photometry/Profile.cpp:3: includes KerkytheaEcho.h, not of photometry",
+            "photometry/Profile.cpp:5: includes TheaPlugin.h, not of photometry",
+            "photometry/Profile.cpp:6: includes <expat.h>, not of the standard library",
             "platform/engine/src/Light.cpp:2: includes extension/Context.h",
         ])
     with tempfile.TemporaryDirectory() as folder:
@@ -260,10 +336,31 @@ def self_test():
             "tests/b/Same.h": "#pragma once\n",
             "tests/b/Own.h": "#pragma once\n",
             "tests/b/BTest.cpp": '#include "Helper.h"\n#include "Kit.h"\n#include "Fixture.h"\n',
+            "tests/support/Kit.cpp": '#include "Kit.h"\n#include "Same.h"\n#include "Fixture.h"\n',
         })
         failures += expect("test folders", sorted(test_folder_violations(root)), [
             "tests/a/ATest.cpp:3: includes tests/b/Helper.h",
             "tests/b/BTest.cpp:3: includes tests/a/Fixture.h",
+            "tests/support/Kit.cpp:3: includes tests/a/Fixture.h",
+        ])
+    with tempfile.TemporaryDirectory() as folder:
+        root = pathlib.Path(folder)
+        made_up_tree(root, {
+            "x/A.h": '#pragma once\n#include "B.h"\n#include "Leaf.h"\n',
+            "y/B.h": '#pragma once\n#include "C.h"\n',
+            "y/C.h": '#pragma once\n#include "A.h"\n',
+            "x/Leaf.h": "#pragma once\n",
+            "x/Above.h": '#pragma once\n#include "A.h"\n',
+            "x/P.h": '#pragma once\n#include "Q.h"\n',
+            "x/Q.h": '#pragma once\n#include "P.h"\n',
+            "x/Q.cpp": '#include "Q.h"\n',
+            "x/N.h": '#pragma once\n#include "Same.h"\n',
+            "x/Same.h": "#pragma once\n",
+            "z/Same.h": '#pragma once\n#include "N.h"\n',
+        })
+        failures += expect("include circles", sorted(include_circles(root, ["x", "y", "z"])), [
+            "x/A.h -> y/B.h -> y/C.h -> x/A.h",
+            "x/P.h -> x/Q.h -> x/P.h",
         ])
     return 1 if failures else 0
 
@@ -279,12 +376,16 @@ def main():
     found = check(root)
     found += [v for folder, stems, headers in WITHIN_RULES for v in within_violations(root, folder, stems, headers)]
     found += list(test_folder_violations(root))
+    circles = list(include_circles(root, CIRCLE_FOLDERS))
     for v in found:
         print(v)
+    for circle in circles:
+        print(f"include circle: {circle}")
     if found:
         print(f"{len(found)} include(s) against the layer order", file=sys.stderr)
-        return 1
-    return 0
+    if circles:
+        print(f"{len(circles)} include circle(s)", file=sys.stderr)
+    return 1 if found or circles else 0
 
 
 if __name__ == "__main__":
