@@ -1,7 +1,9 @@
 // The render operation's entry points into the geometry walk and the upload.
 #include "BuildTarget.h"
 #include "EngineLibrary.h"
+#include "LightWalk.h"
 #include "MaterialSnapshotMap.h"
+#include "PlacedLight.h"
 #include "PrototypeMap.h"
 #include "RenderOperation.h"
 #include "RubyCalls.h"
@@ -50,11 +52,11 @@ thea::DefinitionModels LegacyRenderOperation::CollectDefinitions(VALUE model) {
 }
 
 void LegacyRenderOperation::ExportLight(VALUE entity, VALUE parentTransformation) {
-    ruby::rubyModel::ExportLight(entity, parentTransformation, Owner());
+    ruby::ExportPlacedLight(entity, parentTransformation, Owner());
 }
 
 void LegacyRenderOperation::ExportLightsIn(VALUE entities, VALUE transformation) {
-    ruby::rubyModel::ExportLightsIn(entities, transformation, Owner());
+    ruby::walk::LightWalk(Owner()).Along(entities, transformation);
 }
 
 bool LegacyRenderOperation::ExportLights(VALUE model) {

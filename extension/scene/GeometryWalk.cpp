@@ -1,20 +1,20 @@
 #include "GeometryWalk.h"
 
+#include "PlacedLight.h"
 #include "RubyCalls.h"
 #include "ResourceCollection.h"
 #include "WalkReads.h"
 #include "dataModelImage.h"
-#include "rubyDefModel.h"
 #include "rubyLight.h"
 #include "rubyMaterial.h"
-#include "rubyModel.h"
+#include "theaDefModel.h"
 
 #include <algorithm>
 
 namespace orvelle::ruby::walk {
 
-GeometryWalk::GeometryWalk(thea::theaModel& model, Markable& holder, rubyDefModel* definition, iface::ILibrary* library,
-                           bool ignoreLayers)
+GeometryWalk::GeometryWalk(thea::theaModel& model, Markable& holder, thea::theaDefModel* definition,
+                           iface::ILibrary* library, bool ignoreLayers)
     : model_(model),
       holder_(holder),
       definition_(definition),
@@ -184,9 +184,9 @@ void GeometryWalk::Visit(VALUE element, Frame& frame) {
     const VALUE definition = instance ? RubyCall0(element, d.id_definition) : Qnil;
     if (instance && IsLightDefinition(definition)) {
         if (definition_)
-            definition_->CollectLight(element, TransformationOf(frame));
+            CollectPlacedLight(element, TransformationOf(frame), *definition_, holder_.Owner());
         else
-            rubyModel::ExportLight(element, TransformationOf(frame), holder_.Owner());
+            ExportPlacedLight(element, TransformationOf(frame), holder_.Owner());
     } else if (instance && definition_) {
         AddInstance(element, definition, frame.placement.m, parent);
     } else if (instance || IsA(element, d.cls_Sketchup_Group)) {

@@ -34,10 +34,13 @@
 #include <unordered_map>
 #include <vector>
 
+namespace orvelle::thea {
+class theaDefModel;
+}
+
 namespace orvelle::ruby {
-class rubyDefModel;
 class rubyMaterial;
-} // namespace orvelle::ruby
+}
 
 namespace orvelle::ruby::walk {
 
@@ -45,7 +48,7 @@ namespace orvelle::ruby::walk {
 // else the definition walk into that model.
 class GeometryWalk {
 public:
-    GeometryWalk(thea::theaModel& model, Markable& holder, rubyDefModel* definition, iface::ILibrary* library,
+    GeometryWalk(thea::theaModel& model, Markable& holder, thea::theaDefModel* definition, iface::ILibrary* library,
                  bool ignoreLayers);
     GeometryWalk(const GeometryWalk&) = delete;
     GeometryWalk& operator=(const GeometryWalk&) = delete;
@@ -138,7 +141,7 @@ private:
 
     thea::theaModel& model_;
     Markable& holder_;
-    rubyDefModel* definition_;
+    thea::theaDefModel* definition_;
     VisibilityTest visibility_;
     FaceMaterials materials_;
     BucketWriter writer_;

@@ -1,9 +1,9 @@
 #include "LightWalk.h"
 
+#include "PlacedLight.h"
 #include "PlacementMatrix.h"
 #include "RubyCalls.h"
 #include "WalkReads.h"
-#include "rubyModel.h"
 
 namespace orvelle::ruby::walk {
 
@@ -49,7 +49,7 @@ bool LightWalk::Advance(Frame& frame) {
         }
         if (kind >= 0) {
             frame.found.light = true;
-            rubyModel::ExportLight(element, frame.transformation, owner_);
+            ExportPlacedLight(element, frame.transformation, owner_);
             continue;
         }
         if (group) inner = RubyCall0(element, d.id_entities);

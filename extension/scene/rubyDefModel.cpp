@@ -5,7 +5,6 @@
 #include "RubyCalls.h"
 #include "StringUtils.h"
 #include "WalkReads.h"
-#include "rubyLight.h"
 #include "rubyMaterial.h"
 #include "rubyModelMat.h"
 
@@ -76,22 +75,6 @@ thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::
         result.emplace_back(model.get());
     }
     return result;
-}
-
-void rubyDefModel::CollectLight(VALUE instance, VALUE transformation) {
-    int kind = 0;
-    if (!walk::ReadLightKind(instance, kind)) return;
-    const reference_pointer<rubyLight> light(rubyLight::Make(kind, instance, Owner()));
-    if (!light) return;
-    if (kind == rubyLight::kPointLight) {
-        float at[3] = {0, 0, 0};
-        light->GetWorldPosition(at, transformation);
-        AddPointLight(light.get(), at[0], at[1], at[2]);
-        return;
-    }
-    thea::Frame frame = thea::IdentityFrame;
-    light->GetWorldFrame(transformation, frame.data());
-    AddSpotLight(light.get(), frame);
 }
 
 } // namespace orvelle::ruby

@@ -27,8 +27,6 @@ public:
     // One filled definition model for every definition with a visible instance,
     // registered with this model's owner.
     thea::DefinitionModels CollectDefinitions(VALUE hostModel, iface::ILibrary* library);
-    // Records the light instance with its position or frame under the transformation.
-    void CollectLight(VALUE entity, VALUE transformation);
 };
 
 } // namespace orvelle::ruby

@@ -22,13 +22,6 @@ public:
     bool FillFromSelection(VALUE hostModel, iface::ILibrary* library);
     // False only for a nil container.
     bool Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent, iface::ILibrary* library);
-
-    // Sends one light instance through its engine writer at once; kinds other than
-    // point, spot and projector send nothing.
-    static void ExportLight(VALUE entity, VALUE parentTransformation, iface::IMarkList* owner);
-    // The light-only walk: every light of the collection and of the groups and
-    // instances inside it, hidden or not.
-    static void ExportLightsIn(VALUE entities, VALUE transformation, iface::IMarkList* owner);
 };
 
 } // namespace orvelle::ruby

@@ -95,6 +95,9 @@ WITHIN_RULES = [
                         "LegacyRenderOperation", "PreviewRender", "rubySceneIterator"],
      ["Context.h", "OrvelleApp.h"]),
     ("extension/core", ["Context"], ["OrvelleApp.h"]),
+    # The walks fill the models that start them and send the lights they meet through the lights' own export: they
+    # call back into neither model.
+    ("extension/scene", ["GeometryWalk", "LightWalk"], ["rubyModel.h", "rubyDefModel.h"]),
     # The material preview and the scene builds get what they use from the render object
     # that owns them.
     ("extension/core", ["PreviewRender", "RayTracerSettings", "RenderOperation", "LegacyRenderOperation",
