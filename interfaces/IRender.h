@@ -4,6 +4,8 @@
 
 #include <cwchar>
 
+struct ToneMapSettings;
+
 namespace orvelle::iface {
 
 class IRenderProcess;
@@ -65,6 +67,9 @@ public:
     // After the engine reported a render's end: true when its start told its errors in a
     // box already, so that its end tells them in none.
     virtual bool ErrorsToldAtStart() = 0;
+    // The model's tone-map and post-effect settings, every one read once into the record, for one conversion of
+    // the picture. False when they could not be read.
+    virtual bool GetToneMap(ToneMapSettings* settings) = 0;
 };
 
 } // namespace orvelle::iface

@@ -19,6 +19,7 @@
 #include "RubyDictionary.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
+#include "Tonemap.h"
 #include "rubyFrameManager.h"
 
 #include "RenderImageRegistry.h"
@@ -494,14 +495,11 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
     return FromGui(false, [&] {
         const RenderLog::Operation operation(log_);
         thea::EngineFailures failures;
-        const reference_pointer<Camera> camera(context_->MakeCamera());
-        thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
-        if (camera) camera->ExportToneMapping();
         int width = 0, height = 0;
         float* pixels = nullptr;
         float scale = 1.0f;
         thea::Engine().GetImage(&width, &height, &pixels, &scale);
-        // A picture under tone settings the engine refused is not the one asked for.
+        // A picture the engine failed to hand over whole is not the one asked for.
         if (failures.Any()) {
             log_.ReportFailures(failures);
             return false;
@@ -519,6 +517,15 @@ bool Render::GetImage(FillCallback callback, iface::RenderData* target) {
         target->SetSuperSamplingX(x);
         target->SetSuperSamplingY(y);
         return pixels && width > 0 && height > 0 && callback(target, pixels, width, height);
+    });
+}
+
+bool Render::GetToneMap(ToneMapSettings* settings) {
+    if (!settings) return false;
+    return FromGui(false, [&] {
+        const reference_pointer<Tonemap> tonemap(new Tonemap(context_->GetModel(), Owner()));
+        tonemap->Read(*settings);
+        return true;
     });
 }
 

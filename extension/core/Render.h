@@ -58,6 +58,7 @@ public:
     bool GetEndReport(wchar_t* buffer, int length) override;
     bool GetEndReason(wchar_t* buffer, int length) override;
     bool ErrorsToldAtStart() override;
+    bool GetToneMap(ToneMapSettings* settings) override;
 
     bool GetImage(FillCallback callback, iface::RenderData* target) override;
     bool IsMainRender() override { return true; }

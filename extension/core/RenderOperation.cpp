@@ -54,6 +54,10 @@ bool RenderOperation::ResetCaches() {
     return density && diffuse;
 }
 
+// The picture the user sees is tone-mapped by the render window, from the engine's floats with the model's tone-map
+// and post-effect settings read at each refresh (IRender::GetToneMap). The engine's own simple tone map is disabled so
+// that the floats it hands over stay linear: the window's curve is applied once, and the HDR and EXR saves keep them.
+// Its settings are still written, here only, once a build, so that a saved scene carries the model's.
 bool RenderOperation::SetToneMapping(Camera* camera) {
     const bool ok = thea::Engine().SetBooleanParameter("./Filters/Simple Tone Mapping/Enabled", false);
     if (camera) camera->ExportToneMapping();

@@ -136,4 +136,26 @@ void Tonemap::SetVignetteColor(float red, float green, float blue) {
     });
 }
 
+void Tonemap::Read(ToneMapSettings& settings) {
+    // The record's order, which is the window's: a refresh reads the model in the order it always did.
+    settings.filter = GetFilter();
+    settings.exposure = GetExposure();
+    settings.gamma = GetGamma();
+    settings.light = GetLight();
+    settings.dark = GetDark();
+    settings.bloom = GetBloom();
+    settings.blm_bright = GetBloomBright();
+    settings.blm_sharp = GetBloomSharp();
+    settings.blm_size = GetBloomSize();
+    settings.kelvin = GetKelvin();
+    settings.orig_tmp = GetOrigTemp();
+    settings.new_tmp = GetNewTemp();
+    settings.vignette = GetVignette();
+    settings.vig_htspt = GetVignetteHotspot();
+    settings.vig_fall = GetVignetteFalloff();
+    settings.vig_r = settings.vig_g = settings.vig_b = 0.0f;
+    GetVignetteColor(&settings.vig_r, &settings.vig_g, &settings.vig_b);
+    settings.vig_alpha = GetVignetteAlpha();
+}
+
 } // namespace orvelle

@@ -1,7 +1,8 @@
 #pragma once
 // The tone-map and post-effect settings of a model, kept in its "KT_Cam" dictionary beside
-// the camera settings. The render window edits them; the camera reads the simple tone
-// mapping's values when it writes the engine's filter.
+// the camera settings. The render window edits them and converts each refresh of its
+// picture with all of them, read in one go (Read); the camera reads the simple tone
+// mapping's values when a build writes the engine's filter.
 // Every operation reads or writes the host, so each runs under FromGui: the one-line
 // ones through the guarded readers and writers below (a failed read answers the
 // setting's default), the colour pair on its own.
@@ -9,6 +10,7 @@
 #include "ModelSettings.h"
 #include "IImageProcessing.h"
 #include "Markable.h"
+#include "ToneMapSettings.h"
 
 #include <string>
 
@@ -53,6 +55,10 @@ public:
     void SetVignetteAlpha(float alpha) override;
     void GetVignetteColor(float* red, float* green, float* blue) override;
     void SetVignetteColor(float red, float green, float blue) override;
+
+    // Every setting into the record, each through its getter: an absent or unreadable one gives its default, an
+    // unstored vignette colour black.
+    void Read(ToneMapSettings& settings);
 
 private:
     reference_pointer<ModelSettings> settings_;

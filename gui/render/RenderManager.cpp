@@ -1,8 +1,6 @@
 #include "RenderManager.h"
 
-#include "ICamera.h"
 #include "IFrameManager.h"
-#include "IImageProcessing.h"
 #include "IRender.h"
 #include "OptionsManager.h"
 #include "RenderNumbers.h"
@@ -20,9 +18,7 @@
 #include <thread>
 #include <cmath>
 
-using orvelle::iface::ICamera;
 using orvelle::iface::IFrameManager;
-using orvelle::iface::IImageProcessing;
 
 namespace {
 
@@ -302,9 +298,10 @@ void RenderManager::SetStatusText(const wxString& text) {
 }
 
 ToneMapSettings RenderManager::CurrentToneMap() {
-    reference_pointer<ICamera> camera(render->CreateCamera());
-    reference_pointer<IImageProcessing> processing(camera ? camera->GetImageProcessing() : nullptr);
-    return ToneMapSettings(processing.get());
+    // One ask of the render object a refresh; settings it could not read leave the neutral record.
+    ToneMapSettings settings;
+    if (!render->GetToneMap(&settings)) return ToneMapSettings();
+    return settings;
 }
 
 wxImage RenderManager::GetImage() {

@@ -418,7 +418,10 @@ TEST_F(ManagerTest, EveryConversionUsesThePagesToneMap) {
     OptionsManager::Get().SaveMethod = 1;
     OptionsManager::Get().SetSaveFileName(TestFolder() + "/tone-mapped.png");
     ASSERT_TRUE(manager.Start(0));
+    const int made = render.camerasMade, asked = render.toneMapReads;
     EXPECT_EQ(manager.GetImage().GetRed(3, 3), 125);
+    EXPECT_EQ(render.camerasMade, made) << "a refresh makes no camera";
+    EXPECT_EQ(render.toneMapReads, asked + 1) << "a refresh asks for the settings once";
     FinishFrame();
     EXPECT_EQ(wxImage(TestFolder() + "/tone-mapped.png").GetRed(3, 3), 125);
     EXPECT_EQ(manager.GetImage().GetRed(3, 3), 125);

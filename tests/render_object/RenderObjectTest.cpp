@@ -5,8 +5,10 @@
 
 #include "IEnvironment.h"
 #include "IFrameManager.h"
+#include "IImageProcessing.h"
 #include "IOperation.h"
 #include "NullUIHelper.h"
+#include "ToneMapSettings.h"
 
 #include <sstream>
 
@@ -194,6 +196,33 @@ TEST_F(RenderObjectTest, AClosedModelIsReportedAndLeavesTheRenderUntouched) {
     EXPECT_TRUE(HasMessage(L"Save scene view failed.  Scene has been closed.", 3));
 }
 
+// What the render window converts a refresh with: the model's settings, read in one ask that neither calls the
+// engine nor writes the model; a second ask after an edit gives the edit.
+TEST_F(RenderObjectTest, TheToneMapOfARefreshIsTheModelsReadInOneAsk) {
+    Eval(
+        "m = Sketchup.active_model; m.set_attribute('KT_Cam', 'filter', 2); m.set_attribute('KT_Cam', 'exposure', "
+        "2.5); "
+        "m.set_attribute('KT_Cam', 'vig_g', 0.25)");
+    const VALUE steps = Eval("Host.undo_steps.size");
+    orvelle::testkit::StartLog();
+    ToneMapSettings settings;
+    ASSERT_TRUE(render_->GetToneMap(&settings));
+    EXPECT_EQ(settings.filter, orvelle::iface::FilterLinear);
+    EXPECT_EQ(settings.exposure, 2.5f);
+    EXPECT_EQ(settings.gamma, 1.0f);
+    EXPECT_EQ(settings.vig_r, 0.0f) << "an unstored component is black";
+    EXPECT_EQ(settings.vig_g, 0.25f);
+    EXPECT_TRUE(orvelle::testkit::LoggedCalls().empty()) << "the engine is not asked";
+    EXPECT_EQ(Eval("Host.undo_steps.size"), steps) << "reading writes nothing";
+
+    reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
+    reference_pointer<orvelle::iface::IImageProcessing> page(camera->GetImageProcessing());
+    page->SetExposure(0.5f);
+    ASSERT_TRUE(render_->GetToneMap(&settings));
+    EXPECT_EQ(settings.exposure, 0.5f);
+    EXPECT_FALSE(render_->GetToneMap(nullptr));
+}
+
 TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
     RecordingData before(orvelle::iface::render_kind::kFinal);
     EXPECT_FALSE(render_->GetImage(&CopyPixels, &before)) << "no render started yet";
@@ -216,7 +245,10 @@ TEST_F(RenderObjectTest, TheImageFillDeliversTheEnginesPixels) {
     EXPECT_TRUE(std::wstring(status).starts_with(L"Render finished")) << std::wstring(status);
 
     RecordingData data(orvelle::iface::render_kind::kFinal);
+    orvelle::testkit::StartLog();
     ASSERT_TRUE(render_->GetImage(&CopyPixels, &data));
+    for (const std::string& call : orvelle::testkit::LoggedCalls())
+        EXPECT_EQ(call.find("Tone Mapping"), std::string::npos) << call << ": the build wrote the engine's tone map";
     EXPECT_EQ(data.fills, 1);
     EXPECT_EQ(data.superX, 2) << "the default preset samples 2x2";
     EXPECT_EQ(data.superY, 2);

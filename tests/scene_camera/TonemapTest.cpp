@@ -145,3 +145,50 @@ TEST_F(TonemapTest, VignetteColourIsWrittenWholeUnlessAllThreeMatch) {
     EXPECT_EQ(Stored("vig_g"), "0.25");
     EXPECT_EQ(Stored("vig_b"), "0.125");
 }
+
+// The record a refresh of the render window converts with: each stored setting in its own field (distinct values, so
+// that a setting read into the wrong field shows), a model without settings the defaults with a black vignette, and
+// reading writes nothing.
+TEST_F(TonemapTest, TheRecordOfARefreshHoldsEveryStoredSettingInItsField) {
+    auto tonemap = Make();
+    ToneMapSettings neutral; // what the record holds before the read
+    neutral.vig_r = neutral.vig_g = neutral.vig_b = 7.0f;
+    ToneMapSettings defaults = neutral;
+    tonemap->Read(defaults);
+    EXPECT_EQ(defaults.filter, 1) << "Simple";
+    EXPECT_EQ(defaults.exposure, 1.0f);
+    EXPECT_EQ(defaults.blm_size, 10.0f);
+    EXPECT_EQ(defaults.orig_tmp, 6500.0f);
+    EXPECT_EQ(defaults.vig_alpha, 0.5f);
+    EXPECT_FALSE(defaults.bloom || defaults.kelvin || defaults.vignette);
+    EXPECT_EQ(defaults.vig_r + defaults.vig_g + defaults.vig_b, 0.0f) << "an unstored colour is black";
+    EXPECT_EQ(Eval("Sketchup.active_model.attribute_dictionary('KT_Cam')"), Qnil) << "reading stores nothing";
+
+    Eval(
+        "m = Sketchup.active_model; "
+        "{ 'filter' => 2, 'exposure' => 1.2, 'gamma' => 1.8, 'light' => 1.5, 'dark' => 0.7, 'bloom' => 1, "
+        "  'blm_bright' => 0.9, 'blm_sharp' => 0.4, 'blm_size' => 12.0, 'kelvin' => 1, 'orig_tmp' => 5000.0, "
+        "  'new_tmp' => 7000.0, 'vignette' => 1, 'vig_htspt' => 0.3, 'vig_fall' => 1.1, 'vig_alpha' => 0.6, "
+        "  'vig_r' => 0.1, 'vig_g' => 0.2, 'vig_b' => 0.3 }.each { |k, v| m.set_attribute('KT_Cam', k, v) }");
+    ToneMapSettings s = neutral;
+    tonemap->Read(s);
+    EXPECT_EQ(s.filter, 2);
+    EXPECT_EQ(s.exposure, 1.2f);
+    EXPECT_EQ(s.gamma, 1.8f);
+    EXPECT_EQ(s.light, 1.5f);
+    EXPECT_EQ(s.dark, 0.7f);
+    EXPECT_TRUE(s.bloom);
+    EXPECT_EQ(s.blm_bright, 0.9f);
+    EXPECT_EQ(s.blm_sharp, 0.4f);
+    EXPECT_EQ(s.blm_size, 12.0f);
+    EXPECT_TRUE(s.kelvin);
+    EXPECT_EQ(s.orig_tmp, 5000.0f);
+    EXPECT_EQ(s.new_tmp, 7000.0f);
+    EXPECT_TRUE(s.vignette);
+    EXPECT_EQ(s.vig_htspt, 0.3f);
+    EXPECT_EQ(s.vig_fall, 1.1f);
+    EXPECT_EQ(s.vig_r, 0.1f);
+    EXPECT_EQ(s.vig_g, 0.2f);
+    EXPECT_EQ(s.vig_b, 0.3f);
+    EXPECT_EQ(s.vig_alpha, 0.6f);
+}

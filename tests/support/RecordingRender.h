@@ -16,6 +16,7 @@
 #include "RecordingImageProcessing.h"
 #include "RecordingRenderImage.h"
 #include "RenderData.h"
+#include "ToneMapSettings.h"
 
 #include <wx/filefn.h>
 #include <wx/string.h>
@@ -90,6 +91,7 @@ public:
     int GetAnimationType() override { return 0; }
     // Cameras over the one camera record, whose tone-map object answers `toneMap` when that is present.
     orvelle::iface::ICamera* CreateCamera() override {
+        ++camerasMade;
         auto* made = new RecordingCamera(camera, Sink(), &camerasAlive);
         made->makeToneMap = [this]() -> orvelle::iface::IImageProcessing* {
             return toneMapPresent ? new RecordingImageProcessing(toneMap, Sink(), &toneMapsAlive) : nullptr;
@@ -113,6 +115,32 @@ public:
     }
     bool ErrorsToldAtStart() override { return errorsToldAtStart; }
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override { return Fill(callback, target); }
+    // The settings `toneMap` holds, when present, as the render object reads the model's.
+    bool GetToneMap(ToneMapSettings* settings) override {
+        ++toneMapReads;
+        if (!toneMapPresent || !settings) return false;
+        ToneMapSettings& s = *settings;
+        s.filter = toneMap.filter;
+        s.exposure = toneMap.exposure;
+        s.gamma = toneMap.gamma;
+        s.light = toneMap.light;
+        s.dark = toneMap.dark;
+        s.bloom = toneMap.bloom;
+        s.blm_bright = toneMap.bloomBright;
+        s.blm_sharp = toneMap.bloomSharp;
+        s.blm_size = toneMap.bloomSize;
+        s.kelvin = toneMap.kelvin;
+        s.orig_tmp = toneMap.origTemp;
+        s.new_tmp = toneMap.newTemp;
+        s.vignette = toneMap.vignette;
+        s.vig_htspt = toneMap.hotspot;
+        s.vig_fall = toneMap.falloff;
+        s.vig_alpha = toneMap.alpha;
+        s.vig_r = toneMap.storedColour ? toneMap.red : 0.0f;
+        s.vig_g = toneMap.storedColour ? toneMap.green : 0.0f;
+        s.vig_b = toneMap.storedColour ? toneMap.blue : 0.0f;
+        return true;
+    }
     bool IsMainRender() override { return true; }
 
 private:
@@ -127,6 +155,8 @@ public:
     bool toneMapPresent = false; // without it the cameras have no tone-map object
     RecordingFrameManager frameManager{Sink()};
     std::atomic<int> camerasAlive{0};
+    std::atomic<int> camerasMade{0};
+    std::atomic<int> toneMapReads{0};
     std::atomic<int> toneMapsAlive{0};
     orvelle::iface::IRenderProcess* listener = nullptr;
     std::function<void()> onStart;

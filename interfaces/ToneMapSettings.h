@@ -3,19 +3,11 @@
 
 #include <cstdint>
 
-namespace orvelle::iface {
-class IImageProcessing;
-}
-
-// The tone-map and post-effect values of one conversion, copied from a page's
-// settings so that a conversion never calls back into the extension.
-// Default values are the neutral record the material preview uses: the plain
-// 1/2.2 curve and no post effect.
+// The tone-map and post-effect values of one conversion of the render's picture: the render object reads them from
+// the model in one go (IRender::GetToneMap), so that a refresh asks the extension once and a conversion never calls
+// back into it. Default values are the neutral record the material preview uses: the plain 1/2.2 curve and no post
+// effect.
 struct ToneMapSettings {
-    ToneMapSettings() = default;
-    // Copies every setting; a null source leaves the neutral record.
-    explicit ToneMapSettings(orvelle::iface::IImageProcessing* source);
-
     std::int32_t filter = orvelle::iface::FilterNone; // a ToneMapFilter
     float exposure = 1.0f;
     float gamma = 1.0f;
