@@ -46,8 +46,9 @@ bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
 // way do not keep the picture from being saved.
 wxString RenderEnding::WhyNotSaved(orvelle::iface::IRender& render, bool reported) const {
     if (reported && pictureLost) return _("Nothing saved: an error ended the render before it made a picture.");
-    if (!reported || !(render.GetProgress() > 0.0f))
-        return _("Nothing saved: the render stopped before its first pass ended.");
+    // A pass the engine finished is a picture, whether or not its end has reported yet: on a machine busy enough,
+    // a stopped render's end outlasts the window's wait for it.
+    if (!(render.GetProgress() > 0.0f)) return _("Nothing saved: the render stopped before its first pass ended.");
     return wxString();
 }
 
