@@ -70,6 +70,10 @@ public:
     // The model's tone-map and post-effect settings, every one read once into the record, for one conversion of
     // the picture. False when they could not be read.
     virtual bool GetToneMap(ToneMapSettings* settings) = 0;
+    // While the current render (an animation's frame) runs, and after its end: true once the
+    // engine finished one of its passes, so that the engine's picture is one of it; before
+    // that, the engine's picture is empty.
+    virtual bool FinishedAPass() = 0;
 };
 
 } // namespace orvelle::iface

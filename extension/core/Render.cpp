@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <cwctype>
 #include <filesystem>
@@ -79,6 +80,21 @@ std::string EndError(const std::string& status) {
     constexpr std::string_view kEnded = "Render ended: ";
     if (!status.starts_with(kEnded)) return {};
     return status.substr(kEnded.size(), status.find(" (", kEnded.size()) - kEnded.size());
+}
+
+// Whether the engine finished a pass, from its progress. While it renders, the text names the
+// pass under way ("Rendering pass 2 of 4", "Paused at pass 1 of 4") and the fraction counts
+// that pass's finished tiles too, so only the text tells; once the render ended, the fraction
+// is the share of the passes it finished.
+bool PassFinished(std::string_view status, float progress) {
+    for (const std::string_view underWay : {std::string_view("Rendering pass "), std::string_view("Paused at pass ")}) {
+        if (!status.starts_with(underWay)) continue;
+        int pass = 0;
+        const char* number = status.data() + underWay.size();
+        std::from_chars(number, status.data() + status.size(), pass);
+        return pass > 1;
+    }
+    return progress > 0.0f;
 }
 
 std::wstring EndProblems(const std::string& error, const std::vector<std::string>& unreadable) {
@@ -285,6 +301,14 @@ bool Render::GetEndReason(wchar_t* buffer, int length) {
 
 bool Render::ErrorsToldAtStart() {
     return !startReason_.empty();
+}
+
+bool Render::FinishedAPass() {
+    if (!thea::EngineLoaded()) return false;
+    char status[256] = {};
+    const float progress = thea::Engine().GetProgress(status, sizeof status);
+    status[sizeof status - 1] = '\0';
+    return PassFinished(status, progress);
 }
 
 bool Render::Stop() {

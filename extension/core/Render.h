@@ -59,6 +59,7 @@ public:
     bool GetEndReason(wchar_t* buffer, int length) override;
     bool ErrorsToldAtStart() override;
     bool GetToneMap(ToneMapSettings* settings) override;
+    bool FinishedAPass() override;
 
     bool GetImage(FillCallback callback, iface::RenderData* target) override;
     bool IsMainRender() override { return true; }

@@ -54,6 +54,7 @@ void RenderSaves::Begin() {
     notSaved.clear();
     framesSaved = 0;
     lastTimedSave = wxTimeSpan();
+    timedSaveWaits = false;
 }
 
 bool RenderSaves::SaveRenderImage(IRender* render, const wxString& file, const wxImage& image) {
@@ -94,8 +95,17 @@ void RenderSaves::MakeTimedSave(IRender* render, wxTimeSpan elapsed, const std::
     const wxString path = options.GetSaveFileName();
     if (path.empty()) return;
     if (!TimedSaveDue(options.SaveMethod, elapsed, lastTimedSave)) return;
-    lastTimedSave = elapsed;
     wxString file = WithDefaultExtension(path);
+    // The engine's picture before its first pass is empty: the save waits for the pass, and
+    // the earlier file stays as it is meanwhile.
+    if (!render->FinishedAPass()) {
+        if (!timedSaveWaits)
+            wxLogMessage(_("The timed save to %s waits for the render's first pass; the earlier file is kept."), file);
+        timedSaveWaits = true;
+        return;
+    }
+    timedSaveWaits = false;
+    lastTimedSave = elapsed;
     if (options.SaveMethod == 4) file = FirstFreeNumberedName(file);
     const wxImage image = current();
     SavedPictures::Get().Remember(SavedPictures::kAutomatic, WithDefaultExtension(path));

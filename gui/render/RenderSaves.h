@@ -34,8 +34,8 @@ public:
     // Why the last of the saves above failed, in the user's words.
     wxString GetSaveProblem() const { return saveProblem; }
 
-    // While the render runs, `elapsed` into it: the timed save when one is due, of the
-    // picture `current` fetches.
+    // While the render runs, `elapsed` into it: the timed save when one is due and the engine
+    // finished a pass, of the picture `current` fetches.
     void MakeTimedSave(orvelle::iface::IRender* render, wxTimeSpan elapsed, const std::function<wxImage()>& current);
     // The render's end writes a file: an animation's frame, or the user's automatic save.
     bool SavesPicture(orvelle::iface::IRender* render) const;
@@ -64,4 +64,6 @@ private:
     wxString notSaved;
     int framesSaved = 0;
     wxTimeSpan lastTimedSave;
+    // A timed save came due before the engine finished a pass: it is made once one is.
+    bool timedSaveWaits = false;
 };

@@ -637,4 +637,35 @@ TEST_F(FilesTest, FailedTimedSaveIsLogged) {
     EXPECT_TRUE(reported);
 }
 
+// The engine's picture before its first pass is empty: a timed save due then writes nothing and says so once;
+// it is made at the first tick after the pass, and the next one comes its interval after that.
+TEST_F(FilesTest, TimedSaveWaitsForTheFirstPass) {
+    UseSaveMethod(2, In("render.png"));
+    Touch("render.png");
+    const wxDateTime start = now;
+    ASSERT_TRUE(manager.Start(0));
+    render.passFinished = false;
+    for (const int seconds : {600, 630, 660}) {
+        now = start + wxTimeSpan::Seconds(seconds);
+        manager.OnTimer();
+        EXPECT_EQ(Bytes("render.png"), "x") << "the earlier file is kept at " << seconds << " s";
+    }
+    int told = 0;
+    for (const auto& line : LogLines())
+        told += line.Contains("The timed save to " + In("render.png") + " waits for the render's first pass") ? 1 : 0;
+    EXPECT_EQ(told, 1);
+
+    render.passFinished = true;
+    struct Tick {
+        int seconds;
+        bool writes;
+    };
+    for (const Tick& tick : {Tick{690, true}, Tick{1200, false}, Tick{1260, true}}) {
+        fs::remove(folder / "render.png");
+        now = start + wxTimeSpan::Seconds(tick.seconds);
+        manager.OnTimer();
+        EXPECT_EQ(fs::exists(folder / "render.png"), tick.writes) << tick.seconds << " s";
+    }
+}
+
 } // namespace

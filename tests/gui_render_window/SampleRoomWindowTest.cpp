@@ -704,6 +704,57 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
     Turn();
 }
 
+// The engine's progress text, which names the pass under way.
+std::string EngineProgress() {
+    char text[256] = {};
+    orvelle::thea::Engine().GetProgress(text, sizeof text);
+    return text;
+}
+
+// A timed save that comes due while the engine renders its first pass writes nothing, its picture being still empty
+// (black): the user's earlier file stays byte for byte and the log says why. The save is made at the first tick after
+// the engine finished a pass, with its picture. The ticks are the render manager's, on a clock of the test's.
+TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
+    RenderSize(800, 600); // a first pass that takes a while
+    render->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
+    const wxString timed = dir + "/timed.png";
+    const std::string earlier = "the earlier picture";
+    wxFFile(timed, "wb").Write(earlier.data(), earlier.size());
+    OptionsManager::Get().SaveMethod = 2; // every 10 minutes
+    OptionsManager::Get().SetSaveFileName(timed);
+    wxDateTime now(1, wxDateTime::Jan, 2024, 12, 0, 0);
+    RenderManager manager([&] { return now; });
+    manager.SetRenderObject(render, addOn.context.get());
+    RecordedLog log;
+    ASSERT_TRUE(manager.Start(0));
+    ASSERT_EQ(manager.GetState(), RenderManager::Rendering);
+    now += wxTimeSpan::Minutes(10);
+    manager.OnTimer();
+    // Passes only add up: still the first one now, so the first one then.
+    ASSERT_EQ(EngineProgress().rfind("Rendering pass 1 of 4", 0), 0u) << "the save came due in the first pass";
+    EXPECT_TRUE(Bytes(timed) == earlier) << "the earlier file is kept";
+    EXPECT_TRUE(
+        log.Has("The timed save to " + timed + " waits for the render's first pass; the earlier file is kept."));
+
+    ASSERT_TRUE(
+        orvelle::testkit::WaitUntil([] { return EngineProgress().find("pass 2 of") != std::string::npos; }, Turn))
+        << "the first pass ends";
+    manager.OnTimer();
+    {
+        wxLogNull quiet; // the earlier file is no picture
+        const wxImage saved(timed);
+        ASSERT_TRUE(saved.IsOk() && saved.GetSize() == wxSize(800, 600)) << "the save was made after the pass";
+        int lit = 0;
+        for (int i = 0; i < 800 * 600; i += 97) lit += saved.GetData()[3 * i] + saved.GetData()[3 * i + 1] > 30;
+        EXPECT_GT(lit, 800 * 600 / 97 / 2) << "the engine's picture, not an empty one";
+    }
+    manager.Stop();
+    EXPECT_TRUE(orvelle::testkit::WaitUntil([&] { return manager.GetState() == RenderManager::Idle; }, Turn));
+    manager.SetRenderObject(nullptr, nullptr);
+    OptionsManager::Get().SaveMethod = 0;
+    OptionsManager::Get().SetSaveFileName(wxString());
+}
+
 // The window goes while the engine still renders: the render is stopped and
 // the render object no longer knows the window's listener when the engine's
 // end arrives (a listener left behind would be called after it was freed).

@@ -241,4 +241,40 @@ TEST_F(RenderEndTest, ARayTracerTheEngineDoesNotNameIsTold) {
     EXPECT_TRUE(hadErrors);
 }
 
+// Whether the engine finished a pass of the render is its own answer, while it renders, paused or not, and after its
+// end; before its first pass, the engine's picture is empty.
+TEST_F(RenderEndTest, WhetherAPassFinishedIsTheEnginesAnswerWhileItRendersAndAfter) {
+    render_->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
+    {
+        reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
+        camera->SetRenderWidth(800); // a first pass that takes a while
+        camera->SetRenderHeight(600);
+    }
+    const auto progress = [this] {
+        wchar_t text[512] = {};
+        render_->GetProgressText(text, 512);
+        return Narrow(text);
+    };
+    for (const bool afterAPass : {false, true}) {
+        SCOPED_TRACE(afterAPass ? "after a pass" : "in the first pass");
+        const std::size_t told = process_.Calls().size();
+        ASSERT_TRUE(render_->Start(0, &process_, 2));
+        if (afterAPass) {
+            ASSERT_TRUE(Eventually([&] { return progress().find("pass 2 of") != std::string::npos; }));
+        }
+        ASSERT_TRUE(render_->Pause());
+        EXPECT_EQ(render_->FinishedAPass(), afterAPass) << "paused: " << progress();
+        ASSERT_TRUE(render_->Resume());
+        EXPECT_EQ(render_->FinishedAPass(), afterAPass) << "rendering";
+        // Passes only add up: still the first one now, so the first one then.
+        if (!afterAPass) {
+            ASSERT_EQ(progress().rfind("Rendering pass 1 of 4", 0), 0u) << progress();
+        }
+        ASSERT_TRUE(render_->Stop());
+        ASSERT_TRUE(Eventually([&] { return process_.Calls().size() >= told + 2 && EngineIdle(); }));
+        EXPECT_EQ(render_->FinishedAPass(), afterAPass) << "after its end: " << progress();
+        render_->LockIrradianceCache();
+    }
+}
+
 } // namespace

@@ -114,6 +114,7 @@ public:
         return endPictureLost;
     }
     bool ErrorsToldAtStart() override { return errorsToldAtStart; }
+    bool FinishedAPass() override { return passFinished; }
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override { return Fill(callback, target); }
     // The settings `toneMap` holds, when present, as the render object reads the model's.
     bool GetToneMap(ToneMapSettings* settings) override {
@@ -172,6 +173,7 @@ public:
     std::wstring endReason;
     bool endPictureLost = false; // an error ended it before its first pass
     bool errorsToldAtStart = false;
+    bool passFinished = true;
     float progress = 0.5f;
     std::wstring progressText = L"Rendering";
     std::wstring preset;
