@@ -366,6 +366,8 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     withoutPicture = !whyNot.empty();
     saves.SaveFinishedImage(render, image, converted, whyNot);
     if (stopRequested) {
+        // The frames saved before the one stopped stay: "Nothing saved" would tell otherwise.
+        if (!whyNot.empty() && saves.FramesSaved() > 0) CutAnimation(_("stopped before its first pass ended"));
         OnRenderStopped();
     } else if (lostPicture) {
         CutAnimation(ending.FrameReason());

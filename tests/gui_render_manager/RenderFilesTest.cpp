@@ -324,6 +324,14 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          {true, false, false},
          "Ended at frame 2: the scene has no geometry. Frames saved: 1.  [Elapsed: 00h 00m 00s]",
          lostText},
+        {"an animation stopped before the first pass of frame 2 of 3",
+         true,
+         {clean, noPass},
+         false,
+         true,
+         {true, false, false},
+         "Ended at frame 2: stopped before its first pass ended. Frames saved: 1.  [Elapsed: 00h 00m 00s]",
+         noPassText},
     };
     const std::string earlier = "the earlier picture";
     render.SetPicture(12, 9);

@@ -755,6 +755,59 @@ TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
     OptionsManager::Get().SetSaveFileName(wxString());
 }
 
+// A Stop before the first pass of an animation's second frame ends the animation there: the first frame's file is
+// written, the second's earlier file stays byte for byte, and the status and the log say that the animation was
+// stopped at frame 2 and that one frame was saved, not "Nothing saved" (the first frame was).
+TEST_F(SampleRoomWindow, AStopBeforeALaterFramesFirstPassSaysWhatWasSaved) {
+    RenderSize(1200, 900); // a first pass that takes a while
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(1); // only the view moves
+    frames->SetStart(0);
+    frames->SetEnd(frames->GetSlideshowTime());
+    frames->SetRate(2);
+    ASSERT_GT(frames->GetEnd(), 1.0f) << "more than two frames";
+    const wxString base = dir + "/walk.png";
+    const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
+    frames->SetFilename(base.wc_str());
+    const std::string earlier = "the earlier frame";
+    wxFFile(second, "wb").Write(earlier.data(), earlier.size());
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    window->SetSize(wxRect(20, 20, 900, 600));
+    window->Show();
+    window->SetRender(render, addOn.context.get());
+    RecordedLog log;
+    RenderManager* manager = window->GetRenderManager();
+    window->GetStartButton()->Click();
+    ASSERT_TRUE(orvelle::testkit::WaitUntil(
+        [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
+        << "the second frame starts";
+    window->GetStopButton()->Click();
+    ASSERT_TRUE(orvelle::testkit::WaitUntil(
+        [&] { return manager->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); }, Turn))
+        << "the animation ends";
+    ASSERT_EQ(EngineProgress().rfind("Render stopped after pass 0 of", 0), 0u) << "stopped before the first pass";
+    Turns(5);
+    {
+        wxLogNull quiet;
+        const wxImage written(first);
+        EXPECT_TRUE(written.IsOk() && written.GetSize() == wxSize(1200, 900)) << "the first frame is saved";
+    }
+    EXPECT_EQ(Bytes(second), earlier) << "the second frame's earlier file is kept";
+    const wxString status = window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(
+        status.StartsWith("Ended at frame 2: stopped before its first pass ended. Frames saved: 1.  [Elapsed: "))
+        << status;
+    EXPECT_FALSE(status.Contains("Nothing saved")) << status;
+    EXPECT_TRUE(log.Has("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
+    for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
+    SaveScreen(window, "render_window_animation_stopped");
+    frames->SetContent(0);
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
 // The window goes while the engine still renders: the render is stopped and
 // the render object no longer knows the window's listener when the engine's
 // end arrives (a listener left behind would be called after it was freed).

@@ -335,6 +335,46 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     window->Destroy();
 }
 
+// A Stop before the first pass of an animation's second frame says in French where the animation was stopped and
+// how many frames were saved.
+TEST_F(FrenchWindowsTest, AnAnimationStoppedInALaterFrameSaysWhatWasSavedInFrench) {
+    const std::string base = folder->Path().string() + "/stopped.png";
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    orvelle::iface::IRender* render = context->GetRender();
+    orvelle::testkit::RenderSmall(render, 1200, 900); // a first pass that takes a while
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(1);
+    frames->SetStart(0);
+    frames->SetEnd(frames->GetSlideshowTime());
+    frames->SetRate(2);
+    frames->SetFilename(wxString(base).wc_str());
+    orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    window->Show();
+    window->SetRender(render, context);
+    RenderManager* manager = window->GetRenderManager();
+    window->GetStartButton()->Click();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
+        << "the second frame starts";
+    window->GetStopButton()->Click();
+    ASSERT_TRUE(
+        WaitUntil([&] { return manager->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); }, Turn))
+        << "the animation ends";
+    Turns(5);
+    const wxString status = window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8(
+        "Fin à l'image 2 : arrêtée avant la fin de sa première passe. Enregistrées : 1.  [Durée : ")))
+        << status;
+    for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
+    ExpectNoEnglish(window, "the render window after an animation stopped in its second frame");
+    SaveScreen(window, "render_window_animation_stopped_fr");
+    frames->SetContent(0);
+    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+}
+
 // The scene build's time, which the extension words in English around its number, shows in
 // French; other texts are shown as sent.
 TEST_F(FrenchWindowsTest, TheSceneBuildTimeIsShownInFrench) {
