@@ -53,6 +53,12 @@ void EditEnd::TakeWithin(const wxWindow* window) {
         if (LiveWatches().count(watch)) watch->Take();
 }
 
+bool EditEnd::PendingWithin(const wxWindow* window) {
+    for (const EditEnd* watch : LiveWatches())
+        if (watch->pending && IsWithin(watch->field, window)) return true;
+    return false;
+}
+
 void EditEnd::Drop() {
     pause.Stop();
     pending = false;

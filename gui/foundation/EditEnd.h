@@ -38,6 +38,8 @@ public:
     // Takes what is still being typed in every field inside the window (the window included). A page calls this
     // before it loads other values or another object, so that a typed value goes into what it was typed for.
     static void TakeWithin(const wxWindow* window);
+    // Whether a field inside the window (the window included) holds typing not taken yet.
+    static bool PendingWithin(const wxWindow* window);
 
 private:
     void OnText(wxCommandEvent& event);

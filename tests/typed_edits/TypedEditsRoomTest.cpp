@@ -37,6 +37,7 @@
 #include "renderAnimationPanel.h"
 #include "renderCameraPanel.h"
 #include "renderSizesSimplePanel.h"
+#include "TestWait.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -91,11 +92,15 @@ const char* NameOf(End end) {
 
 // Types the text key by key over what the field held, then ends the typing.
 void TypeAndEnd(wxTextCtrl* field, const wxString& text, End end) {
+    const wxWindow* window = wxGetTopLevelParent(field);
     TypeKeys(field, text);
     if (end == End::Enter) PressEnter(field);
     if (end == End::FocusLeft) LeaveField(field);
-    // Long enough for a pause to end the typing, and for what the owners leave for after their handlers.
+    // Long enough for a pause to end the typing, and for what the owners leave for after their handlers; on a busy
+    // machine the pause may end later still, which is waited for.
     TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
+    EXPECT_TRUE(TurnUntil([&] { return !EditEnd::PendingWithin(window); }, WaitLimit())) << "the typing was taken";
+    PumpEvents();
 }
 
 class TypedEditsRoomTest : public testing::Test {
