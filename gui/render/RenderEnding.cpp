@@ -47,8 +47,9 @@ bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
 wxString RenderEnding::WhyNotSaved(orvelle::iface::IRender& render, bool reported) const {
     if (reported && pictureLost) return _("Nothing saved: an error ended the render before it made a picture.");
     // A pass the engine finished is a picture, whether or not its end has reported yet: on a machine busy enough,
-    // a stopped render's end outlasts the window's wait for it.
-    if (!(render.GetProgress() > 0.0f)) return _("Nothing saved: the render stopped before its first pass ended.");
+    // a stopped render's end outlasts the window's wait for it (the engine's share alone would count the tiles of a
+    // first pass still under way).
+    if (!render.FinishedAPass()) return _("Nothing saved: the render stopped before its first pass ended.");
     return wxString();
 }
 

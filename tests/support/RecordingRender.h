@@ -114,7 +114,8 @@ public:
         return endPictureLost;
     }
     bool ErrorsToldAtStart() override { return errorsToldAtStart; }
-    bool FinishedAPass() override { return passFinished; }
+    // As the engine answers: no pass finished while its share is none, whatever `passFinished` says.
+    bool FinishedAPass() override { return passFinished && progress > 0.0f; }
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override { return Fill(callback, target); }
     // The settings `toneMap` holds, when present, as the render object reads the model's.
     bool GetToneMap(ToneMapSettings* settings) override {
