@@ -298,9 +298,14 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
     const wxString room = dir + "/room.skp", autoSave = dir + "/auto.png";
     Eval("Host.save_model('" + room.ToStdString() +
          "'); $orvelle_render = $window_owner; "
-         "Sketchup.add_observer(OrvelleAppObserver.new)");
+         "Sketchup.add_observer($quit_observer = OrvelleAppObserver.new)");
     orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner"));
     orvelle::GuiInterop* gui = app->GetGuiInterop();
+    // What this case hands the host and the add-on goes with it, so that a later case's models meet no quit.
+    const auto openBefore = gui->OpenRenderDialog;
+    const auto resetBefore = gui->ResetDialogs;
+    const auto killBefore = gui->KillGui;
+    const auto askBefore = gui->SendRenderQuestion;
     gui->OpenRenderDialog = &OpenRenderDialog;
     gui->ResetDialogs = &ResetDialogs;
     gui->KillGui = &KillGui;
@@ -370,7 +375,11 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
     }
     EXPECT_EQ(ControllerRenderWindow(), nullptr) << "quitting closed the GUI";
     OptionsManager::Get().SaveMethod = 0;
-    Eval("$orvelle_render = nil");
+    Eval("Sketchup.remove_observer($quit_observer); $orvelle_render = nil");
+    gui->OpenRenderDialog = openBefore;
+    gui->ResetDialogs = resetBefore;
+    gui->KillGui = killBefore;
+    gui->SendRenderQuestion = askBefore;
 }
 
 // The lines the toolkit's log receives while it lives.
