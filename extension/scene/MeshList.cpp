@@ -1,6 +1,7 @@
 #include "MeshList.h"
 
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,16 +21,19 @@ std::size_t InWindows(std::size_t bytes) {
     return (bytes + Window - 1) / Window * Window;
 }
 
+std::size_t InPages(std::size_t bytes) {
+    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
 bool IsMapped(std::size_t capacity) {
     return capacity >= MeshListStorage::MappedFrom;
 }
 
 // A mapping's size: half as large again as what it holds, or what is asked for, in
-// whole pages. Rounding to whole windows would hold up to 2 MB more in every list.
+// whole windows, so that the system can back it with large pages throughout.
 std::size_t MappingBytes(std::size_t used, std::size_t needed) {
-    static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t bytes = std::max({needed, used + used / 2, MeshListStorage::MappedFrom});
-    return (bytes + page - 1) / page * page;
+    return InWindows(std::max({needed, used + used / 2, MeshListStorage::MappedFrom}));
 }
 
 // Pages asked for in one call rather than one fault each. A system that cannot
@@ -42,41 +46,86 @@ void Populate(void* block, std::size_t from, std::size_t to) {
 #endif
 }
 
-// Mappings that lists gave back, waiting for the next lists that need as much. Made
-// before any code runs and never torn down, so a list given back at any time finds it.
-class KeptMappings {
+// The interpreter the add-on runs in turns large pages off for its whole process. Lists
+// of millions of items ask for them where they are mapped: one fault and one page
+// cleared per 2 MB instead of per 4 KB, which is most of what fresh memory costs here.
+// From Linux 6.18 the process may take them where asked while they stay off for
+// everything else; an older system refuses, and the lists keep small pages.
+void AllowAskedLargePages() {
+    static const bool once = [] {
+        constexpr unsigned long exceptAsked = 1UL << 1; // PR_THP_DISABLE_EXCEPT_ADVISED
+        if (prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1) prctl(PR_SET_THP_DISABLE, 1, exceptAsked, 0, 0);
+        return true;
+    }();
+    (void)once;
+}
+
+void* MapFresh(std::size_t bytes) {
+    AllowAskedLargePages();
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(mapped, bytes, MADV_HUGEPAGE);
+#endif
+    return mapped;
+}
+
+// Moves the pages of [from, from + bytes) to [to, to + bytes), which replaces what was
+// mapped there. The system moves pages within one mapping at a time, and a list's room
+// may be made of the pieces of several (pages taken from kept ones), so a range that
+// spans more than one is moved in halves. False when a move failed.
+bool MoveRange(char* from, char* to, std::size_t bytes) {
+    if (mremap(from, bytes, bytes, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED) return true;
+    if (bytes <= InPages(1)) return false;
+    const std::size_t half = InPages(bytes / 2);
+    return MoveRange(from, to, half) && MoveRange(from + half, to + half, bytes - half);
+}
+
+// Pages that lists gave back, waiting for the next lists. A list takes them by moving
+// them to where it grows (the system moves pages without copying them), whatever the
+// sizes of the lists that gave them back. Made before any code runs and never torn
+// down, so a list given back at any time finds it.
+class KeptPages {
 public:
-    // The smallest kept mapping of at least `bytes`, taken out; none (no items) when
-    // every kept one is smaller or more than a window larger, so that a list never
-    // holds much more room than it would have mapped itself.
-    MeshListStorage::Block Take(std::size_t bytes) {
+    // Kept pages moved to [to, to + bytes); answers how many bytes from `to` on they
+    // fill (all of them unless too few were kept).
+    std::size_t MoveInto(char* to, std::size_t bytes) {
         std::lock_guard lock(mutex_);
-        MeshListStorage::Block* best = nullptr;
-        for (std::size_t i = 0; i < count_; ++i) {
-            MeshListStorage::Block& entry = entries_[i];
-            if (entry.capacity >= bytes && entry.capacity <= bytes + Window &&
-                (!best || entry.capacity < best->capacity))
-                best = &entry;
+        // Whole windows, unless all is there: a window partly of kept pages and partly of
+        // fresh ones cannot be a large page.
+        const std::size_t kept = bytes_.load(std::memory_order_relaxed);
+        const std::size_t target = bytes <= kept ? bytes : kept / Window * Window;
+        std::size_t filled = 0;
+        while (filled < target && count_ > 0) {
+            Piece& piece = pieces_[count_ - 1];
+            const std::size_t n = std::min(target - filled, piece.bytes);
+            if (!MoveRange(piece.at, to + filled, n)) {
+                // Some of its pages may have moved: the piece goes.
+                munmap(piece.at, piece.bytes);
+                bytes_ -= piece.bytes;
+                --count_;
+                break;
+            }
+            piece.at += n, piece.bytes -= n;
+            bytes_ -= n;
+            if (piece.bytes == 0) --count_;
+            filled += n;
         }
-        if (!best) return {};
-        const MeshListStorage::Block taken = *best;
-        *best = entries_[--count_];
-        bytes_ -= taken.capacity;
-        return taken;
+        return filled;
     }
 
-    // False when keeping the mapping would pass the bound: the caller gives it back.
-    bool Keep(const MeshListStorage::Block& block) {
+    // False when keeping the pages would pass the bound: the caller gives them back.
+    bool Keep(char* at, std::size_t bytes) {
         {
             std::lock_guard lock(mutex_);
-            if (count_ == entries_.size() || bytes_ + block.capacity > MeshListStorage::KeptAtMost) return false;
-            entries_[count_++] = block;
-            bytes_ += block.capacity;
+            if (count_ == pieces_.size() || bytes_ + bytes > MeshListStorage::KeptAtMost) return false;
+            pieces_[count_++] = {at, bytes};
+            bytes_ += bytes;
         }
 #ifdef MADV_FREE
         // The pages stay in place until the system runs short; writing them again then
         // costs nothing, and a page it took comes back zeroed at the next write.
-        madvise(block.items, block.capacity, MADV_FREE);
+        madvise(at, bytes, MADV_FREE);
 #endif
         return true;
     }
@@ -87,39 +136,46 @@ public:
 
     void Clear() {
         std::lock_guard lock(mutex_);
-        for (std::size_t i = 0; i < count_; ++i) munmap(entries_[i].items, entries_[i].capacity);
+        for (std::size_t i = 0; i < count_; ++i) munmap(pieces_[i].at, pieces_[i].bytes);
         count_ = 0, bytes_ = 0;
     }
 
 private:
+    struct Piece {
+        char* at;
+        std::size_t bytes;
+    };
     std::mutex mutex_;
-    std::array<MeshListStorage::Block, 16> entries_{};
+    std::array<Piece, 128> pieces_{};
     std::size_t count_ = 0;
     // Read without the lock: a program counting its memory asks from inside its mapping calls.
     std::atomic<std::size_t> bytes_ = 0;
 };
 
-constinit KeptMappings g_kept;
+constinit KeptPages g_kept;
 
-// The block's items moved into a kept mapping of at least `bytes`; false when none fits.
-bool MoveToKept(MeshListStorage::Block& block, std::size_t used, std::size_t bytes) {
-    const MeshListStorage::Block kept = g_kept.Take(bytes);
-    if (!kept.items) return false;
-    if (used) std::memcpy(kept.items, block.items, used);
-    MeshListStorage::Release(block);
-    block = kept;
-    return true;
+// [at, at + bytes), all of whose pages are there, kept for later lists or given back.
+void KeepPart(char* at, std::size_t bytes) {
+    if (bytes == 0) return;
+    void* part = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (part == MAP_FAILED) return;
+    if (!MoveRange(at, static_cast<char*>(part), bytes) || !g_kept.Keep(static_cast<char*>(part), bytes))
+        munmap(part, bytes);
 }
 
 // The block grown to hold `needed` bytes, its first `used` kept.
 void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
     if (IsMapped(block.capacity)) {
         const std::size_t bytes = MappingBytes(used, needed);
-        if (MoveToKept(block, used, bytes)) return;
-        // The mapping moves where the system finds room; its pages go with it.
-        void* moved = mremap(block.items, block.capacity, bytes, MREMAP_MAYMOVE);
-        if (moved == MAP_FAILED) throw std::bad_alloc();
+        // The pages move to the start of a new mapping, which the system places on a
+        // large page's boundary so that its room can take large pages too.
+        void* moved = MapFresh(bytes);
+        if (!MoveRange(static_cast<char*>(block.items), static_cast<char*>(moved), block.capacity)) {
+            munmap(moved, bytes);
+            throw std::bad_alloc();
+        }
         block.items = moved, block.capacity = bytes;
+        block.ready += g_kept.MoveInto(static_cast<char*>(moved) + block.ready, bytes - block.ready);
         return;
     }
     const std::size_t doubled = std::max(needed, 2 * used);
@@ -131,11 +187,8 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
         return;
     }
     const std::size_t bytes = MappingBytes(used, needed);
-    if (MoveToKept(block, used, bytes)) return;
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const std::size_t ready = std::min(bytes, InWindows(needed));
-    Populate(mapped, 0, ready);
+    void* mapped = MapFresh(bytes);
+    const std::size_t ready = g_kept.MoveInto(static_cast<char*>(mapped), bytes);
     if (used) std::memcpy(mapped, block.items, used);
     MeshListStorage::Release(block);
     block.items = mapped, block.capacity = bytes, block.ready = ready;
@@ -153,9 +206,13 @@ void MeshListStorage::MakeReady(Block& block, std::size_t used, std::size_t need
 
 void MeshListStorage::Trim(Block& block, std::size_t used) noexcept {
     if (!IsMapped(block.capacity)) return;
-    const std::size_t bytes = MappingBytes(0, used);
-    // Shrinking a mapping where it stands cannot fail for want of room.
-    if (bytes >= block.capacity || mremap(block.items, block.capacity, bytes, 0) == MAP_FAILED) return;
+    const std::size_t bytes = InPages(std::max(used, MappedFrom));
+    if (bytes >= block.capacity) return;
+    char* const items = static_cast<char*>(block.items);
+    // The room's whole windows of pages serve the next lists; the rest of it goes.
+    const std::size_t kept = InWindows(bytes);
+    if (block.ready > kept) KeepPart(items + kept, block.ready - kept);
+    munmap(items + bytes, block.capacity - bytes);
     block.capacity = bytes;
     block.ready = std::min(block.ready, bytes);
 }
@@ -163,7 +220,9 @@ void MeshListStorage::Trim(Block& block, std::size_t used) noexcept {
 void MeshListStorage::Release(Block& block) noexcept {
     if (block.items) {
         if (IsMapped(block.capacity)) {
-            if (!g_kept.Keep(block)) munmap(block.items, block.capacity);
+            char* const items = static_cast<char*>(block.items);
+            if (block.capacity > block.ready) munmap(items + block.ready, block.capacity - block.ready);
+            if (block.ready && !g_kept.Keep(items, block.ready)) munmap(items, block.ready);
         } else
             ::operator delete(block.items);
     }

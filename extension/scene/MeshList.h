@@ -7,14 +7,14 @@
 // contents into fresh memory at every step, touching about twice the list's final size.
 // Past a couple of megabytes this list instead owns a mapping of its own and grows by
 // moving that mapping: nothing is copied and each page is touched once. Its pages are
-// asked for a window of 2 MB at a time, ahead of the items written into them, which
-// costs the system about half of what one fault per page does, and holds at most one
-// window unused. Smaller lists come from the C++ heap and grow as a vector does.
+// asked for a window of 2 MB at a time, ahead of the items written into them, as large
+// pages where the system grants them, and it holds at most one window unused. Smaller
+// lists come from the C++ heap and grow as a vector does.
 //
-// A mapping given back is kept, up to a bound, for the lists of the next build: a model
-// is usually built again at about the same size, and its lists then write pages that are
-// already there instead of touching fresh ones. Kept pages are offered to the system,
-// which takes them back only when it runs short of memory.
+// The pages of a mapping given back are kept, up to a bound, for the lists of the next
+// build: a model is usually built again at about the same size, and its lists then take
+// those pages (moved to where they grow, not copied) instead of touching fresh ones. Kept
+// pages are offered to the system, which takes them back only when it runs short.
 
 #include <cstddef>
 #include <type_traits>
@@ -43,11 +43,12 @@ public:
     static void Trim(Block& block, std::size_t used) noexcept;
     static void Release(Block& block) noexcept;
 
-    // Kept mappings hold at most this many bytes; a larger one is given back at once.
-    static constexpr std::size_t KeptAtMost = std::size_t{32} << 20;
-    // The bytes of the mappings kept for the next lists.
+    // Kept pages come to at most this many bytes, about the lists of a model of two
+    // million triangles; pages past it are given back at once.
+    static constexpr std::size_t KeptAtMost = std::size_t{256} << 20;
+    // The bytes of the pages kept for the next lists.
     static std::size_t KeptBytes() noexcept;
-    // Every kept mapping given back to the system.
+    // Every kept page given back to the system.
     static void GiveBackKept() noexcept;
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -126,47 +127,59 @@ long FaultsSoFar() {
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-// Fills a list with `bytes` of items; answers the page faults taken past the heap (a
-// checked build's allocator hands out fresh heap memory every time).
-long MappedFaultsToFill(MeshList<std::uint8_t>& list, std::size_t bytes) {
-    std::size_t i = 0;
-    for (; i < MeshListStorage::MappedFrom / 2; ++i) list.push_back(Pattern<std::uint8_t>(i));
+// Fills a list a face's worth of items at a time up to `bytes`; answers the page faults
+// taken past the heap.
+long FacesFaultsToFill(MeshList<std::uint8_t>& list, std::size_t bytes) {
+    constexpr std::size_t face = 4096 + 17;
+    while (list.size() < MeshListStorage::MappedFrom / 2) list.push_back(Pattern<std::uint8_t>(list.size()));
     const long before = FaultsSoFar();
-    for (; i < bytes; ++i) list.push_back(Pattern<std::uint8_t>(i));
+    while (list.size() < bytes) {
+        const std::size_t at = list.size();
+        std::uint8_t* items = list.Extend(face);
+        for (std::size_t k = 0; k < face; ++k) items[k] = Pattern<std::uint8_t>(at + k);
+    }
     return FaultsSoFar() - before;
 }
 
-// A model built again lists about as much as the last time: once the sizes its lists
-// pass through have been given back, its lists write those pages instead of fresh ones.
-TEST(MeshList, GivenBackMappingsServeTheNextListsOfTheirSizeUpToABound) {
-    MeshListStorage::GiveBackKept();
-    constexpr std::size_t bytes = 3 * MeshListStorage::MappedFrom;
-    constexpr long pages = bytes / 4096;
-    long faults[3] = {};
-    const std::uint8_t* items = nullptr;
-    for (long& roundFaults : faults) {
-        MeshList<std::uint8_t> list;
-        roundFaults = MappedFaultsToFill(list, bytes);
-        EXPECT_TRUE(HoldsPattern(list, bytes));
-        list.GiveBackRoom();
-        items = list.data();
+// A model built again lists about as much as the last time: its lists then take the
+// pages the last build's lists gave back, whatever sizes those lists had, instead of
+// fresh ones; a million-triangle model's lists (tens of megabytes) among them.
+TEST(MeshList, GivenBackPagesServeTheNextListsUpToABound) {
+    for (const std::size_t bytes : {3 * MeshListStorage::MappedFrom, std::size_t{48} << 20}) {
+        MeshListStorage::GiveBackKept();
+        long faults[3] = {};
+        std::size_t taken[3] = {};
+        for (int round = 0; round < 3; ++round) {
+            const std::size_t keptBefore = MeshListStorage::KeptBytes();
+            // Two lists that share the pages of the two before.
+            MeshList<std::uint8_t> list, other;
+            faults[round] = FacesFaultsToFill(list, bytes / 2) + FacesFaultsToFill(other, bytes - bytes / 2);
+            taken[round] = keptBefore - MeshListStorage::KeptBytes();
+            EXPECT_TRUE(HoldsPattern(list, list.size()));
+            EXPECT_TRUE(HoldsPattern(other, other.size()));
+            list.GiveBackRoom(), other.GiveBackRoom();
+        }
+        // Each list starts on the heap and lists its first 2 MB there.
+        const std::size_t mapped = bytes - 2 * MeshListStorage::MappedFrom;
+        EXPECT_EQ(taken[0], 0u) << bytes;
+        EXPECT_GE(taken[1], mapped) << bytes << ": bytes of kept pages the second build's lists took";
+        EXPECT_GE(taken[2], mapped) << bytes;
+        EXPECT_LE(faults[2], faults[0]) << bytes << ": first build " << faults[0] << ", second " << faults[1];
+        EXPECT_GE(MeshListStorage::KeptBytes(), mapped) << bytes;
     }
-    EXPECT_GE(faults[0], pages / 2);
-    EXPECT_LT(faults[2], pages / 8) << "first build " << faults[0] << ", second " << faults[1];
-    EXPECT_GE(MeshListStorage::KeptBytes(), bytes);
-    EXPECT_TRUE(Mapped(items, bytes)) << "a given-back mapping is kept";
 
-    // Past the bound the mapping goes back to the system, as does everything kept on demand.
-    MeshList<std::uint8_t> huge;
-    MappedFaultsToFill(huge, MeshListStorage::KeptAtMost);
-    const std::uint8_t* hugeItems = huge.data();
+    // Past the bound the pages go back to the system, as does everything kept on demand.
     const std::size_t kept = MeshListStorage::KeptBytes();
+    constexpr std::size_t past = MeshListStorage::KeptAtMost + MeshListStorage::MappedFrom;
+    MeshList<std::uint8_t> huge;
+    std::memset(huge.Extend(past), 7, past);
+    const std::uint8_t* hugeItems = huge.data();
+    EXPECT_LE(MeshListStorage::KeptBytes(), kept);
     huge.Free();
-    EXPECT_EQ(MeshListStorage::KeptBytes(), kept);
-    EXPECT_FALSE(Mapped(hugeItems, MeshListStorage::KeptAtMost));
+    EXPECT_LE(MeshListStorage::KeptBytes(), kept);
+    EXPECT_FALSE(Mapped(hugeItems, past));
     MeshListStorage::GiveBackKept();
     EXPECT_EQ(MeshListStorage::KeptBytes(), 0u);
-    EXPECT_FALSE(Mapped(items, bytes));
 }
 
 } // namespace
