@@ -1,6 +1,8 @@
 // Drives the engine library through its exported functions only.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -341,6 +343,40 @@ TEST_F(Engine, MeshesAreValidatedBeforeTheyAreStored) {
     EXPECT_FALSE(KSDK_SetMeshTriangle(image, 2, 0, 1, 2));
     EXPECT_FALSE(KSDK_PreAllocateModelTriangularMesh(image, -1, 0, 0));
     EXPECT_FALSE(KSDK_PreAllocateModelTriangularMesh(image, 1 << 30, 0, 0)) << "refused, not allocated";
+}
+
+long PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// A model of millions of triangles is usually rendered again at about the same size: the
+// lists of the scene it replaces then hold the next scene's lists instead of fresh pages
+// (on these machines a fresh page costs far more than the copy that fills it).
+TEST_F(Engine, ALargeMeshTakesTheMemoryOfTheSceneBefore) {
+    constexpr int vertices = 4'000'000, triangles = 2'000'000; // 48 MB of points
+    std::vector<float> points(static_cast<std::size_t>(vertices) * 3);
+    for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<float>(i % 1000);
+    std::vector<int> corners(static_cast<std::size_t>(triangles) * 3);
+    for (std::size_t i = 0; i < corners.size(); ++i) corners[i] = static_cast<int>(i * 7 % vertices);
+    long faults[3] = {};
+    for (long& roundFaults : faults) {
+        ASSERT_TRUE(KSDK_NewScene("Large"));
+        const int m = KSDK_AddModel("Sheet");
+        ASSERT_TRUE(KSDK_SetModelTriangularMesh(m));
+        const long before = PageFaults();
+        ASSERT_TRUE(KSDK_SetMeshVertexList(m, vertices, points.data()));
+        ASSERT_TRUE(KSDK_SetMeshNormalList(m, vertices, points.data()));
+        ASSERT_TRUE(KSDK_SetMeshIndexList(m, static_cast<int>(corners.size()), corners.data()));
+        roundFaults = PageFaults() - before;
+        EXPECT_TRUE(KSDK_SetMeshVertex(m, vertices - 1, 1, 2, 3));
+        EXPECT_FALSE(KSDK_SetMeshVertex(m, vertices, 1, 2, 3));
+        EXPECT_TRUE(KSDK_SetMeshTriangle(m, triangles - 1, 0, 1, vertices - 1));
+    }
+    const long pages = static_cast<long>((points.size() * 2 + corners.size()) * 4 / 4096);
+    EXPECT_LT(faults[1], pages / 16) << "fresh pages: first scene " << faults[0] << " of " << pages;
+    EXPECT_LT(faults[2], pages / 16);
 }
 
 TEST_F(Engine, PrototypeContainersAndInstances) {

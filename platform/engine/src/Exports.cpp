@@ -97,7 +97,7 @@ bool ValidIndex(long i, std::size_t count) {
     return i >= 0 && static_cast<std::size_t>(i) < count;
 }
 
-bool SetTriple(std::vector<float>& list, int i, float x, float y, float z) {
+bool SetTriple(FloatList& list, int i, float x, float y, float z) {
     if (!ValidIndex(i, list.size() / 3)) return false;
     float* p = &list[static_cast<std::size_t>(i) * 3];
     p[0] = x, p[1] = y, p[2] = z;

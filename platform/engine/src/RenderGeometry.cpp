@@ -126,7 +126,7 @@ const RenderGeometry::Mesh* RenderGeometry::AddMesh(int index, const Affine& fra
     }
     bool perVertexUv = source.uv.size() == nv * 2;
     bool perCornerUv = !perVertexUv && source.uv.size() == source.indices.size() * 2;
-    if (perVertexUv) mesh->uv = source.uv;
+    if (perVertexUv) mesh->uv.assign(source.uv.begin(), source.uv.end());
     mesh->uvPerCorner = perCornerUv;
     // The store checks indices when they are set, but a later, shorter vertex
     // list could leave some behind: such triangles are dropped here.

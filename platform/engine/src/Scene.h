@@ -8,39 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "LargeBlocks.h"
 #include "NameIndex.h"
 #include "Node.h"
 
 namespace kt {
 
-// Leaves the elements a resize adds unset: a list set whole is then written once, by
-// the copy that checks it, instead of being cleared first.
-template <class T>
-struct UnsetAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
-        using other = UnsetAllocator<U>;
-    };
-    UnsetAllocator() = default;
-    template <class U>
-    UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* at) noexcept {
-        ::new (static_cast<void*>(at)) U;
-    }
-    template <class U, class... Args>
-    void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-
-using IndexList = std::vector<int, UnsetAllocator<int>>;
+using IndexList = std::vector<int, ListAllocator<int>>;
+using FloatList = std::vector<float, ListAllocator<float>>;
 
 struct Mesh {
-    std::vector<float> vertices; // x y z per vertex
-    std::vector<float> normals;  // x y z per normal
-    IndexList indices;           // 3 per triangle, 0-based
-    std::vector<float> uv;       // u v per vertex, or per triangle corner
+    FloatList vertices; // x y z per vertex
+    FloatList normals;  // x y z per normal
+    IndexList indices;  // 3 per triangle, 0-based
+    FloatList uv;       // u v per vertex, or per triangle corner
 
     std::size_t VertexCount() const { return vertices.size() / 3; }
     std::size_t TriangleCount() const { return indices.size() / 3; }
