@@ -75,6 +75,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -183,7 +184,11 @@ extern "C" void* mremap(void* old, std::size_t oldLength, std::size_t newLength,
     void* block = reinterpret_cast<void*>(syscall(SYS_mremap, old, oldLength, newLength, flags, wanted));
     if (block != MAP_FAILED) {
         const std::lock_guard<std::mutex> lock(g_mappingsLock);
-        if (Forget(reinterpret_cast<std::uintptr_t>(old), oldLength)) Remember(block, newLength);
+        // A move to a fixed place replaces what was mapped there.
+        if (Forget(reinterpret_cast<std::uintptr_t>(old), oldLength)) {
+            Forget(reinterpret_cast<std::uintptr_t>(block), newLength);
+            Remember(block, newLength);
+        }
     }
     return block;
 }
@@ -223,7 +228,9 @@ void ForgetModel() {
     g_built = -1;
 }
 
-long OpenModel(long model, long triangles) {
+// `reads`: the host-read floor's elements listed and the script run once (which answers
+// the count); without, the model alone and no count.
+long OpenModel(long model, long triangles, bool reads = true) {
     static long found = 0;
     if (g_built != triangles || g_builtModel != model) {
         orvelle::ruby::RubyEval("$plain = nil; Sketchup.file_new; GC.start");
@@ -235,13 +242,14 @@ long OpenModel(long model, long triangles) {
             : model == 2 ? "ScaleModel.build(triangles: " + count + ")"
                          : "ExplodedModel.build(triangles: " + count + ")";
         orvelle::ruby::RubyEval(build.c_str());
+        g_built = triangles;
+        g_builtModel = model;
+        if (!reads) return found = 0;
         orvelle::ruby::RubyEval("$host_reads = HostReads.elements(Sketchup.active_model); nil");
         orvelle::thea::Engine().NewScene("Script");
         found = NUM2LONG(
             orvelle::ruby::RubyEval("PlainExporter.triangle_count(PlainExporter.export(Sketchup.active_model))"));
         orvelle::thea::Engine().NewScene("Empty");
-        g_built = triangles;
-        g_builtModel = model;
     }
     return found;
 }
@@ -388,6 +396,75 @@ void BM_SceneBuild(benchmark::State& state) {
 BENCHMARK(BM_SceneBuild)
     ->ArgNames({"triangles", "model"})
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Triangles the flat build of the open model gives the engine.
+double BuiltTriangles(Build& build) {
+    double triangles = 0;
+    const reference_pointer<orvelle::ruby::rubyModel> built = build.operation->BuildFlatModel(build.Model(), false);
+    for (bool back : {false, true})
+        for (const auto& entry : built->Buckets(back)) triangles += static_cast<double>(entry.bucket->TriangleCount());
+    return triangles;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// How the time per triangle grows from a model of 10k triangles to one of 1M, as a user
+// meets it: both sizes built in one process, by turns (10k, 1M, 10k, 1M, ...), each model
+// made anew before its build as a user opens one, so that neither size finds the
+// memory its last build left as it left it. The first 1M build pays for the fresh
+// memory of a session's first large render; later ones reuse what earlier builds kept.
+// Per round the flat build's wall-clock and processor time per triangle; the program
+// prints the medians over the rounds (small_ns_per_triangle, large_ns_per_triangle and
+// their ratio large_x_small, the same in processor time), the first round's ratio
+// (first_large_x_small) and the 1M builds' page faults per triangle.
+void BM_GrowthByTurns(benchmark::State& state) {
+    const long model = state.range(0);
+    constexpr long small = 10000, large = 1000000;
+    constexpr int rounds = 3;
+    std::vector<double> wall[2], cpu[2];
+    double triangles[2] = {0, 0}, largeFaults = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round)
+            for (int side = 0; side < 2; ++side) {
+                ForgetModel();
+                OpenModel(model, side == 0 ? small : large, false);
+                Build build;
+                const VALUE value = build.Model();
+                orvelle::thea::Engine().NewScene("Flat");
+                const Times t = Timed([&] { build.operation->ExportFlat(value, false); });
+                orvelle::thea::Engine().NewScene("Empty");
+                if (round == 0) triangles[side] = BuiltTriangles(build);
+                wall[side].push_back(t.wall / triangles[side] * 1e9);
+                cpu[side].push_back(t.processor / triangles[side] * 1e9);
+                if (side == 1) largeFaults += t.faults / triangles[side] / rounds;
+            }
+        state.SetIterationTime(1);
+    }
+    ForgetModel();
+    state.counters["small_ns_per_triangle"] = Median(wall[0]);
+    state.counters["large_ns_per_triangle"] = Median(wall[1]);
+    state.counters["large_x_small"] = Median(wall[1]) / Median(wall[0]);
+    state.counters["cpu_large_x_small"] = Median(cpu[1]) / Median(cpu[0]);
+    state.counters["first_large_x_small"] = wall[1][0] / wall[0][0];
+    state.counters["large_faults_per_triangle"] = largeFaults;
+    state.counters["load"] = LoadAverage();
+    std::string rows;
+    for (int side = 0; side < 2; ++side)
+        for (int round = 0; round < rounds; ++round)
+            rows += (round ? ", " : side ? "; 1M " : "10k ") + std::to_string(static_cast<int>(wall[side][round]));
+    state.SetLabel(rows + " ns/triangle by round");
+}
+BENCHMARK(BM_GrowthByTurns)
+    ->ArgName("model")
+    ->Arg(0)
+    ->Arg(2)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
