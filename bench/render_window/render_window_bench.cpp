@@ -10,12 +10,13 @@
 // one paint of it through a buffer, as the image view paints, in a plain panel of
 // the image view's size. A super-sampled picture gets a second floor that shrinks
 // by averaging each 2 x 2 block (the plainest downscale, on the same threads).
-// Each iteration times the floors and the refresh one after the other, so all
-// see the same load. Both windows are on screen side by side, neither covering
+// The floors and the refresh run in blocks of frames that take turns, so all see
+// the same load, and each figure is the median of its frames. Both windows are on screen side by side, neither covering
 // the other, and every paint is timed until the display server has drawn it (a
 // round trip after it): the drawing requests are sent without waiting, and a
 // paint timed only to its return would leave its drawing to whatever is timed
 // next. "x_floor" is the refresh over the floor that does the same work,
+// "floor_faults" and "refresh_faults" the fresh pages one frame of each touches,
 // "x_box_floor" over the box floor, "load" the machine's one-minute load
 // average at the end; "overlap" is 1 when the display was too small to show
 // both windows side by side (the figures then flatter whichever window lies on
@@ -44,6 +45,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/panel.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -226,6 +229,28 @@ private:
     FloorWindow screen;
 };
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Pages the process has been given so far: each first touch of fresh memory is one.
+double PageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt + usage.ru_majflt);
+}
+
+// Each side runs in blocks of kRun frames one after the other, as a plain program doing
+// that work alone runs it, and the blocks take turns (floors first in one round,
+// refreshes first in the next), so that the load's drift falls on both. Interleaving
+// single frames made each side pay for what the other had just left in the caches and
+// the display server, and a mean of a few frames was one slow frame's: the figures are
+// medians of all frames.
+constexpr int kRun = 4, kRounds = 4;
+
 void WindowRefresh(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     const int factor = static_cast<int>(state.range(2));
@@ -237,42 +262,69 @@ void WindowRefresh(benchmark::State& state) {
     // The first of each makes its buffers and the raw copy's file; both windows
     // are then drawn and their first exposures handled.
     running.window->OnRefreshImage(refresh);
+    manager->WaitForRawCopy();
     floor.Refresh();
     floor.Refresh(true);
     orvelle::testkit::Turn();
     Drawn();
     const bool overlap = !floor.OnScreen();
     if (overlap) std::fprintf(stderr, "render_window_bench: the display cannot show both windows side by side\n");
-    double floorMs = 0, boxMs = 0, refreshMs = 0, copyMs = 0;
+    std::vector<double> floorMs, boxMs, refreshMs, copyMs, floorFaults, refreshFaults;
+    const auto floors = [&] {
+        for (int k = 0; k < kRun; ++k) {
+            const double faults = PageFaults();
+            const auto t0 = Clock::now();
+            floor.Refresh();
+            floorMs.push_back(Milliseconds(t0, Clock::now()));
+            floorFaults.push_back(PageFaults() - faults);
+            if (factor > 1) {
+                const auto t1 = Clock::now();
+                floor.Refresh(true);
+                boxMs.push_back(Milliseconds(t1, Clock::now()));
+            }
+        }
+    };
+    const auto refreshes = [&] {
+        for (int k = 0; k < kRun; ++k) {
+            const double faults = PageFaults();
+            const auto t0 = Clock::now();
+            running.window->OnRefreshImage(refresh);
+            view->Update();
+            Drawn();
+            const auto t1 = Clock::now();
+            refreshFaults.push_back(PageFaults() - faults);
+            // A window refreshes every few seconds: the copy of one refresh is
+            // written before the next, which then copies again.
+            manager->WaitForRawCopy();
+            refreshMs.push_back(Milliseconds(t0, t1));
+            copyMs.push_back(Milliseconds(t1, Clock::now()));
+        }
+    };
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        floor.Refresh();
-        const auto t1 = Clock::now();
-        if (factor > 1) floor.Refresh(true);
-        const auto t2 = Clock::now();
-        running.window->OnRefreshImage(refresh);
-        view->Update();
-        Drawn();
-        const auto t3 = Clock::now();
-        // A window refreshes every few seconds: the copy of one refresh is
-        // written before the next, which then copies again.
-        manager->WaitForRawCopy();
-        const auto t4 = Clock::now();
-        floorMs += Milliseconds(t0, t1);
-        boxMs += Milliseconds(t1, t2);
-        refreshMs += Milliseconds(t2, t3);
-        copyMs += Milliseconds(t3, t4);
-        state.SetIterationTime(Milliseconds(t2, t3) / 1000.0);
+        for (int round = 0; round < kRounds; ++round) {
+            if (round % 2 == 0) {
+                floors();
+                refreshes();
+            } else {
+                refreshes();
+                floors();
+            }
+        }
+        state.SetIterationTime(Median(refreshMs) / 1000.0);
     }
-    const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["floor_ms"] = floorMs / n;
-    state.counters["refresh_ms"] = refreshMs / n;
-    state.counters["x_floor"] = floorMs > 0 ? refreshMs / floorMs : 0.0;
+    const double floorMedian = Median(floorMs), refreshMedian = Median(refreshMs);
+    state.counters["floor_ms"] = floorMedian;
+    state.counters["refresh_ms"] = refreshMedian;
+    state.counters["x_floor"] = floorMedian > 0 ? refreshMedian / floorMedian : 0.0;
+    state.counters["slowest_refresh_ms"] = *std::max_element(refreshMs.begin(), refreshMs.end());
+    state.counters["floor_faults"] = Median(floorFaults);
+    state.counters["refresh_faults"] = Median(refreshFaults);
     if (factor > 1) {
-        state.counters["box_floor_ms"] = boxMs / n;
-        state.counters["x_box_floor"] = boxMs > 0 ? refreshMs / boxMs : 0.0;
+        const double box = Median(boxMs);
+        state.counters["box_floor_ms"] = box;
+        state.counters["x_box_floor"] = box > 0 ? refreshMedian / box : 0.0;
     }
-    state.counters["copy_written_after_ms"] = copyMs / n;
+    state.counters["copy_written_after_ms"] = Median(copyMs);
     state.counters["overlap"] = overlap ? 1 : 0;
     state.counters["load"] = LoadAverage();
 }
@@ -316,9 +368,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-// A refresh takes long enough that a fixed count of them, after a first
-// untimed one, gives steadier figures than a minimum time.
-BENCHMARK(WindowRefresh)->Apply(Sizes)->Iterations(8)->UseManualTime();
+// Sixteen frames of each side (kRounds blocks of kRun) in one iteration, after a first
+// untimed one of each.
+BENCHMARK(WindowRefresh)->Apply(Sizes)->Iterations(1)->UseManualTime();
 BENCHMARK(RefreshParts)->Apply(Sizes)->Iterations(8)->UseRealTime();
 
 } // namespace
