@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -365,11 +366,25 @@ std::size_t BandsOf(const WindowFrame& frame) {
     return frame.threads > 0 ? std::min(bands, frame.threads) : bands;
 }
 
-// The row's floats, just read by its conversion, copied while they are in the cache.
+// The row's floats, just read by its conversion, copied while they are in the cache. The
+// copy is only read again by the writer's thread once the conversion is over, so it is
+// stored past the caches: an ordinary store reads each line of the copy first (a 4K
+// picture's copy is 100 MB) and pushes the conversion's own rows out of the cache.
 inline void KeepRow(const WindowFrame& frame, std::size_t y) {
     if (!frame.keep) return;
     const std::size_t values = frame.width * 3;
-    std::memcpy(frame.keep + y * values, frame.pixels + y * values, values * sizeof(float));
+    const float* from = frame.pixels + y * values;
+    float* to = frame.keep + y * values;
+#if defined(__SSE2__)
+    std::size_t i = 0;
+    for (; i < values && reinterpret_cast<std::uintptr_t>(to + i) % 16 != 0; ++i) to[i] = from[i];
+    for (; i + 4 <= values; i += 4) _mm_stream_ps(to + i, _mm_loadu_ps(from + i));
+    for (; i < values; ++i) to[i] = from[i];
+    // The writer's thread, told once every row is converted, sees the stored lines.
+    _mm_sfence();
+#else
+    std::memcpy(to, from, values * sizeof(float));
+#endif
 }
 
 // Runs row(in, out, y) for every row, spread over threads.
