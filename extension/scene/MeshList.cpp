@@ -1,7 +1,6 @@
 #include "MeshList.h"
 
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -46,27 +45,14 @@ void Populate(void* block, std::size_t from, std::size_t to) {
 #endif
 }
 
-// The interpreter the add-on runs in turns large pages off for its whole process. Lists
-// of millions of items ask for them where they are mapped: one fault and one page
-// cleared per 2 MB instead of per 4 KB, which is most of what fresh memory costs here.
-// From Linux 6.18 the process may take them where asked while they stay off for
-// everything else; an older system refuses, and the lists keep small pages.
-void AllowAskedLargePages() {
-    static const bool once = [] {
-        constexpr unsigned long exceptAsked = 1UL << 1; // PR_THP_DISABLE_EXCEPT_ADVISED
-        if (prctl(PR_GET_THP_DISABLE, 0, 0, 0, 0) == 1) prctl(PR_SET_THP_DISABLE, 1, exceptAsked, 0, 0);
-        return true;
-    }();
-    (void)once;
-}
-
+// Large pages were tried for these mappings (the interpreter turns them off for its
+// process; Linux 6.18 lets a process take them where it asks): the first large build of
+// a session took four times as long on the machines measured, whose large pages come
+// fresh from the system beneath, while small pages freed by other programs came back
+// warm. The kept pages below do what large pages would for the builds after the first.
 void* MapFresh(std::size_t bytes) {
-    AllowAskedLargePages();
     void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(mapped, bytes, MADV_HUGEPAGE);
-#endif
     return mapped;
 }
 

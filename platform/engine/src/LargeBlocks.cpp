@@ -65,9 +65,6 @@ void* LargeBlocks::Allocate(std::size_t bytes) {
     if (void* kept = g_kept.Take(size)) return kept;
     void* mapped = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-    madvise(mapped, size, MADV_HUGEPAGE);
-#endif
 #ifdef MADV_POPULATE_WRITE
     // A list is filled whole as soon as it is made: its pages in one call rather than a
     // fault each. A system that cannot leaves them to the writes.

@@ -1,9 +1,9 @@
 // Storage for the lists of a scene's meshes. A model of a million triangles hands the
 // engine lists of tens of megabytes, and on the machines this runs on the first write
 // into fresh memory costs far more than the copy that fills it. So a large list is a
-// mapping of its own, asked for as large pages and filled with its pages in one call,
-// and a list freed (its scene replaced by the next render's) is kept, up to a bound, for
-// the next list of its size: a model is usually rendered again at about the same size.
+// mapping of its own, filled with its pages in one call, and a list freed (its scene
+// replaced by the next render's) is kept, up to a bound, for the next list of its size:
+// a model is usually rendered again at about the same size.
 // Kept pages are offered to the system, which takes them back only when it runs short.
 #pragma once
 #include <cstddef>
