@@ -7,9 +7,9 @@
 // contents into fresh memory at every step, touching about twice the list's final size.
 // Past a couple of megabytes this list instead owns a mapping of its own and grows by
 // moving that mapping: nothing is copied and each page is touched once. Its pages are
-// asked for a window of 2 MB at a time, ahead of the items written into them, as large
-// pages where the system grants them, and it holds at most one window unused. Smaller
-// lists come from the C++ heap and grow as a vector does.
+// asked for a window of 2 MB at a time, ahead of the items written into them, and it
+// holds at most one window unused. Smaller lists come from the C++ heap and grow as a
+// vector does.
 //
 // The pages of a mapping given back are kept, up to a bound, for the lists of the next
 // build: a model is usually built again at about the same size, and its lists then take
