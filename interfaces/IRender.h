@@ -59,7 +59,7 @@ public:
     // empty when nothing more is to be told.
     virtual bool GetEndReport(wchar_t* buffer, int length) = 0;
     // After the engine reported a render's end: why that render had errors, in a few words
-    // for a status line, the first thing that went wrong ("the scene has no geometry", "2
+    // for a status line, the first thing that went wrong (end_reason::kEngineError, "2
     // textures could not be read (Oak Floor, Fabric)"); empty when it had none. True when an
     // error ended the render before the engine finished its first pass, so that there is no
     // picture, whatever was told of its errors before.

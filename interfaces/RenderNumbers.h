@@ -25,6 +25,13 @@ inline constexpr const char* kBuildTimeBefore = "Geometry Processing Time: ";
 inline constexpr const char* kBuildTimeAfter = " (s)";
 } // namespace message_kind
 
+// IRender::GetEndReason for a render the engine ended on an error: the engine's own words
+// are in the end report (told in the log and the box); the status line says it in the
+// user's language, which the GUI knows it by.
+namespace end_reason {
+inline constexpr const char* kEngineError = "the engine stopped on an error";
+} // namespace end_reason
+
 // Bits of the mode of IRender::Start.
 namespace start_mode {
 inline constexpr int kSelectionOnly = 1;

@@ -291,7 +291,7 @@ bool Render::GetEndReason(wchar_t* buffer, int length) {
         passFinished = endPassFinished_;
     }
     std::wstring reason = startReason_;
-    if (reason.empty() && !error.empty()) reason = ToWide(error);
+    if (reason.empty() && !error.empty()) reason = ToWide(iface::end_reason::kEngineError);
     if (reason.empty() && !unreadable.empty()) reason = UnreadableInFewWords(unreadable);
     if (buffer && length > 0) CopyToWideBuffer(reason, buffer, length);
     // Whether the picture exists is the engine's answer alone: what the start told in a box

@@ -208,7 +208,15 @@ void RenderBase::AddPanes() {
     paneManager.Update();
     LayoutManager& layouts = LayoutManager::Get();
     if (WindowLayout* fresh = layouts.AddLayout(kDefaultLayoutName)) fresh->description = paneManager.SavePerspective();
-    if (const WindowLayout* last = layouts.FindLayout(kLastLayoutName)) paneManager.LoadPerspective(last->description);
+    if (const WindowLayout* last = layouts.FindLayout(kLastLayoutName)) LoadLayout(last->description);
+}
+
+void RenderBase::LoadLayout(const wxString& perspective) {
+    if (!paneManager.LoadPerspective(perspective, false)) return;
+    paneManager.GetPane("imagePanel").Caption(_("Render"));
+    paneManager.GetPane("m_toolBar").Caption(_("Tools"));
+    paneManager.GetPane("m_book").Caption(_("Settings"));
+    paneManager.Update();
 }
 
 // ---- Binding and state ----

@@ -121,6 +121,9 @@ private:
                                      void (RenderBase::*handler)(wxCommandEvent&), const wxBitmap* face = nullptr);
     void AddPanes();
     void PlaceFromLayoutStore();
+    // A stored layout keeps the captions of the language it was saved in: the
+    // panes are named again in the user's.
+    void LoadLayout(const wxString& perspective);
     void RememberRectangle();
 
     void OnImageRightUp(wxMouseEvent& event);

@@ -351,12 +351,11 @@ void RenderBase::OnShowSettings(wxCommandEvent&) {
 
 void RenderBase::OnDefaultLayout(wxCommandEvent&) {
     if (const WindowLayout* layout = LayoutManager::Get().FindLayout(kDefaultLayoutName))
-        GetPaneManager().LoadPerspective(layout->description, true);
+        LoadLayout(layout->description);
 }
 
 void RenderBase::OnLoadLayout(wxCommandEvent& event) {
-    if (const WindowLayout* layout = LayoutManager::Get().FindLayout(NameTagOf(event)))
-        GetPaneManager().LoadPerspective(layout->description, true);
+    if (const WindowLayout* layout = LayoutManager::Get().FindLayout(NameTagOf(event))) LoadLayout(layout->description);
 }
 
 void RenderBase::OnDeleteLayout(wxCommandEvent& event) {

@@ -1,6 +1,7 @@
 #include "RenderEnding.h"
 
 #include "IRender.h"
+#include "RenderNumbers.h"
 #include "ovMessageDialog.h"
 
 #include <wx/intl.h>
@@ -10,6 +11,12 @@ namespace {
 
 constexpr int kEndReportLength = 8192;
 constexpr int kEndReasonLength = 512;
+
+// The render object's few words, in the user's language where they are the add-on's own.
+wxString ReasonInUserLanguage(const wxString& reason) {
+    if (reason == orvelle::iface::end_reason::kEngineError) return _("the engine stopped on an error");
+    return reason;
+}
 
 } // namespace
 
@@ -33,8 +40,8 @@ bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
     pictureLost = render.GetEndReason(reason, kEndReasonLength);
     reason[kEndReasonLength - 1] = L'\0';
     // The first frame's reason is the first thing that went wrong.
-    if (hadErrors && endReason.empty()) endReason = wxString(reason);
-    frameReason = wxString(reason);
+    if (hadErrors && endReason.empty()) endReason = ReasonInUserLanguage(wxString(reason));
+    frameReason = ReasonInUserLanguage(wxString(reason));
     // A box the start showed counts as the one box.
     if (pictureLost && !render.ErrorsToldAtStart())
         endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);

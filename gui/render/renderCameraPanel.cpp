@@ -49,8 +49,10 @@ void AddLabelled(wxWindow* parent, wxSizer* sizer, const wxString& label, wxWind
 
 } // namespace
 
+// The numbers read alike in every language; the pinhole is a word of the user's.
 wxString FNumberName(int index) {
-    return wxGetTranslation(orvelle::iface::FNumberName(index));
+    if (index <= 0 || index >= orvelle::iface::FNumberCount) return _("Pinhole");
+    return orvelle::iface::FNumberName(index);
 }
 
 renderCameraPanel::renderCameraPanel(wxWindow* parent, wxWindowID id)

@@ -431,10 +431,10 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         {"unreadable texture", "Sketchup.active_model.materials['Oak Floor'].texture = '" + damaged + "'", 0, nullptr,
          "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: ", 0, nullptr,
          "render_window_unreadable_texture"},
-        {"thread failure", "", 2, nullptr, "Render had errors: thread start: ", 1,
+        {"thread failure", "", 2, nullptr, "Render had errors: the engine stopped on an error", 1,
          "The render ended with an error: thread start: ", "render_window_engine_error"},
         {"no geometry", "Sketchup.active_model.entities.to_a.each(&:erase!)", 0, nullptr,
-         "Render had errors: the scene has no geometry  [Elapsed: ", 1,
+         "Render had errors: the engine stopped on an error  [Elapsed: ", 1,
          "The render ended with an error: the scene has no geometry.", "render_window_no_geometry"},
     };
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
@@ -649,7 +649,7 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
          "the frame failed to start", true},
         // Each frame starts the render's thread, then its workers: the second frame's first worker fails.
         {"the second frame loses its picture", [threads] { orvelle::testkit::FailThreadStart(threads + 3); },
-         "thread start: ", false},
+         "the engine stopped on an error. ", false},
     };
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->Show();

@@ -17,6 +17,7 @@
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
+#include "EngineLibrary.h"
 #include "ITemplateMaterial.h"
 #include "RenderNumbers.h"
 #include "LayoutManager.h"
@@ -41,14 +42,20 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/combo.h>
+#include <wx/aui/framemanager.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/textentry.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/tokenzr.h>
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,8 +110,8 @@ std::map<wxString, wxString> CatalogueEntries() {
 }
 
 // Every text a window shows or tells: labels, titles, tips, help texts, page
-// names, choices' entries, status fields, the preset tree's root; its
-// children's too, pop-ups included.
+// names, the panes' captions, choices' and lists' entries, the trees' items,
+// fields' values, status fields, menus; its children's too, pop-ups included.
 void CollectTexts(wxWindow* window, std::vector<wxString>& texts) {
     texts.push_back(window->GetLabel());
     texts.push_back(window->GetToolTipText());
@@ -113,13 +120,127 @@ void CollectTexts(wxWindow* window, std::vector<wxString>& texts) {
     if (auto* bar = dynamic_cast<ovOnyxTitleBar*>(window)) texts.push_back(bar->GetTitle());
     if (auto* book = dynamic_cast<wxAuiNotebook*>(window))
         for (size_t i = 0; i < book->GetPageCount(); ++i) texts.push_back(book->GetPageText(i));
+    if (wxAuiManager* panes = wxAuiManager::GetManager(window); panes && panes->GetManagedWindow() == window)
+        for (size_t i = 0; i < panes->GetAllPanes().GetCount(); ++i) texts.push_back(panes->GetAllPanes()[i].caption);
     if (auto* status = dynamic_cast<wxStatusBar*>(window))
         for (int i = 0; i < status->GetFieldsCount(); ++i) texts.push_back(status->GetStatusText(i));
     if (auto* choice = dynamic_cast<ExpandedComboBox*>(window))
         for (int i = 0; i < choice->GetCount(); ++i) texts.push_back(choice->GetPopup()->GetString(i));
-    if (auto* tree = dynamic_cast<wxTreeCtrl*>(window); tree && tree->GetRootItem().IsOk())
-        texts.push_back(tree->GetItemText(tree->GetRootItem()));
+    if (auto* items = dynamic_cast<wxItemContainerImmutable*>(window))
+        for (unsigned i = 0; i < items->GetCount(); ++i) texts.push_back(items->GetString(i));
+    if (auto* field = dynamic_cast<wxTextEntry*>(window)) texts.push_back(field->GetValue());
+    if (auto* tree = dynamic_cast<wxTreeCtrl*>(window); tree && tree->GetRootItem().IsOk()) {
+        std::vector<wxTreeItemId> open{tree->GetRootItem()};
+        while (!open.empty()) {
+            const wxTreeItemId item = open.back();
+            open.pop_back();
+            texts.push_back(tree->GetItemText(item));
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+                 child = tree->GetNextChild(item, cookie))
+                open.push_back(child);
+        }
+    }
     for (wxWindow* child : window->GetChildren()) CollectTexts(child, texts);
+}
+
+// Where the French text has a number or a name put in: "%s", "%d", "%.1f", "%%".
+std::vector<wxString> PiecesOf(const wxString& french) {
+    std::vector<wxString> pieces;
+    wxString piece;
+    for (size_t i = 0; i < french.length(); ++i) {
+        if (french[i] != '%' || i + 1 == french.length()) {
+            piece += french[i];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < french.length() && wxStrchr(wxT("0123456789.-+l"), french[end])) ++end;
+        if (end < french.length() && french[end] == '%') {
+            piece += '%';
+        } else if (end < french.length() && wxStrchr(wxT("sdifgu"), french[end])) {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            // A plain "%" of the text ("le % de brume").
+            piece += french[i];
+            continue;
+        }
+        i = end;
+    }
+    pieces.push_back(piece);
+    return pieces;
+}
+
+// Blanks and line ends as one blank: a label wraps its text where its width ends.
+wxString OneBlank(const wxString& text) {
+    wxString out;
+    for (const wxUniChar c : text)
+        if (!wxIsspace(c))
+            out += c;
+        else if (out.empty() || out.Last() != ' ')
+            out += ' ';
+    return out;
+}
+
+bool IsLetter(wxUniChar c) {
+    return wxIsalpha(c) || c.GetValue() > 127;
+}
+
+// Takes each whole occurrence of `piece` out of `text`: one that does not start or end
+// inside a word.
+void TakeOut(wxString& text, const wxString& piece) {
+    if (piece.Strip(wxString::both).empty()) return;
+    for (size_t at = text.find(piece); at != wxString::npos; at = text.find(piece, at + 1)) {
+        const size_t end = at + piece.length();
+        if (IsLetter(piece[0]) && at > 0 && IsLetter(text[at - 1])) continue;
+        if (IsLetter(piece.Last()) && end < text.length() && IsLetter(text[end])) continue;
+        text.replace(at, piece.length(), "\x01");
+    }
+}
+
+// The words of a shown line that neither the catalogue's French, nor a name of the
+// shipped data or of the model, nor a file's name accounts for.
+wxString UntranslatedWords(const wxString& text, const std::vector<wxString>& known) {
+    wxString line = OneBlank(text);
+    for (const wxString& piece : known) TakeOut(line, piece);
+    wxString left;
+    wxStringTokenizer words(line, " \t\x01");
+    while (words.HasMoreTokens()) {
+        const wxString word = words.GetNextToken();
+        // A path or a file's name is the user's; a colour field writes its colour as the
+        // toolkit reads it back.
+        if (word.Contains("/") || wxFileName(word).HasExt() || word.StartsWith("rgb(")) continue;
+        wxString letters;
+        for (const wxUniChar c : word) letters += IsLetter(c) ? c : wxUniChar(' ');
+        wxStringTokenizer parts(letters, " ");
+        while (parts.HasMoreTokens()) {
+            const wxString part = parts.GetNextToken();
+            // "x" of "800x600", a unit's letter.
+            if (part.length() > 1) left += (left.empty() ? "" : " ") + part;
+        }
+    }
+    return left;
+}
+
+// The names the shipped data gives (presets and their folders, templates and their
+// categories, libraries, preview scenes): they show as their files write them.
+void AddShippedNames(std::vector<wxString>& names) {
+    for (const char* folder : {"RenderSettings", "Materials", "Preview"}) {
+        std::error_code error;
+        for (auto entry = std::filesystem::recursive_directory_iterator(
+                 std::filesystem::path(ORVELLE_PLUGIN_DIR) / folder, error);
+             !error && entry != std::filesystem::recursive_directory_iterator(); entry.increment(error)) {
+            names.push_back(wxString::FromUTF8(entry->path().stem().string()));
+            names.push_back(wxString::FromUTF8(entry->path().filename().string()));
+        }
+    }
+    std::ifstream templates(ORVELLE_PLUGIN_DIR "/materials_eng.dat");
+    const std::string text((std::istreambuf_iterator<char>(templates)), std::istreambuf_iterator<char>());
+    for (const std::string attribute : {"name=\"", "category=\"", "text=\""})
+        for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
+            const size_t start = at + attribute.size();
+            names.push_back(wxString::FromUTF8(text.substr(start, text.find('"', start) - start)));
+        }
 }
 
 class FrenchWindowsTest : public testing::Test {
@@ -140,6 +261,13 @@ protected:
         helper = new UIHelper;
         ASSERT_TRUE(helper->SetLanguage(1, ORVELLE_PLUGIN_DIR));
         english = CatalogueEntries();
+        AddShippedNames(names);
+        // The model's names: its materials, and its components', lamps among them.
+        VALUE list =
+            Eval("m = Sketchup.active_model; (m.materials.map(&:name) + m.definitions.map(&:name)).join(\"\\n\")");
+        const wxString model = wxString::FromUTF8(std::string(RSTRING_PTR(list), RSTRING_LEN(list)));
+        wxStringTokenizer modelNames(model, "\n");
+        while (modelNames.HasMoreTokens()) names.push_back(modelNames.GetNextToken());
     }
     static void TearDownTestSuite() {
         Turns(20);
@@ -149,10 +277,13 @@ protected:
         delete folder;
     }
 
-    // Each English text of the catalogue (one that French changes) the window shows.
+    // The window shows no English text of the catalogue, and no word the catalogue's
+    // French does not account for, but the names of the shipped data, of the model and
+    // of files, numbers and the engine's own progress text.
     static void ExpectNoEnglish(wxWindow* window, const char* what) {
         std::vector<wxString> texts;
         CollectTexts(window, texts);
+        std::vector<wxString> known = KnownPieces();
         for (const wxString& text : texts) {
             wxStringTokenizer lines(text, "\n");
             while (lines.HasMoreTokens()) {
@@ -161,6 +292,9 @@ protected:
                 if (found != english.end() && found->second != found->first)
                     ADD_FAILURE() << what << " shows the English \"" << line << "\"";
             }
+            if (const wxString left = UntranslatedWords(text, known); !left.empty())
+                ADD_FAILURE() << what << " shows \"" << text << "\", which the catalogue does not translate (" << left
+                              << ")";
         }
         int translated = 0;
         for (const wxString& text : texts)
@@ -169,11 +303,29 @@ protected:
         EXPECT_GT(translated, 10) << what << " shows the catalogue's French";
     }
 
+    // What a French window may show besides numbers, longest first: the catalogue's
+    // French, and the names it shows as their owners write them.
+    static std::vector<wxString> KnownPieces() {
+        // The product's own name reads alike in every language.
+        std::vector<wxString> known = names;
+        known.push_back("Orvelle");
+        for (const auto& [source, translation] : english)
+            for (const wxString& piece : PiecesOf(translation)) known.push_back(OneBlank(piece));
+        // The engine's progress text is the engine's own.
+        char progress[512] = {};
+        orvelle::thea::Engine().GetProgress(progress, sizeof progress);
+        known.push_back(wxString::FromUTF8(progress));
+        std::sort(known.begin(), known.end(),
+                  [](const wxString& a, const wxString& b) { return a.length() > b.length(); });
+        return known;
+    }
+
     static inline orvelle::testkit::TemporaryFolder* folder = nullptr;
     static inline orvelle::testkit::AddOnInRoom addOn;
     static inline orvelle::Context* context = nullptr;
     static inline reference_pointer<UIHelper> helper;
     static inline std::map<wxString, wxString> english;
+    static inline std::vector<wxString> names;
 };
 
 } // namespace
@@ -184,6 +336,14 @@ TEST_F(FrenchWindowsTest, TheRenderWindowAndEachOfItsPages) {
     WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
     stored->width = fresh.width;
     stored->height = fresh.height;
+    // The user last closed the window while the add-on spoke English: the layout kept then
+    // names its panes in English.
+    auto* before = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    wxString perspective = before->GetPaneManager().SavePerspective();
+    before->Destroy();
+    for (const char* caption : {"Render", "Tools", "Settings"})
+        ASSERT_TRUE(perspective.Replace("caption=" + english.at(caption) + ";", wxString("caption=") + caption + ";"));
+    LayoutManager::Get().AddLayout(kLastLayoutName)->description = perspective;
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
     window->Show();
     window->SetRender(context->GetRender(), context);
@@ -273,8 +433,9 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     dialogs.Button(wxID_OK);
     ASSERT_TRUE(RunRenderWhoseFirstWorkerFails(*window));
     const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Erreurs de rendu : thread start: "))) << status;
-    EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Non enregistré.  [Durée : "))) << status;
+    EXPECT_TRUE(status.StartsWith(
+        wxString::FromUTF8("Erreurs de rendu : le moteur s'est arrêté sur une erreur. Non enregistré.  [Durée : ")))
+        << status;
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked.back().title, wxString::FromUTF8("Échec du rendu..."));
@@ -323,7 +484,8 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     ASSERT_TRUE(ended) << "the animation ends";
     Turns(5);
     const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Fin à l'image 2 : thread start: "))) << status;
+    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Fin à l'image 2 : le moteur s'est arrêté sur une erreur. ")))
+        << status;
     EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Enregistrées : 1.  [Durée : "))) << status;
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
     EXPECT_TRUE(dialogs.AllUsed());

@@ -45,6 +45,17 @@ wxString NameOf(orvelle::iface::ITemplateMaterial* material) {
     return wxString(buffer);
 }
 
+// The label of a material no template names: its description and template as stored,
+// except the contract's own words ("Generic", and "Custom" for a material edited by
+// hand or a template whose name is not plain ASCII), which are the add-on's and read
+// in the user's language.
+wxString UntemplatedTypeLabel(orvelle::iface::ITemplateMaterial* material) {
+    const wxString description = StringParameter(material, orvelle::iface::ParamDescription);
+    const wxString name = StringParameter(material, orvelle::iface::ParamTemplate);
+    return _("Type: ") + (description == "Generic" ? _("Generic") : description) +
+           (name == "Custom" ? _(" [Custom]") : " [" + name + "]");
+}
+
 } // namespace
 
 MaterialBase::MaterialBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)
@@ -181,8 +192,7 @@ void MaterialBase::UpdateTypeDisplay() {
                                     ? store->GetCustomTypeLabel(alias)
                                     : store->GetTypeLabel(alias));
     } else {
-        typeLabel->SetLabelText(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) + " [" +
-                                StringParameter(material.get(), orvelle::iface::ParamTemplate) + "]");
+        typeLabel->SetLabelText(UntemplatedTypeLabel(material.get()));
     }
     notebook->SetSelection(kEditPage);
 }
@@ -195,8 +205,7 @@ void MaterialBase::MarkCustom() {
     if (!alias.empty())
         typeLabel->SetLabelText(MaterialTemplateManager::Get()->GetCustomTypeLabel(alias));
     else
-        typeLabel->SetLabelText(_("Type: ") + StringParameter(material.get(), orvelle::iface::ParamDescription) +
-                                _(" [Custom]"));
+        typeLabel->SetLabelText(UntemplatedTypeLabel(material.get()));
 }
 
 // The edits settled: the material was marked custom in each edit's step.
