@@ -35,6 +35,8 @@
 #include "TestWait.h"
 #include "UIHelper.h"
 #include "ovBackground.h"
+#include "ovLanguages.h"
+#include "ovOptions.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxTitleBar.h"
 
@@ -50,6 +52,7 @@
 #include <wx/statusbr.h>
 #include <wx/tokenzr.h>
 #include <wx/toplevel.h>
+#include <wx/treebook.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -200,23 +203,37 @@ void TakeOut(wxString& text, const wxString& piece) {
 
 // The words of a shown line that neither the catalogue's French, nor a name of the
 // shipped data or of the model, nor a file's name accounts for.
+// A path or a file's name is the user's or the shipped data's.
+bool IsPathOrValue(const wxString& word) {
+    const wxFileName file(word);
+    const wxString extension = file.GetExt();
+    return word.Contains("/") ||
+           (!file.GetName().empty() && extension.length() >= 2 && extension.length() <= 4 && extension.IsAscii() &&
+            std::all_of(extension.begin(), extension.end(), [](wxUniChar c) { return wxIsalnum(c); }));
+}
+
 wxString UntranslatedWords(const wxString& text, const std::vector<wxString>& known) {
-    wxString line = OneBlank(text);
+    // An address, or a colour as its field writes it ("rgb(90, 60, 40)"), goes first,
+    // before the catalogue's words are looked for in it.
+    wxString line;
+    wxStringTokenizer tokens(OneBlank(text), " ");
+    while (tokens.HasMoreTokens())
+        if (const wxString token = tokens.GetNextToken(); !token.Contains("://") && !token.StartsWith("rgb("))
+            line += token + " ";
+    line.Trim();
     for (const wxString& piece : known) TakeOut(line, piece);
     wxString left;
-    wxStringTokenizer words(line, " \t\x01");
-    while (words.HasMoreTokens()) {
-        const wxString word = words.GetNextToken();
-        // A path or a file's name is the user's; a colour field writes its colour as the
-        // toolkit reads it back.
-        if (word.Contains("/") || wxFileName(word).HasExt() || word.StartsWith("rgb(")) continue;
+    wxStringTokenizer rest(line, " \x01");
+    while (rest.HasMoreTokens()) {
+        const wxString token = rest.GetNextToken();
+        if (IsPathOrValue(token)) continue;
         wxString letters;
-        for (const wxUniChar c : word) letters += IsLetter(c) ? c : wxUniChar(' ');
-        wxStringTokenizer parts(letters, " ");
-        while (parts.HasMoreTokens()) {
-            const wxString part = parts.GetNextToken();
+        for (const wxUniChar c : token) letters += IsLetter(c) ? c : wxUniChar(' ');
+        wxStringTokenizer words(letters, " ");
+        while (words.HasMoreTokens()) {
+            const wxString word = words.GetNextToken();
             // "x" of "800x600", a unit's letter.
-            if (part.length() > 1) left += (left.empty() ? "" : " ") + part;
+            if (word.length() > 1) left += (left.empty() ? "" : " ") + word;
         }
     }
     return left;
@@ -292,7 +309,12 @@ protected:
                 if (found != english.end() && found->second != found->first)
                     ADD_FAILURE() << what << " shows the English \"" << line << "\"";
             }
-            if (const wxString left = UntranslatedWords(text, known); !left.empty())
+            // The translators' credits are shown as written: "Français (French) - Thanks to ...".
+            const bool credit = std::any_of(
+                ovLanguages::DisplayNames().begin(), ovLanguages::DisplayNames().end(), [&](const wxString& language) {
+                    return text.StartsWith(language + " (") && text.Contains(") - Thanks to ");
+                });
+            if (const wxString left = UntranslatedWords(text, known); !left.empty() && !credit)
                 ADD_FAILURE() << what << " shows \"" << text << "\", which the catalogue does not translate (" << left
                               << ")";
         }
@@ -306,9 +328,11 @@ protected:
     // What a French window may show besides numbers, longest first: the catalogue's
     // French, and the names it shows as their owners write them.
     static std::vector<wxString> KnownPieces() {
-        // The product's own name reads alike in every language.
+        // The product's own name reads alike in every language; each language is named
+        // in its own.
         std::vector<wxString> known = names;
         known.push_back("Orvelle");
+        for (const wxString& language : ovLanguages::DisplayNames()) known.push_back(language);
         for (const auto& [source, translation] : english)
             for (const wxString& piece : PiecesOf(translation)) known.push_back(OneBlank(piece));
         // The engine's progress text is the engine's own.
@@ -550,4 +574,15 @@ TEST_F(FrenchWindowsTest, TheSceneBuildTimeIsShownInFrench) {
         {"Geometry export to Orvelle failed.", "Geometry export to Orvelle failed."},
     };
     for (const Case& c : cases) EXPECT_EQ(StatusInUserLanguage(c.sent), wxString::FromUTF8(c.shown)) << c.sent;
+}
+
+TEST_F(FrenchWindowsTest, TheOptionsWindowOnEachOfItsPages) {
+    auto* window = new ovOptions(nullptr, wxPoint(50, 50), wxSize(650, 350));
+    window->Show();
+    for (size_t page = window->GetBook()->GetPageCount(); page > 0; --page) {
+        window->GetBook()->SetSelection(page - 1);
+        Turns(5);
+        ExpectNoEnglish(window, "the options window");
+    }
+    window->Destroy();
 }
