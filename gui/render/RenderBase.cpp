@@ -8,6 +8,8 @@
 #include "RenderManager.h"
 #include "RenderNumbers.h"
 #include "RenderPages.h"
+#include "renderPresetPanel.h"
+#include "renderSizesSimplePanel.h"
 #include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
@@ -94,6 +96,10 @@ RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size,
     PlaceFromLayoutStore();
     CreateControls();
     paneManager.SetDockSizeConstraint(0.5, 0.5);
+    // The docks take their sizes from the managed panel's when the panes are added: it has
+    // the window's size first, not the toolkit's small default, or a first start without
+    // a kept layout opens with docks a few pixels wide.
+    Layout();
     AddPanes();
 
     SetBackgroundColour(paneManager.GetArtProvider()->GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
@@ -276,6 +282,8 @@ void RenderBase::UpdateControls() {
 
 void RenderBase::OnRenderState(wxCommandEvent&) {
     UpdateControls();
+    // The host's view may have changed its proportions since the size was shown.
+    if (IsIdle()) pages->GetRenderPage()->GetSizePanel()->UpdateActualSize();
 }
 
 void RenderBase::OnRenderStatus(wxCommandEvent&) {

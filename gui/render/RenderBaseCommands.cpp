@@ -5,6 +5,7 @@
 #include "RenderBase.h"
 
 #include "DisplayImage.h"
+#include "CameraLightNumbers.h"
 #include "ICamera.h"
 #include "IFrameManager.h"
 #include "IRender.h"
@@ -196,8 +197,10 @@ void RenderBase::OnStartRender(wxCommandEvent&) {
     const reference_pointer<ICamera> camera(render->CreateCamera());
     wxString preset;
     if (!ResolvePreset(preset, true)) return;
-    wxLogMessage("%s%dx%d %s", _("Render Started "), camera ? camera->GetRenderWidth() : 0,
-                 camera ? camera->GetRenderHeight() : 0, preset);
+    // The size the engine renders, by the fit rule, not the one typed.
+    const orvelle::iface::RenderSize size =
+        camera ? orvelle::iface::ActualRenderSize(*camera) : orvelle::iface::RenderSize{};
+    wxLogMessage("%s%dx%d %s", _("Render Started "), size.width, size.height, preset);
     const reference_pointer<IFrameManager> frames(render->GetFrameManager());
     if (frames && frames->IsAnimated()) {
         if (!AskAnimationName(*frames)) return;

@@ -23,8 +23,9 @@
 namespace {
 
 constexpr int kPresetLength = 1024;
-// Enough rows of the preset tree for its root and the folders under it.
-constexpr int kTreeLeastHeight = 100;
+// Three rows of the preset tree: the selected preset and the folders above it. No more, so
+// that the page fits the window's first size and the tree is not cut off below it.
+constexpr int kTreeLeastHeight = 60;
 constexpr long kChoiceStyle = wxTAB_TRAVERSAL | wxCB_READONLY;
 
 // Absolute, without dots, tilde or doubled separators, so that paths compare as text.
@@ -194,6 +195,7 @@ renderPresetPanel::renderPresetPanel(wxWindow* parent, wxWindowID id)
     saveMethod->Bind(wxEVT_CHOICE, &renderPresetPanel::OnSaveMethod, this);
     tree->Bind(wxEVT_TREE_SEL_CHANGED, &renderPresetPanel::OnTreeSelection, this);
     tree->Bind(wxEVT_TREE_ITEM_EXPANDING, &renderPresetPanel::OnTreeExpanding, this);
+    tree->Bind(wxEVT_SIZE, &renderPresetPanel::OnTreeSize, this);
     ApplyWindowTextColour(this);
 }
 
@@ -239,10 +241,25 @@ void renderPresetPanel::LoadPresetTree() {
         presetText->ChangeValue(tree->GetItemText(found));
     }
     tree->Expand(root);
-    // Showing a deep preset must not push the first level out of sight in a
-    // short tree; the field above names the preset anyway.
-    tree->ScrollTo(root);
+    ShowSelectedPreset();
     showingStored = false;
+}
+
+// From the top of the tree as far down as the selected preset needs: the first level stays
+// in sight as long as the preset does.
+void renderPresetPanel::ShowSelectedPreset() {
+    const wxTreeItemId root = tree->GetRootItem();
+    if (!root.IsOk()) return;
+    tree->ScrollTo(root);
+    const wxTreeItemId selected = tree->GetSelection();
+    if (selected.IsOk()) tree->EnsureVisible(selected);
+}
+
+// The tree takes its height from the page's layout, after it was filled: its rows are
+// scrolled again for the height it got.
+void renderPresetPanel::OnTreeSize(wxSizeEvent& event) {
+    event.Skip();
+    CallAfter([this] { ShowSelectedPreset(); });
 }
 
 void renderPresetPanel::OnSaveMethod(wxCommandEvent&) {

@@ -80,6 +80,8 @@ private:
     void OnSaveMethod(wxCommandEvent& event);
     void OnTreeSelection(wxTreeEvent& event);
     void OnTreeExpanding(wxTreeEvent& event);
+    void OnTreeSize(wxSizeEvent& event);
+    void ShowSelectedPreset();
 
     renderSizesSimplePanel* sizes = nullptr;
     ExpandedComboBox* saveMethod = nullptr;

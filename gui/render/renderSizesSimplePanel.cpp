@@ -135,7 +135,8 @@ void renderSizesSimplePanel::Edit(const char* label, Write write) {
     if (camera) UndoableEdit(label, context, [&] { write(*camera); });
 }
 
-// The lock itself is the user's and stays as it was.
+// The lock itself is the user's and stays as it was; the size the engine will render shows
+// from the start.
 void renderSizesSimplePanel::SetRender(orvelle::iface::IRender* bound, orvelle::iface::ISketchupContext* modelContext) {
     // What is still being typed goes first into what it was typed for.
     EditEnd::TakeWithin(this);
@@ -150,6 +151,7 @@ void renderSizesSimplePanel::SetRender(orvelle::iface::IRender* bound, orvelle::
     height->SetValue(camera->GetRenderHeight());
     busy = false;
     aspectRatio = RatioOf(camera->GetRenderWidth(), camera->GetRenderHeight());
+    UpdateActualSize();
 }
 
 // The size the engine is given, by the fit rule it is given it by.

@@ -330,8 +330,9 @@ TEST_F(WindowTest, PanesNotebookAndMissingPagesAreNamedAndAPictureIsTaken) {
 }
 
 // The window at its first start, placed by a layout store that holds nothing
-// yet: the preset tree's first level (its root and the folders under it) shows
-// on the Render page without scrolling.
+// yet: on the Render page, the preset tree shows from its first level (its root
+// and the folders under it) without scrolling, and the model's preset, deeper
+// down, is scrolled into sight.
 TEST_F(WindowTest, AtItsFirstSizeTheRenderPageShowsThePresetTreesFirstLevel) {
     window->SetRender(nullptr, nullptr);
     window->Destroy();
@@ -343,30 +344,44 @@ TEST_F(WindowTest, AtItsFirstSizeTheRenderPageShowsThePresetTreesFirstLevel) {
     stored->height = fresh.height;
     window = new RenderOnyx(nullptr, wxPoint(30, 30), wxSize(800, 500));
     window->Show();
-    window->SetRender(&render, &context);
-    window->GetNotebook()->SetSelection(0);
-    DrawWindow(window); // shown and laid out
     renderPresetPanel* page = window->GetPages()->GetRenderPage();
-    ASSERT_EQ(window->GetNotebook()->GetCurrentPage(), page);
-    EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0));
-    const int pageTop = page->GetScreenPosition().y;
-    const int pageBottom = pageTop + page->GetClientSize().y;
     wxTreeCtrl* tree = page->GetTree();
-    const int treeTop = tree->GetScreenPosition().y;
-    const int treeBottom = treeTop + tree->GetClientSize().y;
-    std::vector<wxTreeItemId> firstLevel{tree->GetRootItem()};
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId child = tree->GetFirstChild(tree->GetRootItem(), cookie); child.IsOk();
-         child = tree->GetNextChild(tree->GetRootItem(), cookie))
-        firstLevel.push_back(child);
-    ASSERT_GE(firstLevel.size(), 2u) << "the built-in preset folder is listed";
-    for (const wxTreeItemId& item : firstLevel) {
+    // Each row in sight: inside the tree and the page.
+    const auto expectInSight = [&](const wxTreeItemId& item) {
+        const int pageTop = page->GetScreenPosition().y;
+        const int pageBottom = pageTop + page->GetClientSize().y;
+        const int treeTop = tree->GetScreenPosition().y;
+        const int treeBottom = treeTop + tree->GetClientSize().y;
         wxRect row;
         ASSERT_TRUE(tree->GetBoundingRect(item, row, true)) << tree->GetItemText(item);
         const int top = treeTop + row.GetTop(), bottom = treeTop + row.GetBottom();
         EXPECT_GE(top, std::max(treeTop, pageTop)) << tree->GetItemText(item);
         EXPECT_LE(bottom, std::min(treeBottom, pageBottom)) << tree->GetItemText(item) << " page " << pageTop << "-"
                                                             << pageBottom << " tree " << treeTop << "-" << treeBottom;
+    };
+    for (const std::wstring preset : {L"", L"RenderSettings/Express/1) Easy/02. Low.xml"}) {
+        SCOPED_TRACE(wxString(preset).utf8_string());
+        render.preset = preset;
+        window->SetRender(nullptr, nullptr);
+        window->SetRender(&render, &context);
+        window->GetNotebook()->SetSelection(0);
+        DrawWindow(window); // shown and laid out
+        Turns(5);           // the tree's scrolling for the height it got
+        ASSERT_EQ(window->GetNotebook()->GetCurrentPage(), page);
+        EXPECT_EQ(page->GetViewStart(), wxPoint(0, 0));
+        if (preset.empty()) {
+            std::vector<wxTreeItemId> firstLevel{tree->GetRootItem()};
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId child = tree->GetFirstChild(tree->GetRootItem(), cookie); child.IsOk();
+                 child = tree->GetNextChild(tree->GetRootItem(), cookie))
+                firstLevel.push_back(child);
+            ASSERT_GE(firstLevel.size(), 2u) << "the built-in preset folder is listed";
+            for (const wxTreeItemId& item : firstLevel) expectInSight(item);
+        } else {
+            ASSERT_TRUE(tree->GetSelection().IsOk());
+            EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "02. Low");
+            expectInSight(tree->GetSelection());
+        }
     }
     EXPECT_EQ(window->GetSize(), wxSize(fresh.width, fresh.height));
     // The picture opens fitted, whole whatever its size, and the image menu says so.

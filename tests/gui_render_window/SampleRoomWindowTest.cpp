@@ -16,15 +16,20 @@
 #include "GuiInterop.h"
 #include "GuiLibrary.h"
 #include "IFrameManager.h"
+#include "ICamera.h"
 #include "IRender.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
+#include "LayoutManager.h"
 #include "PathsManager.h"
 #include "RenderImageFiles.h"
 #include "RenderManager.h"
 #include "ResourceCollection.h"
 #include "RenderOnyx.h"
+#include "RenderPages.h"
+#include "renderPresetPanel.h"
+#include "renderSizesSimplePanel.h"
 #include "ScreenSaver.h"
 #include "DialogAnswers.h"
 #include "EventPump.h"
@@ -42,7 +47,9 @@
 #include <wx/log.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
+#include <wx/treectrl.h>
 // After the toolkit: FreeImage defines _WINDOWS_ off Windows.
 #include <FreeImage.h>
 
@@ -837,6 +844,61 @@ TEST_F(SampleRoomWindow, AWindowThatGoesDuringARenderLeavesTheEngineNoListener) 
             << "the render was stopped";
         Turns(20);
     }
+}
+
+// At the window's first size, on a fresh start: the render page shows the size the engine will render as soon
+// as the window has its render, with no pointer over it, and again after a render; the model's preset, the last
+// of its folder, is in sight in the preset tree; the log names the size the engine renders, not the one typed.
+TEST_F(SampleRoomWindow, AtItsFirstSizeTheRenderPageShowsThePresetAndTheSizeTheEngineRenders) {
+    RenderSize(1600, 1600);
+    reference_pointer<orvelle::iface::ICamera>(render->CreateCamera())->SetFixedAspect(true);
+    Eval("Sketchup.active_model.active_view._resize(800, 600); Sketchup.active_model.selection.clear");
+    const wxString rendered = "1600x1200";
+    render->SetPreset(L"RenderSettings/Express/1) Easy/02. Low.xml");
+    // A fresh start: no layout kept from an earlier window.
+    const WindowRectangle fresh("Render");
+    LayoutManager::Get().RemoveLayout(kLastLayoutName);
+    WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
+    stored->width = fresh.width;
+    stored->height = fresh.height;
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(fresh.width, fresh.height));
+    window->Show();
+    window->SetRender(render, addOn.context.get());
+    Turns(10);
+    renderPresetPanel* page = window->GetPages()->GetRenderPage();
+    EXPECT_GE(page->GetClientSize().x, 300) << "the settings pane opens at its width, with no layout kept";
+    EXPECT_EQ(page->GetSizePanel()->GetActualSize()->GetLabel(), "Actual Size: " + rendered);
+    wxTreeCtrl* tree = page->GetTree();
+    const wxTreeItemId selected = tree->GetSelection();
+    ASSERT_TRUE(selected.IsOk());
+    EXPECT_EQ(tree->GetItemText(selected), "02. Low");
+    wxRect row;
+    ASSERT_TRUE(tree->GetBoundingRect(selected, row));
+    EXPECT_GE(row.GetTop(), 0) << "the selected preset is in sight";
+    EXPECT_LE(row.GetBottom(), tree->GetClientSize().y) << "the selected preset is in sight";
+    EXPECT_LE(tree->GetRect().GetBottom(), page->GetClientSize().y) << "the tree is not cut off by the page";
+    SaveScreen(window, "render_window_room_first_size");
+
+    RecordedLog log;
+    window->GetStartButton()->Click();
+    window->GetStopButton()->Click();
+    ASSERT_TRUE(orvelle::testkit::WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn));
+    EXPECT_TRUE(log.Has("Render Started " + rendered + " ")) << (log.lines.empty() ? wxString() : log.lines[0]);
+    // The host's view changed its proportions meanwhile: the render's end shows the size again.
+    Eval("Sketchup.active_model.active_view._resize(800, 400)");
+    page->GetSizePanel()->GetActualSize()->SetLabel("");
+    window->GetStartButton()->Click();
+    window->GetStopButton()->Click();
+    ASSERT_TRUE(orvelle::testkit::WaitUntil(
+        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
+        Turn));
+    EXPECT_EQ(page->GetSizePanel()->GetActualSize()->GetLabel(), "Actual Size: 1600x800");
+    Eval("Sketchup.active_model.active_view._resize(800, 600)");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
 }
 
 } // namespace

@@ -28,6 +28,9 @@
 #include "OptionsManager.h"
 #include "PathsManager.h"
 #include "RenderOnyx.h"
+#include "RenderPages.h"
+#include "renderPresetPanel.h"
+#include "renderSizesSimplePanel.h"
 #include "ResourceCollection.h"
 #include "ScreenSaver.h"
 #include "ScrollBarInSight.h"
@@ -49,6 +52,7 @@
 #include <wx/filename.h>
 #include <wx/textentry.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/tokenzr.h>
 #include <wx/toplevel.h>
@@ -378,6 +382,19 @@ TEST_F(FrenchWindowsTest, TheRenderWindowAndEachOfItsPages) {
         ExpectNoEnglish(window, "the render window");
     }
     SaveScreen(window, "render_window_fr");
+    // The model's preset, the last of its folder, is in sight in the preset tree.
+    renderPresetPanel* page = window->GetPages()->GetRenderPage();
+    wxTreeCtrl* tree = page->GetTree();
+    wxRect row;
+    ASSERT_TRUE(tree->GetSelection().IsOk() && tree->GetBoundingRect(tree->GetSelection(), row));
+    EXPECT_GE(row.GetTop(), 0);
+    EXPECT_LE(row.GetBottom(), tree->GetClientSize().y);
+    EXPECT_LE(tree->GetRect().GetBottom(), page->GetClientSize().y) << "the tree is not cut off by the page";
+    // The size the engine renders shows from the start.
+    EXPECT_TRUE(page->GetSizePanel()->GetActualSize()->GetLabel().StartsWith(wxString::FromUTF8("Taille réelle : ")))
+        << page->GetSizePanel()->GetActualSize()->GetLabel();
+    EXPECT_GT(page->GetSizePanel()->GetActualSize()->GetLabel().length(),
+              wxString::FromUTF8("Taille réelle : ").length());
     window->SetRender(nullptr, nullptr);
     window->Destroy();
 }
