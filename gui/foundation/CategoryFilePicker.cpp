@@ -49,7 +49,7 @@ wxString CategoryFilePicker::GetPath() const {
 void CategoryFilePicker::SetPath(const wxString& path) {
     typing->Take();
     inUse = path;
-    text->ChangeValue(path);
+    ShowPath(path);
 }
 
 void CategoryFilePicker::SetToolTip(const wxString& tip) {
@@ -62,11 +62,14 @@ void CategoryFilePicker::Pick() {
     if (pathCheck) {
         const wxString problem = pathCheck(path);
         if (!problem.empty()) {
-            TellPathProblem(this, problem);
+            told = TellPathProblem(this, problem, path, told);
             return;
         }
     }
+    ClearPathProblem(this, told);
+    told = {};
     inUse = path;
+    text->SetInsertionPointEnd();
     wxCommandEvent event(ovEVT_FILE_PICKED, GetId());
     event.SetEventObject(this);
     event.SetClientData(this);
@@ -74,7 +77,13 @@ void CategoryFilePicker::Pick() {
 }
 
 void CategoryFilePicker::ShowPathInUse() {
-    if (text->GetValue() != inUse) text->ChangeValue(inUse);
+    if (text->GetValue() != inUse) ShowPath(inUse);
+}
+
+// A field narrower than the path shows its end, the file's name, rather than its folder.
+void CategoryFilePicker::ShowPath(const wxString& path) {
+    text->ChangeValue(path);
+    text->SetInsertionPointEnd();
 }
 
 void CategoryFilePicker::OnBrowse(wxCommandEvent&) {
@@ -97,7 +106,7 @@ void CategoryFilePicker::OnBrowse(wxCommandEvent&) {
     }
     if (paths) paths->SetLastDirectory(directoryKey, chosen.GetFullPath());
     typing->Drop();
-    text->ChangeValue(chosen.GetFullPath());
+    ShowPath(chosen.GetFullPath());
     Pick();
     ShowPathInUse();
 }

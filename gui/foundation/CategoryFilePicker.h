@@ -5,6 +5,7 @@
 // when its typing ends (Enter, the focus leaving, a pause), so a path typed key
 // by key is one pick; each pick sends ovEVT_FILE_PICKED once.
 
+#include "PathProblems.h"
 #include "ovPanel.h"
 
 #include <functional>
@@ -51,6 +52,7 @@ private:
     // The path in the field, through the check, as a pick.
     void Pick();
     void ShowPathInUse();
+    void ShowPath(const wxString& path);
 
     wxString wildcard;
     wxString message;
@@ -59,6 +61,8 @@ private:
     wxString defaultExtension;
     PathCheck pathCheck;
     wxString inUse;
+    // The refusal the status line tells, taken back once a good path is picked.
+    ToldPathProblem told;
     wxTextCtrl* text;
     wxButton* button;
     std::unique_ptr<EditEnd> typing;

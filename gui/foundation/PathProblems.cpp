@@ -34,11 +34,46 @@ wxString PictureProblem(const wxString& path) {
     return wxString();
 }
 
-void TellPathProblem(wxWindow* window, const wxString& reason) {
+namespace {
+
+// Room a status field's frame and margins take from its width.
+constexpr int kFieldMargins = 12;
+
+// The reason with the path's folders dropped from its start until it fits the field.
+wxString FittedReason(wxStatusBar* status, const wxString& reason, const wxString& path) {
+    wxRect field;
+    if (path.empty() || !reason.Contains(path) || !status->GetFieldRect(0, field)) return reason;
+    const int room = field.width - kFieldMargins;
+    const wxString ellipsis = wxString::FromUTF8("\u2026");
+    wxString shown = path, fitted = reason;
+    while (status->GetTextExtent(fitted).x > room) {
+        const size_t separator = shown.find_first_of("/\\", shown.StartsWith(ellipsis) ? ellipsis.length() + 1 : 1);
+        if (separator == wxString::npos) break;
+        shown = ellipsis + shown.Mid(separator);
+        fitted = reason;
+        fitted.Replace(path, shown, false);
+    }
+    return fitted;
+}
+
+} // namespace
+
+ToldPathProblem TellPathProblem(wxWindow* window, const wxString& reason, const wxString& path,
+                                const ToldPathProblem& earlier) {
     if (wxStatusBar* status = FindParentStatusBar(window)) {
-        status->SetStatusText(reason, 0);
-        return;
+        const wxString current = status->GetStatusText(0);
+        ToldPathProblem told{FittedReason(status, reason, path),
+                             !earlier.shown.empty() && current == earlier.shown ? earlier.before : current};
+        status->SetStatusText(told.shown, 0);
+        return told;
     }
     ovMessageDialog box(window, wxID_ANY, _("File Error..."), reason, wxOK);
     box.ShowModal();
+    return {};
+}
+
+void ClearPathProblem(wxWindow* window, const ToldPathProblem& told) {
+    if (told.shown.empty()) return;
+    wxStatusBar* status = FindParentStatusBar(window);
+    if (status && status->GetStatusText(0) == told.shown) status->SetStatusText(told.before, 0);
 }

@@ -25,6 +25,9 @@
 #include "OrvelleApp.h"
 #include "PathsManager.h"
 #include "ScreenSaver.h"
+#include "CategoryFilePicker.h"
+#include "ColorChannelEdit.h"
+#include "UserInput.h"
 #include "TemporaryFolder.h"
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
@@ -34,7 +37,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/textctrl.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/stattext.h>
@@ -222,6 +227,39 @@ TEST_F(MaterialEditorRoomTest, AtItsFirstSizeAnEmittersPowerShowsWhole) {
     ASSERT_TRUE(editor->GetChannelPanel()->GetEmitterPanel()->IsShown());
     SaveScreen(editor, "material_editor_emitter");
     for (const wxString& found : FindCutOff(editor->GetEditPage())) ADD_FAILURE() << found;
+}
+
+// At its first size, a typed texture path the editor refuses is told with the file's name and the reason, its
+// folder shortened to fit; a good path taken next takes the message back, and its field shows the path's end, the
+// file's name.
+TEST_F(MaterialEditorRoomTest, AtItsFirstSizeARefusedTexturePathIsToldWithItsNameAndReason) {
+    addOn.context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    ASSERT_EQ(HeldName(), "Walnut");
+    wxStatusBar* status = editor->GetStatusLine();
+    const wxString before = status->GetStatusText(0);
+    ASSERT_FALSE(before.empty());
+    const wxString textures = wxString(folder.Path().string()) + "/the textures of a long project name";
+    ASSERT_TRUE(wxFileName::Mkdir(textures, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    wxTextCtrl* field = editor->GetChannelPanel()->GetColorPanel()->GetTexturePicker()->GetTextField();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        TypeKeys(field, textures + "/rough.png");
+        PressEnter(field);
+        const wxString told = status->GetStatusText(0);
+        EXPECT_TRUE(told.StartsWith("There is no file ")) << told;
+        EXPECT_TRUE(told.EndsWith("/rough.png.")) << told;
+        for (const wxString& found : FindCutOff(status)) ADD_FAILURE() << found;
+    }
+    SaveScreen(editor, "material_editor_refused_path");
+
+    const wxString good = textures + "/a texture with a name long enough.png";
+    ASSERT_TRUE(wxImage(4, 4).SaveFile(good, wxBITMAP_TYPE_PNG));
+    TypeKeys(field, good);
+    PressEnter(field);
+    Turns(5);
+    EXPECT_EQ(status->GetStatusText(0), before) << "the refusal goes with a good path";
+    EXPECT_EQ(field->GetValue(), good);
+    EXPECT_EQ(field->GetInsertionPoint(), field->GetLastPosition()) << "the field shows the path's end";
+    SaveScreen(editor, "material_editor_texture_path");
 }
 
 } // namespace

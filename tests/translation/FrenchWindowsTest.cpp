@@ -33,6 +33,10 @@
 #include "renderSizesSimplePanel.h"
 #include "ResourceCollection.h"
 #include "ScreenSaver.h"
+#include "CategoryFilePicker.h"
+#include "ColorChannelEdit.h"
+#include "MaterialChannelEdit.h"
+#include "UserInput.h"
 #include "ScrollBarInSight.h"
 #include "TemporaryFolder.h"
 #include "TestWait.h"
@@ -50,6 +54,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
@@ -196,7 +201,8 @@ bool IsLetter(wxUniChar c) {
 // Takes each whole occurrence of `piece` out of `text`: one that does not start or end
 // inside a word.
 void TakeOut(wxString& text, const wxString& piece) {
-    if (piece.Strip(wxString::both).empty()) return;
+    // Pieces without a letter ("%s.", "%s : %s") account for no word.
+    if (std::none_of(piece.begin(), piece.end(), IsLetter)) return;
     for (size_t at = text.find(piece); at != wxString::npos; at = text.find(piece, at + 1)) {
         const size_t end = at + piece.length();
         if (IsLetter(piece[0]) && at > 0 && IsLetter(text[at - 1])) continue;
@@ -408,6 +414,15 @@ TEST_F(FrenchWindowsTest, TheMaterialEditorOnARoomMaterial) {
     editor->SetMaterial(walnut.get(), context);
     ExpectNoEnglish(editor, "the material editor's Edit page");
     SaveScreen(editor, "material_editor_fr");
+    // A typed texture path refused: the file's name and the reason, whole, in French.
+    wxTextCtrl* field = editor->GetChannelPanel()->GetColorPanel()->GetTexturePicker()->GetTextField();
+    TypeKeys(field, wxString(folder->Path().string()) + "/un dossier de textures au nom assez long/rugueux.png");
+    PressEnter(field);
+    const wxString told = editor->GetStatusLine()->GetStatusText(0);
+    EXPECT_TRUE(told.StartsWith("Le fichier ") && told.EndsWith("/rugueux.png n'existe pas.")) << told;
+    for (const wxString& found : FindCutOff(editor->GetStatusLine())) ADD_FAILURE() << "a refused path: " << found;
+    ExpectNoEnglish(editor, "the material editor after a refused path");
+    SaveScreen(editor, "material_editor_refused_path_fr");
     for (wxWindow* part :
          {static_cast<wxWindow*>(editor->GetEditPage()), static_cast<wxWindow*>(editor->GetStatusLine())})
         for (const wxString& found : FindCutOff(part)) ADD_FAILURE() << "the material editor: " << found;

@@ -192,6 +192,17 @@ protected:
     reference_pointer<orvelle::iface::ITemplateMaterial> plaster;
 };
 
+// The text told, where a status line too narrow for the whole path may shorten its folders
+// from the start ("The file …/notes/notes.png is no picture.").
+bool SaysWithShortenedFolder(const wxString& told, const wxString& expected) {
+    if (told == expected) return true;
+    const int cut = told.Find(wxString::FromUTF8("\u2026"));
+    if (cut == wxNOT_FOUND) return false;
+    const wxString before = told.Left(cut), after = told.Mid(cut + 1);
+    return after.StartsWith("/") && expected.StartsWith(before) && expected.EndsWith(after) &&
+           expected.length() > told.length();
+}
+
 } // namespace
 
 TEST_F(TypedEditsRoomTest, EachTypedValueIsOneUndoStepNamedAfterWhatItChanged) {
@@ -427,7 +438,7 @@ TEST_F(TypedEditsRoomTest, ATypedPathIsOneNamedStepAndOneNamingNoUsableFileIsTol
             TypeAndEnd(c.field(), c.refused, end);
             LeaveField(c.field());
             EXPECT_EQ(StepCount(), held) << "nothing is written";
-            EXPECT_EQ(c.told(), c.toldText);
+            EXPECT_TRUE(SaysWithShortenedFolder(c.told(), c.toldText)) << c.told();
             EXPECT_EQ(c.field()->GetValue(), typed[i]) << "the field shows the path in use again";
         }
         EXPECT_EQ(answers.asked.size(), boxes + (c.box ? 2 : 0)) << "told once each time, and only so";
