@@ -165,12 +165,14 @@ bool LegacySingleRender::Build() {
 }
 
 bool LegacyAnimationFrameRender::Build() {
-    bool ok = RenderOperation::Build();
     iface::IFrameManager* frames = target_.GetFrameManager();
     const int frameCount = frames->GetFrameCount();
     // The first frame is built whole.
     const int content = frameCount == 0 ? kAnimatedObjects : frames->GetContent();
     const bool anew = content == kAnimatedObjects || rebuild_;
+    // A frame that keeps the scene keeps its textures, and what they were written for: a
+    // texture the engine cannot read is named alike in every frame.
+    bool ok = anew ? RenderOperation::Build() : true;
     if (content != kNoAnimation) RemoveCameras(content == kAnimatedLights);
     if (anew) NewScene();
     thea::Engine().SetActiveContainer(0, nullptr);

@@ -1,8 +1,10 @@
 #include "RenderEnding.h"
 
+#include "IFrameManager.h"
 #include "IRender.h"
 #include "RenderNumbers.h"
 #include "ovMessageDialog.h"
+#include "reference_data.h"
 
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -39,13 +41,23 @@ bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
     wchar_t reason[kEndReasonLength] = {};
     pictureLost = render.GetEndReason(reason, kEndReasonLength);
     reason[kEndReasonLength - 1] = L'\0';
+    // An animation's problem names its frame, numbered as the progress names it.
+    int frame = 0;
+    if (const reference_pointer<orvelle::iface::IFrameManager> frames(render.GetFrameManager());
+        frames && frames->IsAnimated())
+        frame = frames->GetFrameCount() + 1;
+    const auto inFrame = [frame](const wxString& text) {
+        return frame > 0 ? wxString::Format(_("frame %d: %s"), frame, text) : text;
+    };
     // The first frame's reason is the first thing that went wrong.
-    if (hadErrors && endReason.empty()) endReason = ReasonInUserLanguage(wxString(reason));
+    if (hadErrors && endReason.empty() && reason[0] != L'\0')
+        endReason = inFrame(ReasonInUserLanguage(wxString(reason)));
+    // "Ended at frame N: ..." names the frame itself.
     frameReason = ReasonInUserLanguage(wxString(reason));
     // A box the start showed counts as the one box.
     if (pictureLost && !render.ErrorsToldAtStart())
-        endBox = problems[0] != L'\0' ? wxString(problems) : wxString(reason);
-    if (problems[0] != L'\0') wxLogError("%s", wxString(problems));
+        endBox = inFrame(problems[0] != L'\0' ? wxString(problems) : wxString(reason));
+    if (problems[0] != L'\0') wxLogError("%s", inFrame(wxString(problems)));
     return pictureLost;
 }
 

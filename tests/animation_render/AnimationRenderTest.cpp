@@ -17,6 +17,7 @@
 #include "RenderManager.h"
 #include "ResourceCollection.h"
 #include "TestWait.h"
+#include "ovEvents.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -24,9 +25,11 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -106,6 +109,71 @@ TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) 
         EXPECT_GT(MeanDifference(pictures.front(), pictures.back()), 5.0) << "the camera has moved";
         std::filesystem::remove_all(folder);
     }
+}
+
+// The lines the toolkit's log receives while it lives.
+class RecordedLog : public wxLog {
+public:
+    RecordedLog() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~RecordedLog() override { wxLog::SetActiveTarget(previous_); }
+    std::vector<wxString> lines;
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
+
+private:
+    wxLog* previous_;
+};
+
+// A texture the engine cannot read from the second frame on: the status and the log name
+// that frame, and the texture goes by its material there as it would in the first.
+TEST(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrameAndMaterial) {
+    ASSERT_TRUE(orvelle::testkit::StartEngine());
+    orvelle::testkit::OpenSampleRoom();
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    orvelle::testkit::AddOnInRoom addOn;
+    ASSERT_TRUE(addOn.Open("$animation_owner"));
+    orvelle::iface::IRender* render = addOn.render;
+    orvelle::Context* context = addOn.context.get();
+    orvelle::testkit::RenderSmall(render, 48, 36);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ov_animation_texture_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "textures");
+    std::filesystem::create_directories(folder / "source");
+    const std::filesystem::path cobbles = folder / "source" / "cobbles.png";
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(cobbles.string(), wxBITMAP_TYPE_PNG));
+    Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" + cobbles.string() + "'");
+    orvelle::ResourceCollection::Instance()->SetTempFolder((folder / "textures").wstring());
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(1); // only the view moves: the scene and its textures stay
+    frames->SetStart(0);
+    frames->SetEnd(1.0f);
+    frames->SetRate(2);
+    frames->SetFilename((folder / "walk.png").wstring().c_str());
+
+    RenderManager manager;
+    manager.SetRenderObject(render, context);
+    // The first frame's end: the texture written for the floor loses its picture.
+    int ended = 0;
+    manager.Bind(ovEVT_RENDER_ENDED, [&](wxCommandEvent&) {
+        if (++ended != 1) return;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "textures"))
+            if (entry.path().filename().string().starts_with("cobbles"))
+                std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "no picture now";
+    });
+    RecordedLog log;
+    ASSERT_TRUE(manager.Start(0));
+    ASSERT_TRUE(PumpUntilIdle(manager)) << "the animation ends";
+    manager.SetRenderObject(nullptr, nullptr);
+    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+    EXPECT_GE(ended, 2) << "the animation went on past the frame";
+    EXPECT_TRUE(manager.GetStatusText().StartsWith(
+        "Render had errors: frame 2: 1 texture could not be read (Oak Floor)  [Elapsed: "))
+        << manager.GetStatusText();
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const wxString& line) {
+        return line.Contains("frame 2: The file \"");
+    })) << "the log names the frame";
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -314,7 +314,7 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          false,
          false,
          {true, true, true},
-         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: 00h 00m 00s]",
+         "Render had errors: frame 1: 1 texture could not be read (Oak Floor)  [Elapsed: 00h 00m 00s]",
          ""},
         {"an animation whose frame 2 of 3 lost its picture",
          true,

@@ -469,7 +469,7 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
          L"the scene has no geometry", true, 0, "Render had errors: the scene has no geometry  [Elapsed: ", 1},
         {"frames whose texture could not be read", true, L"The file \"/tmp/a.png\" could not be read.",
          L"1 texture could not be read (Oak Floor)", false, 3,
-         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: ", 3},
+         "Render had errors: frame 1: 1 texture could not be read (Oak Floor)  [Elapsed: ", 3},
         {"an animation whose starts told errors", true, L"", L"", false, 3, "Render had errors  [Elapsed: ", 3},
     };
     for (const Case& c : cases) {
