@@ -89,10 +89,14 @@ endfunction()
 # the folder's own settings: a test that names no home gets one of its own in the build
 # tree, and every test the system-wide XDG configuration folder of its home, so that no
 # test writes into the user's folders or, run as root, the system's. A sanitizer build
-# runs several times slower, so a folder's time limit, there to catch a hang, grows with it. GoogleTest programs shuffle.
+# runs several times slower, so a folder's time limit, there to catch a hang, grows with it; so does the 600 s that
+# ./orvelle gives ctest for a test that names no limit of its own. GoogleTest programs shuffle.
 function(orvelle_test_defaults test)
   get_property(timeout TEST ${test} PROPERTY TIMEOUT)
-  if(timeout AND ORVELLE_TIMEOUT_SCALE GREATER 1)
+  if(NOT timeout)
+    set(timeout 600)
+  endif()
+  if(ORVELLE_TIMEOUT_SCALE GREATER 1)
     math(EXPR timeout "${timeout} * ${ORVELLE_TIMEOUT_SCALE}")
     set_property(TEST ${test} PROPERTY TIMEOUT ${timeout})
   endif()
