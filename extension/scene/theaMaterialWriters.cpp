@@ -227,9 +227,10 @@ bool theaMaterial::WriteFresnelWhiteWeights(const TheaHelper& helper) {
 }
 
 bool theaMaterial::WriteBumpMapping(const TheaHelper& model) {
-    bool ok = model.ParseMessage("Null Intersection Modifier/Reset");
-    // A model without bump mapping holds the null modifier in its place.
+    // A model written before (the preview's, a material written again) may hold bump mapping in the null
+    // modifier's place, under its own kind's name: reset, it is the null modifier again, which then takes its reset.
     model.ResetIfPresent("Bump Mapping");
+    bool ok = model.ParseMessage("Null Intersection Modifier/Reset");
     if (!ChannelTextured(iface::ChannelBump)) return ok;
     ok &= model.ParseMessage("Null Intersection Modifier/Set Bump Mapping");
     ok &= WriteBitmap(ChildHelper(&model, "Bump Mapping/Texture"), "Set", ChannelTexture(iface::ChannelBump));
@@ -241,6 +242,8 @@ bool theaMaterial::WriteBumpMapping(const TheaHelper& model) {
 
 bool theaMaterial::WriteFogInterior(const TheaHelper& model, const float absorption[3], const float falloff[3],
                                     const float scatter[3], const float emittance[3]) {
+    // A fog written before stands in the null interior's place under its own name.
+    model.ResetIfPresent("Simple Fog Interior");
     bool ok = model.ParseMessage("Null Interior/Reset");
     ok &= model.ParseMessage("Null Interior/Set Simple Fog Interior");
     const ConstantHelper fog(model.GetPath() + "/Simple Fog Interior");
@@ -254,9 +257,9 @@ bool theaMaterial::WriteFogInterior(const TheaHelper& model, const float absorpt
 }
 
 bool theaMaterial::WriteAlphaMapping(const TheaHelper& model, int channel, float alpha) {
-    bool ok = model.ParseMessage("Null Acceptance Modifier/Reset");
-    // A model without alpha mapping holds the null modifier in its place.
+    // As the bump mapping: alpha mapping written before stands in the null modifier's place under its own name.
     model.ResetIfPresent("Alpha Mapping");
+    bool ok = model.ParseMessage("Null Acceptance Modifier/Reset");
     if (!ChannelTextured(channel)) return ok;
     const std::wstring file = ChannelTexture(channel);
     const int index = RegisterTexture(file);

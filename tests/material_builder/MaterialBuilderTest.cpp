@@ -66,9 +66,9 @@ TEST_F(BuilderTest, AMatteMaterialIsResetThenWrittenInOrderAndTheEngineHoldsItsV
               (Lines{Send("{E}/Reset"), Send("{Mat}/Reset"), Send("{Mat}/Set Whitted Material"),
                      SetBool("{M}/Visible", true), Send("{Mat}/Diffuse/Set Constant Texture"),
                      SetRgb("{Mat}/Diffuse/Constant Texture/Color", "0.2, 0.4, 0.6"),
-                     SetReal("{Mat}/Index of Refraction", "1"), Send("{M}/Null Acceptance Modifier/Reset"),
-                     Send("{M}/Alpha Mapping/Reset"), Send("{M}/Null Intersection Modifier/Reset"),
-                     Send("{M}/Bump Mapping/Reset"), SetBool("{M}/Shadow Caster", false)}));
+                     SetReal("{Mat}/Index of Refraction", "1"), Send("{M}/Alpha Mapping/Reset"),
+                     Send("{M}/Null Acceptance Modifier/Reset"), Send("{M}/Bump Mapping/Reset"),
+                     Send("{M}/Null Intersection Modifier/Reset"), SetBool("{M}/Shadow Caster", false)}));
     EXPECT_EQ(Rgb("{Mat}/Diffuse/Constant Texture/Color"), (std::vector<float>{0.2f, 0.4f, 0.6f}));
     EXPECT_FALSE(Bool("{M}/Shadow Caster"));
 }
@@ -159,8 +159,9 @@ TEST_F(BuilderTest, ABumpBitmapGivesBumpMappingWithItsStrengthAndInversion) {
         material->floats[ParamBump] = c.strength;
         EXPECT_EQ(Written(*material),
                   (Lines{Send("{E}/Reset"), Send("{Mat}/Reset"), Send("{Mat}/Set Whitted Material"),
-                         SetBool("{M}/Visible", true), Send("{M}/Null Intersection Modifier/Reset"),
-                         Send("{M}/Bump Mapping/Reset"), Send("{M}/Null Intersection Modifier/Set Bump Mapping"),
+                         SetBool("{M}/Visible", true), Send("{M}/Bump Mapping/Reset"),
+                         Send("{M}/Null Intersection Modifier/Reset"),
+                         Send("{M}/Null Intersection Modifier/Set Bump Mapping"),
                          Send("{M}/Bump Mapping/Texture/Set Bitmap Texture"),
                          SetText("{M}/Bump Mapping/Texture/Bitmap Texture/Filename", "/t/bump.jpg"),
                          SetBool("{M}/Bump Mapping/Texture/Bitmap Texture/Inverted", c.invert),

@@ -38,9 +38,10 @@ Lines Head(int type) {
     return head;
 }
 
-const Lines kTail = {Send("{M}/Null Intersection Modifier/Reset"), Send("{M}/Bump Mapping/Reset"),
+// What a model may hold from an earlier write is reset under its own name first, then the null part.
+const Lines kTail = {Send("{M}/Bump Mapping/Reset"), Send("{M}/Null Intersection Modifier/Reset"),
                      SetBool("{M}/Shadow Caster", true)};
-const Lines kAlphaResets = {Send("{M}/Null Acceptance Modifier/Reset"), Send("{M}/Alpha Mapping/Reset")};
+const Lines kAlphaResets = {Send("{M}/Alpha Mapping/Reset"), Send("{M}/Null Acceptance Modifier/Reset")};
 
 Lines AlphaMap(const std::string& file, const std::string& threshold) {
     return Join(kAlphaResets, {Send("{M}/Null Acceptance Modifier/Set Alpha Mapping"),
@@ -270,7 +271,8 @@ const std::vector<RecipeCase>& Cases() {
                          SetBool("{Mat}/#0/Transmitted Sampling", true),
                          SetText("{Mat}/#0/Transmitted Attenuation", "None"), Send("{Mat}/Add Whitted Material")}),
                    Coat("1")),
-              Join({Send("{M}/Null Interior/Reset"), Send("{M}/Null Interior/Set Simple Fog Interior"),
+              Join({Send("{M}/Simple Fog Interior/Reset"), Send("{M}/Null Interior/Reset"),
+                    Send("{M}/Null Interior/Set Simple Fog Interior"),
                     SetRgb("{M}/Simple Fog Interior/Absorption", "1, 1, 1"),
                     SetRgb("{M}/Simple Fog Interior/Falloff", "0, 1, 1"),
                     SetRgb("{M}/Simple Fog Interior/Emittance Color", "0, 0, 0"),

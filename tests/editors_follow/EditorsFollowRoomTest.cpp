@@ -1,0 +1,349 @@
+// The material editor and the light editor follow the model they edit, on the
+// sample room with the real extension, its observers, the GUI's windows as the
+// controller opens them, the host stand-in and the engine stand-in: a picture
+// changed again, a template and what the user does after it reach the preview
+// with no box; a light or a material that leaves the model (Edit > Undo, erased)
+// leaves the editor with nothing to edit, and Edit > Redo brings it back; a
+// material recoloured in the modeller shows its new colour.
+
+#include "EmbeddedRuby.h"
+
+#include "CategoryFilePicker.h"
+#include "ColorChannelEdit.h"
+#include "Context.h"
+#include "DialogAnswers.h"
+#include "EditEnd.h"
+#include "EngineTestSupport.h"
+#include "EventPump.h"
+#include "GuiExports.h"
+#include "GuiInterop.h"
+#include "IPreviewRender.h"
+#include "IRender.h"
+#include "ISceneIterator.h"
+#include "ITemplateMaterial.h"
+#include "ImageCanvas.h"
+#include "LightOnyx.h"
+#include "MaterialChannelEdit.h"
+#include "MaterialOnyx.h"
+#include "MaterialTemplate.h"
+#include "MaterialTemplateManager.h"
+#include "OptionsManager.h"
+#include "OrvelleApp.h"
+#include "OrvelleLibBinding.h"
+#include "RenderOnyx.h"
+#include "RenderPages.h"
+#include "ResourceCollection.h"
+#include "SampleRoom.h"
+#include "ScreenSaver.h"
+#include "Spinner.h"
+#include "TestWait.h"
+#include "ToolkitEnvironment.h"
+#include "UserInput.h"
+#include "BaseChannelEdit.h"
+#include "ovLightStandard.h"
+#include "ovMaterialPreview.h"
+#include "ovOnyxButton.h"
+#include "ovOnyxMenus.h"
+#include "renderCameraPanel.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clrpicker.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace orvelle::testkit;
+using orvelle::testkit::Eval;
+
+namespace {
+
+const auto* toolkit =
+    testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.folder = "ov_editors_follow", .paths = true}));
+
+template <class Window>
+Window* Shown() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
+            return found;
+    return nullptr;
+}
+
+// Typed key by key and ended with Enter; long enough for what the windows leave until the typing settles.
+void TypeValue(wxTextCtrl* field, const wxString& text) {
+    TypeKeys(field, text);
+    PressEnter(field);
+    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
+}
+
+ovOnyxButton* Item(ovOnyxMenuPane* pane, const wxString& label) {
+    for (wxWindow* child : pane->GetChildren())
+        if (auto* button = dynamic_cast<ovOnyxButton*>(child); button && button->GetLabel() == label) return button;
+    ADD_FAILURE() << "no item " << label;
+    return nullptr;
+}
+
+struct Colour {
+    double r = 0, g = 0, b = 0;
+};
+
+// The mean colour of the middle of the picture, where the preview object stands.
+Colour Middle(const wxImage& image) {
+    Colour sum;
+    int count = 0;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    for (int y = h * 3 / 8; y < h * 5 / 8; ++y)
+        for (int x = w * 3 / 8; x < w * 5 / 8; ++x, ++count) {
+            sum.r += image.GetRed(x, y);
+            sum.g += image.GetGreen(x, y);
+            sum.b += image.GetBlue(x, y);
+        }
+    return count ? Colour{sum.r / count, sum.g / count, sum.b / count} : Colour{};
+}
+
+bool Near(const Colour& a, const Colour& b) {
+    return std::abs(a.r - b.r) < 6 && std::abs(a.g - b.g) < 6 && std::abs(a.b - b.b) < 6;
+}
+
+std::string Named(const Colour& c) {
+    return wxString::Format("(%.0f, %.0f, %.0f)", c.r, c.g, c.b).utf8_string();
+}
+
+class EditorsFollowRoomTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(StartEngine());
+        // As the loader and the start-up leave the host: the add-on in $orvelle_render, its
+        // application observer watching the host, its menus built.
+        Eval(
+            "require 'host'; Host.reset!; $orvelle_render = OrvelleLib.new; "
+            "Sketchup.add_observer(OrvelleAppObserver.new)");
+        app = orvelle::ruby::AppOfValue(Eval("$orvelle_render"));
+        ASSERT_NE(app, nullptr);
+        orvelle::GuiInterop* gui = app->GetGuiInterop();
+        gui->OpenRenderDialog = &OpenRenderDialog;
+        gui->OpenMaterialDialog = &OpenMaterialDialog;
+        gui->OpenLightDialog = &OpenLightDialog;
+        gui->ResetDialogs = &ResetDialogs;
+        gui->RefreshDialogs = &RefreshDialogs;
+        // What the engine refused reaches the user as the controller's box.
+        gui->SendRenderMessage = &SendRenderMessage;
+        app->BuildMenus();
+        // The preview renders the first of the shipped preview scenes.
+        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
+        OptionsManager::Get().PreviewSelect = 0;
+        // The host writes the pictures of the materials the engine is given into the add-on's temporary folder.
+        const wxString temporary = wxString::FromUTF8(TestFolder()) + "/temporary";
+        ASSERT_TRUE(wxFileName::Mkdir(temporary, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        orvelle::ResourceCollection::Instance()->SetTempFolder(temporary.ToStdWstring());
+    }
+    static void TearDownTestSuite() {
+        if (!app) return;
+        orvelle::GuiInterop* gui = app->GetGuiInterop();
+        gui->OpenRenderDialog = nullptr;
+        gui->OpenMaterialDialog = nullptr;
+        gui->OpenLightDialog = nullptr;
+        gui->ResetDialogs = nullptr;
+        gui->RefreshDialogs = nullptr;
+        gui->SendRenderMessage = nullptr;
+        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+    }
+
+    void SetUp() override {
+        // File > New: the add-on gives the new model its context and watches it.
+        Eval("Host.new_model; $m = Sketchup.active_model");
+        BuildSampleRoom();
+        context = app->GetContext();
+        ASSERT_NE(context, nullptr);
+        Eval("Host.choose_menu('Plugins', 'Orvelle', 'Render')");
+        renderWindow = Shown<RenderOnyx>();
+        ASSERT_NE(renderWindow, nullptr);
+        PumpEvents();
+    }
+    void TearDown() override {
+        KillGui();
+        PumpEvents();
+    }
+
+    // The material editor on the room's material of that name, as "Orvelle Material" opens it.
+    MaterialOnyx* EditMaterial(const wchar_t* name) {
+        reference_pointer<orvelle::iface::ITemplateMaterial> material = context->GetSceneIterator()->FindMaterial(name);
+        EXPECT_TRUE(material);
+        if (!material) return nullptr;
+        app->GetGuiInterop()->OpenMaterialDialog(material.get(), context);
+        PumpEvents();
+        return Shown<MaterialOnyx>();
+    }
+
+    // The preview that the action asked for has rendered and shows its picture. An edit in the editor asks for
+    // it once the edit settles; the preview starts at once when asked, as no other is rendering.
+    wxImage PreviewAfter(MaterialOnyx* editor, const std::function<void()>& action) {
+        StartLog();
+        action();
+        ovMaterialPreview* preview = editor->GetPreview();
+        orvelle::iface::IPreviewRender* render = context->GetRender()->GetPreviewRender();
+        EXPECT_TRUE(TurnUntil(
+            [&] {
+                return !editor->GetChannelPanel()->GetPreviewTimer().IsRunning() && !render->IsRendering() &&
+                       !preview->IsPolling();
+            },
+            std::chrono::seconds(60)))
+            << "the preview finished";
+        calls = LoggedCalls();
+        EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                [](const std::string& call) { return call.starts_with("KSDK_StartRendering"); }))
+            << "a preview started; the editor says " << editor->GetStatusLine()->GetStatusText(0);
+        const wxBitmap* bitmap = preview->GetCanvas()->GetBitmap();
+        return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
+    }
+
+    // A template of the editor's Templates menu, clicked as the user clicks it.
+    static void ChooseTemplate(MaterialOnyx* editor, const wxString& category, const wxString& name) {
+        editor->GetTemplatesMenu()->Click();
+        ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
+        auto* sub = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, category));
+        ASSERT_NE(sub, nullptr) << category;
+        sub->Click();
+        ovOnyxButton* item = Item(sub->GetColumn(), name);
+        ASSERT_NE(item, nullptr) << name;
+        item->Click();
+    }
+
+    // The picture files the engine was given for the last preview.
+    std::vector<std::string> PicturesWritten() const {
+        std::vector<std::string> files;
+        for (const std::string& call : calls)
+            if (call.starts_with("KSDK_SetStringParameter") &&
+                call.find("Bitmap Texture/Filename") != std::string::npos)
+                files.push_back(call);
+        return files;
+    }
+
+    static inline orvelle::OrvelleApp* app = nullptr;
+    orvelle::Context* context = nullptr;
+    RenderOnyx* renderWindow = nullptr;
+    DialogAnswers answers;
+    // The engine calls of the last preview.
+    std::vector<std::string> calls;
+};
+
+// Picture 1, 2 and 1 again in each channel that takes a picture, typed or browsed: every change reaches the
+// preview, which the engine takes whole (no box), and the preview shows the picture in the field.
+TEST_F(EditorsFollowRoomTest, EachPictureChangedAgainReachesThePreviewWithNoBox) {
+    const wxString folder = wxString::FromUTF8(TestFolder()) + "/pictures";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString pictures[] = {folder + "/brick red.png", folder + "/sea blue.png"};
+    const unsigned char paints[][3] = {{220, 30, 20}, {20, 40, 220}};
+    for (int i = 0; i < 2; ++i) {
+        wxImage image(8, 8);
+        image.SetRGB(wxRect(0, 0, 8, 8), paints[i][0], paints[i][1], paints[i][2]);
+        ASSERT_TRUE(image.SaveFile(pictures[i], wxBITMAP_TYPE_PNG));
+    }
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    MaterialChannelEdit* page = editor->GetChannelPanel();
+    ColorChannelEdit* colour = page->GetColorPanel();
+    // Each type shows its own channel in the colour panel.
+    const struct {
+        const char* what;
+        const char* category;
+        const char* name;
+        bool coloursPreview;
+    } cases[] = {
+        {"diffuse", "Basic", "Chalk White", true},
+        {"refraction", "Glass", "Clear Glass", false},
+        {"transmittance", "Glass", "Frosted Glass", false},
+        {"thin glass reflection", "Glass", "Tinted Thin Glass", false},
+        {"radiance", "Light", "Warm Panel", false},
+        {"subsurface diffuse", "Plastic", "Wax", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PreviewAfter(editor, [&] { ChooseTemplate(editor, c.category, c.name); });
+        // Picture 1 given as the textured style asks for it, picture 2 typed, picture 1 again browsed to.
+        // A channel that holds an existing picture takes it back with the textured style, asking for none: then
+        // picture 1 is typed, and the Browse below takes the answer left waiting.
+        const std::function<void()> steps[] = {
+            [&] {
+                if (!colour->IsTextured()) {
+                    answers.Path(pictures[0]);
+                    Choose(colour->GetStyleList(), BaseChannelEdit::TextureStyle);
+                }
+                if (colour->GetTexturePath() != pictures[0])
+                    TypeValue(colour->GetTexturePicker()->GetTextField(), pictures[0]);
+            },
+            [&] { TypeValue(colour->GetTexturePicker()->GetTextField(), pictures[1]); },
+            [&] {
+                if (answers.AllUsed()) answers.Path(pictures[0]);
+                Click(colour->GetTexturePicker()->GetBrowseButton());
+            },
+        };
+        std::vector<Colour> shown;
+        const int order[] = {0, 1, 0};
+        for (int step = 0; step < 3; ++step) {
+            const wxString& picture = pictures[order[step]];
+            SCOPED_TRACE(picture.utf8_string());
+            const wxImage image = PreviewAfter(editor, steps[step]);
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(colour->GetTexturePath().utf8_string(), picture.utf8_string());
+            shown.push_back(Middle(image));
+            const std::vector<std::string> written = PicturesWritten();
+            ASSERT_FALSE(written.empty()) << "the preview was given the picture";
+            // The host writes the picture as a file of the same name into the add-on's temporary folder.
+            const wxString file = "/" + wxFileName(picture).GetFullName() + "\"";
+            EXPECT_NE(written.back().find(file.utf8_string()), std::string::npos) << written.back();
+        }
+        if (c.coloursPreview) {
+            EXPECT_GT(shown[0].r, shown[0].b + 20) << Named(shown[0]);
+            EXPECT_GT(shown[1].b, shown[1].r + 20) << Named(shown[1]);
+        }
+        EXPECT_TRUE(Near(shown[2], shown[0]))
+            << "picture 1 again shows as the first time: " << Named(shown[0]) << " then " << Named(shown[2]);
+    }
+    EXPECT_TRUE(answers.AllUsed());
+    for (const DialogAnswers::Asked& asked : answers.asked) EXPECT_TRUE(asked.file) << "only file dialogs were shown";
+    SaveScreen(editor, "editors_follow_pictures");
+}
+
+// Every shipped template, then a value typed in the render window, its Undo and its Redo: each refresh of the
+// preview is taken by the engine (no box), and the preview shows the template's material each time.
+TEST_F(EditorsFollowRoomTest, EveryTemplateThenATypedValueUndoAndRedoRefreshThePreviewWithNoBox) {
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    wxTextCtrl* exposure = renderWindow->GetPages()->GetCameraPage()->GetExposure()->GetTextField();
+    const MaterialTemplateManager* store = MaterialTemplateManager::Get();
+    int templates = 0;
+    const char* typed[] = {"0.4", "0.7"};
+    for (int category = 0; category < store->GetCategoryCount(); ++category) {
+        for (int index = 0; index < store->GetTemplateCount(category); ++index, ++templates) {
+            const wxString name = store->GetTemplate(category, index)->GetName();
+            SCOPED_TRACE(name.utf8_string());
+            const wxImage chosen =
+                PreviewAfter(editor, [&] { ChooseTemplate(editor, store->GetCategoryName(category), name); });
+            ASSERT_TRUE(chosen.IsOk());
+            TypeValue(exposure, typed[templates % 2]);
+            const wxImage undone = PreviewAfter(editor, [] { Eval("Host.undo"); });
+            const wxImage redone = PreviewAfter(editor, [] { Eval("Host.redo"); });
+            ASSERT_TRUE(undone.IsOk() && redone.IsOk());
+            EXPECT_TRUE(Near(Middle(undone), Middle(chosen)))
+                << Named(Middle(chosen)) << " then " << Named(Middle(undone)) << " after Undo";
+            EXPECT_TRUE(Near(Middle(redone), Middle(chosen)))
+                << Named(Middle(chosen)) << " then " << Named(Middle(redone)) << " after Redo";
+        }
+    }
+    EXPECT_GE(templates, 14);
+    EXPECT_TRUE(answers.asked.empty()) << "no box";
+}
+
+} // namespace
