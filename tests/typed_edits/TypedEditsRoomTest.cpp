@@ -600,3 +600,53 @@ TEST_F(TypedEditsRoomTest, AValueStillBeingTypedGoesIntoWhatItWasTypedForBeforeA
     }
     show(desk.get());
 }
+
+// A photometric file whose header runs on for kilobytes before its "TILT=" line is one the light reads: the IES
+// page takes it when typed, as one step; one whose header has a line longer than the light reads is refused with the
+// notice and writes nothing.
+TEST_F(TypedEditsRoomTest, TheIesPageTakesEveryFileTheLightReads) {
+    const wxString folder = wxString::FromUTF8(TestFolder()) + "/long headers";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const std::string lamp = "TILT=NONE\n1 500 1 4 1 1 2 0 0 0\n1 1 10\n0 10 20 90\n45\n200 180 120 0\n";
+    std::string keywords = "IESNA:LM-63-2002\n";
+    for (int line = 0; keywords.size() < 5632; ++line)
+        keywords += "[MORE] Line " + std::to_string(line) + " of the maker's notes on the lamp and its test.\n";
+    const struct {
+        const char* what;
+        wxString file;
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"a 5.5 KB header", folder + "/long header.ies", keywords + lamp, true},
+        {"a header line of 2000 characters", folder + "/long line.ies",
+         "IESNA:LM-63-2002\n[MORE] " + std::string(2000, 'x') + "\n" + lamp, false},
+    };
+    EditLight("$spot");
+    ASSERT_NE(Editor(), nullptr);
+    ovLightIES* page = Editor()->GetIESPage();
+    const auto notice = [&] {
+        wxString shown = page->GetNotice()->GetLabel();
+        shown.Replace("\n", " ");
+        return shown;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(c.file, c.text.c_str());
+        const int before = StepCount();
+        TypeAndEnd(page->GetPathField(), c.file, End::Enter);
+        wchar_t stored[1024] = {};
+        Editor()->GetLight()->GetIES(stored, 1024);
+        if (c.taken) {
+            EXPECT_EQ(StepCount(), before + 1);
+            EXPECT_EQ(LastStep(), "(ov) Change Light IES");
+            EXPECT_EQ(wxString(stored), c.file);
+            EXPECT_TRUE(Editor()->GetLight()->HasIESData());
+            EXPECT_EQ(notice(), "");
+        } else {
+            EXPECT_EQ(StepCount(), before) << "nothing is written";
+            EXPECT_NE(wxString(stored), c.file);
+            EXPECT_EQ(notice(), "The specified file is not a valid IES file.");
+        }
+    }
+    EditLight("$lamp");
+}

@@ -27,14 +27,35 @@ constexpr int kPathLength = 1024;
 constexpr int kNoticeWrap = 100;
 const char* const kUndoIES = "(ov) Change Light IES";
 
-// Every photometric file has its "TILT=" line within its first lines: a file without one is refused before the
-// light is asked, since the light tries a file by storing it, which would cost the user an undo step for nothing.
+// The longest line the light's IES reader reads; it gives up at a longer one.
+constexpr size_t kLongestLine = 1023;
+
+// A photometric file has a line starting "TILT=" before its lamp data, after a header of any length: a file without
+// one is refused before the light is asked, since the light tries a file by storing it, which would cost the user an
+// undo step for nothing. Read as the reader reads it, line by line up to that line or to a line too long for the
+// reader, so the page takes every file the light takes.
 bool MayBeIesFile(const wxString& path) {
     if (!FileProblem(path).empty()) return false;
     wxFFile file(path, "rb");
-    char head[4096] = {};
-    const size_t read = file.IsOpened() ? file.Read(head, sizeof head - 1) : 0;
-    return std::string_view(head, read).find("TILT=") != std::string_view::npos;
+    if (!file.IsOpened()) return false;
+    static constexpr std::string_view kTilt = "TILT=";
+    size_t column = 0;
+    bool tiltSoFar = true;
+    char buffer[4096];
+    while (const size_t read = file.Read(buffer, sizeof buffer)) {
+        for (size_t i = 0; i < read; ++i) {
+            const char c = buffer[i];
+            if (c == '\n' || c == '\r') {
+                column = 0;
+                tiltSoFar = true;
+                continue;
+            }
+            if (column < kTilt.size()) tiltSoFar = tiltSoFar && c == kTilt[column];
+            if (++column == kTilt.size() && tiltSoFar) return true;
+            if (column > kLongestLine) return false;
+        }
+    }
+    return false;
 }
 
 } // namespace
