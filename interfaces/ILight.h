@@ -50,6 +50,9 @@ public:
     virtual ILight* ConvertToPointLight() = 0;
     virtual ILight* ConvertToSpotLight() = 0;
     virtual ILight* ConvertToProjectorLight() = 0;
+    // The light's component is still in the model: false once it is erased or its
+    // placing undone, true again when that is redone.
+    virtual bool IsInModel() = 0;
 };
 
 } // namespace orvelle::iface

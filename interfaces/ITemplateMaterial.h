@@ -53,6 +53,9 @@ public:
     // Indices into the library list; -1 when absent.
     virtual void GetLibraryIndex(int* library, int* material) = 0;
     virtual void SetLibraryIndex(int library, int material) = 0;
+    // The host material is still in the model: false once it is erased or its adding
+    // undone, true again when that is redone. The default material always is.
+    virtual bool IsInModel() = 0;
 };
 
 } // namespace orvelle::iface

@@ -343,6 +343,10 @@ iface::ILight* rubyLight::ConvertToProjectorLight() {
     return ConvertTo<rubyProjectorLight>(kProjectorLight);
 }
 
+bool rubyLight::IsInModel() {
+    return FromGui(false, [&] { return HoldsSettings(); });
+}
+
 // Placement --------------------------------------------------------------
 
 void rubyLight::GetWorldPosition(float out[3], VALUE parentTransformation) {

@@ -69,6 +69,7 @@ public:
     iface::ILight* ConvertToPointLight() override;
     iface::ILight* ConvertToSpotLight() override;
     iface::ILight* ConvertToProjectorLight() override;
+    bool IsInModel() override;
 
     virtual float GetRadius();
     virtual void SetRadius(float metres);

@@ -58,6 +58,10 @@ bool rubyMaterial::IsLive() const {
     return host_.Call(dictionary_->id_deleted_p) != Qtrue;
 }
 
+bool rubyMaterial::IsInModel() {
+    return FromGui(false, [&] { return IsDefault() || IsLive(); });
+}
+
 void rubyMaterial::GetName(wchar_t* buffer, int length) {
     CopyToWideBuffer(FromGui(std::wstring(), [&] { return MarkNulCharacters(Name()); }), buffer, length);
 }

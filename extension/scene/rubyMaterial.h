@@ -49,6 +49,7 @@ public:
     void SetLibraryNames(std::wstring library, std::wstring material) override;
     void GetLibraryIndex(int* library, int* material) override;
     void SetLibraryIndex(int library, int material) override;
+    bool IsInModel() override;
 
     void GetTextureSize(float* width, float* height) override;
     thea::theaMaterial* CreateBlank() override;

@@ -38,6 +38,8 @@ public:
     void SetLibraryNames(std::wstring library, std::wstring material) override;
     void GetLibraryIndex(int* library, int* material) override;
     void SetLibraryIndex(int library, int material) override;
+    // A copy stands for no material of the model.
+    bool IsInModel() override { return true; }
 
     void GetTextureSize(float* width, float* height) override;
     theaMaterial* CreateBlank() override;

@@ -41,6 +41,7 @@
 #include "UserInput.h"
 #include "BaseChannelEdit.h"
 #include "ovLightStandard.h"
+#include "LightBase.h"
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
@@ -344,6 +345,92 @@ TEST_F(EditorsFollowRoomTest, EveryTemplateThenATypedValueUndoAndRedoRefreshTheP
     }
     EXPECT_GE(templates, 14);
     EXPECT_TRUE(answers.asked.empty()) << "no box";
+}
+
+// A light whose placing is undone, or that is erased in the modeller, leaves the light editor with nothing to edit:
+// no name, no switches, its pages disabled; Edit > Redo (or Undo of the erase) shows it again.
+TEST_F(EditorsFollowRoomTest, ALightThatLeavesTheModelLeavesTheEditorWithNothingToEdit) {
+    Eval("$m.start_operation('Place Light')");
+    rb_gv_set("$hall", AddLamp("Hall Lamp", 60, 60, 80));
+    Eval("$m.commit_operation; $m.selection.clear; $m.selection.add($hall)");
+    Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
+    PumpEvents();
+    LightOnyx* editor = Shown<LightOnyx>();
+    ASSERT_NE(editor, nullptr);
+    ovLightStandard* page = editor->GetStandardPage();
+    const auto shows = [&](const char* name) {
+        const bool held = *name != '\0';
+        EXPECT_EQ(page->GetNameField()->GetValue(), name);
+        EXPECT_EQ(page->GetEnabledBox()->GetValue(), held) << "the enabled box";
+        EXPECT_EQ(page->IsEnabled(), held) << "the light's page takes edits";
+        EXPECT_EQ(editor->GetNotebook()->GetSelection(), held ? LightBase::kStandardPage : LightBase::kSkyPage);
+    };
+    const auto comesBack = [&] {
+        // The user clicks the editor again.
+        wxActivateEvent active(wxEVT_ACTIVATE, true, editor->GetId());
+        active.SetEventObject(editor);
+        editor->GetEventHandler()->ProcessEvent(active);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> leave;
+        std::function<void()> back;
+    } cases[] = {
+        {"placing undone, then redone", [] { Eval("Host.undo"); },
+         [] {
+             Eval("Host.redo");
+         }},
+        {"erased, then the erase undone",
+         [&] {
+             Eval("$hall.erase!");
+             comesBack();
+         },
+         [] {
+             Eval("Host.undo");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shows("Hall Lamp");
+        c.leave();
+        PumpEvents();
+        ASSERT_EQ(Eval("$hall.valid?"), Qfalse);
+        shows("");
+        c.back();
+        PumpEvents();
+        ASSERT_EQ(Eval("$hall.valid?"), Qtrue);
+        shows("Hall Lamp");
+    }
+    SaveScreen(editor, "editors_follow_light_editor");
+}
+
+// A material whose adding is undone leaves the material editor with nothing to edit, as when none is chosen; Edit >
+// Redo shows it again, with its preview.
+TEST_F(EditorsFollowRoomTest, AMaterialThatLeavesTheModelLeavesTheEditorWithNothingToEdit) {
+    Eval(
+        "$m.start_operation('Add Material'); $m.materials.add('Terracotta').color = [200, 90, 60]; "
+        "$m.commit_operation");
+    MaterialOnyx* editor = EditMaterial(L"Terracotta");
+    ASSERT_NE(editor, nullptr);
+    const auto shows = [&](bool held) {
+        EXPECT_EQ(editor->GetNotebook()->IsShown(), held) << "the pages";
+        EXPECT_EQ(editor->GetPreview()->IsShown(), held) << "the preview";
+        EXPECT_EQ(editor->GetStatusLine()->GetStatusText(1), held ? "Terracotta" : "<None>");
+    };
+    shows(true);
+    orvelle::iface::IPreviewRender* render = context->GetRender()->GetPreviewRender();
+    ASSERT_TRUE(TurnUntil([&] { return !render->IsRendering() && !editor->GetPreview()->IsPolling(); },
+                          std::chrono::seconds(60)))
+        << "the preview of the material as it opened finished";
+    Eval("Host.undo");
+    PumpEvents();
+    ASSERT_EQ(Eval("$m.materials['Terracotta']"), Qnil);
+    shows(false);
+    const wxImage redone = PreviewAfter(editor, [] { Eval("Host.redo"); });
+    shows(true);
+    ASSERT_TRUE(redone.IsOk());
+    const Colour terracotta = Middle(redone);
+    EXPECT_GT(terracotta.r, terracotta.b + 20) << Named(terracotta);
 }
 
 } // namespace

@@ -64,6 +64,7 @@ public:
     void SetLibraryNames(std::wstring, std::wstring) override {}
     void GetLibraryIndex(int* library, int* material) override { *library = *material = -1; }
     void SetLibraryIndex(int, int) override {}
+    bool IsInModel() override { return true; }
 };
 
 class AnyScene : public ISceneIterator {

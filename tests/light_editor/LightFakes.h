@@ -121,6 +121,7 @@ public:
     ILight* ConvertToPointLight() override { return Converted(kPoint); }
     ILight* ConvertToSpotLight() override { return Converted(kSpot); }
     ILight* ConvertToProjectorLight() override { return Converted(kProjector); }
+    bool IsInModel() override { return true; }
 
     float GetHotspot() override { return hotspot; }
     void SetHotspot(float degrees) override { Record(log, "SetHotspot", hotspot, degrees); }

@@ -94,6 +94,7 @@ public:
     void SetLibraryNames(std::wstring, std::wstring) override {}
     void GetLibraryIndex(int* library, int* material) override { *library = libraryIndex, *material = materialIndex; }
     void SetLibraryIndex(int library, int material) override { libraryIndex = library, materialIndex = material; }
+    bool IsInModel() override { return true; }
 
     orvelle::thea::theaMaterial* CreateBlank() override {
         if (blankType == -2) return nullptr;

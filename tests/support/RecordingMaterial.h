@@ -173,6 +173,7 @@ public:
     void SetLibraryNames(std::wstring, std::wstring) override {}
     void GetLibraryIndex(int* library, int* material) override { *library = *material = -1; }
     void SetLibraryIndex(int, int) override {}
+    bool IsInModel() override { return true; }
 
     void Apply(int) override { applied = true; }
     bool IsModified() override { return false; }

@@ -42,6 +42,7 @@ LightBase::LightBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, l
     notebook->AddPage(projector, _("Projector"));
     notebook->AddPage(background, _("Sun/Sky"));
     notebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &LightBase::OnPageChanged, this);
+    Bind(wxEVT_ACTIVATE, &LightBase::OnActivate, this);
 
     mainSizer = new wxBoxSizer(wxVERTICAL);
     mainSizer->Add(notebook, 1, wxEXPAND, 0);
@@ -61,6 +62,7 @@ void LightBase::SetLight(ILight* shown, ISketchupContext* owner) {
     EditEnd::TakeWithin(this);
     light = shown;
     context = owner;
+    lightInModel = light && light->IsInModel();
     UndoableEdit("(ov) Initialize Light Editor", context, [&] {
         const int page = light ? kStandardPage : kSkyPage;
         if (notebook->GetSelection() != page) notebook->SetSelection(page);
@@ -74,28 +76,46 @@ void LightBase::SetLight(ILight* shown, ISketchupContext* owner) {
     });
 }
 
-// The page shown stays shown: the user may be on any of them.
+// The page shown stays shown while the light is in the model: the user may be on any of them. A light that left
+// the model (its placing undone, erased) is kept, unshown, so that the Redo that brings it back shows it again.
 void LightBase::ReadModelAgain() {
-    if (light) {
+    const bool wasShown = ShowsLight();
+    lightInModel = light && light->IsInModel();
+    if (ShowsLight()) {
         standard->ShowLight();
         spot->SetLight(light.get(), context);
         ies->SetLight(light.get(), context);
         projector->SetLight(light.get(), context);
-        EnablePages();
+        if (!wasShown) notebook->SetSelection(kStandardPage);
+    } else if (wasShown) {
+        EditEnd::TakeWithin(this);
+        standard->ShowNoLight();
+        notebook->SetSelection(kSkyPage);
     }
+    EnablePages();
     background->SetContext(context);
 }
 
+bool LightBase::ShowsLight() const {
+    return light && lightInModel;
+}
+
 void LightBase::EnablePages() {
-    const bool isSpot = light && light->GetSpotLight();
-    standard->Enable(static_cast<bool>(light));
+    const bool isSpot = ShowsLight() && light->GetSpotLight();
+    standard->Enable(ShowsLight());
     spot->Enable(isSpot);
     ies->Enable(isSpot);
-    projector->Enable(light && light->GetProjectorLight());
+    projector->Enable(ShowsLight() && light->GetProjectorLight());
 }
 
 void LightBase::OnPageChanged(wxAuiNotebookEvent& event) {
-    standard->SetLight(light.get(), context);
+    if (ShowsLight()) standard->SetLight(light.get(), context);
+    event.Skip();
+}
+
+// The user comes back to the editor: a light erased in the modeller meanwhile is no longer shown.
+void LightBase::OnActivate(wxActivateEvent& event) {
+    if (event.GetActive() && light && light->IsInModel() != lightInModel) ReadModelAgain();
     event.Skip();
 }
 
@@ -112,7 +132,7 @@ void LightBase::SwitchAllLights(bool on) {
             const reference_pointer<ILight> each(sceneIterator->GetLight(i));
             if (each) each->SetEnabled(on);
         }
-        if (light) SetLight(light.get(), context);
+        if (ShowsLight()) SetLight(light.get(), context);
     });
 }
 
@@ -134,7 +154,7 @@ void LightBase::OnLightMenuItem(wxCommandEvent& event) {
 }
 
 void LightBase::Convert(const char* label, ILight* (ILight::*conversion)()) {
-    if (!light) return;
+    if (!ShowsLight()) return;
     EditEnd::TakeWithin(this);
     UndoableEdit(label, context, [&] {
         const reference_pointer<ILight> converted((light.get()->*conversion)());

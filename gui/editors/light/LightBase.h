@@ -12,6 +12,7 @@ class ovLightProjector;
 class ovLightSpot;
 class ovLightStandard;
 class wxAuiNotebook;
+class wxActivateEvent;
 class wxAuiNotebookEvent;
 class wxBoxSizer;
 
@@ -48,6 +49,9 @@ public:
     void OnConvertToProjector(wxCommandEvent& event);
     // Keeps the standard page (its name label above all) current on every tab switch.
     void OnPageChanged(wxAuiNotebookEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    // A light is held and still in the model, so the light pages show it.
+    bool ShowsLight() const;
 
     orvelle::iface::ILight* GetLight() const { return light.get(); }
     orvelle::iface::ISketchupContext* GetContext() const { return context; }
@@ -66,6 +70,8 @@ protected:
     reference_pointer<orvelle::iface::ILight> light;
     orvelle::iface::ISketchupContext* context = nullptr;
     orvelle::iface::ISceneIterator* sceneIterator = nullptr;
+    // Whether the held light was in the model when the editor last looked.
+    bool lightInModel = false;
 
 private:
     void SwitchAllLights(bool on);

@@ -122,6 +122,15 @@ void ovLightStandard::SetLight(ILight* held, ISketchupContext* owner) {
     ShowValues();
 }
 
+void ovLightStandard::ShowNoLight() {
+    EditEnd::TakeWithin(this);
+    nameField->ChangeValue(wxEmptyString);
+    shownName.clear();
+    enabledBox->SetValue(false);
+    shadowBox->SetValue(false);
+    softShadowBox->SetValue(false);
+}
+
 void ovLightStandard::ShowLight() {
     if (!light) return;
     ShowName();

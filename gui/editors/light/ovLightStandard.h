@@ -36,6 +36,9 @@ public:
     // Shows the held light's values again, writing nothing; a name still being
     // typed stays unless the light's name is no longer the one shown before.
     void ShowLight();
+    // Shows no light's name or switches, as for a light that left the model; a value still
+    // being typed goes to the light it was typed for first.
+    void ShowNoLight();
 
     wxStaticText* GetNameLabel() const { return nameLabel; }
     wxTextCtrl* GetNameField() const { return nameField; }

@@ -62,6 +62,7 @@ MaterialBase::MaterialBase(wxWindow* parent, const wxPoint& pos, const wxSize& s
     : ovFrame(parent, wxID_ANY, _("Material Editor"), pos, size, style, "frame") {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     CreateControls();
+    Bind(wxEVT_ACTIVATE, &MaterialBase::OnActivate, this);
     ovAuiDockArt art;
     SetBackgroundColour(art.GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
 }
@@ -146,32 +147,64 @@ void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
         if (newMaterial != material.get()) SettlePendingEdit();
         material = newMaterial;
         context = newContext;
+        materialInModel = material && material->IsInModel();
         preview->SetMaterial(material ? dynamic_cast<orvelle::iface::IApply*>(material.get()) : nullptr);
         preview->SetContext(context);
         if (!material) ClearPages();
-        const bool held = static_cast<bool>(material);
-        preview->Show(held);
-        notebook->Show(held);
-        typeLabel->Show(held);
+        ShowHeldParts(static_cast<bool>(material));
         if (material) type = material->GetType();
         UpdateTypeDisplay();
         preview->Restart();
         Layout();
         Refresh();
         preview->Refresh();
-        if (material) {
-            statusLine->SetStatusText(_("Choose from Templates or Library"), 0);
-        } else {
-            statusLine->SetStatusText(_("Use the From Scene menu or selection tool."), 0);
-            statusLine->SetStatusText(_("<None>"), 1);
-        }
+        ShowHeldStatus(static_cast<bool>(material));
     });
 }
 
+void MaterialBase::ShowHeldParts(bool shown) {
+    preview->Show(shown);
+    notebook->Show(shown);
+    typeLabel->Show(shown);
+}
+
+void MaterialBase::ShowHeldStatus(bool shown) {
+    if (shown) {
+        statusLine->SetStatusText(_("Choose from Templates or Library"), 0);
+    } else {
+        statusLine->SetStatusText(_("Use the From Scene menu or selection tool."), 0);
+        statusLine->SetStatusText(_("<None>"), 1);
+    }
+}
+
+bool MaterialBase::ShowsMaterial() const {
+    return material && materialInModel;
+}
+
+// A material that left the model (its adding undone, erased) is kept, unshown, so that the Redo that brings it
+// back shows it again.
 void MaterialBase::ReadModelAgain() {
     if (!material) return;
+    const bool wasShown = ShowsMaterial();
+    materialInModel = material->IsInModel();
+    if (!ShowsMaterial()) {
+        if (!wasShown) return;
+        EditEnd::TakeWithin(this);
+        SettlePendingEdit();
+        preview->SetMaterial(nullptr);
+        ShowHeldParts(false);
+        Layout();
+        ShowHeldStatus(false);
+        return;
+    }
+    if (!wasShown) {
+        preview->SetMaterial(dynamic_cast<orvelle::iface::IApply*>(material.get()));
+        ShowHeldParts(true);
+        ShowHeldStatus(true);
+    }
     type = material->GetType();
     UpdateTypeDisplay();
+    if (!wasShown) Layout();
     preview->Restart();
 }
 
@@ -222,7 +255,16 @@ void MaterialBase::OnLibraryMaterialApplied(wxCommandEvent&) {
 }
 
 void MaterialBase::OnEnterWindow(wxMouseEvent& event) {
-    if (material) ReloadChannelPanel();
+    if (material && material->IsInModel() != materialInModel)
+        ReadModelAgain();
+    else if (ShowsMaterial())
+        ReloadChannelPanel();
+    event.Skip();
+}
+
+// The user comes back to the editor: a material erased in the modeller meanwhile is no longer shown.
+void MaterialBase::OnActivate(wxActivateEvent& event) {
+    if (event.GetActive() && material && material->IsInModel() != materialInModel) ReadModelAgain();
     event.Skip();
 }
 

@@ -11,6 +11,7 @@ class MaterialChannelEdit;
 class ovLibraryIconic;
 class ovMaterialPreview;
 class ovPanel;
+class wxActivateEvent;
 class wxAuiNotebook;
 class wxBoxSizer;
 class wxStaticText;
@@ -49,6 +50,9 @@ public:
     void OnEditSceneMaterial(wxCommandEvent& event);
     void OnInstallLibrary(wxCommandEvent& event);
     void OnImportAttributes(wxCommandEvent& event);
+    void OnActivate(wxActivateEvent& event);
+    // A material is held and still in the model, so the editor shows it.
+    bool ShowsMaterial() const;
 
     orvelle::iface::ITemplateMaterial* GetMaterial() const { return material.get(); }
     orvelle::iface::ISketchupContext* GetContext() const { return context; }
@@ -79,6 +83,10 @@ private:
     // another material, a template or a library material takes its place (the
     // edit marked its material custom already).
     void SettlePendingEdit();
+    // The pages, preview and type line of a held material shown or hidden, and the status line's
+    // hint for it or for choosing one.
+    void ShowHeldParts(bool shown);
+    void ShowHeldStatus(bool shown);
 
     wxStatusBar* statusLine = nullptr;
     wxBoxSizer* bodySizer = nullptr;
@@ -91,4 +99,6 @@ private:
     reference_pointer<orvelle::iface::ITemplateMaterial> material;
     orvelle::iface::ISketchupContext* context = nullptr;
     int type = 0;
+    // Whether the held material was in the model when the editor last looked.
+    bool materialInModel = false;
 };
