@@ -74,6 +74,10 @@ unsigned long CaughtErrorCount() noexcept {
 
 GuiEntryScope::GuiEntryScope() noexcept : outermost_(entryDepth++ == 0) {}
 
+bool InsideGuiEntry() noexcept {
+    return entryDepth > 0;
+}
+
 GuiEntryScope::~GuiEntryScope() {
     --entryDepth;
     if (!outermost_) return;

@@ -45,6 +45,9 @@ private:
     bool outermost_;
 };
 
+// Whether a guarded entry is open on this thread: the GUI is making the call under way.
+bool InsideGuiEntry() noexcept;
+
 // How many errors guarded entries on this thread have caught so far.
 unsigned long CaughtErrorCount() noexcept;
 

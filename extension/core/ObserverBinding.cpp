@@ -1,5 +1,7 @@
 #include "ObserverBinding.h"
 
+#include "GuiEntry.h"
+
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "RubyDictionary.h"
@@ -29,7 +31,12 @@ VALUE DefineObserverClass(const char* name) {
 
 VALUE OnMaterialChanged(VALUE, VALUE, VALUE material) {
     return EnterFromRuby([material] {
-        if (OrvelleApp* app = AppOfGlobal()) FlagMaterialChanged(*app, material);
+        OrvelleApp* app = AppOfGlobal();
+        if (!app) return Qtrue;
+        FlagMaterialChanged(*app, material);
+        // A material changed in the modeller (recoloured, given a picture): the open windows show it. The windows'
+        // own edits show already what they wrote.
+        if (!InsideGuiEntry()) app->RefreshWindows();
         return Qtrue;
     });
 }

@@ -433,4 +433,34 @@ TEST_F(EditorsFollowRoomTest, AMaterialThatLeavesTheModelLeavesTheEditorWithNoth
     EXPECT_GT(terracotta.r, terracotta.b + 20) << Named(terracotta);
 }
 
+// A material recoloured in the modeller, with the material editor open on it: the editor's colour and its preview
+// follow at once.
+TEST_F(EditorsFollowRoomTest, TheMaterialEditorFollowsAMaterialRecolouredInTheModeller) {
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    wxColourPickerCtrl* picker = editor->GetChannelPanel()->GetColorPanel()->GetColourPicker();
+    const struct {
+        const char* colour;
+        wxColour shown;
+        std::function<bool(const Colour&)> looks;
+    } cases[] = {
+        {"[30, 60, 220]", wxColour(30, 60, 220),
+         [](const Colour& c) {
+             return c.b > c.r + 20;
+         }},
+        {"[220, 50, 30]", wxColour(220, 50, 30),
+         [](const Colour& c) {
+             return c.r > c.b + 20;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        const wxImage image =
+            PreviewAfter(editor, [&] { Eval(std::string("$m.materials['Plaster'].color = ") + c.colour); });
+        EXPECT_EQ(picker->GetColour(), c.shown);
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_TRUE(c.looks(Middle(image))) << Named(Middle(image));
+    }
+}
+
 } // namespace
