@@ -188,7 +188,7 @@ protected:
     }
 
     // The preview that the action asked for has rendered and shows its picture. An edit in the editor asks for
-    // it once the edit settles; the preview starts at once when asked, as no other is rendering.
+    // it once the edit settles; asked while another renders, it starts once that one has stopped.
     wxImage PreviewAfter(MaterialOnyx* editor, const std::function<void()>& action) {
         StartLog();
         action();
@@ -196,8 +196,8 @@ protected:
         orvelle::iface::IPreviewRender* render = context->GetRender()->GetPreviewRender();
         EXPECT_TRUE(TurnUntil(
             [&] {
-                return !editor->GetChannelPanel()->GetPreviewTimer().IsRunning() && !render->IsRendering() &&
-                       !preview->IsPolling();
+                return !editor->GetChannelPanel()->GetPreviewTimer().IsRunning() && !preview->IsWaitingToStart() &&
+                       !render->IsRendering() && !preview->IsPolling();
             },
             std::chrono::seconds(60)))
             << "the preview finished";
@@ -207,6 +207,17 @@ protected:
             << "a preview started; the editor says " << editor->GetStatusLine()->GetStatusText(0);
         const wxBitmap* bitmap = preview->GetCanvas()->GetBitmap();
         return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
+    }
+
+    // The preview the editor started as it opened has rendered.
+    void OpeningPreviewEnds(MaterialOnyx* editor) {
+        orvelle::iface::IPreviewRender* render = context->GetRender()->GetPreviewRender();
+        ASSERT_TRUE(TurnUntil(
+            [&] {
+                return !editor->GetPreview()->IsWaitingToStart() && !render->IsRendering() &&
+                       !editor->GetPreview()->IsPolling();
+            },
+            std::chrono::seconds(60)));
     }
 
     // A template of the editor's Templates menu, clicked as the user clicks it.
@@ -396,6 +407,7 @@ TEST_F(EditorsFollowRoomTest, ALightThatLeavesTheModelLeavesTheEditorWithNothing
         PumpEvents();
         ASSERT_EQ(Eval("$hall.valid?"), Qfalse);
         shows("");
+        if (&c == &cases[0]) SaveScreen(editor, "editors_follow_light_gone");
         c.back();
         PumpEvents();
         ASSERT_EQ(Eval("$hall.valid?"), Qtrue);
@@ -418,14 +430,12 @@ TEST_F(EditorsFollowRoomTest, AMaterialThatLeavesTheModelLeavesTheEditorWithNoth
         EXPECT_EQ(editor->GetStatusLine()->GetStatusText(1), held ? "Terracotta" : "<None>");
     };
     shows(true);
-    orvelle::iface::IPreviewRender* render = context->GetRender()->GetPreviewRender();
-    ASSERT_TRUE(TurnUntil([&] { return !render->IsRendering() && !editor->GetPreview()->IsPolling(); },
-                          std::chrono::seconds(60)))
-        << "the preview of the material as it opened finished";
+    OpeningPreviewEnds(editor);
     Eval("Host.undo");
     PumpEvents();
     ASSERT_EQ(Eval("$m.materials['Terracotta']"), Qnil);
     shows(false);
+    SaveScreen(editor, "editors_follow_material_gone");
     const wxImage redone = PreviewAfter(editor, [] { Eval("Host.redo"); });
     shows(true);
     ASSERT_TRUE(redone.IsOk());
@@ -439,6 +449,7 @@ TEST_F(EditorsFollowRoomTest, TheMaterialEditorFollowsAMaterialRecolouredInTheMo
     MaterialOnyx* editor = EditMaterial(L"Plaster");
     ASSERT_NE(editor, nullptr);
     wxColourPickerCtrl* picker = editor->GetChannelPanel()->GetColorPanel()->GetColourPicker();
+    OpeningPreviewEnds(editor);
     const struct {
         const char* colour;
         wxColour shown;
