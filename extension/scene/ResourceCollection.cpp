@@ -110,6 +110,7 @@ void ResourceCollection::Clear() {
     outputNames_.clear();
     references_.clear();
     nameMap_.clear();
+    writtenFrom_.clear();
 }
 
 void ResourceCollection::SetUIHelper(iface::IUIHelper* helper) {
@@ -212,15 +213,24 @@ std::wstring ResourceCollection::ExportMaterialTexture(VALUE material, VALUE tex
     SmartRubyPointer heldTexture(values_.get(), texture);
     SmartRubyPointer file(values_.get(), heldTexture.Call(dictionary_->id_filename));
     SmartRubyPointer name(values_.get(), heldMaterial.Call(dictionary_->id_name));
+    const std::wstring source = WideOf(file.Value());
+    const std::wstring key = WideOf(name.Value());
     std::wstring stem, extension;
-    TextureNameParts(WideOf(file.Value()), stem, extension);
-    const std::wstring what = L"material \"" + WideOf(name.Value()) + L"\"";
+    TextureNameParts(source, stem, extension);
+    const std::wstring what = L"material \"" + key + L"\"";
     if (!IsWritableFolder(folder, what)) return {};
-    const std::wstring full = WrittenPath(folder, GetUniqueTextureName(WideOf(name.Value()), stem, extension));
-    if (HasTexture(full)) return full;
+    // Written names are kept per material: a material given another picture since its
+    // texture was written gets a name of the new picture and the file written again, or
+    // it would answer the earlier picture's copy until the register is cleared.
+    auto from = writtenFrom_.find(key);
+    const bool repainted = from != writtenFrom_.end() && from->second != source;
+    if (repainted) nameMap_.erase(key);
+    const std::wstring full = WrittenPath(folder, GetUniqueTextureName(key, stem, extension));
+    if (HasTexture(full) && !repainted) return full;
 
     if (!WasWritten(WriteMaterialTexture(heldMaterial, full), full, what)) return {};
     AddTexture(full);
+    writtenFrom_[key] = source;
     return full;
 }
 

@@ -98,6 +98,8 @@ private:
     std::vector<std::wstring> sources_;
     std::vector<std::wstring> outputNames_;
     std::map<std::wstring, std::wstring> nameMap_;
+    // Material name -> the picture file its texture was last written from.
+    std::map<std::wstring, std::wstring> writtenFrom_;
     ruby::RubyDictionary* dictionary_;
     std::vector<TextureReference> references_;
     iface::IUIHelper* helper_ = nullptr;

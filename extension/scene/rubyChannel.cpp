@@ -190,7 +190,12 @@ std::wstring rubyChannel::GetTextureString() {
 }
 
 void rubyChannel::GetTexture(wchar_t* buffer, int length) {
-    CopyToWideBuffer(GetTextureString(), buffer, length);
+    FromGui([&] {
+        // A linked channel shows the picture channel 8 shows, not the copy the engine reads.
+        iface::IChannel* host = HostChannel();
+        if ((StoredDataType() & iface::DataLinked) && host) return host->GetTexture(buffer, length);
+        CopyToWideBuffer(StoredTexture(), buffer, length);
+    });
 }
 
 void rubyChannel::SetTexture(const wchar_t* path) {
@@ -292,15 +297,26 @@ std::wstring rubySUChannel::GetTextureString() {
     });
 }
 
+std::wstring rubySUChannel::PictureFile() const {
+    SmartRubyPointer texture(Values(), Texture());
+    if (NIL_P(texture.Value())) return {};
+    SmartRubyPointer file(Values(), texture.Call(dictionary_->id_filename));
+    return IsRubyString(file.Value()) ? ToWide(RubyStringBytes(file.Value())) : std::wstring();
+}
+
 void rubySUChannel::GetTexture(wchar_t* buffer, int length) {
-    CopyToWideBuffer(GetTextureString(), buffer, length);
+    // The editor shows the picture the user gave, as the model names it; the copy written
+    // for the engine is named after whichever picture the material had when first written.
+    CopyToWideBuffer(FromGui(std::wstring(), [&] { return PictureFile(); }), buffer, length);
 }
 
 void rubySUChannel::SetTexture(const wchar_t* path) {
     FromGui([&] {
         if (!IsLive()) return;
         const std::wstring wanted = WithForwardSlashes(path ? path : L"");
-        if (wanted == WithForwardSlashes(GetTextureString())) return;
+        // The picture it has already, named as the model names it or as the copy written
+        // for the engine, is no change; the first is known without writing a copy.
+        if (wanted == WithForwardSlashes(PictureFile()) || wanted == WithForwardSlashes(GetTextureString())) return;
         SmartRubyPointer host(Values(), material_->HostMaterial());
         // The new image keeps the old one's size in the model.
         double width = 10, height = 10;

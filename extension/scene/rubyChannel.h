@@ -4,9 +4,12 @@
 // the host material's own colour, alpha and texture, and its setters write channel 8
 // after its own values, so that it answers what was written. A channel whose material
 // adapter is gone answers as one over a missing material and writes nothing.
-// Each IChannel operation that reaches the host runs under FromGui; GetTexture copies
-// what the guarded GetTextureString answers, and the id and the bit tests of the base
-// answer through the guarded GetDataType.
+// Each IChannel operation that reaches the host runs under FromGui, and the id and the
+// bit tests of the base answer through the guarded GetDataType.
+// A texture has two answers on channel 8: GetTexture, what the editor shows, is the
+// picture file the host material was given; GetTextureString, what the engine reads, is
+// that picture as the model keeps it, written out into the temporary folder. A linked
+// channel answers each with channel 8's.
 
 #include "Markable.h"
 #include "dataChannel.h"
@@ -84,6 +87,8 @@ public:
 
 private:
     VALUE Texture() const; // nil when there is none; not held by a cell
+    // The file the host material's texture was loaded from; empty without a texture.
+    std::wstring PictureFile() const;
 };
 
 } // namespace orvelle::ruby

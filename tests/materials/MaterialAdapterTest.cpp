@@ -471,6 +471,34 @@ TEST_F(MaterialAdapterTest, TheModifiedFlagFollowsTypeAndTemplateEditsOnly) {
     }
 }
 
+// A user gives a linked channel picture 1, then picture 2, then picture 1 again, with no scene build between to
+// clear the written textures: the editor reads the picture the model names each time, and the engine a copy of
+// that same picture, never the copy of the one before.
+TEST_F(MaterialAdapterTest, ALinkedChannelShowsTheGivenPictureAndTheEngineReadsTheCurrentOne) {
+    const std::string pictures[] = {PictureFile("brick red.png", 16, 8), PictureFile("sea blue.png", 64, 64)};
+    auto material = Adapter();
+    IChannel* diffuse = material->GetChannel(ChannelDiffuse);
+    diffuse->SetDataType(DataLinked | DataTextured);
+    for (int step : {0, 1, 0}) {
+        const std::string& picture = pictures[step];
+        SCOPED_TRACE(picture);
+        diffuse->SetTexture(std::wstring(picture.begin(), picture.end()).c_str());
+        ASSERT_EQ(Eval("$m.texture.filename == '" + picture + "'"), Qtrue);
+        wchar_t shown[1024] = {};
+        diffuse->GetTexture(shown, 1024);
+        EXPECT_EQ(std::wstring(shown), std::wstring(picture.begin(), picture.end())) << "the field";
+        const std::wstring read = diffuse->GetTextureString();
+        ASSERT_FALSE(read.empty());
+        const std::string copy(read.begin(), read.end());
+        EXPECT_NE(copy, picture) << "the engine reads the model's own copy";
+        EXPECT_EQ(Eval("File.binread('" + copy + "') == File.binread('" + picture + "')"), Qtrue) << copy;
+        // Typing the shown picture again is no change.
+        material->SetMatChanged(false);
+        diffuse->SetTexture(shown);
+        EXPECT_NE(Stored("Orvelle", "mat_changed"), "true");
+    }
+}
+
 TEST_F(MaterialAdapterTest, TheChangeMarkIsTheHostsTrueOrAbsent) {
     auto material = Adapter();
     EXPECT_TRUE(material->GetMatChanged()); // absent may hide a change
