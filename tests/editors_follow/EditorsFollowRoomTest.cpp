@@ -16,6 +16,7 @@
 #include "EngineTestSupport.h"
 #include "EventPump.h"
 #include "GuiExports.h"
+#include "LinkedWindows.h"
 #include "GuiInterop.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
@@ -133,11 +134,7 @@ protected:
         app = orvelle::ruby::AppOfValue(Eval("$orvelle_render"));
         ASSERT_NE(app, nullptr);
         orvelle::GuiInterop* gui = app->GetGuiInterop();
-        gui->OpenRenderDialog = &OpenRenderDialog;
-        gui->OpenMaterialDialog = &OpenMaterialDialog;
-        gui->OpenLightDialog = &OpenLightDialog;
-        gui->ResetDialogs = &ResetDialogs;
-        gui->RefreshDialogs = &RefreshDialogs;
+        orvelle::testkit::BindLinkedWindows(gui);
         // What the engine refused reaches the user as the controller's box.
         gui->SendRenderMessage = &SendRenderMessage;
         app->BuildMenus();
@@ -152,11 +149,7 @@ protected:
     static void TearDownTestSuite() {
         if (!app) return;
         orvelle::GuiInterop* gui = app->GetGuiInterop();
-        gui->OpenRenderDialog = nullptr;
-        gui->OpenMaterialDialog = nullptr;
-        gui->OpenLightDialog = nullptr;
-        gui->ResetDialogs = nullptr;
-        gui->RefreshDialogs = nullptr;
+        orvelle::testkit::UnbindLinkedWindows(gui);
         gui->SendRenderMessage = nullptr;
         orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }

@@ -17,6 +17,7 @@
 #include "EngineTestSupport.h"
 #include "EventPump.h"
 #include "GuiExports.h"
+#include "LinkedWindows.h"
 #include "GuiInterop.h"
 #include "IFrameManager.h"
 #include "ILight.h"
@@ -103,21 +104,13 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(textures), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         orvelle::ResourceCollection::Instance()->SetTempFolder(wxString::FromUTF8(textures).ToStdWstring());
         orvelle::GuiInterop* gui = app->GetGuiInterop();
-        gui->OpenRenderDialog = &OpenRenderDialog;
-        gui->OpenMaterialDialog = &OpenMaterialDialog;
-        gui->OpenLightDialog = &OpenLightDialog;
-        gui->ResetDialogs = &ResetDialogs;
-        gui->RefreshDialogs = &RefreshDialogs;
+        orvelle::testkit::BindLinkedWindows(gui);
         app->BuildMenus();
     }
     static void TearDownTestSuite() {
         if (!app) return;
         orvelle::GuiInterop* gui = app->GetGuiInterop();
-        gui->OpenRenderDialog = nullptr;
-        gui->OpenMaterialDialog = nullptr;
-        gui->OpenLightDialog = nullptr;
-        gui->ResetDialogs = nullptr;
-        gui->RefreshDialogs = nullptr;
+        orvelle::testkit::UnbindLinkedWindows(gui);
     }
 
     void SetUp() override {

@@ -15,6 +15,7 @@
 #include "EventPump.h"
 #include "ExpandedComboBox.h"
 #include "GuiExports.h"
+#include "LinkedWindows.h"
 #include "GuiInterop.h"
 #include "ICamera.h"
 #include "IEnvironment.h"
@@ -115,21 +116,13 @@ protected:
         app = orvelle::ruby::AppOfValue(Eval("$orvelle_render"));
         ASSERT_NE(app, nullptr);
         orvelle::GuiInterop* gui = app->GetGuiInterop();
-        gui->OpenRenderDialog = &OpenRenderDialog;
-        gui->OpenMaterialDialog = &OpenMaterialDialog;
-        gui->OpenLightDialog = &OpenLightDialog;
-        gui->ResetDialogs = &ResetDialogs;
-        gui->RefreshDialogs = &RefreshDialogs;
+        orvelle::testkit::BindLinkedWindows(gui);
         app->BuildMenus();
     }
     static void TearDownTestSuite() {
         if (!app) return;
         orvelle::GuiInterop* gui = app->GetGuiInterop();
-        gui->OpenRenderDialog = nullptr;
-        gui->OpenMaterialDialog = nullptr;
-        gui->OpenLightDialog = nullptr;
-        gui->ResetDialogs = nullptr;
-        gui->RefreshDialogs = nullptr;
+        orvelle::testkit::UnbindLinkedWindows(gui);
     }
 
     void SetUp() override {
