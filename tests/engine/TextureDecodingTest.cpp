@@ -100,12 +100,16 @@ void WriteFlat(const std::string& path, FREE_IMAGE_FORMAT format, unsigned width
 // one progressive, and a one-bit PNG (flat one-bit PNGs give eight thousand pixels a byte).
 TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused) {
     const orvelle::testkit::TemporaryFolder folder("kt_pixels_a_byte");
-    const std::string hostile[] = {(folder / "tall.jpg").string(), (folder / "wide.jpg").string()};
+    const std::string hostile[] = {(folder / "tall.jpg").string(), (folder / "wide.jpg").string(),
+                                   (folder / "runs.tga").string()};
     std::ofstream(hostile[0], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 4096, true, 17 * 1024);
     std::ofstream(hostile[1], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 2048, true, 9 * 1024);
+    // Twenty bytes of a run-length TGA claiming 5888x1, which the toolkit's reader took down the process with.
+    const char runs[] = {3, 0, 10, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0x17, 1, 0, 0x18, 0, 0, 0x23};
+    std::ofstream(hostile[2], std::ios::binary).write(runs, sizeof runs);
     kt::BitmapCache cache;
     for (const std::string& path : hostile) EXPECT_EQ(cache.Get(path), nullptr) << path;
-    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{hostile[0], hostile[1]}));
+    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{hostile[0], hostile[1], hostile[2]}));
 
     struct Real {
         const char* name;
@@ -117,6 +121,7 @@ TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused
         {"grey.jpg", FIF_JPEG, 8192, 2048, 8, JPEG_OPTIMIZE, 137 / 255.0f},
         {"colour.jpg", FIF_JPEG, 8192, 1024, 24, JPEG_PROGRESSIVE | JPEG_OPTIMIZE, 137 / 255.0f},
         {"black.png", FIF_PNG, 4096, 2048, 1, PNG_Z_BEST_COMPRESSION, 0.0f},
+        {"grey.tga", FIF_TARGA, 4096, 2048, 8, TARGA_SAVE_RLE, 137 / 255.0f},
     };
     for (const Real& real : reals) {
         SCOPED_TRACE(real.name);

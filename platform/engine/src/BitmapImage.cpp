@@ -71,6 +71,10 @@ std::uint64_t PixelsPerByte(FREE_IMAGE_FORMAT format) {
     // Deflate gives at most 1032 bytes a byte, each of 8 one-bit pixels: flat one-bit reaches 8117.
     case FIF_PNG:
         return 16384;
+    // Run-length packets give at most 128 pixels for two bytes; the toolkit's reader of a damaged
+    // one that claims more (5888 pixels from 20 bytes) hands back a picture that is not one.
+    case FIF_TARGA:
+        return 128;
     // A few thousand pixels a byte, as a one-bit picture deflated.
     default:
         return 4096;
