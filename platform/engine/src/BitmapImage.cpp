@@ -89,6 +89,37 @@ bool SizeIsSensible(FREE_IMAGE_FORMAT format, std::uint64_t width, std::uint64_t
     return pixels <= kMostPixels && pixels <= fileSize * PixelsPerByte(format);
 }
 
+// Whether a TGA's bytes hold every pixel its header claims, walked before the toolkit decodes
+// it: its reader of a damaged one (an identification field or runs past the file's end) hands
+// back a picture that is not one.
+bool TgaHoldsItsPixels(const std::string& path, std::uint64_t pixels) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char header[18] = {};
+    bool whole = std::fread(header, 1, sizeof header, file) == sizeof header;
+    const int type = header[2], depth = header[16];
+    const std::uint64_t mapBytes = (header[5] | header[6] << 8) * ((header[7] + 7) / 8);
+    const std::uint64_t pixelBytes = (depth + 7) / 8;
+    whole = whole && pixelBytes > 0 && std::fseek(file, long(header[0] + mapBytes), SEEK_CUR) == 0;
+    std::uint64_t seen = 0;
+    if (whole && type >= 9) {
+        // Run-length packets: a count, then one pixel repeated or that many pixels.
+        while (seen < pixels) {
+            const int packet = std::fgetc(file);
+            if (packet == EOF) break;
+            const std::uint64_t count = (packet & 0x7f) + 1;
+            if (std::fseek(file, long((packet & 0x80) ? pixelBytes : count * pixelBytes), SEEK_CUR) != 0) break;
+            seen += count;
+        }
+        // A seek may pass the end: the last byte it needed must be there.
+        whole = seen >= pixels && std::fseek(file, -1, SEEK_CUR) == 0 && std::fgetc(file) != EOF;
+    } else if (whole) {
+        whole = std::fseek(file, long(pixels * pixelBytes) - 1, SEEK_CUR) == 0 && std::fgetc(file) != EOF;
+    }
+    std::fclose(file);
+    return whole;
+}
+
 } // namespace
 
 std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
@@ -101,6 +132,7 @@ std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
     const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
     if (error || !HeaderSize(format, path, width, height) || !SizeIsSensible(format, width, height, fileSize))
         return nullptr;
+    if (format == FIF_TARGA && !TgaHoldsItsPixels(path, width * height)) return nullptr;
     BitmapPtr source(FreeImage_Load(format, path.c_str(), 0));
     if (!source) return nullptr;
     bool hasAlpha = FreeImage_IsTransparent(source.get()) || FreeImage_GetBPP(source.get()) == 32;
