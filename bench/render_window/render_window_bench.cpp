@@ -64,6 +64,15 @@ orvelle::testkit::ToneMapValues PageToneMap() {
     return values;
 }
 
+// The same tone map as the render object hands a refresh.
+ToneMapSettings PageSettings() {
+    const orvelle::testkit::ToneMapValues values = PageToneMap();
+    ToneMapSettings settings;
+    settings.filter = values.filter;
+    settings.exposure = values.exposure;
+    return settings;
+}
+
 double LoadAverage() {
     double load[1] = {0};
     return getloadavg(load, 1) == 1 ? load[0] : -1.0;
@@ -190,8 +199,7 @@ public:
     Floor(const orvelle::testkit::RecordingRender& render, int factor, const wxSize& view)
         : render(render),
           factor(factor),
-          page(pageValues, nullptr, &alive),
-          settings(&page),
+          settings(PageSettings()),
           buffer(7),
           image(render.width / factor, render.height / factor),
           screen(view) {
@@ -219,9 +227,6 @@ public:
 private:
     const orvelle::testkit::RecordingRender& render;
     const int factor;
-    std::atomic<int> alive{0};
-    orvelle::testkit::ToneMapValues pageValues = PageToneMap();
-    orvelle::testkit::RecordingImageProcessing page;
     const ToneMapSettings settings;
     UltraLightImageProcessor buffer;
     DisplayDownscale downscale;
