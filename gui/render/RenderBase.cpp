@@ -252,7 +252,7 @@ bool RenderBase::IsIdle() const {
     return renderManager->GetState() == RenderManager::Idle;
 }
 
-bool RenderBase::IsActive() const {
+bool RenderBase::IsRenderUnderWay() const {
     const int state = renderManager->GetState();
     return state == RenderManager::Rendering || state == RenderManager::Paused;
 }
@@ -264,7 +264,7 @@ bool RenderBase::IsPaused() const {
 void RenderBase::UpdateControls() {
     if (!render) return;
     const bool idle = IsIdle();
-    const bool active = IsActive();
+    const bool active = IsRenderUnderWay();
     const bool paused = IsPaused();
     startButton->Enable(idle);
     stopButton->Enable(active && !paused);

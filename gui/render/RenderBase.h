@@ -107,7 +107,8 @@ public:
 
 protected:
     bool IsIdle() const;
-    bool IsActive() const;
+    // Rendering or paused. Not named IsActive: that would hide the toolkit's (whether the window has the focus).
+    bool IsRenderUnderWay() const;
     bool IsPaused() const;
     // Pulls the image from the render manager into the view.
     void PullImage(bool showStatus);

@@ -103,7 +103,7 @@ void RenderOnyx::CreateMenus() {
 void RenderOnyx::UpdateControls() {
     RenderBase::UpdateControls();
     const bool idle = IsIdle();
-    const bool active = IsActive();
+    const bool active = IsRenderUnderWay();
     const bool paused = IsPaused();
     renderItem->Enable(idle);
     stopItem->Enable(active && !paused);
