@@ -78,13 +78,16 @@ void RenderManager::AbandonRender() {
     TakeBackListener(true);
     pollTimer.Stop();
     if (started) {
-        if (engineReported) ending.TakeReport(*render);
+        const bool lost = engineReported && ending.TakeReport(*render);
         ending.ForgetBox();
         wxImage image;
         const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
         const wxString whyNot = ending.WhyNotSaved(*render, engineReported);
         withoutPicture = !whyNot.empty();
         saves.SaveFinishedImage(render, image, converted, whyNot);
+        // As for a stop: the frames saved before the one let go of stay.
+        if (!whyNot.empty() && saves.FramesSaved() > 0)
+            CutAnimation(lost ? ending.FrameReason() : _("stopped before its first pass ended"));
     }
     EndAnimation();
     renderEnd = clock();
@@ -93,7 +96,7 @@ void RenderManager::AbandonRender() {
     ChangeState(Idle);
     // The window keeps this text over the next model's, so the user learns what became of the picture.
     SetStatusText(EndStatus());
-    wxLogMessage("%s%s]", _("Render Stopped  [Elapsed: "), ElapsedText());
+    ending.Log(false, ElapsedText());
 }
 
 void RenderManager::OnTimerEvent(wxTimerEvent& event) {
@@ -367,7 +370,8 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     saves.SaveFinishedImage(render, image, converted, whyNot);
     if (stopRequested) {
         // The frames saved before the one stopped stay: "Nothing saved" would tell otherwise.
-        if (!whyNot.empty() && saves.FramesSaved() > 0) CutAnimation(_("stopped before its first pass ended"));
+        if (!whyNot.empty() && saves.FramesSaved() > 0)
+            CutAnimation(lostPicture ? ending.FrameReason() : _("stopped before its first pass ended"));
         OnRenderStopped();
     } else if (lostPicture) {
         CutAnimation(ending.FrameReason());

@@ -405,6 +405,53 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
     render.progress = 0.5f;
 }
 
+// An animation the window lets go of (another model opened, the host quits) before the first
+// pass of its second frame keeps its first frame's file and says so: "Nothing saved" would tell
+// the user the frame they have was lost.
+TEST_F(FilesTest, AnAnimationLetGoOfInALaterFrameSaysWhichFramesWereSaved) {
+    RecordingRender other;
+    struct Case {
+        const char* name;
+        orvelle::iface::IRender* next;
+    } cases[] = {{"another model opened", &other}, {"the host quits", nullptr}};
+    const std::string earlier = "the earlier picture";
+    render.SetPicture(12, 9);
+    render.frameManager.content = 1;
+    render.frameManager.frames = 3;
+    render.frameManager.filename = In("walk.png").ToStdWstring();
+    UseSaveMethod(0, In("earlier.png"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.SetRenderObject(&render, &context);
+        const wxString first = FrameFileName(In("walk.png"), 0), second = FrameFileName(In("walk.png"), 1);
+        for (const wxString& name : {first, second}) std::ofstream(name.ToStdString(), std::ios::binary) << earlier;
+        LogLines().clear();
+        render.progress = 1.0f;
+        ASSERT_TRUE(manager.Start(0));
+        FinishFrame();
+        ASSERT_EQ(manager.GetState(), RenderManager::Rendering) << "frame 2 under way";
+        render.progress = 0.0f;
+        // The engine reports the end of what it was told to stop.
+        render.onStop = [&] {
+            manager.NotifyFinished();
+            manager.NotifyFrameReady();
+        };
+        manager.SetRenderObject(c.next, &context);
+        render.onStop = nullptr;
+        ASSERT_EQ(manager.GetState(), RenderManager::Idle);
+        EXPECT_NE(Bytes(wxFileName(first).GetFullName().ToStdString()), earlier) << "frame 1 is saved";
+        EXPECT_EQ(Bytes(wxFileName(second).GetFullName().ToStdString()), earlier) << "frame 2 made no picture";
+        const wxString status = manager.GetStatusText();
+        EXPECT_TRUE(status.StartsWith("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."))
+            << status;
+        EXPECT_FALSE(status.Contains("Nothing saved")) << status;
+        EXPECT_TRUE(Logged("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
+        for (const wxString& name : {first, second}) fs::remove(name.ToStdString());
+    }
+    render.progress = 0.5f;
+    manager.SetRenderObject(&render, &context);
+}
+
 // The automatic save's file is remembered in the store before it is written, even when the
 // write then fails, so that the next start finds what a killed write left beside it: a single
 // render's file (the numbered ones are made from it) and an animation's frame name.
