@@ -35,6 +35,7 @@
 #include <wx/textctrl.h>
 
 #include <chrono>
+#include <functional>
 #include <fstream>
 #include <random>
 
@@ -295,6 +296,40 @@ TEST_F(ProjectorPageTest, AnImageFitsTheRectangleToItsProportionsOrLeavesItWhenU
 // A picture at the pixel bound is measured from its header: decoding it took up to
 // 0.8 GB and half a minute. Here the header is all there is, so only a reading that
 // leaves the pixels alone measures it.
+// On a frame with a status line, a typed path naming no picture is told there until a picture is taken, typed or
+// browsed to: the line says again what it said before; a path refused after another keeps it told.
+TEST_F(ProjectorPageTest, ARefusedPathIsToldUntilAPictureIsTaken) {
+    frame->CreateStatusBar();
+    frame->SetStatusText("Ready");
+    WritePicture(File("slide.png"), 4, 2);
+    WriteText(File("notes.txt"), "no picture here");
+    page->SetLight(NewLight(FakeLight::kProjector), &context);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        wxString told; // the status line ends so
+    } steps[] = {
+        {"a path naming no file", [&] { Type(page->GetImageField(), File("nothing.png")); }, "/nothing.png."},
+        {"then a file that is no picture", [&] { Type(page->GetImageField(), File("notes.txt")); },
+         "/notes.txt is no picture."},
+        {"then a picture typed", [&] { Type(page->GetImageField(), File("slide.png")); }, "Ready"},
+        {"a path naming no file again", [&] { Type(page->GetImageField(), File("nothing.png")); }, "/nothing.png."},
+        {"then a picture browsed to",
+         [&] {
+             files.Path(File("slide.png"));
+             Click(page->GetTextureButton());
+         },
+         "Ready"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        const wxString shown = frame->GetStatusBar()->GetStatusText(0);
+        EXPECT_TRUE(shown.EndsWith(step.told)) << shown;
+    }
+    EXPECT_TRUE(files.Messages().empty()) << "told on the status line, in no box";
+}
+
 TEST_F(ProjectorPageTest, APictureIsMeasuredFromItsHeaderWithoutDecodingItsPixels) {
     std::string bound("\x89PNG\r\n\x1a\n\0\0\0\x0DIHDR\0\0\x40\0\0\0\x20\0\x01\x03\0\0\0", 29);
     bound.resize(9 * 1024, '\0');

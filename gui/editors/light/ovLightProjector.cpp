@@ -6,7 +6,6 @@
 #include "FileDialogs.h"
 #include "IProjectorLight.h"
 #include "LightPageParts.h"
-#include "PathProblems.h"
 #include "PathsManager.h"
 #include "PictureFile.h"
 #include "Spinner.h"
@@ -217,6 +216,8 @@ void ovLightProjector::OnTexture(wxCommandEvent&) {
           "JPG (*.jpg)|*.jpg;*.jpeg|PNG (*.png)|*.png"));
     if (chosen.empty()) return;
     if (paths) paths->SetLastDirectory("Material", chosen);
+    ClearPathProblem(this, told);
+    told = {};
     UndoableEdit(kUndoTexture, context, [&] {
         imageField->ChangeValue(chosen);
         UseImage(projector, chosen);
@@ -229,9 +230,11 @@ void ovLightProjector::TakeTypedImage() {
     const wxString typed = imageField->GetValue();
     const wxString problem = PictureProblem(typed);
     if (!problem.empty()) {
-        TellPathProblem(this, problem);
+        told = TellPathProblem(this, problem, typed, told);
         return;
     }
+    ClearPathProblem(this, told);
+    told = {};
     UndoableEdit(kUndoTexture, context, [&] { UseImage(projector, typed); });
 }
 

@@ -4,6 +4,7 @@
 // projected image, to whose proportions the rectangle is fitted.
 
 #include "ILight.h"
+#include "PathProblems.h"
 #include "ovPanel.h"
 
 #include <wx/bitmap.h>
@@ -53,7 +54,7 @@ private:
     void OnLock(wxCommandEvent& event);
     void OnTexture(wxCommandEvent& event);
     // A typed image path, once its typing ends: a path naming no picture is told
-    // and changes nothing.
+    // and changes nothing; a picture taken, typed or browsed to, takes the telling back.
     void TakeTypedImage();
     void ShowImageInUse();
     void OnRemove(wxCommandEvent& event);
@@ -69,6 +70,8 @@ private:
     Spinner* height;
     wxTextCtrl* imageField;
     std::unique_ptr<EditEnd> imageTyping;
+    // The refused path the status line tells.
+    ToldPathProblem told;
     wxButton* textureButton;
     wxButton* removeButton;
     wxBitmapButton* lockButton;
