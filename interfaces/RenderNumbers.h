@@ -27,7 +27,7 @@ inline constexpr const char* kBuildTimeAfter = " (s)";
 
 // IRender::GetEndReason for a render the engine ended on an error: the engine's own words
 // are in the end report (told in the log and the box); the status line says it in the
-// user's language, which the GUI knows it by.
+// user's language, as the GUI says every text of the extension's own.
 namespace end_reason {
 inline constexpr const char* kEngineError = "the engine stopped on an error";
 } // namespace end_reason

@@ -1,5 +1,6 @@
 #include "ovController.h"
 
+#include "ExtensionTexts.h"
 #include "IconFile.h"
 #include "ISketchupContext.h"
 #include "LayoutManager.h"
@@ -286,14 +287,16 @@ void ovController::OnRenderMessage(wxCommandEvent& event) {
     switch (event.GetInt()) {
     case orvelle::iface::message_kind::kStatus:
         // A status text is for the render window's status bar only.
-        if (renderWindow) renderWindow->ShowStatusMessage(StatusInUserLanguage(text));
+        if (renderWindow) renderWindow->ShowStatusMessage(ExtensionTextInUserLanguage(text));
         break;
     case orvelle::iface::message_kind::kLog:
         wxLogMessage("%s", text);
         break;
     case orvelle::iface::message_kind::kError: {
-        wxLogMessage("%s", text);
-        ovMessageDialog dialog(this, wxID_ANY, _("Error..."), text, wxOK);
+        // The log keeps what the box told.
+        const wxString shown = ExtensionTextInUserLanguage(text);
+        wxLogMessage("%s", shown);
+        ovMessageDialog dialog(this, wxID_ANY, _("Error..."), shown, wxOK);
         dialog.ShowModal();
         break;
     }
@@ -304,7 +307,7 @@ void ovController::OnRenderMessage(wxCommandEvent& event) {
 
 void ovController::OnRenderQuestion(wxCommandEvent& event) {
     auto* answer = static_cast<bool*>(event.GetClientData());
-    const wxString text = event.GetString();
+    const wxString text = ExtensionTextInUserLanguage(event.GetString());
     wxLogMessage("%s", text);
     ovMessageDialog dialog(this, wxID_ANY, _("Question..."), text, wxYES_NO);
     const bool yes = dialog.ShowModal() == wxID_YES;

@@ -6,7 +6,6 @@
 #include "IRender.h"
 #include "LayoutManager.h"
 #include "RenderManager.h"
-#include "RenderNumbers.h"
 #include "RenderPages.h"
 #include "renderPresetPanel.h"
 #include "renderSizesSimplePanel.h"
@@ -67,15 +66,6 @@ void SetFieldWidths(wxStatusBar* status) {
 
 bool IsWindowLayoutName(const wxString& name) {
     return name.StartsWith("xx") && name.EndsWith("xx");
-}
-
-wxString StatusInUserLanguage(const wxString& text) {
-    const wxString before(orvelle::iface::message_kind::kBuildTimeBefore);
-    const wxString after(orvelle::iface::message_kind::kBuildTimeAfter);
-    if (text.length() <= before.length() + after.length() || !text.StartsWith(before) || !text.EndsWith(after))
-        return text;
-    const wxString seconds = text.Mid(before.length(), text.length() - before.length() - after.length());
-    return wxString::Format(_("Geometry Processing Time: %s (s)"), seconds);
 }
 
 RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size, long style)

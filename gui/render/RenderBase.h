@@ -32,9 +32,6 @@ inline constexpr const char* kDefaultLayoutName = "xx_default_xx";
 inline constexpr const char* kLastLayoutName = "xx_last_xx";
 // A name that begins and ends with "xx" belongs to the window.
 bool IsWindowLayoutName(const wxString& name);
-// A status text the extension sends, in the user's language: the scene build's time is
-// built there in English around its number.
-wxString StatusInUserLanguage(const wxString& text);
 
 class RenderBase : public ovFrame {
 public:

@@ -1,8 +1,8 @@
 #include "RenderEnding.h"
 
+#include "ExtensionTexts.h"
 #include "IFrameManager.h"
 #include "IRender.h"
-#include "RenderNumbers.h"
 #include "ovMessageDialog.h"
 #include "reference_data.h"
 
@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kEndReportLength = 8192;
 constexpr int kEndReasonLength = 512;
-
-// The render object's few words, in the user's language where they are the add-on's own.
-wxString ReasonInUserLanguage(const wxString& reason) {
-    if (reason == orvelle::iface::end_reason::kEngineError) return _("the engine stopped on an error");
-    return reason;
-}
 
 } // namespace
 
@@ -49,15 +43,16 @@ bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
     const auto inFrame = [frame](const wxString& text) {
         return frame > 0 ? wxString::Format(_("frame %d: %s"), frame, text) : text;
     };
+    // The render object's words, in the user's language where they are the add-on's own.
+    const wxString why = ExtensionTextInUserLanguage(wxString(reason));
+    const wxString told = ExtensionTextInUserLanguage(wxString(problems));
     // The first frame's reason is the first thing that went wrong.
-    if (hadErrors && endReason.empty() && reason[0] != L'\0')
-        endReason = inFrame(ReasonInUserLanguage(wxString(reason)));
+    if (hadErrors && endReason.empty() && !why.empty()) endReason = inFrame(why);
     // "Ended at frame N: ..." names the frame itself.
-    frameReason = ReasonInUserLanguage(wxString(reason));
+    frameReason = why;
     // A box the start showed counts as the one box.
-    if (pictureLost && !render.ErrorsToldAtStart())
-        endBox = inFrame(problems[0] != L'\0' ? wxString(problems) : wxString(reason));
-    if (problems[0] != L'\0') wxLogError("%s", inFrame(wxString(problems)));
+    if (pictureLost && !render.ErrorsToldAtStart()) endBox = inFrame(told.empty() ? why : told);
+    if (!told.empty()) wxLogError("%s", inFrame(told));
     return pictureLost;
 }
 

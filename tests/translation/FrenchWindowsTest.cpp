@@ -14,6 +14,10 @@
 #include "DialogAnswers.h"
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
+#include "ExtensionTexts.h"
+#include "GuiExports.h"
+#include "GuiInterop.h"
+#include "GuiLibrary.h"
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
@@ -51,6 +55,7 @@
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/combo.h>
+#include <wx/dialog.h>
 #include <wx/aui/framemanager.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -67,6 +72,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -310,29 +316,33 @@ protected:
     static void ExpectNoEnglish(wxWindow* window, const char* what) {
         std::vector<wxString> texts;
         CollectTexts(window, texts);
-        std::vector<wxString> known = KnownPieces();
-        for (const wxString& text : texts) {
-            wxStringTokenizer lines(text, "\n");
-            while (lines.HasMoreTokens()) {
-                const wxString line = lines.GetNextToken();
-                const auto found = english.find(line);
-                if (found != english.end() && found->second != found->first)
-                    ADD_FAILURE() << what << " shows the English \"" << line << "\"";
-            }
-            // The translators' credits are shown as written: "Français (French) - Thanks to ...".
-            const bool credit = std::any_of(
-                ovLanguages::DisplayNames().begin(), ovLanguages::DisplayNames().end(), [&](const wxString& language) {
-                    return text.StartsWith(language + " (") && text.Contains(") - Thanks to ");
-                });
-            if (const wxString left = UntranslatedWords(text, known); !left.empty() && !credit)
-                ADD_FAILURE() << what << " shows \"" << text << "\", which the catalogue does not translate (" << left
-                              << ")";
-        }
+        const std::vector<wxString> known = KnownPieces();
+        for (const wxString& text : texts) ExpectInFrench(text, known, what);
         int translated = 0;
         for (const wxString& text : texts)
             for (const auto& [source, translation] : english)
                 if (!translation.empty() && source != translation && text.Contains(translation)) ++translated;
         EXPECT_GT(translated, 10) << what << " shows the catalogue's French";
+    }
+
+    // The text is no English text of the catalogue and has no word that the catalogue's French, the `known`
+    // names, files and numbers do not account for.
+    static void ExpectInFrench(const wxString& text, const std::vector<wxString>& known, const char* what) {
+        wxStringTokenizer lines(text, "\n");
+        while (lines.HasMoreTokens()) {
+            const wxString line = lines.GetNextToken();
+            const auto found = english.find(line);
+            if (found != english.end() && found->second != found->first)
+                ADD_FAILURE() << what << " shows the English \"" << line << "\"";
+        }
+        // The translators' credits are shown as written: "Français (French) - Thanks to ...".
+        const bool credit = std::any_of(ovLanguages::DisplayNames().begin(), ovLanguages::DisplayNames().end(),
+                                        [&](const wxString& language) {
+                                            return text.StartsWith(language + " (") && text.Contains(") - Thanks to ");
+                                        });
+        if (const wxString left = UntranslatedWords(text, known); !left.empty() && !credit)
+            ADD_FAILURE() << what << " shows \"" << text << "\", which the catalogue does not translate (" << left
+                          << ")";
     }
 
     // What a French window may show besides numbers, longest first: the catalogue's
@@ -343,8 +353,12 @@ protected:
         std::vector<wxString> known = names;
         known.push_back("Orvelle");
         for (const wxString& language : ovLanguages::DisplayNames()) known.push_back(language);
+        // A sentence of the catalogue told in a few words, as a reason is, begins in lower case.
         for (const auto& [source, translation] : english)
-            for (const wxString& piece : PiecesOf(translation)) known.push_back(OneBlank(piece));
+            for (const wxString& piece : PiecesOf(translation)) {
+                known.push_back(OneBlank(piece));
+                known.push_back(piece.Left(1).Lower() + OneBlank(piece.Mid(1)));
+            }
         // The engine's progress text is the engine's own.
         char progress[512] = {};
         orvelle::thea::Engine().GetProgress(progress, sizeof progress);
@@ -495,12 +509,16 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked.back().title, wxString::FromUTF8("Échec du rendu..."));
+    // The engine's own words follow as they came.
+    EXPECT_TRUE(dialogs.asked.back().message.StartsWith(
+        wxString::FromUTF8("Le rendu s'est terminé sur une erreur : thread start: ")))
+        << dialogs.asked.back().message;
     EXPECT_TRUE(dialogs.AllUsed());
     EXPECT_FALSE(wxFileExists(earlier)) << "nothing was saved";
     ExpectNoEnglish(window, "the render window after an error");
     SaveScreen(window, "render_window_error_fr");
     // The scene build's time beside it, in French, leaves the status whole.
-    window->ShowStatusMessage(StatusInUserLanguage("Geometry Processing Time: 0 (s)"));
+    window->ShowStatusMessage(ExtensionTextInUserLanguage("Geometry Processing Time: 0 (s)"));
     Turns(5);
     for (const wxString& found : FindCutOff(window->GetStatusLine()))
         if (found.Contains(status)) ADD_FAILURE() << "the status line: " << found;
@@ -545,6 +563,10 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Enregistrées : 1.  [Durée : "))) << status;
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
     EXPECT_TRUE(dialogs.AllUsed());
+    ASSERT_EQ(dialogs.asked.size(), 1u);
+    EXPECT_TRUE(dialogs.asked[0].message.StartsWith(
+        wxString::FromUTF8("image 2 : Le rendu s'est terminé sur une erreur : thread start: ")))
+        << dialogs.asked[0].message;
     ExpectNoEnglish(window, "the render window after an animation cut short");
     SaveScreen(window, "render_window_animation_cut_fr");
     frames->SetContent(0);
@@ -593,19 +615,146 @@ TEST_F(FrenchWindowsTest, AnAnimationStoppedInALaterFrameSaysWhatWasSavedInFrenc
     window->Destroy();
 }
 
-// The scene build's time, which the extension words in English around its number, shows in
-// French; other texts are shown as sent.
-TEST_F(FrenchWindowsTest, TheSceneBuildTimeIsShownInFrench) {
+// What the extension words in English for the status line, a render's end and its boxes shows in French: the
+// add-on's own words translated, names, files, numbers and the engine's or Ruby's words as they came; a reason in a
+// few words stays in a few words; a text of no known shape is shown as sent.
+TEST_F(FrenchWindowsTest, EachTextTheExtensionWordsIsShownInFrench) {
+    const std::string buildTime = std::string(orvelle::iface::message_kind::kBuildTimeBefore) + "12.5" +
+                                  orvelle::iface::message_kind::kBuildTimeAfter;
     struct Case {
-        const char* sent;
+        std::string sent;
         const char* shown; // UTF-8
     } cases[] = {
-        {"Geometry Processing Time: 0 (s)", "Durée de traitement de la géométrie : 0 (s)"},
-        {"Geometry Processing Time: 12.5 (s)", "Durée de traitement de la géométrie : 12.5 (s)"},
+        {buildTime, "Durée de traitement de la géométrie : 12.5 (s)"},
         {"Geometry Processing Time:  (s)", "Geometry Processing Time:  (s)"},
-        {"Geometry export to Orvelle failed.", "Geometry export to Orvelle failed."},
+        {"Processing had errors...", "Le traitement a eu des erreurs..."},
+        {"the engine stopped on an error", "le moteur s'est arrêté sur une erreur"},
+        {"1 texture could not be read (Oak Floor)", "1 texture n'a pas pu être lue (Oak Floor)"},
+        {"4 textures could not be read (Oak Floor, Fabric (new), Walnut, ...)",
+         "4 textures n'ont pas pu être lues (Oak Floor, Fabric (new), Walnut, ...)"},
+        {"2 files could not be read (desk.ies, oak.png)", "2 fichiers n'ont pas pu être lus (desk.ies, oak.png)"},
+        // A name holding a quote and a comma is one name.
+        {"the engine did not accept the light \"Lamp, \"Desk\"\", the cameras, other parts of the scene",
+         "le moteur n'a pas accepté la lumière « Lamp, \"Desk\" », les caméras, d'autres parties de la scène"},
+        {"The engine did not accept the material \"Oak Floor\", the component \"Chair\", the placements of "
+         "\"Chair\", the image \"photo.jpg\", the environment and the sun, the render settings, the light \"A\", "
+         "the light \"B\" and 2 more.",
+         "Le moteur n'a pas accepté le matériau « Oak Floor », le composant « Chair », les placements de « Chair », "
+         "l'image « photo.jpg », l'environnement et le soleil, les réglages du rendu, la lumière « A », "
+         "la lumière « B » et 2 autres."},
+        // Errors gathered in one box, a line each; what failed a build, in the add-on's words or in Ruby's.
+        {"Rendering scene failed: the engine refused to render 20000 x 20000 pixels.\n2 textures were left out of the "
+         "render: the temporary folder /tmp/gone does not exist.",
+         "Échec du rendu de la scène : le moteur a refusé de rendre 20000 x 20000 pixels.\n2 textures ont été laissées "
+         "hors du rendu : le dossier temporaire /tmp/gone n'existe pas."},
+        {"Rendering scene failed: undefined method `name' for nil:NilClass.",
+         "Échec du rendu de la scène : undefined method `name' for nil:NilClass."},
+        {"exporting scene failed: an error the log names",
+         "échec de l'exportation de la scène : une erreur que le journal nomme"},
+        {"1 texture was left out of the render: there is no temporary folder to write them to (the add-on makes it "
+         "in the per-user data folder, and there is none)",
+         "1 texture a été laissée hors du rendu : il n'y a pas de dossier temporaire où les écrire (le module le crée "
+         "dans le dossier de données de l'utilisateur, et il n'y en a pas)"},
+        {"geometry export to Orvelle failed", "échec de l'exportation de la géométrie vers Orvelle"},
+        {"The render ended with an error: thread start: Resource temporarily unavailable.\nThe file \"/tmp/oak "
+         "floor.png\" could not be read: what uses it is missing from the picture.",
+         "Le rendu s'est terminé sur une erreur : thread start: Resource temporarily unavailable.\nLe fichier « "
+         "/tmp/oak floor.png » n'a pas pu être lu : ce qui l'utilise manque à l'image."},
+        {"The render could not start: the scene has no camera.",
+         "Le rendu n'a pas pu démarrer : the scene has no camera."},
+        {"Render Timeout. Continue to wait?", "Le rendu tarde à démarrer. Attendre encore ?"},
+        {"Export scene failed.  The scene could not be written to \"/tmp/out/scene.xml\" (Permission denied).",
+         "Échec de l'exportation de la scène.  La scène n'a pas pu être écrite dans « /tmp/out/scene.xml » "
+         "(Permission denied)."},
+        {"Export scene failed.  1 file could not be copied beside the scene (/maps/oak.png), so it was not saved.",
+         "Échec de l'exportation de la scène.  1 fichier n'a pas pu être copié à côté de la scène (/maps/oak.png), "
+         "elle n'a donc pas été enregistrée."},
+        {"The render preset \"/presets/Low.xml\" could not be opened: the engine's own settings are used.",
+         "Le préréglage de rendu « /presets/Low.xml » n'a pas pu être ouvert : les réglages propres au moteur sont "
+         "utilisés."},
+        {"Something only the engine says.", "Something only the engine says."},
     };
-    for (const Case& c : cases) EXPECT_EQ(StatusInUserLanguage(c.sent), wxString::FromUTF8(c.shown)) << c.sent;
+    for (const Case& c : cases)
+        EXPECT_EQ(ExtensionTextInUserLanguage(wxString::FromUTF8(c.sent)), wxString::FromUTF8(c.shown)) << c.sent;
+}
+
+// Renders that went wrong, through the extension, the engine and the GUI's routing of the extension's messages: the
+// status line names the first reason and the box what went wrong, in French, with the model's names as they are.
+TEST_F(FrenchWindowsTest, ARenderThatWentWrongSaysWhatInFrench) {
+    orvelle::iface::IRender* render = context->GetRender();
+    orvelle::testkit::RenderSmall(render, 48, 36);
+    orvelle::GuiInterop* gui = context->GetGuiInterop();
+    const auto sendBefore = gui->SendRenderMessage;
+    gui->SendRenderMessage = &::SendRenderMessage;
+    ASSERT_NE(GetController(), nullptr);
+    const std::filesystem::path textures = folder->Path() / "textures";
+    std::filesystem::create_directories(textures);
+    const std::string damaged = (folder->Path() / "damaged.png").string();
+    std::ofstream(damaged, std::ios::binary) << std::string("\x89PNG\r\n\x1A\n", 8) << "not a picture at all";
+    // The floor's own picture was read when the room opened; a readable one takes the damaged one's place after.
+    const std::string readable = (folder->Path() / "oak.png").string();
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(readable, wxBITMAP_TYPE_PNG));
+    struct Case {
+        const char* name;
+        std::function<void()> arrange, restore;
+        const char* status; // UTF-8: the status line starts so
+        const char* box;    // UTF-8: the box says so, after a number; null: no box
+        const char* picture;
+    } cases[] = {
+        {"a light the engine refused", [] { orvelle::testkit::FailCall("KSDK_AddLight", 1); }, [] {},
+         "Erreurs de rendu : le moteur n'a pas accepté la lumière « ", "Le moteur n'a pas accepté la lumière « ",
+         "render_window_refused_light_fr"},
+        {"textures left out for want of their folder",
+         [&] { orvelle::ResourceCollection::Instance()->SetTempFolder((folder->Path() / "gone").wstring()); },
+         [&] { orvelle::ResourceCollection::Instance()->SetTempFolder(textures.wstring()); },
+         "Erreurs de rendu : ", " hors du rendu : le dossier temporaire ", "render_window_textures_left_out_fr"},
+        {"an unreadable texture",
+         [&] { Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" + damaged + "'"); },
+         [&] { Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" + readable + "'"); },
+         "Erreurs de rendu : 1 texture n'a pas pu être lue (Oak Floor)  [Durée : ", nullptr,
+         "render_window_unreadable_texture_fr"},
+    };
+    orvelle::ResourceCollection::Instance()->SetTempFolder(textures.wstring());
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    window->Show();
+    window->SetRender(render, context);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        DialogAnswers dialogs;
+        if (c.box)
+            dialogs.Play([&](wxDialog* box) {
+                SaveScreen(box, wxString(c.picture) + "_box");
+                DialogAnswers::Press(box, wxID_OK);
+            });
+        window->GetStartButton()->Click();
+        const bool ended = WaitUntil(
+            [&] {
+                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
+            },
+            Turn);
+        c.restore();
+        ASSERT_TRUE(ended) << "the render ends";
+        Turns(5);
+        const wxString status = window->GetStatusLine()->GetStatusText(2);
+        EXPECT_TRUE(status.StartsWith(wxString::FromUTF8(c.status))) << status;
+        ExpectNoEnglish(window, "the render window");
+        SaveScreen(window, c.picture);
+        ASSERT_EQ(dialogs.asked.size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(dialogs.asked[0].title, wxString::FromUTF8("Erreur..."));
+            EXPECT_TRUE(dialogs.asked[0].message.Contains(wxString::FromUTF8(c.box))) << dialogs.asked[0].message;
+            ExpectInFrench(dialogs.asked[0].message, KnownPieces(), "the box");
+        }
+        EXPECT_TRUE(dialogs.AllUsed());
+    }
+    // The controller goes as the host's quit takes it, its stores saved while their folder is there.
+    ::KillGui();
+    Turns(5);
+    gui->SendRenderMessage = sendBefore;
+    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
 }
 
 TEST_F(FrenchWindowsTest, TheOptionsWindowOnEachOfItsPages) {
