@@ -60,9 +60,10 @@ public:
     virtual bool GetEndReport(wchar_t* buffer, int length) = 0;
     // After the engine reported a render's end: why that render had errors, in a few words
     // for a status line, the first thing that went wrong (end_reason::kEngineError, "2
-    // textures could not be read (Oak Floor, Fabric)"); empty when it had none. True when an
-    // error ended the render before the engine finished its first pass, so that there is no
-    // picture, whatever was told of its errors before.
+    // textures could not be read (Oak Floor, Fabric)"), or the error that ended it when there
+    // is no picture; empty when it had none. True when an error ended the render before the
+    // engine finished its first pass, so that there is no picture, whatever was told of its
+    // errors before.
     virtual bool GetEndReason(wchar_t* buffer, int length) = 0;
     // After the engine reported a render's end: true when its start told its errors in a
     // box already, so that its end tells them in none.

@@ -290,13 +290,15 @@ bool Render::GetEndReason(wchar_t* buffer, int length) {
         unreadable = unreadableFiles_;
         passFinished = endPassFinished_;
     }
-    std::wstring reason = startReason_;
+    // Whether the picture exists is the engine's answer alone: what the start told in a box
+    // has no say in it.
+    const bool pictureLost = !error.empty() && !passFinished;
+    // A render left without its picture is told by what cost it, whatever its start told before.
+    std::wstring reason = pictureLost ? std::wstring() : startReason_;
     if (reason.empty() && !error.empty()) reason = ToWide(iface::end_reason::kEngineError);
     if (reason.empty() && !unreadable.empty()) reason = UnreadableInFewWords(unreadable);
     if (buffer && length > 0) CopyToWideBuffer(reason, buffer, length);
-    // Whether the picture exists is the engine's answer alone: what the start told in a box
-    // has no say in it.
-    return !error.empty() && !passFinished;
+    return pictureLost;
 }
 
 bool Render::ErrorsToldAtStart() {

@@ -242,8 +242,9 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
     const End threadFailure{L"The render ended with an error: thread start: Resource temporarily unavailable.",
                             L"thread start: Resource temporarily unavailable", true, 0.0f};
     const End noPass{L"", L"", false, 0.0f};
+    // The render object names what cost the picture, not the refused light its start told.
     const End noGeometryAfterARefusedLight{L"The render ended with an error: the scene has no geometry.",
-                                           L"the engine did not accept the light \"Lamp\"", true, 0.0f, true};
+                                           L"the engine stopped on an error", true, 0.0f, true};
     const End onePass{L"", L"", false, 0.25f};
     const std::string lostText = "Nothing saved: an error ended the render before it made a picture.";
     const std::string noPassText = "Nothing saved: the render stopped before its first pass ended.";
@@ -289,7 +290,7 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          false,
          false,
          {false},
-         "Render had errors: the engine did not accept the light \"Lamp\". Nothing saved.  [Elapsed: ",
+         "Render had errors: the engine stopped on an error. Nothing saved.  [Elapsed: ",
          lostText},
         {"stopped before its first pass",
          false,

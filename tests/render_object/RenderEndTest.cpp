@@ -123,6 +123,35 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
     }
 }
 
+// The status line's few words for a render that made no picture name what cost the picture,
+// not what the start already told in its box (a light the engine did not accept).
+TEST_F(RenderEndTest, TheReasonOfARenderWithoutAPictureIsWhatCostThePicture) {
+    struct Case {
+        const char* name;
+        bool lightRefused, threadFails;
+        bool lost;
+        const char* reason;
+    } cases[] = {
+        {"a light refused", true, false, false, "the engine did not accept the light"},
+        {"a thread that did not start", false, true, true, orvelle::iface::end_reason::kEngineError},
+        {"both", true, true, true, orvelle::iface::end_reason::kEngineError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        render_->SetContent(0);
+        messages.clear();
+        if (c.lightRefused) orvelle::testkit::FailCall("KSDK_AddLight", 1);
+        if (c.threadFails) orvelle::testkit::FailThreadStart(2);
+        std::wstring problems;
+        bool hadErrors = false;
+        ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+        wchar_t reason[512] = {};
+        EXPECT_EQ(render_->GetEndReason(reason, 512), c.lost);
+        EXPECT_EQ(Narrow(reason).rfind(c.reason, 0), 0u) << Narrow(reason);
+        orvelle::testkit::FailThreadStart(0);
+    }
+}
+
 // What the engine says kept it from starting is told (a picture too large for the memory
 // left says so: the engine's own test makes that case, which needs a child process).
 TEST_F(RenderEndTest, AStartTheEngineRefusedIsToldInTheUsersWords) {
