@@ -77,7 +77,7 @@ thea::theaMaterial* FaceMaterials::Of(VALUE entity, int& side) {
     }
     if (NIL_P(material)) return nullptr;
     if (thea::theaMaterial* key = Find(material, side == 1)) return key;
-    auto* made = new rubyMaterial(material, library_, holder_.Owner());
+    rubyMaterial* made = shared_ ? shared_->Over(material) : new rubyMaterial(material, library_, holder_.Owner());
     model_.GetOrCreateModelMat(made, side == 1);
     keys_[side == 1 ? 1 : 0].emplace(material, made);
     return made;

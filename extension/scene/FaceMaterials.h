@@ -6,6 +6,7 @@
 #include "ILibrary.h"
 #include "theaMaterial.h"
 #include "Markable.h"
+#include "MaterialAdapters.h"
 #include "SmartRubyPointer.h"
 #include "theaModel.h"
 
@@ -20,8 +21,10 @@ namespace orvelle::ruby::walk {
 
 class FaceMaterials {
 public:
-    FaceMaterials(thea::theaModel& model, Markable& holder, iface::ILibrary* library)
-        : model_(model), holder_(holder), library_(library) {}
+    // With `shared`, a host material no key of the model stands for yet is keyed by the
+    // adapter the export's other walks share.
+    FaceMaterials(thea::theaModel& model, Markable& holder, iface::ILibrary* library, MaterialAdapters* shared)
+        : model_(model), holder_(holder), library_(library), shared_(shared) {}
 
     // The entity's own material (side 0) or back material (side 1) as a key of the
     // model, made with its bucket on first meeting; null when it has none. Inside a
@@ -43,6 +46,7 @@ private:
     thea::theaModel& model_;
     Markable& holder_;
     iface::ILibrary* library_;
+    MaterialAdapters* shared_;
     // Host materials met, to their keys; each key holds its host material.
     std::unordered_map<VALUE, thea::theaMaterial*> keys_[2];
     std::unordered_map<int, thea::theaMaterial*> byEntityId_[2];

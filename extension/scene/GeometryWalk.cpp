@@ -14,12 +14,12 @@
 namespace orvelle::ruby::walk {
 
 GeometryWalk::GeometryWalk(thea::theaModel& model, Markable& holder, thea::theaDefModel* definition,
-                           iface::ILibrary* library, bool ignoreLayers)
+                           iface::ILibrary* library, bool ignoreLayers, MaterialAdapters* adapters)
     : model_(model),
       holder_(holder),
       definition_(definition),
       visibility_(holder, definition && ignoreLayers),
-      materials_(model, holder, library),
+      materials_(model, holder, library, adapters),
       writer_(model) {}
 
 bool GeometryWalk::Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent) {

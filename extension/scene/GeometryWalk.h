@@ -48,8 +48,10 @@ namespace orvelle::ruby::walk {
 // else the definition walk into that model.
 class GeometryWalk {
 public:
+    // `adapters`, when given, keys the model's new materials by adapters shared with the
+    // export's other walks.
     GeometryWalk(thea::theaModel& model, Markable& holder, thea::theaDefModel* definition, iface::ILibrary* library,
-                 bool ignoreLayers);
+                 bool ignoreLayers, MaterialAdapters* adapters = nullptr);
     GeometryWalk(const GeometryWalk&) = delete;
     GeometryWalk& operator=(const GeometryWalk&) = delete;
 

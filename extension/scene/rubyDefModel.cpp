@@ -48,9 +48,9 @@ bool rubyDefModel::FillFromSelection(VALUE hostModel, iface::ILibrary* library) 
 }
 
 bool rubyDefModel::Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent, iface::ILibrary* library,
-                        bool ignoreLayers) {
+                        bool ignoreLayers, walk::MaterialAdapters* adapters) {
     const bool filled =
-        walk::GeometryWalk(*this, *this, this, library, ignoreLayers).Fill(container, transformation, parent);
+        walk::GeometryWalk(*this, *this, this, library, ignoreLayers, adapters).Fill(container, transformation, parent);
     GiveBackRoom();
     return filled;
 }
@@ -58,6 +58,7 @@ bool rubyDefModel::Fill(VALUE container, VALUE transformation, thea::theaMateria
 thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::ILibrary* library) {
     thea::DefinitionModels result;
     const reference_pointer<rubyMaterial> plain = walk::GeometryWalk::PlainMaterial(Owner());
+    walk::MaterialAdapters adapters(library, Owner());
     const RubyDictionary& d = walk::Ids();
     const VALUE definitions = RubyCall0(hostModel, d.id_definitions);
     int length = 0;
@@ -71,7 +72,7 @@ thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::
         model->definitionId = id;
         model->name = SanitizeXmlText(RubyStringBytes(RubyCall0(definition, d.id_name)));
         const bool ignore = IgnoresLayers(model->Values(), hostModel, definition);
-        model->Fill(definition, walk::Identity(), plain.get(), library, ignore);
+        model->Fill(definition, walk::Identity(), plain.get(), library, ignore, &adapters);
         result.emplace_back(model.get());
     }
     return result;

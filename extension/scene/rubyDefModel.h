@@ -3,6 +3,7 @@
 // registered with the render operation's owner list for its whole life.
 
 #include "Markable.h"
+#include "MaterialAdapters.h"
 #include "theaDefModel.h"
 
 #include <ruby.h>
@@ -23,7 +24,7 @@ public:
     // False only for a nil container; with `ignoreLayers` hidden layers and
     // unrendered layers still count.
     bool Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent, iface::ILibrary* library,
-              bool ignoreLayers);
+              bool ignoreLayers, walk::MaterialAdapters* adapters = nullptr);
     // One filled definition model for every definition with a visible instance,
     // registered with this model's owner.
     thea::DefinitionModels CollectDefinitions(VALUE hostModel, iface::ILibrary* library);
