@@ -4,6 +4,7 @@
 
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
+#include "OrvelleApp.h"
 
 #include <algorithm>
 #include <ostream>
@@ -240,6 +241,49 @@ TEST_F(GeometryWalkDetail, APlacedComponentIsReadOnceForItsFurtherPlacements) {
     EXPECT_TRUE(lights);
     EXPECT_EQ(NUM2INT(Eval("$asked")), 0);
     EXPECT_EQ(orvelle::thea::Engine().GetLights(), 6);
+}
+
+// The application whose holders a test counts from Ruby.
+orvelle::OrvelleApp* countedApp = nullptr;
+
+VALUE RegisteredHolders(VALUE) {
+    return SIZET2NUM(countedApp->MarkCount());
+}
+
+// Components of a definition each, all painted with one material with render settings
+// of its own. Each definition's model and its bucket stay registered with the
+// application until the build ends; the material's adapter (its channels and their
+// dictionaries) is one for the whole build, so ten more components register a few
+// holders each rather than a dozen. Every component's model still carries the material.
+TEST_F(GeometryWalkDetail, ComponentsSharingAMaterialShareItsAdapter) {
+    countedApp = app_;
+    rb_define_global_function("registered_holders", RegisteredHolders, 0);
+    Eval(
+        "m = Sketchup.active_model; $oak = m.materials.add('Oak'); "
+        "$oak.set_attribute('KT_mat', 'type', 1); $oak.set_attribute('KT_Mat_c0', 'color', [0.5, 0.4, 0.3]); "
+        "def parts(m, from, to) = (from...to).each { |k| d = m.definitions.add(\"Part #{k}\"); "
+        "  d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]).material = $oak; "
+        "  m.entities.add_instance(d, Geom::Transformation.new([20 * k, 0, 0])) }; "
+        "$peak = TracePoint.new(:c_call) { |tp| $most = [$most, registered_holders].max if tp.self.equal?($oak) }");
+    auto peak = [&] {
+        Eval("$most = 0; $peak.enable");
+        const bool built = ExportInstanced();
+        Eval("$peak.disable");
+        EXPECT_TRUE(built);
+        return NUM2INT(Eval("$most"));
+    };
+    Eval("parts(Sketchup.active_model, 0, 2)");
+    const int two = peak();
+    Eval("parts(Sketchup.active_model, 2, 12)");
+    ASSERT_TRUE(thea::Engine().NewScene("Upload"));
+    const int twelve = peak();
+    EXPECT_GT(two, 0);
+    EXPECT_LE(twelve - two, 10 * 3) << "holders at the build's peak: " << two << " for 2 components, " << twelve
+                                    << " for 12";
+    int oak = 0;
+    for (const SceneModel& model : SavedModels())
+        if (model.name.rfind("Oak", 0) == 0 && !model.indices.empty()) ++oak;
+    EXPECT_EQ(oak, 12);
 }
 
 // A NUL would end the name at the engine's C strings: one starting the name
