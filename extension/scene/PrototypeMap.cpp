@@ -13,4 +13,9 @@ void PrototypeMap::Add(const theaDefModel* definition, const iface::ITemplateMat
     records_.push_back(std::move(record));
 }
 
+void PrototypeMap::Reserve(std::size_t count) {
+    indices_.reserve(count);
+    records_.reserve(count);
+}
+
 } // namespace orvelle::thea

@@ -26,6 +26,9 @@ public:
     // Keys compare by identity.
     PrototypeRecord* Find(const theaDefModel* definition, const iface::ITemplateMaterial* material);
     void Add(const theaDefModel* definition, const iface::ITemplateMaterial* material, PrototypeRecord record);
+    // Room for this many containers, made once: a build knows how many definitions it
+    // walks before it makes the first.
+    void Reserve(std::size_t count);
 
     // In the order the containers were made.
     const std::vector<PrototypeRecord>& Records() const { return records_; }

@@ -6,7 +6,6 @@
 #include "GuiEntry.h"
 
 #include <unordered_map>
-#include <unordered_set>
 
 namespace orvelle::thea {
 
@@ -17,8 +16,15 @@ namespace orvelle::thea {
 class theaDefModel::PlacementWalk {
 public:
     explicit PlacementWalk(const DefinitionModels& definitions) {
+        byId_.reserve(definitions.size());
         for (const auto& definition : definitions)
             if (definition->definitionId) byId_.emplace(*definition->definitionId, definition.get());
+    }
+    PlacementWalk(const PlacementWalk&) = delete;
+    PlacementWalk& operator=(const PlacementWalk&) = delete;
+    // A walk left by an exception leaves no definition marked as on its chain.
+    ~PlacementWalk() {
+        for (const Step& step : chain_) step.model->onChain_ = false;
     }
 
     // visit(definition, world frame, effective material) for each placement.
@@ -28,7 +34,7 @@ public:
         while (!chain_.empty()) {
             Step& step = chain_.back();
             if (step.next == step.model->instances_.size()) {
-                onChain_.erase(step.model);
+                step.model->onChain_ = false;
                 chain_.pop_back();
                 continue;
             }
@@ -53,7 +59,7 @@ private:
 
     void Enter(theaDefModel* model, const Frame& placement, theaMaterial* material) {
         chain_.push_back({model, placement, material, 0});
-        onChain_.insert(model);
+        model->onChain_ = true;
     }
 
     theaDefModel* Find(std::int32_t id) const {
@@ -63,14 +69,13 @@ private:
 
     // A definition that (through others) places itself would be walked for ever.
     bool RefusedAsCycle(const theaDefModel* definition) const {
-        if (!onChain_.count(definition)) return false;
+        if (!definition->onChain_) return false;
         ReportLogLine(("Component " + definition->name + " places itself; the inner placement is skipped.").c_str());
         return true;
     }
 
     std::unordered_map<std::int32_t, theaDefModel*> byId_; // the first definition of each id
     std::vector<Step> chain_;
-    std::unordered_set<const theaDefModel*> onChain_;
 };
 
 void theaDefModel::CollectMaterials(MaterialSnapshotMap& snapshots, iface::ILibrary* library, bool back) {
@@ -128,6 +133,7 @@ bool theaDefModel::ExportInstances(theaMaterial* defaultMaterial, const Definiti
     WriteModelsPlaced(IdentityFrame, defaultMaterial, false);
     WriteModelsPlaced(IdentityFrame, defaultMaterial, true);
     WriteImagesPlaced(IdentityFrame);
+    prototypes.Reserve(definitions.size());
     CollectInstances(IdentityFrame, defaultMaterial, definitions, prototypes);
     const EngineTable& engine = Engine();
     for (const PrototypeRecord& record : prototypes.Records()) {

@@ -58,6 +58,8 @@ private:
     std::vector<reference_pointer<theaInstanceModel>> instances_;
     std::vector<PointLight> pointLights_;
     std::vector<FramedLight> framedLights_;
+    // On the chain of the placement walk under way: a placement of it below is a cycle.
+    bool onChain_ = false;
 };
 
 } // namespace orvelle::thea
