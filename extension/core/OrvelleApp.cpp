@@ -61,14 +61,11 @@ OrvelleApp::~OrvelleApp() {
 }
 
 void OrvelleApp::AddMark(iface::IMark* mark) {
-    markPlaces_.emplace(mark, marks_.insert(marks_.end(), mark));
+    marks_.Add(mark);
 }
 
 void OrvelleApp::RemoveMark(iface::IMark* mark) {
-    const auto found = markPlaces_.find(mark);
-    if (found == markPlaces_.end()) return;
-    marks_.erase(found->second);
-    markPlaces_.erase(found);
+    marks_.Remove(mark);
 }
 
 void OrvelleApp::SendRenderMessage(const wchar_t* text, int kind) {
@@ -77,7 +74,7 @@ void OrvelleApp::SendRenderMessage(const wchar_t* text, int kind) {
 
 void OrvelleApp::MarkAll() {
     MarkRubyCells(values_.get());
-    for (iface::IMark* mark : marks_) mark->Mark();
+    marks_.MarkEach();
     if (ResourceCollection* resources = ResourceCollection::Existing()) MarkRubyCells(resources->Values());
 }
 

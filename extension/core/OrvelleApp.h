@@ -7,17 +7,16 @@
 
 #include "ContextOwner.h"
 #include "IMarkList.h"
+#include "MarkRegistry.h"
 #include "IMessager.h"
 #include "RubyValueSet.h"
 #include "reference_data.h"
 
 #include <ruby.h>
 
-#include <list>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace orvelle {
@@ -81,7 +80,7 @@ public:
     void MarkAll();
 
     RubyValueSet* Values() const { return values_.get(); }
-    std::size_t MarkCount() const { return marks_.size(); }
+    std::size_t MarkCount() const { return marks_.Size(); }
     GuiInterop* GetGuiInterop() const override { return gui_.get(); }
     iface::ILibrary* GetLibrary() const override { return library_.get(); }
     std::size_t ContextCount() const { return contexts_.size(); }
@@ -95,10 +94,9 @@ private:
     VALUE SelectedEntity();
 
     std::unique_ptr<RubyValueSet> values_;
-    // The registered holders in registration order, and where each is in that list: a
-    // build registers one per definition it walks, and each leaves in one look.
-    std::list<iface::IMark*> marks_;
-    std::unordered_multimap<iface::IMark*, std::list<iface::IMark*>::iterator> markPlaces_;
+    // The registered holders in registration order: a build registers a few per
+    // definition it walks, and each leaves in one look.
+    MarkRegistry marks_;
     reference_pointer<GuiInterop> gui_;
     reference_pointer<iface::ILibrary> library_;
     ruby::RubyDictionary* dictionary_;
