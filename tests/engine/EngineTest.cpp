@@ -310,6 +310,27 @@ TEST_F(Engine, NameLookupsFollowRemovalsAndRenames) {
     EXPECT_EQ(KSDK_FindCamera("View"), -1);
 }
 
+// A scene of thousands of models, most named after one material: every name is found
+// where it was given, a name no model holds is not, and the index follows a removal.
+TEST_F(Engine, ThousandsOfNamesAreFoundAfterTheIndexGrows) {
+    constexpr int kParts = 3000;
+    for (int k = 0; k < kParts; ++k) {
+        ASSERT_EQ(KSDK_AddModel(("Part " + std::to_string(k)).c_str()), 2 * k);
+        ASSERT_EQ(KSDK_AddModel("Oak"), 2 * k + 1);
+    }
+    for (int k = 0; k < kParts; ++k) {
+        EXPECT_EQ(KSDK_FindModel(("Part " + std::to_string(k)).c_str()), 2 * k) << k;
+        EXPECT_EQ(KSDK_FindModel(k == 0 ? "Oak" : ("Oak" + std::to_string(k + 1)).c_str()), 2 * k + 1) << k;
+    }
+    EXPECT_EQ(KSDK_FindModel(("Part " + std::to_string(kParts)).c_str()), -1);
+    EXPECT_EQ(KSDK_FindModel(("Oak" + std::to_string(kParts + 1)).c_str()), -1);
+    EXPECT_EQ(Take(KSDK_GetModelName(KSDK_AddModel("Oak"))), "Oak" + std::to_string(kParts + 1));
+    EXPECT_TRUE(KSDK_RemoveModel(0));
+    EXPECT_EQ(KSDK_FindModel("Part 0"), -1);
+    EXPECT_EQ(KSDK_FindModel("Part 1"), 1);
+    EXPECT_EQ(KSDK_FindModel("Oak"), 0);
+}
+
 TEST_F(Engine, MeshesAreValidatedBeforeTheyAreStored) {
     int m = Quad("Quad");
     const int outside[] = {0, 1, 4};
