@@ -6,7 +6,6 @@
 #include "StringUtils.h"
 #include "WalkReads.h"
 #include "rubyMaterial.h"
-#include "rubyModelMat.h"
 
 namespace orvelle::ruby {
 namespace {
@@ -32,10 +31,6 @@ bool IgnoresLayers(RubyValueSet* set, VALUE hostModel, VALUE definition) {
 }
 
 } // namespace
-
-thea::theaModelMat* rubyDefModel::CreateModelMat() {
-    return new rubyModelMat(Owner());
-}
 
 bool rubyDefModel::FillFromEntities(VALUE hostModel, iface::ILibrary* library) {
     return Fill(walk::GeometryWalk::TopCollection(hostModel, false), walk::Identity(),

@@ -1,6 +1,7 @@
 #pragma once
 // The geometry walk's theaDefModel: it holds the Ruby values of the walk and is
-// registered with the render operation's owner list for its whole life.
+// registered with the render operation's owner list for its whole life. Its buckets
+// hold numbers only, so they are plain ones and register nothing.
 
 #include "Markable.h"
 #include "MaterialAdapters.h"
@@ -13,9 +14,6 @@ namespace orvelle::ruby {
 class rubyDefModel : public thea::theaDefModel, public Markable {
 public:
     explicit rubyDefModel(iface::IMarkList* owner) : Markable(owner) {}
-
-    // Buckets of the Ruby side, registered with the same owner.
-    thea::theaModelMat* CreateModelMat() override;
 
     // The definition walk (GeometryWalk.cpp): faces in the collection's own
     // coordinates, component instances recorded as placements, lights collected.

@@ -3,13 +3,8 @@
 #include "GeometryWalk.h"
 #include "WalkReads.h"
 #include "rubyMaterial.h"
-#include "rubyModelMat.h"
 
 namespace orvelle::ruby {
-
-thea::theaModelMat* rubyModel::CreateModelMat() {
-    return new rubyModelMat(Owner());
-}
 
 bool rubyModel::FillFromEntities(VALUE hostModel, iface::ILibrary* library) {
     return Fill(walk::GeometryWalk::TopCollection(hostModel, false), walk::Identity(),

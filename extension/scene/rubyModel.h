@@ -1,6 +1,7 @@
 #pragma once
 // The geometry walk's theaModel: it holds the Ruby values of the walk and is
-// registered with the render operation's owner list for its whole life.
+// registered with the render operation's owner list for its whole life. Its buckets
+// hold numbers only, so they are plain ones and register nothing.
 
 #include "Markable.h"
 #include "theaModel.h"
@@ -12,9 +13,6 @@ namespace orvelle::ruby {
 class rubyModel : public thea::theaModel, public Markable {
 public:
     explicit rubyModel(iface::IMarkList* owner) : Markable(owner) {}
-
-    // Buckets of the Ruby side, registered with the same owner.
-    thea::theaModelMat* CreateModelMat() override;
 
     // The flat walk (GeometryWalk.cpp): every face in world coordinates, one bucket
     // per material and side, light instances sent to the engine as they are met.
