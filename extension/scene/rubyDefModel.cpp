@@ -7,6 +7,8 @@
 #include "WalkReads.h"
 #include "rubyMaterial.h"
 
+#include <optional>
+
 namespace orvelle::ruby {
 namespace {
 
@@ -25,9 +27,12 @@ VALUE FirstVisibleInstance(VALUE definition) {
     return Qnil;
 }
 
-bool IgnoresLayers(RubyValueSet* set, VALUE hostModel, VALUE definition) {
-    return GetAttribute(set, hostModel, "Orvelle", "IgnoreAllDefinitionVisibility") == Qtrue ||
-           GetAttribute(set, definition, "Orvelle", "IgnoreDefinitionVisibility") == Qtrue;
+bool IgnoresAllLayers(RubyValueSet* set, VALUE hostModel) {
+    return GetAttribute(set, hostModel, "Orvelle", "IgnoreAllDefinitionVisibility") == Qtrue;
+}
+
+bool IgnoresLayers(RubyValueSet* set, VALUE definition) {
+    return GetAttribute(set, definition, "Orvelle", "IgnoreDefinitionVisibility") == Qtrue;
 }
 
 } // namespace
@@ -58,6 +63,9 @@ thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::
     const VALUE definitions = RubyCall0(hostModel, d.id_definitions);
     int length = 0;
     if (!TryValueToInt(RubyCall0(definitions, d.id_length), length)) return result;
+    // The model's switch holds for every definition: asked once a build, when the first
+    // definition with a visible instance needs it, not once a definition.
+    std::optional<bool> ignoreAll;
     for (int i = 0; i < length; ++i) {
         const VALUE definition = RubyCall1(definitions, d.id_aref, INT2FIX(i));
         if (NIL_P(definition) || NIL_P(FirstVisibleInstance(definition))) continue;
@@ -66,7 +74,8 @@ thea::DefinitionModels rubyDefModel::CollectDefinitions(VALUE hostModel, iface::
         if (!TryValueToInt(RubyCall0(definition, d.id_entityID), id)) continue;
         model->definitionId = id;
         model->name = SanitizeXmlText(RubyStringBytes(RubyCall0(definition, d.id_name)));
-        const bool ignore = IgnoresLayers(model->Values(), hostModel, definition);
+        if (!ignoreAll) ignoreAll = IgnoresAllLayers(model->Values(), hostModel);
+        const bool ignore = *ignoreAll || IgnoresLayers(model->Values(), definition);
         model->Fill(definition, walk::Identity(), plain.get(), library, ignore, &adapters);
         result.emplace_back(model.get());
     }

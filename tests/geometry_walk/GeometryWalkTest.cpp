@@ -286,6 +286,36 @@ TEST_F(GeometryWalkDetail, ComponentsSharingAMaterialShareItsAdapter) {
     EXPECT_EQ(oak, 12);
 }
 
+// The model's switch that lets hidden layers count inside every component holds for all
+// of them: the instanced build asks the model for it as often for twelve components as
+// for two, and every component's face on a hidden layer still reaches the engine.
+TEST_F(GeometryWalkDetail, TheModelsLayerSwitchIsAskedOnceABuild) {
+    Eval(
+        "m = Sketchup.active_model; $model = m; off = m.layers.add('Off'); off.visible = false; "
+        "m.set_attribute('Orvelle', 'IgnoreAllDefinitionVisibility', true); "
+        "def parts(m, from, to, off) = (from...to).each { |k| d = m.definitions.add(\"Part #{k}\"); "
+        "  d.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]).layer = off; "
+        "  m.entities.add_instance(d, Geom::Transformation.new([20 * k, 0, 0])) }; "
+        "$asks = TracePoint.new(:call, :c_call) { |tp| "
+        "  $asked += 1 if tp.method_id == :get_attribute && tp.self.equal?($model) }");
+    auto modelAsked = [&] {
+        Eval("$asked = 0; $asks.enable");
+        const bool built = ExportInstanced();
+        Eval("$asks.disable");
+        EXPECT_TRUE(built);
+        return NUM2INT(Eval("$asked"));
+    };
+    Eval("parts($model, 0, 2, $model.layers['Off'])");
+    const int two = modelAsked();
+    Eval("parts($model, 2, 12, $model.layers['Off'])");
+    ASSERT_TRUE(thea::Engine().NewScene("Upload"));
+    EXPECT_EQ(modelAsked(), two);
+    int faces = 0;
+    for (const SceneModel& model : SavedModels())
+        if (!model.indices.empty()) ++faces;
+    EXPECT_EQ(faces, 12);
+}
+
 // A NUL would end the name at the engine's C strings: one starting the name
 // would make it empty, and the engine refuses a model without a name.
 TEST_F(GeometryWalkDetail, MaterialNamesHoldingNulsReachTheEngineWhole) {
