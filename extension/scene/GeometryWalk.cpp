@@ -20,7 +20,8 @@ GeometryWalk::GeometryWalk(thea::theaModel& model, Markable& holder, thea::theaD
       definition_(definition),
       visibility_(holder, definition && ignoreLayers),
       materials_(model, holder, library, adapters),
-      writer_(model) {}
+      writer_(model),
+      held_(holder.Owner()) {}
 
 bool GeometryWalk::Fill(VALUE container, VALUE transformation, thea::theaMaterial* parent) {
     if (NIL_P(container)) return false;
@@ -95,10 +96,14 @@ void GeometryWalk::Leave(Frame& frame) {
 // Counts a visit. A collection met is held for the walk: a collected one's address could
 // otherwise come back as another collection's.
 GeometryWalk::Met& GeometryWalk::Meet(VALUE collection) {
-    const auto [at, first] = met_.try_emplace(collection);
-    if (first) Hold(collection);
-    ++at->second.visits;
-    return at->second;
+    const ValueIndex::Entry entry = collections_.Insert(collection);
+    if (entry.first) {
+        Hold(collection);
+        met_.emplace_back();
+    }
+    Met& met = met_[entry.number];
+    ++met.visits;
+    return met;
 }
 
 void GeometryWalk::PlaceFaces(Placement& placement) {
@@ -261,9 +266,12 @@ GeometryWalk::Side GeometryWalk::FaceSide(thea::theaMaterial* own, int side, the
 
 // The definition's entry, held for the walk.
 GeometryWalk::Definition& GeometryWalk::DefinitionOf(VALUE definition) {
-    const auto [at, first] = definitions_.try_emplace(definition);
-    if (first) Hold(definition);
-    return at->second;
+    const ValueIndex::Entry entry = definitionNumbers_.Insert(definition);
+    if (entry.first) {
+        Hold(definition);
+        definitions_.emplace_back();
+    }
+    return definitions_[entry.number];
 }
 
 bool GeometryWalk::IsLightDefinition(VALUE definition) {

@@ -16,12 +16,14 @@
 #include "CollectionStack.h"
 #include "FaceMaterials.h"
 #include "FaceMeshes.h"
+#include "HeldValues.h"
 #include "ILibrary.h"
 #include "theaMaterial.h"
 #include "KeptCollection.h"
 #include "Markable.h"
 #include "PlacementMatrix.h"
 #include "SmartRubyPointer.h"
+#include "ValueIndex.h"
 #include "VisibilityTest.h"
 #include "reference_data.h"
 #include "theaModel.h"
@@ -29,10 +31,9 @@
 #include <ruby.h>
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <optional>
-#include <unordered_map>
-#include <vector>
 
 namespace orvelle::thea {
 class theaDefModel;
@@ -139,7 +140,7 @@ private:
     Definition& DefinitionOf(VALUE definition);
     bool IsLightDefinition(VALUE definition);
     VALUE EntitiesOf(VALUE definition);
-    void Hold(VALUE value) { held_.emplace_back(new SmartRubyPointer(holder_.Values(), value)); }
+    void Hold(VALUE value) { held_.Hold(value); }
 
     thea::theaModel& model_;
     Markable& holder_;
@@ -149,11 +150,15 @@ private:
     BucketWriter writer_;
     CollectionStack<Frame> stack_;
     FaceMeshes scratch_; // one face's mesh when its collection is not kept
-    std::unordered_map<VALUE, Met> met_;
-    std::unordered_map<VALUE, Definition> definitions_;
-    // Keeps the host values of those tables alive for the walk, so that no other
-    // object can take the address of one of them.
-    std::vector<std::unique_ptr<SmartRubyPointer>> held_;
+    // Keeps the host values of the tables below alive (and where they are) for the
+    // walk, so that no other object can take the address of one of them.
+    HeldValues held_;
+    // Each collection and definition met, numbered by the index, kept in the list at
+    // its number (a deque: what a frame points to stays where it is).
+    ValueIndex collections_;
+    std::deque<Met> met_;
+    ValueIndex definitionNumbers_;
+    std::deque<Definition> definitions_;
 };
 
 } // namespace orvelle::ruby::walk

@@ -2,6 +2,7 @@
 #include "EmbeddedRuby.h"
 
 #include "BaseMarked.h"
+#include "HeldValues.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
 #include "RubyCalls.h"
@@ -9,11 +10,14 @@
 #include "SmartRubyPointer.h"
 #include "ToolBinding.h"
 #include "ToolValue.h"
+#include "ValueIndex.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 using orvelle::testkit::Eval;
@@ -86,6 +90,69 @@ TEST(ValueCells, ValuesHeldOnlyInCellsSurviveStressAndCompaction) {
     EXPECT_EQ(TestApp().MarkCount(), marksBefore + held.size());
     held.clear();
     EXPECT_EQ(TestApp().MarkCount(), marksBefore);
+}
+
+namespace {
+
+// Values made fresh on the heap, each held only by the list, with what each shows.
+__attribute__((noinline)) std::vector<std::pair<VALUE, std::string>> HoldFresh(HeldValues& list, int count) {
+    std::vector<std::pair<VALUE, std::string>> made;
+    for (int i = 0; i < count; ++i) {
+        char source[128];
+        std::snprintf(source, sizeof source, kMakers[i % std::size(kMakers)], i);
+        const VALUE value = Eval(source);
+        list.Hold(value);
+        made.emplace_back(value, Inspect(value));
+    }
+    return made;
+}
+
+} // namespace
+
+// A walk keys its tables by the addresses of the values it holds: they must stay alive
+// and where they are through collections and compaction.
+TEST(ValueCells, ValuesHeldInOneListSurviveStressAndCompactionWhereTheyAre) {
+    const std::size_t marksBefore = TestApp().MarkCount();
+    {
+        HeldValues list(&TestApp());
+        EXPECT_EQ(TestApp().MarkCount(), marksBefore + 1);
+        const std::vector<std::pair<VALUE, std::string>> made = HoldFresh(list, 400);
+        std::size_t onHeap = 0;
+        for (const auto& [value, shown] : made) onHeap += RB_SPECIAL_CONST_P(value) ? 0 : 1;
+        EXPECT_EQ(list.Count(), onHeap); // immediates need no holding
+        for (int round = 0; round < 3; ++round) {
+            Churn(30);
+            Eval("GC.verify_compaction_references(toward: :empty)");
+            Eval("GC.compact");
+        }
+        Eval("GC.start(full_mark: true, immediate_sweep: true)");
+        for (const auto& [value, shown] : made) EXPECT_EQ(Inspect(value), shown);
+    }
+    EXPECT_EQ(TestApp().MarkCount(), marksBefore);
+}
+
+TEST(ValueIndex, NumbersEachValueOnceInTheOrderFirstMet) {
+    // Heap-like addresses 40 bytes apart (as the interpreter's slots are), addresses a
+    // large power of two apart, and immediates, met again in another order.
+    std::vector<VALUE> values;
+    for (std::uint64_t i = 0; i < 5000; ++i) values.push_back(static_cast<VALUE>(0x7f0000001000ull + 40 * i));
+    for (std::uint64_t i = 1; i <= 40; ++i) values.push_back(static_cast<VALUE>(i << 24));
+    for (VALUE immediate : {Qnil, Qtrue, Qfalse, INT2FIX(0), INT2FIX(-3), INT2FIX(1 << 20)})
+        values.push_back(immediate);
+
+    ValueIndex index;
+    for (std::size_t n = 0; n < values.size(); ++n) {
+        const ValueIndex::Entry entry = index.Insert(values[n]);
+        ASSERT_TRUE(entry.first) << n;
+        ASSERT_EQ(entry.number, n);
+    }
+    EXPECT_EQ(index.Size(), values.size());
+    for (std::size_t n = values.size(); n-- > 0;) {
+        const ValueIndex::Entry entry = index.Insert(values[n]);
+        ASSERT_FALSE(entry.first) << n;
+        ASSERT_EQ(entry.number, n);
+    }
+    EXPECT_EQ(index.Size(), values.size());
 }
 
 TEST(ValueCells, ReleasingTheLastReferenceUnregistersAndFreesCells) {
