@@ -414,36 +414,57 @@ double Median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The interpreter's own count of milliseconds spent collecting, so far: a call, not a
+// script to compile, as it is read inside the timed build.
+double CollectorMilliseconds() {
+    static const VALUE gc = rb_const_get(rb_cObject, rb_intern("GC"));
+    static const VALUE time = ID2SYM(rb_intern("time"));
+    return NUM2DBL(rb_funcallv(gc, rb_intern("stat"), 1, &time));
+}
+
 // How the time per triangle grows from a model of 10k triangles to one of 1M, as a user
 // meets it: both sizes built in one process, by turns (10k, 1M, 10k, 1M, ...), each model
 // made anew before its build as a user opens one, so that neither size finds the
 // memory its last build left as it left it. The first 1M build pays for the fresh
 // memory of a session's first large render; later ones reuse what earlier builds kept.
-// Per round the flat build's wall-clock and processor time per triangle; the program
-// prints the medians over the rounds (small_ns_per_triangle, large_ns_per_triangle and
-// their ratio large_x_small, the same in processor time), the first round's ratio
-// (first_large_x_small) and the 1M builds' page faults per triangle.
+// A 10k build lasts about 10 ms, so one time slice another program takes moves it by
+// a third: each round builds the small model three times (each made anew), and the
+// medians are over five rounds, fifteen small builds and five large ones, where three
+// of each let one slow build of either size move the ratio. Per build the flat build's
+// wall-clock and processor time per triangle, and the time the interpreter spent
+// collecting during it; the program prints the medians (small_ns_per_triangle,
+// large_ns_per_triangle and their ratio large_x_small, the same in processor time,
+// small_gc_ms and large_gc_ms), the first round's ratio (first_large_x_small: the
+// first large build over the first small one, as a session meets them) and the 1M
+// builds' page faults per triangle.
 void BM_GrowthByTurns(benchmark::State& state) {
     const long model = state.range(0);
     constexpr long small = 10000, large = 1000000;
-    constexpr int rounds = 3;
-    std::vector<double> wall[2], cpu[2];
+    constexpr int rounds = 5, smallPerRound = 3;
+    std::vector<double> wall[2], cpu[2], collector[2];
     double triangles[2] = {0, 0}, largeFaults = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round)
-            for (int side = 0; side < 2; ++side) {
-                ForgetModel();
-                OpenModel(model, side == 0 ? small : large, false);
-                Build build;
-                const VALUE value = build.Model();
-                orvelle::thea::Engine().NewScene("Flat");
-                const Times t = Timed([&] { build.operation->ExportFlat(value, false); });
-                orvelle::thea::Engine().NewScene("Empty");
-                if (round == 0) triangles[side] = BuiltTriangles(build);
-                wall[side].push_back(t.wall / triangles[side] * 1e9);
-                cpu[side].push_back(t.processor / triangles[side] * 1e9);
-                if (side == 1) largeFaults += t.faults / triangles[side] / rounds;
-            }
+            for (int side = 0; side < 2; ++side)
+                for (int again = 0; again < (side == 0 ? smallPerRound : 1); ++again) {
+                    ForgetModel();
+                    OpenModel(model, side == 0 ? small : large, false);
+                    Build build;
+                    const VALUE value = build.Model();
+                    orvelle::thea::Engine().NewScene("Flat");
+                    double collecting = 0;
+                    const Times t = Timed([&] {
+                        collecting = CollectorMilliseconds();
+                        build.operation->ExportFlat(value, false);
+                        collecting = CollectorMilliseconds() - collecting;
+                    });
+                    orvelle::thea::Engine().NewScene("Empty");
+                    if (triangles[side] == 0) triangles[side] = BuiltTriangles(build);
+                    wall[side].push_back(t.wall / triangles[side] * 1e9);
+                    cpu[side].push_back(t.processor / triangles[side] * 1e9);
+                    collector[side].push_back(collecting);
+                    if (side == 1) largeFaults += t.faults / triangles[side] / rounds;
+                }
         state.SetIterationTime(1);
     }
     ForgetModel();
@@ -453,12 +474,14 @@ void BM_GrowthByTurns(benchmark::State& state) {
     state.counters["cpu_large_x_small"] = Median(cpu[1]) / Median(cpu[0]);
     state.counters["first_large_x_small"] = wall[1][0] / wall[0][0];
     state.counters["large_faults_per_triangle"] = largeFaults;
+    state.counters["small_gc_ms"] = Median(collector[0]);
+    state.counters["large_gc_ms"] = Median(collector[1]);
     state.counters["load"] = LoadAverage();
     std::string rows;
     for (int side = 0; side < 2; ++side)
-        for (int round = 0; round < rounds; ++round)
-            rows += (round ? ", " : side ? "; 1M " : "10k ") + std::to_string(static_cast<int>(wall[side][round]));
-    state.SetLabel(rows + " ns/triangle by round");
+        for (std::size_t k = 0; k < wall[side].size(); ++k)
+            rows += (k ? ", " : side ? "; 1M " : "10k ") + std::to_string(static_cast<int>(wall[side][k]));
+    state.SetLabel(rows + " ns/triangle in build order");
 }
 BENCHMARK(BM_GrowthByTurns)
     ->ArgName("model")
