@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 ImageFit FitImageToPanel(const wxSize& bitmap, const wxSize& panel) {
     ImageFit fit;
@@ -34,20 +35,45 @@ ImagePanel::ImagePanel(wxWindow* parent, wxWindowID id, const wxPoint& pos, cons
 
 void ImagePanel::SetImage(const wxImage& image) {
     if (!image.IsOk()) return;
-    bitmap = wxBitmap(image);
+    pictureSize = image.GetSize();
+    if (fitToWindow) {
+        KeepPicture(image);
+        bitmap = wxBitmap(); // the next paint makes it at the size it shows
+    } else {
+        bitmap = wxBitmap(image);
+    }
     UpdateMinSize();
     Refresh();
 }
 
+// A copy, not a share of the caller's: the render window converts each refresh
+// into the same picture when no one else holds it.
+void ImagePanel::KeepPicture(const wxImage& image) {
+    const wxObjectRefData* kept = picture.GetRefData();
+    if (picture.IsOk() && kept && kept->GetRefCount() == 1 && picture.GetSize() == image.GetSize() &&
+        !picture.HasAlpha() && !image.HasAlpha()) {
+        std::memcpy(picture.GetData(), image.GetData(), std::size_t(image.GetWidth()) * image.GetHeight() * 3);
+        return;
+    }
+    picture = image.Copy();
+}
+
 void ImagePanel::SetFitToWindow(bool fit) {
+    if (fit && !fitToWindow && bitmap.IsOk()) {
+        picture = bitmap.ConvertToImage();
+    } else if (!fit && fitToWindow && picture.IsOk()) {
+        if (!bitmap.IsOk() || bitmap.GetSize() != pictureSize) bitmap = wxBitmap(picture);
+        picture = wxImage();
+        shrink = AreaShrink();
+    }
     fitToWindow = fit;
     UpdateMinSize();
     Refresh();
 }
 
 bool ImagePanel::GetImage(wxImage& out) const {
-    if (!bitmap.IsOk()) return false;
-    out = bitmap.ConvertToImage();
+    if (pictureSize == wxSize()) return false;
+    out = picture.IsOk() ? picture.Copy() : bitmap.ConvertToImage();
     return true;
 }
 
@@ -71,21 +97,25 @@ void ImagePanel::Draw(wxDC& dc, const wxSize& client) {
     dc.SetBrush(wxBrush(background));
     dc.SetPen(wxPen(background, 1));
     dc.DrawRectangle(0, 0, client.x, client.y);
-    const wxSize size = bitmap.IsOk() ? bitmap.GetSize() : wxSize();
+    const wxSize size = pictureSize;
     const ImageFit fit = FitImageToPanel(size, client);
     if (!fit.drawn) {
         dc.SetPen(wxNullPen);
         dc.SetBrush(wxNullBrush);
         return;
     }
-    if (fitToWindow) {
+    const wxBitmap& shown = Shown(fit);
+    if (fitToWindow && shown.GetSize() == size && fit.viewed != size) {
+        // A picture smaller than the panel is enlarged as it is drawn.
         dc.SetUserScale(1.0 / fit.scale, 1.0 / fit.scale);
         dc.SetDeviceOrigin(fit.origin.x, fit.origin.y);
-        dc.DrawBitmap(bitmap, 0, 0, false);
+        dc.DrawBitmap(shown, 0, 0, false);
         dc.SetUserScale(1.0, 1.0);
         dc.SetDeviceOrigin(0, 0);
+    } else if (fitToWindow) {
+        dc.DrawBitmap(shown, fit.origin.x, fit.origin.y, false);
     } else {
-        dc.DrawBitmap(bitmap, (client.x - size.x) / 2, (client.y - size.y) / 2, false);
+        dc.DrawBitmap(shown, (client.x - size.x) / 2, (client.y - size.y) / 2, false);
     }
     dc.SetPen(wxPen(*wxBLACK, 1));
     dc.SetBrush(wxBrush(wxColour(100, 100, 100, 25), wxBRUSHSTYLE_TRANSPARENT));
@@ -95,6 +125,26 @@ void ImagePanel::Draw(wxDC& dc, const wxSize& client) {
     dc.DrawText(ImageCaption(size, fitToWindow ? &fit : nullptr), 18, client.y - 19);
     dc.SetPen(wxNullPen);
     dc.SetBrush(wxNullBrush);
+}
+
+// Drawn with a scale, the full picture would be scaled again at every paint
+// (an expose, the caption): it is shrunk once for each picture and viewed size
+// instead, and a paint draws the bitmap as it is.
+const wxBitmap& ImagePanel::Shown(const ImageFit& fit) {
+    const bool shrunk = fitToWindow && fit.viewed != pictureSize && fit.scale > 1.0;
+    // A picture far longer than wide is still a line, not nothing.
+    const wxSize size = shrunk ? wxSize(std::max(fit.viewed.x, 1), std::max(fit.viewed.y, 1)) : pictureSize;
+    if (bitmap.IsOk() && bitmap.GetSize() == size) return bitmap;
+    if (!shrunk) {
+        bitmap = wxBitmap(picture);
+        return bitmap;
+    }
+    wxImage viewed(size.x, size.y, false);
+    shrink.Shrink(picture.GetData(), std::size_t(pictureSize.x), std::size_t(pictureSize.y), viewed.GetData(),
+                  std::size_t(size.x), std::size_t(size.y));
+    bitmap = wxBitmap(viewed);
+    ++shrinks;
+    return bitmap;
 }
 
 DisplayImage::DisplayImage(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style)

@@ -3,13 +3,13 @@
 // larger than the view) or fitted to the view, with a caption of its size.
 // DisplayImage is the scrolled frame; ImagePanel inside it draws.
 
+#include "AreaShrink.h"
 #include "ovPanel.h"
 #include "ovSimplePanel.h"
 
 #include <wx/bitmap.h>
 #include <wx/font.h>
-
-class wxImage;
+#include <wx/image.h>
 
 // Where a w x h bitmap goes in a panel when fitted: the scale (bitmap pixels
 // per panel pixel), the drawn size and its top-left corner.
@@ -35,7 +35,10 @@ public:
     // False, out untouched, when no picture was ever set.
     bool GetImage(wxImage& out) const;
     // The picture's size; zero before the first.
-    wxSize GetBitmapSize() const { return bitmap.IsOk() ? bitmap.GetSize() : wxSize(); }
+    wxSize GetBitmapSize() const { return pictureSize; }
+    // How many times a fitted picture was shrunk to its viewed size: once for
+    // each new picture, panel size or fit that is painted, not at every paint.
+    unsigned GetShrinkCount() const { return shrinks; }
 
     void OnSize(wxSizeEvent& event) override;
 
@@ -43,8 +46,18 @@ private:
     void OnPaint(wxPaintEvent& event);
     void UpdateMinSize();
     void Draw(wxDC& dc, const wxSize& client);
+    void KeepPicture(const wxImage& image);
+    // The bitmap a paint draws, made again only when what it shows changed.
+    const wxBitmap& Shown(const ImageFit& fit);
 
+    // Fitted, the full picture is kept to shrink again for another panel size
+    // and the bitmap is of the viewed size when that is smaller; at actual size
+    // the full-size bitmap alone is kept.
+    wxImage picture;
     wxBitmap bitmap;
+    wxSize pictureSize;
+    AreaShrink shrink;
+    unsigned shrinks = 0;
     wxColour background;
     wxFont captionFont;
     bool fitToWindow = false;

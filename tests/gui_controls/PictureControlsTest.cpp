@@ -317,6 +317,136 @@ TEST_F(PictureTest, ImageViewDrawsFittedOrActualSizeAndScrollsOnlyAtActualSize) 
     SaveScreen(frame, "image_view_fitted");
 }
 
+// A fitted picture larger than the view is shrunk to its viewed size once for
+// each picture, panel size and fit, and painted as it is: an expose shows it
+// again without shrinking it again. What is shown is checked at its quadrants'
+// middles and edges, where the fit places it, after each of the user's steps.
+TEST_F(PictureTest, FittedPictureIsShrunkOnceForEachPictureSizeAndFitNotAtEveryPaint) {
+    auto* display = Add(new DisplayImage(frame, wxID_ANY), 1);
+    ImagePanel* panel = display->GetImagePanel();
+    frame->Show();
+    display->SetFitToWindow(true);
+    PumpEvents();
+    struct Colour {
+        unsigned char r, g, b;
+    };
+    // Quadrants of four colours.
+    const auto quadrants = [](const Colour(&c)[4]) {
+        wxImage image(1600, 800);
+        for (int q = 0; q < 4; ++q)
+            image.SetRGB(wxRect((q % 2) * 800, (q / 2) * 400, 800, 400), c[q].r, c[q].g, c[q].b);
+        return image;
+    };
+    const Colour first[4] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
+    const Colour second[4] = {{0, 255, 255}, {255, 0, 255}, {255, 255, 255}, {0, 0, 0}};
+    // The picture as painted: each quadrant's middle and the pixels either side
+    // of the middle lines in its colour, the background just past its edges.
+    const auto expectShown = [&](const Colour(&c)[4], const char* step) {
+        const wxImage drawn = DrawWindow(panel);
+        ASSERT_TRUE(drawn.IsOk()) << step;
+        const wxSize client = panel->GetClientSize();
+        const ImageFit fit = FitImageToPanel(wxSize(1600, 800), client);
+        ASSERT_TRUE(fit.drawn) << step;
+        ASSERT_LT(fit.viewed.x, 1600) << step;
+        const auto expectAt = [&](int x, int y, const Colour& want) {
+            EXPECT_EQ(drawn.GetRed(x, y), want.r) << step << " at " << x << "," << y;
+            EXPECT_EQ(drawn.GetGreen(x, y), want.g) << step << " at " << x << "," << y;
+            EXPECT_EQ(drawn.GetBlue(x, y), want.b) << step << " at " << x << "," << y;
+        };
+        const int left = fit.origin.x, top = fit.origin.y, w = fit.viewed.x, h = fit.viewed.y;
+        for (int q = 0; q < 4; ++q) {
+            const int x = left + (q % 2 ? 3 * w / 4 : w / 4), y = top + (q / 2 ? 3 * h / 4 : h / 4);
+            expectAt(x, y, c[q]);
+            expectAt(q % 2 ? left + w / 2 + 3 : left + w / 2 - 4, y, c[q]);
+            expectAt(x, q / 2 ? top + h / 2 + 3 : top + h / 2 - 4, c[q]);
+        }
+        // The corners (the caption lies left of the lower right one).
+        expectAt(left + 1, top + 1, c[0]);
+        expectAt(left + w - 2, top + 1, c[1]);
+        expectAt(left + w - 2, top + h - 2, c[3]);
+        const wxColour back = panel->GetBackgroundColour();
+        const Colour background = {back.Red(), back.Green(), back.Blue()};
+        if (top >= 4) expectAt(left + w / 4, top - 2, background);
+        if (left >= 4) {
+            expectAt(left - 2, top + h / 4, background);
+            expectAt(left + w + 1, top + h / 4, background);
+        }
+    };
+
+    display->SetImage(quadrants(first));
+    expectShown(first, "first picture");
+    const unsigned shrunk = panel->GetShrinkCount();
+    EXPECT_GE(shrunk, 1u);
+    // Exposes and the caption's redraws change nothing.
+    expectShown(first, "exposed");
+    panel->Refresh();
+    panel->Update();
+    EXPECT_EQ(panel->GetShrinkCount(), shrunk) << "an expose shrank the picture again";
+
+    // Wide and low: the picture now sits between bands left and right.
+    frame->SetSize(wxSize(1000, 330));
+    frame->Layout();
+    expectShown(first, "resized");
+    const unsigned resized = panel->GetShrinkCount();
+    EXPECT_GT(resized, shrunk);
+    expectShown(first, "resized, exposed");
+    EXPECT_EQ(panel->GetShrinkCount(), resized);
+
+    // A new picture arrives and, before it is painted, the user asks for
+    // actual size: it is drawn as it is, unshrunk, from its corner (of which
+    // the window shows about 1000 x 600).
+    display->SetImage(quadrants(second));
+    frame->SetSize(wxSize(1040, 660));
+    display->SetFitToWindow(false);
+    frame->Layout();
+    const wxImage actual = DrawWindow(panel);
+    ASSERT_TRUE(actual.IsOk());
+    EXPECT_EQ(panel->GetShrinkCount(), resized);
+    EXPECT_EQ(actual.GetSize(), wxSize(1600, 800));
+    EXPECT_EQ(actual.GetRed(796, 200), 0);
+    EXPECT_EQ(actual.GetRed(804, 200), 255);
+    EXPECT_EQ(actual.GetGreen(804, 200), 0);
+    EXPECT_EQ(actual.GetRed(200, 396), 0);
+    EXPECT_EQ(actual.GetRed(200, 404), 255);
+    EXPECT_EQ(actual.GetBlue(804, 404), 0);
+    wxImage full;
+    ASSERT_TRUE(display->GetImage(full));
+    EXPECT_EQ(full.GetSize(), wxSize(1600, 800));
+    EXPECT_EQ(full.GetRed(1200, 200), 255);
+    EXPECT_EQ(full.GetGreen(1200, 200), 0);
+    EXPECT_EQ(full.GetBlue(1200, 600), 0);
+
+    // Fitted again, from the picture kept at actual size.
+    display->SetFitToWindow(true);
+    frame->Layout();
+    expectShown(second, "fitted again");
+    const unsigned again = panel->GetShrinkCount();
+    EXPECT_GT(again, resized);
+
+    // A new picture of the same size is shrunk once, and saved whole.
+    display->SetImage(quadrants(first));
+    expectShown(first, "next picture");
+    EXPECT_EQ(panel->GetShrinkCount(), again + 1);
+    ASSERT_TRUE(display->GetImage(full));
+    EXPECT_EQ(full.GetSize(), wxSize(1600, 800));
+    EXPECT_EQ(full.GetRed(1200, 600), 255);
+    EXPECT_EQ(full.GetGreen(1200, 600), 255);
+    EXPECT_EQ(full.GetBlue(1200, 600), 0);
+    SaveScreen(frame, "image_view_fitted_again");
+
+    // A picture far wider than high fits to less than a row: it shows as one.
+    display->SetImage(Filled(6000, 2, 0, 0, 255));
+    const wxImage thin = DrawWindow(panel);
+    ASSERT_TRUE(thin.IsOk());
+    const ImageFit line = FitImageToPanel(wxSize(6000, 2), panel->GetClientSize());
+    ASSERT_EQ(line.viewed.y, 0);
+    int blue = 0;
+    for (int y = line.origin.y - 1; y <= line.origin.y + 1; ++y)
+        blue += thin.GetBlue(line.origin.x + line.viewed.x / 2, y) == 255 &&
+                thin.GetRed(line.origin.x + line.viewed.x / 2, y) == 0;
+    EXPECT_EQ(blue, 1) << "one row of the picture's blue";
+}
+
 // A render window shows a new picture of the same size at every refresh: only
 // a change of size lays the window out again, and every picture is shown.
 TEST_F(PictureTest, ImageViewLaysOutOnlyWhenThePicturesSizeChanges) {
