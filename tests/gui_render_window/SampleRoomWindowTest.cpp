@@ -550,6 +550,9 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
     for (const bool toldAtStart : {false, true})
         for (const auto& e : endings) {
             SCOPED_TRACE(std::string(e.name) + (toldAtStart ? ", a light refused at its start" : ""));
+            // The window lets go of the render before the room opens anew with another add-on: the camera it
+            // holds is released while the add-on that made it is still there.
+            window->SetRender(nullptr, nullptr);
             OpenRoom();
             addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
             if (e.ending == kNothingToDraw) Eval("Sketchup.active_model.entities.to_a.each(&:erase!)");
