@@ -11,8 +11,12 @@
 // the image view's size. A super-sampled picture gets a second floor that shrinks
 // by averaging each 2 x 2 block (the plainest downscale, on the same threads).
 // The floors and the refresh run in blocks of frames that take turns, so all see
-// the same load, and each figure is the median of its frames. Both windows are on screen side by side, neither covering
-// the other, and every paint is timed until the display server has drawn it (a
+// the same load, after a few untimed frames of each, and each figure is the median
+// of its frames ("_q1_ms" and "_q3_ms" their quartiles); render_window_alone_bench
+// does the same work one side at a time, the check of these figures. Each window is
+// timed only once it has painted, and "unpainted" counts the frames that drew
+// nothing (0, or the figures time work not done). Both windows are on screen side by
+// side, neither covering the other, and every paint is timed until the display server has drawn it (a
 // round trip after it): the drawing requests are sent without waiting, and a
 // paint timed only to its return would leave its drawing to whatever is timed
 // next. "x_floor" is the refresh over the floor that does the same work,
@@ -88,6 +92,13 @@ void Drawn() {
     gdk_display_sync(gdk_display_get_default());
 }
 
+// Turns the loop until a window has painted once: before that the toolkit may drop the
+// paints asked of it, and a frame would time no drawing.
+void FirstPaint(const int& paints) {
+    if (!orvelle::testkit::TurnUntil([&] { return paints > 0; }, std::chrono::seconds(60)))
+        std::fprintf(stderr, "render_window_bench: a window never painted\n");
+}
+
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
@@ -114,10 +125,15 @@ public:
         render.toneMap = PageToneMap();
         render.toneMapPresent = true;
         window = new RenderOnyx(nullptr, wxPoint(0, 0), wxSize(kWindowWidth, kWindowHeight));
+        // The picture's panel in the image view: its paints are counted, then drawn as ever.
+        window->GetImageView()->GetChildren().GetFirst()->GetData()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
         window->Show();
         window->SetRender(&render, &context);
         window->GetRenderManager()->Start(0);
-        orvelle::testkit::Turn();
+        FirstPaint(paints);
     }
     ~RunningWindow() {
         window->GetRenderManager()->WaitForRawCopy();
@@ -132,6 +148,7 @@ public:
     orvelle::testkit::RecordingRender render;
     orvelle::testkit::RecordingContext context;
     RenderOnyx* window = nullptr;
+    int paints = 0;
 };
 
 // The floor's screen: a frame beside the render window whose panel, of the image
@@ -145,11 +162,12 @@ public:
         panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), view);
         panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
         panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            ++paints;
             wxBufferedPaintDC dc(panel);
             if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0);
         });
         frame->Show();
-        orvelle::testkit::Turn();
+        FirstPaint(paints);
     }
     ~FloorWindow() {
         frame->Destroy();
@@ -167,6 +185,8 @@ public:
 
     // Whether the whole frame lies on the display.
     bool OnScreen() const { return wxRect(wxPoint(0, 0), wxGetDisplaySize()).Contains(frame->GetScreenRect()); }
+
+    int paints = 0;
 
 private:
     wxFrame* frame = nullptr;
@@ -223,6 +243,7 @@ public:
     }
 
     bool OnScreen() const { return screen.OnScreen(); }
+    int Paints() const { return screen.paints; }
 
 private:
     const orvelle::testkit::RecordingRender& render;
@@ -234,11 +255,18 @@ private:
     FloorWindow screen;
 };
 
-double Median(std::vector<double> values) {
+// The value a share q of the values lies below, between neighbours as a straight line.
+double Quantile(std::vector<double> values, double q) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const double at = q * static_cast<double>(values.size() - 1);
+    const std::size_t below = static_cast<std::size_t>(at);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (at - static_cast<double>(below));
+}
+
+double Median(std::vector<double> values) {
+    return Quantile(std::move(values), 0.5);
 }
 
 // Pages the process has been given so far: each first touch of fresh memory is one.
@@ -253,8 +281,11 @@ double PageFaults() {
 // refreshes first in the next), so that the load's drift falls on both. Interleaving
 // single frames made each side pay for what the other had just left in the caches and
 // the display server, and a mean of a few frames was one slow frame's: the figures are
-// medians of all frames.
-constexpr int kRun = 4, kRounds = 4;
+// medians of all frames, with their quartiles. The first frames of either side run
+// slower (the bitmap's fresh pages, then the caches and threads settling): kWarm of
+// each are drawn untimed first, so that the figures are those of a window refreshing
+// again, as a plain program doing that work alone finds them.
+constexpr int kRun = 4, kRounds = 8, kWarm = 4;
 
 void WindowRefresh(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -266,22 +297,29 @@ void WindowRefresh(benchmark::State& state) {
     wxCommandEvent refresh(wxEVT_MENU);
     // The first of each makes its buffers and the raw copy's file; both windows
     // are then drawn and their first exposures handled.
-    running.window->OnRefreshImage(refresh);
-    manager->WaitForRawCopy();
-    floor.Refresh();
-    floor.Refresh(true);
+    for (int k = 0; k < kWarm; ++k) {
+        running.window->OnRefreshImage(refresh);
+        view->Update();
+        manager->WaitForRawCopy();
+        floor.Refresh();
+        if (factor > 1) floor.Refresh(true);
+    }
     orvelle::testkit::Turn();
     Drawn();
     const bool overlap = !floor.OnScreen();
     if (overlap) std::fprintf(stderr, "render_window_bench: the display cannot show both windows side by side\n");
     std::vector<double> floorMs, boxMs, refreshMs, copyMs, floorFaults, refreshFaults;
+    // Frames whose window drew nothing: their time is that of work not done.
+    int unpainted = 0;
     const auto floors = [&] {
         for (int k = 0; k < kRun; ++k) {
             const double faults = PageFaults();
+            const int paints = floor.Paints();
             const auto t0 = Clock::now();
             floor.Refresh();
             floorMs.push_back(Milliseconds(t0, Clock::now()));
             floorFaults.push_back(PageFaults() - faults);
+            unpainted += floor.Paints() == paints;
             if (factor > 1) {
                 const auto t1 = Clock::now();
                 floor.Refresh(true);
@@ -292,12 +330,14 @@ void WindowRefresh(benchmark::State& state) {
     const auto refreshes = [&] {
         for (int k = 0; k < kRun; ++k) {
             const double faults = PageFaults();
+            const int paints = running.paints;
             const auto t0 = Clock::now();
             running.window->OnRefreshImage(refresh);
             view->Update();
             Drawn();
             const auto t1 = Clock::now();
             refreshFaults.push_back(PageFaults() - faults);
+            unpainted += running.paints == paints;
             // A window refreshes every few seconds: the copy of one refresh is
             // written before the next, which then copies again.
             manager->WaitForRawCopy();
@@ -319,7 +359,12 @@ void WindowRefresh(benchmark::State& state) {
     }
     const double floorMedian = Median(floorMs), refreshMedian = Median(refreshMs);
     state.counters["floor_ms"] = floorMedian;
+    state.counters["floor_q1_ms"] = Quantile(floorMs, 0.25);
+    state.counters["floor_q3_ms"] = Quantile(floorMs, 0.75);
     state.counters["refresh_ms"] = refreshMedian;
+    state.counters["refresh_q1_ms"] = Quantile(refreshMs, 0.25);
+    state.counters["refresh_q3_ms"] = Quantile(refreshMs, 0.75);
+    state.counters["unpainted"] = unpainted;
     state.counters["x_floor"] = floorMedian > 0 ? refreshMedian / floorMedian : 0.0;
     state.counters["slowest_refresh_ms"] = *std::max_element(refreshMs.begin(), refreshMs.end());
     state.counters["floor_faults"] = Median(floorFaults);
@@ -373,8 +418,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-// Sixteen frames of each side (kRounds blocks of kRun) in one iteration, after a first
-// untimed one of each.
+// Thirty-two frames of each side (kRounds blocks of kRun) in one iteration, after kWarm
+// untimed ones of each.
 BENCHMARK(WindowRefresh)->Apply(Sizes)->Iterations(1)->UseManualTime();
 BENCHMARK(RefreshParts)->Apply(Sizes)->Iterations(8)->UseRealTime();
 
