@@ -16,8 +16,8 @@
 //   render_window_alone_bench [--frames=N] [--side=floor|refresh|both] [--refresh-first] [--size=WxHxS]...
 //
 // Each window is timed only once it has painted, and a side whose frame drew nothing
-// gives no figure. By default 48 frames a side, after 4 untimed, at 1920x1080 and 3840x2160 without super sampling and
-// with 2 x 2. Options it does not know (the benchmark library's, which ./orvelle bench
+// gives no figure. By default 48 frames a side after 4 untimed, at 1920x1080 and
+// 3840x2160, without super sampling and with 2 x 2. Options it does not know (the benchmark library's, which ./orvelle bench
 // passes to every benchmark) are left alone.
 
 #include "DisplayDownscale.h"
@@ -112,17 +112,23 @@ double Report(const char* side, const Size& size, std::vector<double> ms, int un
     return median;
 }
 
-// Turns the loop until `window` has painted once: until then the toolkit may drop a
-// paint asked of it, and a frame would time no drawing.
+// Turns the loop until a window whose paints `paints` counts has painted once: until
+// then the toolkit may drop a paint asked of it, and a frame would time no drawing.
 bool FirstPaint(const int& paints) {
     return orvelle::testkit::TurnUntil([&] { return paints > 0; }, std::chrono::seconds(60));
 }
 
-// The image view's size inside a render window of the bench's size: the floor's panel takes it.
+// The image view's size inside a render window of the bench's size, once on screen: the
+// floor's panel takes it.
 wxSize ViewSize() {
     auto* window = new RenderOnyx(nullptr, wxPoint(0, 0), wxSize(kWindowWidth, kWindowHeight));
+    int paints = 0;
+    window->GetImageView()->GetChildren().GetFirst()->GetData()->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
     window->Show();
-    orvelle::testkit::Turns(3);
+    if (!FirstPaint(paints)) std::fprintf(stderr, "render_window_alone_bench: the render window never painted\n");
     const wxSize view = window->GetImageView()->GetClientSize();
     window->Destroy();
     orvelle::testkit::Turns(3);
