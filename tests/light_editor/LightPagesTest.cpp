@@ -427,6 +427,69 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
     EXPECT_EQ(PictureFile::Problem(twice), "its TIFF gives a side twice");
 }
 
+// A bitmap of 8 or 4 bits a pixel with a 40-byte header, `colours` palette entries (0: as many as the bits number)
+// and its pixels as given; each entry's red is its index.
+std::string Bitmap(int width, int height, int bits, int compression, std::uint32_t colours, const std::string& pixels) {
+    std::string palette;
+    for (std::uint32_t i = 0; i < (colours ? colours : 1u << bits); ++i) palette += {'\0', '\0', char(i), '\0'};
+    auto word = [](std::uint32_t value, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
+        return out;
+    };
+    const std::uint32_t offset = 54 + static_cast<std::uint32_t>(palette.size());
+    return "BM" + word(offset + static_cast<std::uint32_t>(pixels.size()), 4) + word(0, 4) + word(offset, 4) +
+           word(40, 4) + word(width, 4) + word(static_cast<std::uint32_t>(height), 4) + word(1, 2) + word(bits, 2) +
+           word(compression, 4) + word(static_cast<std::uint32_t>(pixels.size()), 4) + word(0, 8) + word(colours, 4) +
+           word(0, 4) + palette + pixels;
+}
+
+// The toolkit's bitmap decoder writes a run-length bitmap's absolute runs and the pixels after a delta wherever
+// they fall, past the picture's end, and looks every index up in the palette unchecked; such bitmaps are refused
+// before it decodes them. One that keeps inside its picture and palette (runs cut short by an end of line, rows
+// and columns skipped by deltas, a palette of three) is still measured and decodes as the same picture unpacked.
+TEST_F(ProjectorPageTest, RunLengthAndPalettedBitmapsAreMeasuredOnlyWhenTheirPixelsLieInsideThePictureAndPalette) {
+    using Bytes = std::string;
+    const Bytes endOfPicture("\0\x01", 2), endOfLine("\0\0", 2);
+    // Bottom row first: colours 1 1 2 and an end of line; the next row skipped by a delta one up and two right, to
+    // colour 1 and an end of line; an absolute run of 2 0 1, then colour 2.
+    const Bytes runs = Bytes("\x02\x01\x01\x02", 4) + endOfLine + Bytes("\0\x02\x02\x01\x01\x01", 6) + endOfLine +
+                       Bytes("\0\x03\x02\0\x01\0\x01\x02", 8) + endOfPicture;
+    const Bytes unpacked = Bytes("\x01\x01\x02\0\0\0\0\0\0\0\x01\0\x02\0\x01\x02", 16);
+    const struct {
+        const char* file;
+        Bytes bytes;
+        bool measured;
+    } cases[] = {
+        {"runs.bmp", Bitmap(4, 4, 8, 1, 3, runs), true},
+        {"unpacked.bmp", Bitmap(4, 4, 8, 0, 3, unpacked), true},
+        // 255 pixels from the start of the only row of four: written past the picture's end.
+        {"long-absolute.bmp", Bitmap(4, 1, 8, 1, 0, Bytes("\0\xFF", 2) + Bytes(256, '\x01') + endOfPicture), false},
+        {"long-absolute4.bmp", Bitmap(3, 1, 4, 2, 0, Bytes("\0\xFF", 2) + Bytes(128, '\x11') + endOfPicture), false},
+        // A row, then a delta five rows up in a picture of four.
+        {"delta-up.bmp", Bitmap(4, 4, 8, 1, 0, Bytes("\x04\x01\0\x02\0\x05\x04\x01", 8) + endOfPicture), false},
+        {"delta-then-absolute.bmp",
+         Bitmap(4, 4, 8, 1, 0, Bytes("\0\x02\x02\0\0\x04\x01\x01\x01\x01", 10) + endOfPicture), false},
+        // Colour 254 of a palette of two, in a run and in unpacked pixels.
+        {"run-colour.bmp", Bitmap(4, 1, 8, 1, 2, Bytes("\x04\xFE", 2) + endOfPicture), false},
+        {"absolute-colour.bmp", Bitmap(4, 1, 8, 1, 2, Bytes("\0\x04\x01\0\xFE\x01", 6) + endOfPicture), false},
+        {"unpacked-colour.bmp", Bitmap(2, 1, 4, 0, 2, Bytes("\xF0\0\0\0", 4)), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ofstream(File(c.file).utf8_string(), std::ios::binary) << c.bytes;
+        int width = -1, height = -1;
+        EXPECT_EQ(ovLightProjector::ReadImageSize(File(c.file), width, height), c.measured);
+    }
+    const wxImage fromRuns = PictureFile::Decode(cases[0].bytes), fromPixels = PictureFile::Decode(cases[1].bytes);
+    ASSERT_TRUE(fromRuns.IsOk());
+    ASSERT_TRUE(fromPixels.IsOk());
+    ASSERT_EQ(fromRuns.GetSize(), wxSize(4, 4));
+    EXPECT_EQ(Bytes(reinterpret_cast<const char*>(fromRuns.GetData()), 4 * 4 * 3),
+              Bytes(reinterpret_cast<const char*>(fromPixels.GetData()), 4 * 4 * 3));
+    EXPECT_EQ(fromRuns.GetRed(2, 1), 1); // the pixel the delta placed, third row from the bottom
+}
+
 TEST_F(ProjectorPageTest, TextureTypingAndRemoveStoreTheImageWithItsLightColour) {
     WritePicture(File("wide.png"), 800, 400);
     FakeLight* projector = NewLight(FakeLight::kProjector);

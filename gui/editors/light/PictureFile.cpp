@@ -88,18 +88,95 @@ Found ReadJpeg(Bytes bytes) {
     return Refused("its JPEG ends before a frame header");
 }
 
+// The toolkit's decoder reads a bitmap's 40-byte header whatever size the header gives, then the palette, then
+// the pixels from where the file says they start or from the palette's end, whichever lies later.
+constexpr std::size_t kBmpPalette = 54;
+
+// Whether every index of a paletted bitmap's rows names a colour of its palette: the decoder looks each one up
+// unchecked, and a palette shorter than the bits can number is read past its end.
+bool BmpIndicesInPalette(Bytes bytes, std::uint64_t start, std::uint64_t width, std::uint64_t height,
+                         std::uint32_t bits, std::uint64_t colours) {
+    const std::uint64_t row = (width * bits + 31) / 32 * 4;
+    for (std::uint64_t y = 0; y < height; ++y)
+        for (std::uint64_t x = 0; x < width; ++x) {
+            const std::uint64_t bit = x * bits;
+            const unsigned byte = Byte(bytes, start + y * row + bit / 8);
+            if (((byte >> (8 - bits - bit % 8)) & ((1u << bits) - 1)) >= colours) return false;
+        }
+    return true;
+}
+
+// Follows a run-length bitmap's packets as the toolkit's decoder places them, which writes an absolute run and the
+// pixels after a delta wherever they fall, past the row and past the picture: empty when every packet stays inside
+// the picture and names colours of the palette, or why not. A run or a delta that reaches a row's end goes on to
+// the next row's start, where an end of line leaves it; an encoded run stops at the row's end. Data that ends early
+// is the decoder's to refuse.
+std::string BmpRunsProblem(Bytes bytes, std::uint64_t start, std::uint64_t width, std::uint64_t height,
+                           std::uint32_t bits, std::uint64_t colours) {
+    const std::size_t end = bytes.size();
+    std::size_t at = static_cast<std::size_t>(start);
+    std::uint64_t x = 0, y = 0;
+    // The index of the k-th pixel packed from `from`.
+    auto index = [&](std::size_t from, std::uint64_t k) {
+        const unsigned byte = Byte(bytes, from + (bits == 8 ? k : k / 2));
+        return bits == 8 ? byte : (k % 2 ? byte & 0x0F : byte >> 4);
+    };
+    auto pastPalette = [&](unsigned colour) {
+        return "its run-length BMP names colour " + std::to_string(colour) + " of a palette of " +
+               std::to_string(colours);
+    };
+    auto finishRow = [&] {
+        if (x >= width) x = 0, ++y;
+    };
+    while (y < height && at + 2 <= end) {
+        const unsigned count = Byte(bytes, at), second = Byte(bytes, at + 1);
+        at += 2;
+        if (count > 0) { // one index (a pair of them at 4 bits) repeated
+            for (std::uint64_t k = 0; k < std::min<std::uint64_t>(count, bits == 8 ? 1 : 2); ++k)
+                if (index(at - 1, k) >= colours) return pastPalette(index(at - 1, k));
+            x = std::min<std::uint64_t>(x + count, width);
+            finishRow();
+        } else if (second == 0) { // end of line
+            if (x > 0) x = 0, ++y;
+        } else if (second == 1) { // end of the picture
+            break;
+        } else if (second == 2) { // a delta: right and up
+            if (at + 2 > end) break;
+            const std::uint64_t right = Byte(bytes, at), up = Byte(bytes, at + 1);
+            at += 2;
+            if (y + up >= height)
+                return "its run-length BMP moves " + std::to_string(up) + " rows up from row " + std::to_string(y) +
+                       " of " + std::to_string(height);
+            x += right, y += up;
+            finishRow();
+        } else { // `second` indices as they are, padded to a whole number of 16-bit words
+            if (x + second > width)
+                return "its run-length BMP runs " + std::to_string(second) + " pixels from column " +
+                       std::to_string(x) + " of a row of " + std::to_string(width);
+            const std::size_t packed = bits == 8 ? second : (second + 1) / 2;
+            if (packed > end - at) break;
+            for (std::uint64_t k = 0; k < second; ++k)
+                if (index(at, k) >= colours) return pastPalette(index(at, k));
+            at += packed + packed % 2;
+            x += second;
+            finishRow();
+        }
+    }
+    return {};
+}
+
 Found ReadBmp(Bytes bytes) {
     if (bytes.size() < 26) return Refused("its BMP header is cut short");
     const std::uint32_t infoBytes = Little(bytes, 14, 4);
     const std::uint64_t offset = Little(bytes, 10, 4);
     std::uint64_t width, height;
-    std::uint32_t bits, compression = 0;
+    std::uint32_t bits, compression = 0, colours = 0;
     if (infoBytes == 12) { // the oldest header: 16-bit sides
         width = Little(bytes, 18, 2);
         height = Little(bytes, 20, 2);
         bits = Little(bytes, 24, 2);
     } else {
-        if (infoBytes < 40 || bytes.size() < 34) return Refused("its BMP header is cut short");
+        if (infoBytes < 40 || bytes.size() < kBmpPalette) return Refused("its BMP header is cut short");
         const auto signedWidth = static_cast<std::int32_t>(Little(bytes, 18, 4));
         const auto signedHeight = static_cast<std::int32_t>(Little(bytes, 22, 4));
         if (signedWidth <= 0 || signedHeight == 0 || signedHeight == INT32_MIN)
@@ -109,17 +186,34 @@ Found ReadBmp(Bytes bytes) {
         height = static_cast<std::uint64_t>(signedHeight < 0 ? -std::int64_t{signedHeight} : signedHeight);
         bits = Little(bytes, 28, 2);
         compression = Little(bytes, 30, 4);
+        colours = Little(bytes, 46, 4);
     }
     if (width * height > kMaxPixels) return Sized(wxBITMAP_TYPE_BMP, width, height); // refused by the caller
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return Refused("its BMP has " + std::to_string(bits) + " bits a pixel");
     const bool unpacked = compression == 0 || compression == 3;
+    // Where the decoder takes the pixels from; one with the oldest header it refuses.
+    std::uint64_t start = offset;
+    const std::uint64_t full = std::uint64_t{1} << bits, palette = colours ? colours : full;
+    if (infoBytes != 12 && bits <= 8) {
+        if (colours > full)
+            return Refused("its BMP palette holds " + std::to_string(colours) + " colours where " +
+                           std::to_string(bits) + " bits a pixel number " + std::to_string(full));
+        start = std::max(offset, kBmpPalette + palette * 4);
+    }
     if (unpacked) {
         const std::uint64_t row = (width * bits + 31) / 32 * 4;
-        if (offset + row * height > bytes.size())
-            return Refused("its BMP pixels need " + std::to_string(offset + row * height) + " bytes and it has " +
+        if (start + row * height > bytes.size())
+            return Refused("its BMP pixels need " + std::to_string(start + row * height) + " bytes and it has " +
                            std::to_string(bytes.size()));
+        if (infoBytes != 12 && bits <= 8 && palette < full &&
+            !BmpIndicesInPalette(bytes, start, width, height, bits, palette))
+            return Refused("its BMP pixels name colours past its palette of " + std::to_string(palette));
     }
+    const bool runs = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
+    if (infoBytes != 12 && runs && start < bytes.size())
+        if (std::string problem = BmpRunsProblem(bytes, start, width, height, bits, palette); !problem.empty())
+            return Refused(problem);
     return Sized(wxBITMAP_TYPE_BMP, width, height);
 }
 
