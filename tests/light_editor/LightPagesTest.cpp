@@ -466,8 +466,10 @@ TEST_F(ProjectorPageTest, RunLengthAndPalettedBitmapsAreMeasuredOnlyWhenTheirPix
         // 255 pixels from the start of the only row of four: written past the picture's end.
         {"long-absolute.bmp", Bitmap(4, 1, 8, 1, 0, Bytes("\0\xFF", 2) + Bytes(256, '\x01') + endOfPicture), false},
         {"long-absolute4.bmp", Bitmap(3, 1, 4, 2, 0, Bytes("\0\xFF", 2) + Bytes(128, '\x11') + endOfPicture), false},
-        // A row, then a delta five rows up in a picture of four.
+        // A row, then a delta five rows up in a picture of four; three from the second row of a picture stored top
+        // row first (the fuzzer's, which took the toolkit down).
         {"delta-up.bmp", Bitmap(4, 4, 8, 1, 0, Bytes("\x04\x01\0\x02\0\x05\x04\x01", 8) + endOfPicture), false},
+        {"delta-down4.bmp", Bitmap(4, -4, 4, 2, 0, Bytes("\x04\x11\0\x02\0\x03\x04\x11", 8) + endOfPicture), false},
         {"delta-then-absolute.bmp",
          Bitmap(4, 4, 8, 1, 0, Bytes("\0\x02\x02\0\0\x04\x01\x01\x01\x01", 10) + endOfPicture), false},
         // Colour 254 of a palette of two, in a run and in unpacked pixels.
