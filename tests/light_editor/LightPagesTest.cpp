@@ -475,6 +475,8 @@ TEST_F(ProjectorPageTest, RunLengthAndPalettedBitmapsAreMeasuredOnlyWhenTheirPix
         // Colour 254 of a palette of two, in a run and in unpacked pixels.
         {"run-colour.bmp", Bitmap(4, 1, 8, 1, 2, Bytes("\x04\xFE", 2) + endOfPicture), false},
         {"absolute-colour.bmp", Bitmap(4, 1, 8, 1, 2, Bytes("\0\x04\x01\0\xFE\x01", 6) + endOfPicture), false},
+        // Cut short inside the run: the decoder looks up what it read before it finds the end.
+        {"cut-absolute-colour.bmp", Bitmap(4, 1, 8, 1, 2, Bytes("\0\x04\xFE\x29\x01", 5)), false},
         {"unpacked-colour.bmp", Bitmap(2, 1, 4, 0, 2, Bytes("\xF0\0\0\0", 4)), false},
     };
     for (const auto& c : cases) {
@@ -483,6 +485,17 @@ TEST_F(ProjectorPageTest, RunLengthAndPalettedBitmapsAreMeasuredOnlyWhenTheirPix
         int width = -1, height = -1;
         EXPECT_EQ(ovLightProjector::ReadImageSize(File(c.file), width, height), c.measured);
     }
+    // Pixels said to start past 4 GB, or inside the palette that a header of 47 bytes puts after itself: the
+    // toolkit's decoder starts them elsewhere, where 16 pixels run in a row of four (the fuzzer's two, which took the
+    // toolkit down).
+    const Bytes longRun = Bytes("\0\x10", 2) + Bytes(8, '\x11') + endOfPicture;
+    Bytes farOffset = Bitmap(4, -4, 4, 2, 2, longRun);
+    farOffset.replace(10, 4, "\x92\xFF\xFF\xFF");
+    Bytes longHeader = Bitmap(4, 4, 4, 2, 2, Bytes("\x04\x11\0\0\0\0\0", 7) + longRun);
+    longHeader[14] = 47;
+    for (const Bytes& bitmap : {farOffset, longHeader})
+        EXPECT_EQ(PictureFile::Problem(bitmap).rfind("its BMP pixels start at ", 0), 0u)
+            << PictureFile::Problem(bitmap);
     const wxImage fromRuns = PictureFile::Decode(cases[0].bytes), fromPixels = PictureFile::Decode(cases[1].bytes);
     ASSERT_TRUE(fromRuns.IsOk());
     ASSERT_TRUE(fromPixels.IsOk());

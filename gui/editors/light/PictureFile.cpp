@@ -88,10 +88,6 @@ Found ReadJpeg(Bytes bytes) {
     return Refused("its JPEG ends before a frame header");
 }
 
-// The toolkit's decoder reads a bitmap's 40-byte header whatever size the header gives, then the palette, then
-// the pixels from where the file says they start or from the palette's end, whichever lies later.
-constexpr std::size_t kBmpPalette = 54;
-
 // Whether every index of a paletted bitmap's rows names a colour of its palette: the decoder looks each one up
 // unchecked, and a palette shorter than the bits can number is read past its end.
 bool BmpIndicesInPalette(Bytes bytes, std::uint64_t start, std::uint64_t width, std::uint64_t height,
@@ -153,10 +149,11 @@ std::string BmpRunsProblem(Bytes bytes, std::uint64_t start, std::uint64_t width
             if (x + second > width)
                 return "its run-length BMP runs " + std::to_string(second) + " pixels from column " +
                        std::to_string(x) + " of a row of " + std::to_string(width);
-            const std::size_t packed = bits == 8 ? second : (second + 1) / 2;
-            if (packed > end - at) break;
-            for (std::uint64_t k = 0; k < second; ++k)
+            // The decoder looks up each index it read before it finds the data cut short.
+            const std::size_t packed = bits == 8 ? second : (second + 1) / 2, there = std::min(packed, end - at);
+            for (std::uint64_t k = 0; k < std::min<std::uint64_t>(second, bits == 8 ? there : 2 * there); ++k)
                 if (index(at, k) >= colours) return pastPalette(index(at, k));
+            if (packed > there) break;
             at += packed + packed % 2;
             x += second;
             finishRow();
@@ -176,7 +173,7 @@ Found ReadBmp(Bytes bytes) {
         height = Little(bytes, 20, 2);
         bits = Little(bytes, 24, 2);
     } else {
-        if (infoBytes < 40 || bytes.size() < kBmpPalette) return Refused("its BMP header is cut short");
+        if (infoBytes < 40 || bytes.size() < 54) return Refused("its BMP header is cut short");
         const auto signedWidth = static_cast<std::int32_t>(Little(bytes, 18, 4));
         const auto signedHeight = static_cast<std::int32_t>(Little(bytes, 22, 4));
         if (signedWidth <= 0 || signedHeight == 0 || signedHeight == INT32_MIN)
@@ -192,27 +189,31 @@ Found ReadBmp(Bytes bytes) {
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return Refused("its BMP has " + std::to_string(bits) + " bits a pixel");
     const bool unpacked = compression == 0 || compression == 3;
-    // Where the decoder takes the pixels from; one with the oldest header it refuses.
-    std::uint64_t start = offset;
     const std::uint64_t full = std::uint64_t{1} << bits, palette = colours ? colours : full;
     if (infoBytes != 12 && bits <= 8) {
         if (colours > full)
             return Refused("its BMP palette holds " + std::to_string(colours) + " colours where " +
                            std::to_string(bits) + " bits a pixel number " + std::to_string(full));
-        start = std::max(offset, kBmpPalette + palette * 4);
+        // Decoders differ in where they read the palette and start the pixels of a bitmap whose offset points
+        // inside its header or palette or past 2 GB; the checks below follow the pixels from the offset.
+        const std::uint64_t paletteEnd = 14 + std::max<std::uint64_t>(infoBytes, 40) + palette * 4;
+        if (offset < paletteEnd || offset > bytes.size())
+            return Refused("its BMP pixels start at " + std::to_string(offset) + ", not between the end of its " +
+                           "header and palette at " + std::to_string(paletteEnd) + " and the end of its " +
+                           std::to_string(bytes.size()) + " bytes");
     }
     if (unpacked) {
         const std::uint64_t row = (width * bits + 31) / 32 * 4;
-        if (start + row * height > bytes.size())
-            return Refused("its BMP pixels need " + std::to_string(start + row * height) + " bytes and it has " +
+        if (offset + row * height > bytes.size())
+            return Refused("its BMP pixels need " + std::to_string(offset + row * height) + " bytes and it has " +
                            std::to_string(bytes.size()));
         if (infoBytes != 12 && bits <= 8 && palette < full &&
-            !BmpIndicesInPalette(bytes, start, width, height, bits, palette))
+            !BmpIndicesInPalette(bytes, offset, width, height, bits, palette))
             return Refused("its BMP pixels name colours past its palette of " + std::to_string(palette));
     }
     const bool runs = (compression == 1 && bits == 8) || (compression == 2 && bits == 4);
-    if (infoBytes != 12 && runs && start < bytes.size())
-        if (std::string problem = BmpRunsProblem(bytes, start, width, height, bits, palette); !problem.empty())
+    if (infoBytes != 12 && runs)
+        if (std::string problem = BmpRunsProblem(bytes, offset, width, height, bits, palette); !problem.empty())
             return Refused(problem);
     return Sized(wxBITMAP_TYPE_BMP, width, height);
 }
