@@ -101,7 +101,8 @@ void WriteFlat(const std::string& path, FREE_IMAGE_FORMAT format, unsigned width
 TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused) {
     const orvelle::testkit::TemporaryFolder folder("kt_pixels_a_byte");
     const std::string hostile[] = {(folder / "tall.jpg").string(), (folder / "wide.jpg").string(),
-                                   (folder / "runs.tga").string(), (folder / "named.tga").string()};
+                                   (folder / "runs.tga").string(), (folder / "named.tga").string(),
+                                   (folder / "overrun.tga").string()};
     std::ofstream(hostile[0], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 4096, true, 17 * 1024);
     std::ofstream(hostile[1], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 2048, true, 9 * 1024);
     // Twenty bytes of a run-length TGA claiming 5888x1, which the toolkit's reader took down the process with.
@@ -112,9 +113,13 @@ TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused
     named[0] = char(0xf1);
     named += std::string(27, char(0xff)) + std::string("\0\0#", 3);
     std::ofstream(hostile[3], std::ios::binary) << named;
+    // A run of 128 pixels in a picture of 1x23, which the toolkit's reader wrote past the picture's end.
+    const char overrun[] = {3, 0,    10, 0,    0, 10,   0,  0,  0,  0,  0,     0, 1,
+                            0, 0x17, 0,  0x18, 0, 0x23, -1, -1, -1, -1, -0x77, -1};
+    std::ofstream(hostile[4], std::ios::binary).write(overrun, sizeof overrun);
     kt::BitmapCache cache;
     for (const std::string& path : hostile) EXPECT_EQ(cache.Get(path), nullptr) << path;
-    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{hostile[0], hostile[1], hostile[2], hostile[3]}));
+    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{hostile[0], hostile[1], hostile[2], hostile[3], hostile[4]}));
 
     struct Real {
         const char* name;

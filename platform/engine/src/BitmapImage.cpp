@@ -111,8 +111,9 @@ bool TgaHoldsItsPixels(const std::string& path, std::uint64_t pixels) {
             if (std::fseek(file, long((packet & 0x80) ? pixelBytes : count * pixelBytes), SEEK_CUR) != 0) break;
             seen += count;
         }
-        // A seek may pass the end: the last byte it needed must be there.
-        whole = seen >= pixels && std::fseek(file, -1, SEEK_CUR) == 0 && std::fgetc(file) != EOF;
+        // A seek may pass the end: the last byte it needed must be there. A packet past the last pixel the
+        // toolkit's reader writes past the end of its picture.
+        whole = seen == pixels && std::fseek(file, -1, SEEK_CUR) == 0 && std::fgetc(file) != EOF;
     } else if (whole) {
         whole = std::fseek(file, long(pixels * pixelBytes) - 1, SEEK_CUR) == 0 && std::fgetc(file) != EOF;
     }
