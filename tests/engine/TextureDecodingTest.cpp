@@ -100,9 +100,9 @@ void WriteFlat(const std::string& path, FREE_IMAGE_FORMAT format, unsigned width
 // one progressive, and a one-bit PNG (flat one-bit PNGs give eight thousand pixels a byte).
 TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused) {
     const orvelle::testkit::TemporaryFolder folder("kt_pixels_a_byte");
-    const std::string hostile[] = {(folder / "tall.jpg").string(), (folder / "wide.jpg").string(),
-                                   (folder / "runs.tga").string(), (folder / "named.tga").string(),
-                                   (folder / "overrun.tga").string()};
+    const std::string hostile[] = {(folder / "tall.jpg").string(),    (folder / "wide.jpg").string(),
+                                   (folder / "runs.tga").string(),    (folder / "named.tga").string(),
+                                   (folder / "overrun.tga").string(), (folder / "across.tga").string()};
     std::ofstream(hostile[0], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 4096, true, 17 * 1024);
     std::ofstream(hostile[1], std::ios::binary) << orvelle::testkit::GreyJpeg(16384, 2048, true, 9 * 1024);
     // Twenty bytes of a run-length TGA claiming 5888x1, which the toolkit's reader took down the process with.
@@ -117,9 +117,20 @@ TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused
     const char overrun[] = {3, 0,    10, 0,    0, 10,   0,  0,  0,  0,  0,     0, 1,
                             0, 0x17, 0,  0x18, 0, 0x23, -1, -1, -1, -1, -0x77, -1};
     std::ofstream(hostile[4], std::ios::binary).write(overrun, sizeof overrun);
+    // 17x23: a run of 128 pixels from the first row on, seven single pixels, two runs of 128 ending on the last pixel,
+    // then 16 bytes more; the toolkit's reader lost its place in the rows and wrote those past its picture.
+    std::string across(overrun, 12);
+    across += std::string("\x11\0\x17\0\x18\0\x33\xFF\xFF", 9) +
+              std::string(
+                  "\xFF\xFF\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x27\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                  "\x00\x00\x00\x00\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x5D\x00\x00\x00\x00\x00"
+                  "\x00\xEA\xFF\x49\x00\xFF",
+                  56);
+    std::ofstream(hostile[5], std::ios::binary) << across;
     kt::BitmapCache cache;
     for (const std::string& path : hostile) EXPECT_EQ(cache.Get(path), nullptr) << path;
-    EXPECT_EQ(cache.Failures(), (std::vector<std::string>{hostile[0], hostile[1], hostile[2], hostile[3], hostile[4]}));
+    EXPECT_EQ(cache.Failures(),
+              (std::vector<std::string>{hostile[0], hostile[1], hostile[2], hostile[3], hostile[4], hostile[5]}));
 
     struct Real {
         const char* name;

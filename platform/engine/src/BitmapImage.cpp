@@ -92,7 +92,7 @@ bool SizeIsSensible(FREE_IMAGE_FORMAT format, std::uint64_t width, std::uint64_t
 // Whether a TGA's bytes hold every pixel its header claims, walked before the toolkit decodes
 // it: its reader of a damaged one (an identification field or runs past the file's end) hands
 // back a picture that is not one.
-bool TgaHoldsItsPixels(const std::string& path, std::uint64_t pixels) {
+bool TgaHoldsItsPixels(const std::string& path, std::uint64_t width, std::uint64_t pixels) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
     unsigned char header[18] = {};
@@ -108,6 +108,9 @@ bool TgaHoldsItsPixels(const std::string& path, std::uint64_t pixels) {
             const int packet = std::fgetc(file);
             if (packet == EOF) break;
             const std::uint64_t count = (packet & 0x7f) + 1;
+            // The toolkit's reader loses its place in a packet that goes on into the next row and writes the
+            // packets after it past the end of its picture.
+            if (seen % width + count > width) break;
             if (std::fseek(file, long((packet & 0x80) ? pixelBytes : count * pixelBytes), SEEK_CUR) != 0) break;
             seen += count;
         }
@@ -133,7 +136,7 @@ std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
     const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
     if (error || !HeaderSize(format, path, width, height) || !SizeIsSensible(format, width, height, fileSize))
         return nullptr;
-    if (format == FIF_TARGA && !TgaHoldsItsPixels(path, width * height)) return nullptr;
+    if (format == FIF_TARGA && !TgaHoldsItsPixels(path, width, width * height)) return nullptr;
     BitmapPtr source(FreeImage_Load(format, path.c_str(), 0));
     if (!source) return nullptr;
     bool hasAlpha = FreeImage_IsTransparent(source.get()) || FreeImage_GetBPP(source.get()) == 32;
