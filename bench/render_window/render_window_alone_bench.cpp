@@ -6,8 +6,9 @@
 // frames and their spread (quartiles, fastest, slowest).
 //
 // The floor is one tone map (the window's own), one downscale of a super-sampled
-// picture (the window's own filter), one bitmap and one paint through a buffer in a
-// plain panel of the image view's size, timed until the display server has drawn it.
+// picture (the window's own filter), the picture shrunk to the size it is viewed at in
+// a plain panel of the image view's size (fitted, as the window opens), one bitmap of
+// that and one paint through a buffer, timed until the display server has drawn it.
 // A refresh is the window's own "Refresh Image" of a running render, the image view
 // brought up to date and drawn, timed to the same point; the raw copy each refresh
 // starts is written before the next frame, untimed, as a window refreshing every few
@@ -20,6 +21,7 @@
 // 3840x2160, without super sampling and with 2 x 2. Options it does not know (the benchmark library's, which ./orvelle bench
 // passes to every benchmark) are left alone.
 
+#include "AreaShrink.h"
 #include "DisplayDownscale.h"
 #include "DisplayImage.h"
 #include "EventPump.h"
@@ -147,18 +149,20 @@ double FloorAlone(const Size& size, const wxSize& view, int frames, int warmUp) 
     toneMap.SetWidth(w);
     toneMap.SetHeight(h);
     DisplayDownscale downscale;
-    wxImage image(size.width, size.height);
+    AreaShrink shrink;
+    wxImage image(size.width, size.height), viewed;
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(0, 0), wxDefaultSize);
     frame->SetClientSize(view);
     auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), view);
     panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
     wxBitmap bitmap;
+    wxPoint origin;
     int paints = 0;
     panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
         ++paints;
         wxBufferedPaintDC dc(panel);
-        if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0);
+        if (bitmap.IsOk()) dc.DrawBitmap(bitmap, origin);
     });
     frame->Show();
     if (!FirstPaint(paints)) std::fprintf(stderr, "render_window_alone_bench: the floor's window never painted\n");
@@ -171,7 +175,17 @@ double FloorAlone(const Size& size, const wxSize& view, int frames, int warmUp) 
             toneMap.ToneMap(render.pixels.data(), downscale.FullSize(w, h), settings);
             downscale.Shrink(w, h, image.GetData(), size.width, size.height);
         }
-        bitmap = wxBitmap(image);
+        // Fitted, as the image view opens: shrunk once to the size it is viewed at.
+        const ImageFit fit = FitImageToPanel(image.GetSize(), view);
+        if (fit.drawn && fit.scale > 1.0) {
+            if (!viewed.IsOk() || viewed.GetSize() != fit.viewed) viewed = wxImage(fit.viewed);
+            shrink.Shrink(image.GetData(), image.GetWidth(), image.GetHeight(), viewed.GetData(), fit.viewed.x,
+                          fit.viewed.y);
+            bitmap = wxBitmap(viewed);
+        } else {
+            bitmap = wxBitmap(image);
+        }
+        origin = fit.drawn ? fit.origin : wxPoint(0, 0);
         panel->Refresh();
         panel->Update();
         Drawn();

@@ -26,6 +26,7 @@
 // both windows side by side (the figures then flatter whichever window lies on
 // top).
 
+#include "AreaShrink.h"
 #include "DisplayDownscale.h"
 #include "DisplayImage.h"
 #include "EventPump.h"
@@ -152,8 +153,8 @@ public:
 };
 
 // The floor's screen: a frame beside the render window whose panel, of the image
-// view's size, paints one bitmap at actual size. It paints into a buffer and then
-// onto the screen, as the image view does, so that the two paints are alike.
+// view's size, paints one bitmap of the picture fitted to it. It paints into a buffer
+// and then onto the screen, as the image view does, so that the two paints are alike.
 class FloorWindow {
 public:
     explicit FloorWindow(const wxSize& view) {
@@ -164,7 +165,7 @@ public:
         panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             ++paints;
             wxBufferedPaintDC dc(panel);
-            if (bitmap.IsOk()) dc.DrawBitmap(bitmap, 0, 0);
+            if (bitmap.IsOk()) dc.DrawBitmap(bitmap, origin);
         });
         frame->Show();
         FirstPaint(paints);
@@ -176,8 +177,19 @@ public:
     FloorWindow(const FloorWindow&) = delete;
     FloorWindow& operator=(const FloorWindow&) = delete;
 
+    // As the image view opens, fitted: a picture larger than the panel shrunk once to the
+    // size it is viewed at (each pixel the mean of the area it covers), painted as it is.
     void Show(const wxImage& image) {
-        bitmap = wxBitmap(image);
+        const ImageFit fit = FitImageToPanel(image.GetSize(), panel->GetClientSize());
+        if (fit.drawn && fit.scale > 1.0) {
+            if (!viewed.IsOk() || viewed.GetSize() != fit.viewed) viewed = wxImage(fit.viewed);
+            shrink.Shrink(image.GetData(), image.GetWidth(), image.GetHeight(), viewed.GetData(), fit.viewed.x,
+                          fit.viewed.y);
+            bitmap = wxBitmap(viewed);
+        } else {
+            bitmap = wxBitmap(image);
+        }
+        origin = fit.drawn ? fit.origin : wxPoint(0, 0);
         panel->Refresh();
         panel->Update();
         Drawn();
@@ -191,7 +203,10 @@ public:
 private:
     wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
+    AreaShrink shrink;
+    wxImage viewed;
     wxBitmap bitmap;
+    wxPoint origin;
 };
 
 // Each output pixel the rounded mean of a 2 x 2 block of the full-size bytes, the
@@ -213,7 +228,8 @@ void BoxShrink(const std::uint8_t* full, std::size_t width, std::size_t height, 
     });
 }
 
-// One tone map, one threaded downscale where super-sampled, one bitmap, one paint.
+// One tone map, one threaded downscale where super-sampled, the picture shrunk to the size
+// the panel views it at, one bitmap, one paint.
 class Floor {
 public:
     Floor(const orvelle::testkit::RecordingRender& render, int factor, const wxSize& view)
