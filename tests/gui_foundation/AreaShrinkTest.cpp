@@ -45,7 +45,7 @@ TEST(AreaShrink, EachPixelIsTheMeanOfTheAreaItCoversAndAFlatPictureKeepsItsColou
     for (const Case& c : cases) {
         std::vector<std::uint8_t> in(std::size_t(c.width) * c.height * 3);
         for (auto& v : in) {
-            seed = seed * 1664525u + 1013904223u;
+            seed = static_cast<std::uint32_t>((std::uint64_t{seed} * 1664525u + 1013904223u) & 0xFFFFFFFFu);
             v = static_cast<std::uint8_t>(seed >> 24);
         }
         std::vector<std::uint8_t> out(std::size_t(c.w) * c.h * 3, 0xEE);

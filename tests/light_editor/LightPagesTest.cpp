@@ -434,7 +434,8 @@ std::string Bitmap(int width, int height, int bits, int compression, std::uint32
     for (std::uint32_t i = 0; i < (colours ? colours : 1u << bits); ++i) palette += {'\0', '\0', char(i), '\0'};
     auto word = [](std::uint32_t value, int bytes) {
         std::string out;
-        for (int i = 0; i < bytes; ++i) out += char(value >> (8 * i) & 0xFF);
+        // Little-endian, zeros past the value's four bytes (word(0, 8) is two zero words).
+        for (int i = 0; i < bytes; ++i) out += char(i < 4 ? value >> (8 * i) & 0xFF : 0);
         return out;
     };
     const std::uint32_t offset = 54 + static_cast<std::uint32_t>(palette.size());
