@@ -147,7 +147,8 @@ TEST(ValueIndex, NumbersEachValueOnceInTheOrderFirstMet) {
         ASSERT_EQ(entry.number, n);
     }
     EXPECT_EQ(index.Size(), values.size());
-    for (std::size_t n = values.size(); n-- > 0;) {
+    for (std::size_t left = values.size(); left > 0; --left) {
+        const std::size_t n = left - 1;
         const ValueIndex::Entry entry = index.Insert(values[n]);
         ASSERT_FALSE(entry.first) << n;
         ASSERT_EQ(entry.number, n);
