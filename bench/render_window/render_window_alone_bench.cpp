@@ -21,8 +21,8 @@
 // 3840x2160, without super sampling and with 2 x 2. Options it does not know (the benchmark library's, which ./orvelle bench
 // passes to every benchmark) are left alone.
 
-#include "AreaShrink.h"
 #include "DisplayDownscale.h"
+#include "FittedFloorPicture.h"
 #include "DisplayImage.h"
 #include "EventPump.h"
 #include "PathsManager.h"
@@ -149,20 +149,18 @@ double FloorAlone(const Size& size, const wxSize& view, int frames, int warmUp) 
     toneMap.SetWidth(w);
     toneMap.SetHeight(h);
     DisplayDownscale downscale;
-    AreaShrink shrink;
-    wxImage image(size.width, size.height), viewed;
+    wxImage image(size.width, size.height);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "floor", wxPoint(0, 0), wxDefaultSize);
     frame->SetClientSize(view);
     auto* panel = new wxPanel(frame, wxID_ANY, wxPoint(0, 0), view);
     panel->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    wxBitmap bitmap;
-    wxPoint origin;
+    FittedFloorPicture picture;
     int paints = 0;
     panel->Bind(wxEVT_PAINT, [&](wxPaintEvent&) {
         ++paints;
         wxBufferedPaintDC dc(panel);
-        if (bitmap.IsOk()) dc.DrawBitmap(bitmap, origin);
+        if (picture.Bitmap().IsOk()) dc.DrawBitmap(picture.Bitmap(), picture.Origin());
     });
     frame->Show();
     if (!FirstPaint(paints)) std::fprintf(stderr, "render_window_alone_bench: the floor's window never painted\n");
@@ -175,17 +173,7 @@ double FloorAlone(const Size& size, const wxSize& view, int frames, int warmUp) 
             toneMap.ToneMap(render.pixels.data(), downscale.FullSize(w, h), settings);
             downscale.Shrink(w, h, image.GetData(), size.width, size.height);
         }
-        // Fitted, as the image view opens: shrunk once to the size it is viewed at.
-        const ImageFit fit = FitImageToPanel(image.GetSize(), view);
-        if (fit.drawn && fit.scale > 1.0) {
-            if (!viewed.IsOk() || viewed.GetSize() != fit.viewed) viewed = wxImage(fit.viewed);
-            shrink.Shrink(image.GetData(), image.GetWidth(), image.GetHeight(), viewed.GetData(), fit.viewed.x,
-                          fit.viewed.y);
-            bitmap = wxBitmap(viewed);
-        } else {
-            bitmap = wxBitmap(image);
-        }
-        origin = fit.drawn ? fit.origin : wxPoint(0, 0);
+        picture.Take(image, view);
         panel->Refresh();
         panel->Update();
         Drawn();

@@ -26,8 +26,8 @@
 // both windows side by side (the figures then flatter whichever window lies on
 // top).
 
-#include "AreaShrink.h"
 #include "DisplayDownscale.h"
+#include "FittedFloorPicture.h"
 #include "DisplayImage.h"
 #include "EventPump.h"
 #include "RecordingContext.h"
@@ -165,7 +165,7 @@ public:
         panel->Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
             ++paints;
             wxBufferedPaintDC dc(panel);
-            if (bitmap.IsOk()) dc.DrawBitmap(bitmap, origin);
+            if (picture.Bitmap().IsOk()) dc.DrawBitmap(picture.Bitmap(), picture.Origin());
         });
         frame->Show();
         FirstPaint(paints);
@@ -177,19 +177,8 @@ public:
     FloorWindow(const FloorWindow&) = delete;
     FloorWindow& operator=(const FloorWindow&) = delete;
 
-    // As the image view opens, fitted: a picture larger than the panel shrunk once to the
-    // size it is viewed at (each pixel the mean of the area it covers), painted as it is.
     void Show(const wxImage& image) {
-        const ImageFit fit = FitImageToPanel(image.GetSize(), panel->GetClientSize());
-        if (fit.drawn && fit.scale > 1.0) {
-            if (!viewed.IsOk() || viewed.GetSize() != fit.viewed) viewed = wxImage(fit.viewed);
-            shrink.Shrink(image.GetData(), image.GetWidth(), image.GetHeight(), viewed.GetData(), fit.viewed.x,
-                          fit.viewed.y);
-            bitmap = wxBitmap(viewed);
-        } else {
-            bitmap = wxBitmap(image);
-        }
-        origin = fit.drawn ? fit.origin : wxPoint(0, 0);
+        picture.Take(image, panel->GetClientSize());
         panel->Refresh();
         panel->Update();
         Drawn();
@@ -203,10 +192,7 @@ public:
 private:
     wxFrame* frame = nullptr;
     wxPanel* panel = nullptr;
-    AreaShrink shrink;
-    wxImage viewed;
-    wxBitmap bitmap;
-    wxPoint origin;
+    FittedFloorPicture picture;
 };
 
 // Each output pixel the rounded mean of a 2 x 2 block of the full-size bytes, the
