@@ -1,25 +1,22 @@
 #include "theaDefModel.h"
 
+#include "DefinitionIndex.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "StringUtils.h"
 #include "GuiEntry.h"
 
-#include <unordered_map>
+#include <cstdint>
 
 namespace orvelle::thea {
 
 // Every chain of placements below a model, depth first in the order of the
-// instances, each placement told to the visitor before the walk goes into it.
-// The chain is kept on the heap: components may nest as deep as the model makes
-// them, far deeper than the machine stack would hold as recursion.
+// instances, each placement told to the visitor, which answers whether the walk goes
+// into it. The chain is kept on the heap: components may nest as deep as the model
+// makes them, far deeper than the machine stack would hold as recursion.
 class theaDefModel::PlacementWalk {
 public:
-    explicit PlacementWalk(const DefinitionModels& definitions) {
-        byId_.reserve(definitions.size());
-        for (const auto& definition : definitions)
-            if (definition->definitionId) byId_.emplace(*definition->definitionId, definition.get());
-    }
+    explicit PlacementWalk(const DefinitionIndex& index) : index_(index) {}
     PlacementWalk(const PlacementWalk&) = delete;
     PlacementWalk& operator=(const PlacementWalk&) = delete;
     // A walk left by an exception leaves no definition marked as on its chain.
@@ -39,13 +36,12 @@ public:
                 continue;
             }
             const theaInstanceModel& instance = *step.model->instances_[step.next++];
-            theaDefModel* definition = Find(instance.definitionId);
+            theaDefModel* definition = index_.Find(instance.definitionId);
             if (!definition || RefusedAsCycle(definition)) continue;
             theaMaterial* effective = instance.material.get();
             if (!effective || effective->IsDefault()) effective = step.material;
             const Frame frame = Compose(step.placement, instance.frame);
-            visit(definition, frame, effective);
-            Enter(definition, frame, effective); // invalidates step
+            if (visit(definition, frame, effective)) Enter(definition, frame, effective); // invalidates step
         }
     }
 
@@ -62,11 +58,6 @@ private:
         model->onChain_ = true;
     }
 
-    theaDefModel* Find(std::int32_t id) const {
-        const auto found = byId_.find(id);
-        return found == byId_.end() ? nullptr : found->second;
-    }
-
     // A definition that (through others) places itself would be walked for ever.
     bool RefusedAsCycle(const theaDefModel* definition) const {
         if (!definition->onChain_) return false;
@@ -74,7 +65,7 @@ private:
         return true;
     }
 
-    std::unordered_map<std::int32_t, theaDefModel*> byId_; // the first definition of each id
+    const DefinitionIndex& index_;
     std::vector<Step> chain_;
 };
 
@@ -118,13 +109,15 @@ std::string theaDefModel::MakePrototype(theaMaterial* material) {
 
 void theaDefModel::CollectInstances(const Frame& placement, theaMaterial* material, const DefinitionModels& definitions,
                                     PrototypeMap& prototypes) {
-    PlacementWalk(definitions)
-        .Run(this, placement, material, [&](theaDefModel* definition, const Frame& frame, theaMaterial* effective) {
-            if (definition->IsEmpty()) return;
+    const DefinitionIndex index(definitions);
+    PlacementWalk(index).Run(
+        this, placement, material, [&](theaDefModel* definition, const Frame& frame, theaMaterial* effective) {
+            if (definition->IsEmpty()) return true; // what it places may not be
             if (PrototypeRecord* record = prototypes.Find(definition, effective))
                 record->frames.push_back(frame);
             else
                 prototypes.Add(definition, effective, {definition->MakePrototype(effective), {frame}});
+            return true;
         });
 }
 
@@ -148,9 +141,50 @@ bool theaDefModel::ExportInstances(theaMaterial* defaultMaterial, const Definiti
 
 void theaDefModel::ExportLights(const Frame& placement, const DefinitionModels& definitions) {
     ExportOwnLights(placement);
-    PlacementWalk(definitions)
-        .Run(this, placement, nullptr,
-             [](theaDefModel* definition, const Frame& frame, theaMaterial*) { definition->ExportOwnLights(frame); });
+    const DefinitionIndex index(definitions);
+    if (!MarkLightPaths(definitions, index)) return;
+    PlacementWalk(index).Run(this, placement, nullptr, [](theaDefModel* definition, const Frame& frame, theaMaterial*) {
+        if (!definition->lightsBelow_) return false;
+        definition->ExportOwnLights(frame);
+        return true;
+    });
+}
+
+// A model of thousands of components of which a few hold lamps: the lights' walk goes
+// only into the placements that lead to a light, found backwards from the lights
+// through who places whom (a list of placers per definition), once each.
+bool theaDefModel::MarkLightPaths(const DefinitionModels& definitions, const DefinitionIndex& index) {
+    std::vector<std::uint32_t> pending;
+    for (std::uint32_t position = 0; position < definitions.size(); ++position) {
+        theaDefModel& definition = *definitions[position];
+        definition.lightsBelow_ = !definition.pointLights_.empty() || !definition.framedLights_.empty();
+        if (definition.lightsBelow_) pending.push_back(position);
+    }
+    if (pending.empty()) return false;
+    // placers[first[t] .. first[t + 1]) are the positions of the definitions placing t.
+    std::vector<std::uint32_t> first(definitions.size() + 1, 0);
+    for (const auto& definition : definitions)
+        for (const auto& instance : definition->instances_)
+            if (const std::size_t target = index.PositionOf(instance->definitionId); target != DefinitionIndex::kNone)
+                ++first[target + 1];
+    for (std::size_t t = 0; t < definitions.size(); ++t) first[t + 1] += first[t];
+    std::vector<std::uint32_t> placers(first.back());
+    std::vector<std::uint32_t> next(first.begin(), first.end() - 1);
+    for (std::uint32_t position = 0; position < definitions.size(); ++position)
+        for (const auto& instance : definitions[position]->instances_)
+            if (const std::size_t target = index.PositionOf(instance->definitionId); target != DefinitionIndex::kNone)
+                placers[next[target]++] = position;
+    while (!pending.empty()) {
+        const std::uint32_t target = pending.back();
+        pending.pop_back();
+        for (std::uint32_t k = first[target]; k < first[target + 1]; ++k) {
+            theaDefModel& placer = *definitions[placers[k]];
+            if (placer.lightsBelow_) continue;
+            placer.lightsBelow_ = true;
+            pending.push_back(placers[k]);
+        }
+    }
+    return true;
 }
 
 void theaDefModel::ExportOwnLights(const Frame& placement) const {

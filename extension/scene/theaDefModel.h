@@ -15,6 +15,7 @@
 
 namespace orvelle::thea {
 
+class DefinitionIndex;
 class theaDefModel;
 using DefinitionModels = std::vector<reference_pointer<theaDefModel>>;
 
@@ -33,7 +34,8 @@ public:
                           PrototypeMap& prototypes);
     // On the top level: its own geometry, then every prototype with its instances.
     bool ExportInstances(theaMaterial* defaultMaterial, const DefinitionModels& definitions, PrototypeMap& prototypes);
-    // Sends every light once per chain of placements that reaches it.
+    // Sends every light once per chain of placements that reaches it; the walk enters
+    // no placement below which no light lies.
     void ExportLights(const Frame& placement, const DefinitionModels& definitions);
 
     std::optional<std::int32_t> definitionId;
@@ -53,6 +55,9 @@ private:
     class PlacementWalk;
 
     void ExportOwnLights(const Frame& placement) const;
+    // Marks the definitions with a light of their own or placed below them; false when
+    // none holds a light.
+    static bool MarkLightPaths(const DefinitionModels& definitions, const DefinitionIndex& index);
     std::string MakePrototype(theaMaterial* material);
 
     std::vector<reference_pointer<theaInstanceModel>> instances_;
@@ -60,6 +65,8 @@ private:
     std::vector<FramedLight> framedLights_;
     // On the chain of the placement walk under way: a placement of it below is a cycle.
     bool onChain_ = false;
+    // A light lies in it or below one of its placements (set for the lights' walk).
+    bool lightsBelow_ = false;
 };
 
 } // namespace orvelle::thea

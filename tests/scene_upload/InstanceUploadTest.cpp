@@ -142,7 +142,8 @@ TEST_F(InstanceUpload, ComponentsSharingAMaterialTakeAFewNameLookUpsEach) {
 }
 
 // Far deeper than the machine stack would hold as recursion; the innermost part
-// closes a cycle back to the outermost, which is skipped with one report a walk.
+// closes a cycle back to the outermost, which is skipped with one report: the
+// lights' walk does not go into components that hold no light.
 TEST_F(InstanceUpload, ComponentsNestedAHundredThousandDeepAreWalkedWithoutRecursion) {
     auto plain = Adapter("nil");
     constexpr int kDepth = 100000;
@@ -159,7 +160,7 @@ TEST_F(InstanceUpload, ComponentsNestedAHundredThousandDeepAreWalkedWithoutRecur
     ASSERT_NE(holder, nullptr);
     ASSERT_EQ(holder->instances.size(), 1u);
     EXPECT_EQ(holder->instances[0][3], static_cast<float>(kDepth - 1));
-    EXPECT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports().size(), 1u);
 }
 
 TEST_F(InstanceUpload, ADefinitionThatPlacesItselfEndsWithAReport) {
@@ -174,7 +175,7 @@ TEST_F(InstanceUpload, ADefinitionThatPlacesItselfEndsWithAReport) {
     const SceneModel* holder = Model("Loop_inst");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->instances.size(), 1u);
-    EXPECT_EQ(Reports().size(), 2u);
+    EXPECT_EQ(Reports().size(), 1u);
 }
 
 } // namespace

@@ -57,6 +57,7 @@ struct LightCase {
     std::vector<HeldLight> lights;
     std::vector<Placement> placements;
     std::vector<Sent> expected;
+    std::size_t reports = 0; // lines telling of a component that places itself
 };
 
 void PrintTo(const LightCase& c, std::ostream* out) {
@@ -115,6 +116,19 @@ const LightCase kCases[] = {
      {{Kind::Point, "Kept", 0, Move(0, 0, 1)}, {Kind::Point, "Lost", 4, Move(5, 5, 5)}},
      {{0, 99, Move(7, 0, 0)}},
      {{"Kept", "Kept", Move(0, 0, 1)}}},
+    {"ALightIsFoundBelowComponentsListedBeforeOrAfterTheOnesPlacingThem",
+     thea::IdentityFrame,
+     {9, 7, 8},
+     {{Kind::Point, "Bulb", 9, thea::IdentityFrame}},
+     {{0, 7, Move(1, 0, 0)}, {7, 8, Move(0, 2, 0)}, {8, 9, Move(0, 0, 3)}, {0, 8, Move(5, 0, 0)}},
+     {{"Bulb", "Bulb", Move(1, 2, 3)}, {"Bulb2", "Bulb", Move(5, 0, 3)}}},
+    {"ALampThatPlacesItselfSendsItsLightOnceAPlacement",
+     thea::IdentityFrame,
+     {6},
+     {{Kind::Point, "Lamp", 6, Move(0, 0, 1)}},
+     {{0, 6, Move(1, 0, 0)}, {6, 6, Move(0, 0, 5)}},
+     {{"Lamp", "Lamp", Move(1, 0, 1)}},
+     1},
     {"AFramedLightWithoutSpotOrProjectorPartSendsNothing",
      thea::IdentityFrame,
      {},
@@ -231,7 +245,7 @@ TEST_P(LightPlacement, LightsReachTheEngineAtTheirWorldFrames) {
     }
     EXPECT_EQ(sent, orvelle::testkit::LoggedCalls());
     EXPECT_EQ(sent.empty(), c.expected.empty());
-    EXPECT_TRUE(Reports().empty());
+    EXPECT_EQ(Reports().size(), c.reports);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LightPlacement, testing::ValuesIn(kCases),
