@@ -12,7 +12,6 @@
 #include "ColorChannelEdit.h"
 #include "Context.h"
 #include "DialogAnswers.h"
-#include "EditEnd.h"
 #include "EngineTestSupport.h"
 #include "EventPump.h"
 #include "GuiExports.h"
@@ -28,6 +27,8 @@
 #include "MaterialOnyx.h"
 #include "MaterialTemplate.h"
 #include "MaterialTemplateManager.h"
+#include "MenuItem.h"
+#include "MiddleColour.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "OrvelleLibBinding.h"
@@ -36,6 +37,7 @@
 #include "ResourceCollection.h"
 #include "SampleRoom.h"
 #include "ScreenSaver.h"
+#include "ShownWindow.h"
 #include "Spinner.h"
 #include "TestWait.h"
 #include "ToolkitEnvironment.h"
@@ -73,46 +75,6 @@ namespace {
 
 const auto* toolkit =
     testing::AddGlobalTestEnvironment(new ToolkitEnvironment({.folder = "ov_editors_follow", .paths = true}));
-
-template <class Window>
-Window* Shown() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
-            return found;
-    return nullptr;
-}
-
-// Typed key by key and ended with Enter; long enough for what the windows leave until the typing settles.
-void TypeValue(wxTextCtrl* field, const wxString& text) {
-    TypeKeys(field, text);
-    PressEnter(field);
-    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
-}
-
-ovOnyxButton* Item(ovOnyxMenuPane* pane, const wxString& label) {
-    for (wxWindow* child : pane->GetChildren())
-        if (auto* button = dynamic_cast<ovOnyxButton*>(child); button && button->GetLabel() == label) return button;
-    ADD_FAILURE() << "no item " << label;
-    return nullptr;
-}
-
-struct Colour {
-    double r = 0, g = 0, b = 0;
-};
-
-// The mean colour of the middle of the picture, where the preview object stands.
-Colour Middle(const wxImage& image) {
-    Colour sum;
-    int count = 0;
-    const int w = image.GetWidth(), h = image.GetHeight();
-    for (int y = h * 3 / 8; y < h * 5 / 8; ++y)
-        for (int x = w * 3 / 8; x < w * 5 / 8; ++x, ++count) {
-            sum.r += image.GetRed(x, y);
-            sum.g += image.GetGreen(x, y);
-            sum.b += image.GetBlue(x, y);
-        }
-    return count ? Colour{sum.r / count, sum.g / count, sum.b / count} : Colour{};
-}
 
 bool Near(const Colour& a, const Colour& b) {
     return std::abs(a.r - b.r) < 6 && std::abs(a.g - b.g) < 6 && std::abs(a.b - b.b) < 6;
@@ -161,7 +123,7 @@ protected:
         context = app->GetContext();
         ASSERT_NE(context, nullptr);
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Render')");
-        renderWindow = Shown<RenderOnyx>();
+        renderWindow = ShownWindow<RenderOnyx>();
         ASSERT_NE(renderWindow, nullptr);
         PumpEvents();
     }
@@ -177,7 +139,7 @@ protected:
         if (!material) return nullptr;
         app->GetGuiInterop()->OpenMaterialDialog(material.get(), context);
         PumpEvents();
-        return Shown<MaterialOnyx>();
+        return ShownWindow<MaterialOnyx>();
     }
 
     // The preview that the action asked for has rendered and shows its picture. An edit in the editor asks for
@@ -217,10 +179,10 @@ protected:
     static void ChooseTemplate(MaterialOnyx* editor, const wxString& category, const wxString& name) {
         editor->GetTemplatesMenu()->Click();
         ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
-        auto* sub = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, category));
+        auto* sub = dynamic_cast<ovOnyxSubMenuButton*>(MenuItem(root, category));
         ASSERT_NE(sub, nullptr) << category;
         sub->Click();
-        ovOnyxButton* item = Item(sub->GetColumn(), name);
+        ovOnyxButton* item = MenuItem(sub->GetColumn(), name);
         ASSERT_NE(item, nullptr) << name;
         item->Click();
     }
@@ -359,7 +321,7 @@ TEST_F(EditorsFollowRoomTest, ALightThatLeavesTheModelLeavesTheEditorWithNothing
     Eval("$m.commit_operation; $m.selection.clear; $m.selection.add($hall)");
     Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
     PumpEvents();
-    LightOnyx* editor = Shown<LightOnyx>();
+    LightOnyx* editor = ShownWindow<LightOnyx>();
     ASSERT_NE(editor, nullptr);
     ovLightStandard* page = editor->GetStandardPage();
     const auto shows = [&](const char* name) {

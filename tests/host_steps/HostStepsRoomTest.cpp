@@ -35,6 +35,7 @@
 #include "RenderOnyx.h"
 #include "ResourceCollection.h"
 #include "SampleRoom.h"
+#include "ShownWindow.h"
 #include "TestWait.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
@@ -72,14 +73,6 @@ std::string StepsSince(std::size_t before) {
 
 std::size_t StepCount() {
     return NUM2ULONG(Eval("Sketchup.active_model._undo_steps.length"));
-}
-
-template <class Window>
-Window* Shown() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
-            return found;
-    return nullptr;
 }
 
 ovOnyxMenuButton* Item(ovOnyxMenu* menu, const wxString& label) {
@@ -125,8 +118,8 @@ protected:
         orvelle::testkit::RenderSmall(render, 48, 36);
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Render')");
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
-        renderWindow = Shown<RenderOnyx>();
-        lightEditor = Shown<LightOnyx>();
+        renderWindow = ShownWindow<RenderOnyx>();
+        lightEditor = ShownWindow<LightOnyx>();
         ASSERT_NE(renderWindow, nullptr);
         ASSERT_NE(lightEditor, nullptr);
         PumpEvents();
@@ -169,7 +162,7 @@ TEST_F(HostStepsRoomTest, ATypedTexturePathIsOneNamedStepOnEveryChannel) {
     reference_pointer<orvelle::iface::ITemplateMaterial> oak = context->GetSceneIterator()->FindMaterial(L"Oak Floor");
     ASSERT_TRUE(oak);
     app->GetGuiInterop()->OpenMaterialDialog(oak.get(), context);
-    auto* editor = Shown<MaterialOnyx>();
+    auto* editor = ShownWindow<MaterialOnyx>();
     ASSERT_NE(editor, nullptr);
     MaterialChannelEdit* page = editor->GetChannelPanel();
     const auto settle = [&] {

@@ -21,6 +21,8 @@
 #include "MaterialChannelEdit.h"
 #include "MaterialOnyx.h"
 #include "MaterialTemplateManager.h"
+#include "MenuItem.h"
+#include "MiddleColour.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "PathsManager.h"
@@ -67,31 +69,6 @@ void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::I
 bool PumpUntil(const std::function<bool()>& done) {
     return orvelle::testkit::WaitUntil(
         done, [] { Turns(20); }, std::chrono::milliseconds(10));
-}
-
-ovOnyxButton* Item(ovOnyxMenuPane* pane, const wxString& label) {
-    for (wxWindow* child : pane->GetChildren())
-        if (auto* button = dynamic_cast<ovOnyxButton*>(child); button && button->GetLabel() == label) return button;
-    ADD_FAILURE() << "no item " << label;
-    return nullptr;
-}
-
-struct Colour {
-    double r = 0, g = 0, b = 0;
-};
-
-// The mean colour of the middle of the shown picture, where the preview object stands.
-Colour Middle(const wxImage& image) {
-    Colour sum;
-    int count = 0;
-    const int w = image.GetWidth(), h = image.GetHeight();
-    for (int y = h * 3 / 8; y < h * 5 / 8; ++y)
-        for (int x = w * 3 / 8; x < w * 5 / 8; ++x, ++count) {
-            sum.r += image.GetRed(x, y);
-            sum.g += image.GetGreen(x, y);
-            sum.b += image.GetBlue(x, y);
-        }
-    return count ? Colour{sum.r / count, sum.g / count, sum.b / count} : Colour{};
 }
 
 class MaterialEditorRoomTest : public testing::Test {
@@ -149,10 +126,10 @@ TEST_F(MaterialEditorRoomTest, ATemplateChangesTheEngineMaterialAndThePreviewsCo
     orvelle::testkit::StartLog();
     editor->GetTemplatesMenu()->Click();
     ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
-    auto* basic = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, "Basic"));
+    auto* basic = dynamic_cast<ovOnyxSubMenuButton*>(MenuItem(root, "Basic"));
     ASSERT_NE(basic, nullptr);
     basic->Click();
-    ovOnyxButton* chalk = Item(basic->GetColumn(), "Chalk White");
+    ovOnyxButton* chalk = MenuItem(basic->GetColumn(), "Chalk White");
     ASSERT_NE(chalk, nullptr);
     chalk->Click();
     EXPECT_EQ(editor->GetTypeLabel()->GetLabel(), "Type: Basic[Chalk White]");
@@ -185,7 +162,7 @@ TEST_F(MaterialEditorRoomTest, FromSceneListsTheRoomsMaterialsAndOpensTheOneChos
     for (wxWindow* child : pane->GetChildren())
         if (auto* button = dynamic_cast<ovOnyxButton*>(child)) labels.push_back(button->GetLabel());
     EXPECT_EQ(labels, (std::vector<wxString>{"Fabric", "Glass", "Oak Floor", "Plaster", "Steel", "Walnut"}));
-    ovOnyxButton* steel = Item(pane, "Steel");
+    ovOnyxButton* steel = MenuItem(pane, "Steel");
     ASSERT_NE(steel, nullptr);
     steel->Click();
     EXPECT_EQ(HeldName(), "Steel");

@@ -13,6 +13,7 @@
 #include "MaterialChannelEdit.h"
 #include "MaterialOnyx.h"
 #include "MaterialTemplateManager.h"
+#include "MenuItem.h"
 #include "OptionsManager.h"
 #include "PathsManager.h"
 #include "ScreenSaver.h"
@@ -54,13 +55,6 @@ std::vector<wxString> Labels(ovOnyxMenuPane* pane) {
     return labels;
 }
 
-ovOnyxButton* Item(ovOnyxMenuPane* pane, const wxString& label) {
-    for (wxWindow* child : pane->GetChildren())
-        if (auto* button = dynamic_cast<ovOnyxButton*>(child); button && button->GetLabel() == label) return button;
-    ADD_FAILURE() << "no item " << label;
-    return nullptr;
-}
-
 int Count(const std::vector<std::string>& log, const std::string& entry) {
     return static_cast<int>(std::count(log.begin(), log.end(), entry));
 }
@@ -100,8 +94,8 @@ protected:
     ovOnyxButton* TemplateItem(const wxString& category, const wxString& name) {
         editor->GetTemplatesMenu()->Click();
         ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
-        auto* sub = dynamic_cast<ovOnyxSubMenuButton*>(Item(root, category));
-        return sub ? Item(sub->GetColumn(), name) : nullptr;
+        auto* sub = dynamic_cast<ovOnyxSubMenuButton*>(MenuItem(root, category));
+        return sub ? MenuItem(sub->GetColumn(), name) : nullptr;
     }
 
     orvelle::testkit::TemporaryFolder folder;
@@ -215,7 +209,7 @@ TEST_F(MaterialEditorTest, TheCategoryDescriptionIsTheSubMenusHelp) {
     ovOnyxMenuPane* root = editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn();
     const std::vector<wxString> categories = Labels(root);
     EXPECT_EQ(categories, (std::vector<wxString>{"Basic", "Metal", "Glass", "Plastic", "Light"}));
-    EXPECT_EQ(Item(root, "Metal")->GetHelpText(), "Polished and brushed metals.");
+    EXPECT_EQ(MenuItem(root, "Metal")->GetHelpText(), "Polished and brushed metals.");
 }
 
 TEST_F(MaterialEditorTest, EditsAndLibraryMaterialsReachTheFrame) {
@@ -305,7 +299,7 @@ TEST_F(MaterialEditorTest, FromSceneListsNamesDifferingInCaseTogetherInOneOrder)
     EXPECT_TRUE(editor->IsEnabled()) << "the windows are enabled again after the fill";
 
     context.log.clear();
-    Item(FromScene(), "Oak")->Click();
+    MenuItem(FromScene(), "Oak")->Click();
     EXPECT_EQ(context.log, (std::vector<std::string>{"valid?", "get operation", "start (ov) Edit Material",
                                                      "edit Oak held by 1", "valid?", "get operation", "commit"}));
 }
@@ -346,10 +340,10 @@ TEST_F(MaterialEditorTest, ToolsAndThePaintButtonActOnTheContext) {
     EXPECT_EQ(Labels(tools), (std::vector<wxString>{"Install Library", "Import Material Attributes", "Reset All"}));
     context.log.clear();
     answers.Then(wxID_NO);
-    Item(tools, "Reset All")->Click();
+    MenuItem(tools, "Reset All")->Click();
     EXPECT_EQ(Count(context.log, "reset all"), 0);
     answers.Then(wxID_YES);
-    Item(tools, "Reset All")->Click();
+    MenuItem(tools, "Reset All")->Click();
     EXPECT_EQ(context.log, std::vector<std::string>{"reset all"}) << "no undo step around it";
     ASSERT_EQ(answers.asked.size(), 2u);
     EXPECT_EQ(answers.asked[1].title, "Reset All Materials?");
@@ -363,8 +357,8 @@ TEST_F(MaterialEditorTest, ToolsAndThePaintButtonActOnTheContext) {
     };
     answers.Then(cancel);
     answers.Then(cancel);
-    Item(tools, "Install Library")->Click();
-    Item(tools, "Import Material Attributes")->Click();
+    MenuItem(tools, "Install Library")->Click();
+    MenuItem(tools, "Import Material Attributes")->Click();
     EXPECT_EQ(asked, (std::vector<wxString>{"Install Material Library...", "Select the directory to import..."}));
     EXPECT_EQ(context.log, std::vector<std::string>{"reset all"});
 

@@ -1,5 +1,7 @@
 #include "UserInput.h"
 
+#include "EditEnd.h"
+#include "EventPump.h"
 #include "ExpandedComboBox.h"
 
 #include <wx/checkbox.h>
@@ -8,6 +10,8 @@
 #include <wx/listbox.h>
 #include <wx/slider.h>
 #include <wx/textctrl.h>
+
+#include <chrono>
 
 namespace orvelle::testkit {
 
@@ -82,6 +86,12 @@ void LeaveField(wxTextCtrl* field) {
 void Type(wxTextCtrl* field, const wxString& text) {
     field->SetValue(text);
     PressEnter(field);
+}
+
+void TypeValue(wxTextCtrl* field, const wxString& text) {
+    TypeKeys(field, text);
+    PressEnter(field);
+    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
 }
 
 } // namespace orvelle::testkit

@@ -36,6 +36,9 @@ void PressEnter(wxTextCtrl* field);
 void LeaveField(wxTextCtrl* field);
 // Typed into a text field (the whole text as one change) and ended with Enter.
 void Type(wxTextCtrl* field, const wxString& text);
+// Typed key by key and ended with Enter, then the loop turned for as long as the windows leave until the typing
+// settles.
+void TypeValue(wxTextCtrl* field, const wxString& text);
 
 // Typed into a spinner's field and ended with Enter.
 template <class AnySpinner>

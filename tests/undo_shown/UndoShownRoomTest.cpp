@@ -35,6 +35,7 @@
 #include "SampleRoom.h"
 #include "RenderPages.h"
 #include "ScreenSaver.h"
+#include "ShownWindow.h"
 #include "Spinner.h"
 #include "ToolkitEnvironment.h"
 #include "UIHelper.h"
@@ -88,21 +89,6 @@ std::string Shown(const wxColourPickerCtrl* picker) {
     return picker->GetColour().GetAsString(wxC2S_CSS_SYNTAX).utf8_string();
 }
 
-// Typed key by key and ended with Enter; long enough for what the windows leave until the typing settles.
-void TypeValue(wxTextCtrl* field, const wxString& text) {
-    TypeKeys(field, text);
-    PressEnter(field);
-    TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
-}
-
-template <class Window>
-Window* Shown() {
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<Window*>(window); found && found->IsShown() && !found->IsBeingDeleted())
-            return found;
-    return nullptr;
-}
-
 // The language of the windows: English, or French as the options choose it.
 class UndoShownRoomTest : public testing::TestWithParam<const char*> {
 protected:
@@ -143,9 +129,9 @@ protected:
         ASSERT_TRUE(plaster);
         app->GetGuiInterop()->OpenMaterialDialog(plaster.get(), context);
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
-        renderWindow = Shown<RenderOnyx>();
-        materialEditor = Shown<MaterialOnyx>();
-        lightEditor = Shown<LightOnyx>();
+        renderWindow = ShownWindow<RenderOnyx>();
+        materialEditor = ShownWindow<MaterialOnyx>();
+        lightEditor = ShownWindow<LightOnyx>();
         ASSERT_NE(renderWindow, nullptr);
         ASSERT_NE(materialEditor, nullptr);
         ASSERT_NE(lightEditor, nullptr);
