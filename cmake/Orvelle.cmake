@@ -46,11 +46,12 @@ endfunction()
 
 # orvelle_room_gtest(<name> SOURCES ... LIBS ...)
 # A GoogleTest executable over the real extension with the host and engine stand-ins, under a display: linked with
-# the embedded Ruby, the GUI library and its test kit, built after the engine stand-in and the plug-in folder's
-# resources, with a home of its own in its build folder and five minutes to run.
+# the embedded Ruby, the GUI library, its test kit and the room tests' own, built after the engine stand-in and the
+# plug-in folder's resources, with a home of its own in its build folder and five minutes to run.
 function(orvelle_room_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  orvelle_gtest(${name} SOURCES ${T_SOURCES} LIBS orvelle_embedded_ruby orvelle_gui orvelle_gui_test_kit ${T_LIBS})
+  orvelle_gtest(${name} SOURCES ${T_SOURCES}
+    LIBS orvelle_embedded_ruby orvelle_gui orvelle_gui_test_kit orvelle_room_test_kit ${T_LIBS})
   add_dependencies(${name} KerkytheaEcho orvelle_resources)
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
     ENVIRONMENT "HOME=${CMAKE_CURRENT_BINARY_DIR}/home;XDG_DATA_HOME=${CMAKE_CURRENT_BINARY_DIR}/home/data")

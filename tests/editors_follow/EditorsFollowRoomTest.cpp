@@ -15,7 +15,7 @@
 #include "EngineTestSupport.h"
 #include "EventPump.h"
 #include "GuiExports.h"
-#include "LinkedWindows.h"
+#include "LinkedAddOn.h"
 #include "GuiInterop.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
@@ -31,7 +31,6 @@
 #include "MiddleColour.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "RenderOnyx.h"
 #include "RenderPages.h"
 #include "ResourceCollection.h"
@@ -88,18 +87,10 @@ class EditorsFollowRoomTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(StartEngine());
-        // As the loader and the start-up leave the host: the add-on in $orvelle_render, its
-        // application observer watching the host, its menus built.
-        Eval(
-            "require 'host'; Host.reset!; $orvelle_render = OrvelleLib.new; "
-            "Sketchup.add_observer(OrvelleAppObserver.new)");
-        app = orvelle::ruby::AppOfValue(Eval("$orvelle_render"));
+        app = StartLinkedAddOn();
         ASSERT_NE(app, nullptr);
-        orvelle::GuiInterop* gui = app->GetGuiInterop();
-        orvelle::testkit::BindLinkedWindows(gui);
         // What the engine refused reaches the user as the controller's box.
-        gui->SendRenderMessage = &SendRenderMessage;
-        app->BuildMenus();
+        app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
         // The preview renders the first of the shipped preview scenes.
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         OptionsManager::Get().PreviewSelect = 0;
@@ -110,17 +101,13 @@ protected:
     }
     static void TearDownTestSuite() {
         if (!app) return;
-        orvelle::GuiInterop* gui = app->GetGuiInterop();
-        orvelle::testkit::UnbindLinkedWindows(gui);
-        gui->SendRenderMessage = nullptr;
+        StopLinkedAddOn(app);
+        app->GetGuiInterop()->SendRenderMessage = nullptr;
         orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
 
     void SetUp() override {
-        // File > New: the add-on gives the new model its context and watches it.
-        Eval("Host.new_model; $m = Sketchup.active_model");
-        BuildSampleRoom();
-        context = app->GetContext();
+        context = NewSampleRoom(app);
         ASSERT_NE(context, nullptr);
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Render')");
         renderWindow = ShownWindow<RenderOnyx>();

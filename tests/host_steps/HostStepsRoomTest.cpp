@@ -17,7 +17,7 @@
 #include "EngineTestSupport.h"
 #include "EventPump.h"
 #include "GuiExports.h"
-#include "LinkedWindows.h"
+#include "LinkedAddOn.h"
 #include "GuiInterop.h"
 #include "IFrameManager.h"
 #include "ILight.h"
@@ -29,7 +29,6 @@
 #include "MaterialOnyx.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "RenderManager.h"
 #include "RenderNumbers.h"
 #include "RenderOnyx.h"
@@ -85,34 +84,18 @@ class HostStepsRoomTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(StartEngine());
-        // As the loader and the start-up leave the host: the add-on in $orvelle_render, its
-        // application observer watching the host, its menus built.
-        Eval(
-            "require 'host'; Host.reset!; $orvelle_render = OrvelleLib.new; "
-            "Sketchup.add_observer(OrvelleAppObserver.new)");
-        app = orvelle::ruby::AppOfValue(Eval("$orvelle_render"));
+        app = StartLinkedAddOn();
         ASSERT_NE(app, nullptr);
         // Where the GUI's helper would put the textures the engine reads.
         const std::string textures = TestFolder() + "/textures";
         ASSERT_TRUE(wxFileName::Mkdir(wxString::FromUTF8(textures), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
         orvelle::ResourceCollection::Instance()->SetTempFolder(wxString::FromUTF8(textures).ToStdWstring());
-        orvelle::GuiInterop* gui = app->GetGuiInterop();
-        orvelle::testkit::BindLinkedWindows(gui);
-        app->BuildMenus();
     }
-    static void TearDownTestSuite() {
-        if (!app) return;
-        orvelle::GuiInterop* gui = app->GetGuiInterop();
-        orvelle::testkit::UnbindLinkedWindows(gui);
-    }
+    static void TearDownTestSuite() { StopLinkedAddOn(app); }
 
     void SetUp() override {
-        // File > New: the add-on gives the new model its context and watches it.
-        Eval("Host.new_model; $m = Sketchup.active_model");
-        BuildSampleRoom();
-        rb_gv_set("$lamp", AddLamp("Desk Lamp", 120, 120, 60));
-        Eval("$m.selection.clear; $m.selection.add($lamp)");
-        context = app->GetContext();
+        context = NewSampleRoom(app);
+        SelectDeskLamp();
         ASSERT_NE(context, nullptr);
         render = context->GetRender();
         orvelle::testkit::RenderSmall(render, 48, 36);

@@ -15,7 +15,7 @@
 #include "EventPump.h"
 #include "ExpandedComboBox.h"
 #include "GuiExports.h"
-#include "LinkedWindows.h"
+#include "LinkedAddOn.h"
 #include "GuiInterop.h"
 #include "ICamera.h"
 #include "IEnvironment.h"
@@ -29,7 +29,6 @@
 #include "MaterialChannelEdit.h"
 #include "MaterialOnyx.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "RenderNumbers.h"
 #include "RenderOnyx.h"
 #include "SampleRoom.h"
@@ -94,34 +93,18 @@ class UndoShownRoomTest : public testing::TestWithParam<const char*> {
 protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(StartEngine());
-        // As the loader and the start-up leave the host: the add-on in $orvelle_render, its
-        // application observer watching the host, its menus built.
-        Eval(
-            "require 'host'; Host.reset!; $orvelle_render = OrvelleLib.new; "
-            "Sketchup.add_observer(OrvelleAppObserver.new)");
-        app = orvelle::ruby::AppOfValue(Eval("$orvelle_render"));
+        app = StartLinkedAddOn();
         ASSERT_NE(app, nullptr);
-        orvelle::GuiInterop* gui = app->GetGuiInterop();
-        orvelle::testkit::BindLinkedWindows(gui);
-        app->BuildMenus();
     }
-    static void TearDownTestSuite() {
-        if (!app) return;
-        orvelle::GuiInterop* gui = app->GetGuiInterop();
-        orvelle::testkit::UnbindLinkedWindows(gui);
-    }
+    static void TearDownTestSuite() { StopLinkedAddOn(app); }
 
     void SetUp() override {
         if (std::string(GetParam()) == "fr") {
             french = new UIHelper;
             ASSERT_TRUE(french->SetLanguage(1, ORVELLE_PLUGIN_DIR));
         }
-        // File > New: the add-on gives the new model its context and watches it.
-        Eval("Host.new_model; $m = Sketchup.active_model");
-        BuildSampleRoom();
-        rb_gv_set("$lamp", AddLamp("Desk Lamp", 120, 120, 60));
-        Eval("$m.selection.clear; $m.selection.add($lamp)");
-        context = app->GetContext();
+        context = NewSampleRoom(app);
+        SelectDeskLamp();
         ASSERT_NE(context, nullptr);
         render = context->GetRender();
         Eval("Host.choose_menu('Plugins', 'Orvelle', 'Render')");
