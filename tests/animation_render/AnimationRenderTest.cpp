@@ -55,15 +55,25 @@ double MeanDifference(const wxImage& a, const wxImage& b) {
     return sum / count;
 }
 
-TEST(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) {
-    ASSERT_TRUE(orvelle::testkit::StartEngine());
-    orvelle::testkit::OpenSampleRoom();
-    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+// The sample room, its pages a second apart with no pause at each, and the add-on in it set to render small.
+class AnimationRender : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(orvelle::testkit::StartEngine());
+        orvelle::testkit::OpenSampleRoom();
+        Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+        ASSERT_TRUE(addOn.Open("$animation_owner"));
+        render = addOn.render;
+        context = addOn.context.get();
+        orvelle::testkit::RenderSmall(render, 48, 36);
+    }
+
     orvelle::testkit::AddOnInRoom addOn;
-    ASSERT_TRUE(addOn.Open("$animation_owner"));
-    orvelle::iface::IRender* render = addOn.render;
-    orvelle::Context* context = addOn.context.get();
-    orvelle::testkit::RenderSmall(render, 48, 36);
+    orvelle::iface::IRender* render = nullptr;
+    orvelle::Context* context = nullptr;
+};
+
+TEST_F(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile) {
     reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
 
     // A page chosen in the Cameras menu for stills does not hold the moving view still.
@@ -127,15 +137,7 @@ private:
 
 // A texture the engine cannot read from the second frame on: the status and the log name
 // that frame, and the texture goes by its material there as it would in the first.
-TEST(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrameAndMaterial) {
-    ASSERT_TRUE(orvelle::testkit::StartEngine());
-    orvelle::testkit::OpenSampleRoom();
-    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
-    orvelle::testkit::AddOnInRoom addOn;
-    ASSERT_TRUE(addOn.Open("$animation_owner"));
-    orvelle::iface::IRender* render = addOn.render;
-    orvelle::Context* context = addOn.context.get();
-    orvelle::testkit::RenderSmall(render, 48, 36);
+TEST_F(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrameAndMaterial) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("ov_animation_texture_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "textures");
