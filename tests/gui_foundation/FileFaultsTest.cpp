@@ -529,18 +529,21 @@ TEST_F(StartUp, AConversionTheDiskRefusesKeepsTheTextOptionsAndSaysWhy) {
     EXPECT_EQ(OptionsManager::Get().UserThreads, 6) << "the converted options are used for the session";
 }
 
+// The id of a process that has ended and been reaped, as a writer killed midway leaves its id behind.
+pid_t EndedProcess() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
 // What writes killed midway left is ours only by the exact name our writers
 // give it, of the stores written there, and only in our folders: files of the
 // user's named like the stores are kept, as is a write still running in a live
 // process; a library parked by a killed install goes back when nothing
 // replaced it.
 TEST_F(StartUp, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
-    const pid_t gone = [] {
-        const pid_t child = fork();
-        if (child == 0) _exit(0);
-        waitpid(child, nullptr, 0);
-        return child;
-    }();
+    const pid_t gone = EndedProcess();
     const std::string dead = std::to_string(gone);
     const std::string live = std::to_string(getppid());
     const std::vector<std::string> removed = {
@@ -579,12 +582,7 @@ TEST_F(StartUp, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
 // picture the user saved) goes at the next start; nothing else of those folders does, however
 // like ours its name is.
 TEST_F(StartUp, LeftoversBesideTheSavedPicturesGoAtTheNextStartAndNothingElse) {
-    const pid_t gone = [] {
-        const pid_t child = fork();
-        if (child == 0) _exit(0);
-        waitpid(child, nullptr, 0);
-        return child;
-    }();
+    const pid_t gone = EndedProcess();
     const std::string dead = "." + std::to_string(gone) + ".orvelle-tmp";
     const std::string live = "." + std::to_string(getpid()) + ".orvelle-tmp";
     TempFolder pictures;
@@ -630,12 +628,7 @@ std::uint64_t BytesRead() {
 // file (its tail once cost minutes of splitting and gigabytes), and a line that is no absolute
 // path names no picture, so what looks like ours in the host's working folder stays.
 TEST_F(StartUp, OnlyTheHeadOfThePicturesStoreIsReadAndOnlyAbsolutePathsCount) {
-    const pid_t gone = [] {
-        const pid_t child = fork();
-        if (child == 0) _exit(0);
-        waitpid(child, nullptr, 0);
-        return child;
-    }();
+    const pid_t gone = EndedProcess();
     const std::string dead = "." + std::to_string(gone) + ".orvelle-tmp";
     TempFolder pictures, working;
     const std::string render = (pictures.path() / "render.png").string(),
