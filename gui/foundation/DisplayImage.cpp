@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 ImageFit FitImageToPanel(const wxSize& bitmap, const wxSize& panel) {
     ImageFit fit;
@@ -37,25 +36,15 @@ void ImagePanel::SetImage(const wxImage& image) {
     if (!image.IsOk()) return;
     pictureSize = image.GetSize();
     if (fitToWindow) {
-        KeepPicture(image);
+        // A share, not a copy: the render window converts each refresh into an
+        // image no view holds.
+        picture = image;
         bitmap = wxBitmap(); // the next paint makes it at the size it shows
     } else {
         bitmap = wxBitmap(image);
     }
     UpdateMinSize();
     Refresh();
-}
-
-// A copy, not a share of the caller's: the render window converts each refresh
-// into the same picture when no one else holds it.
-void ImagePanel::KeepPicture(const wxImage& image) {
-    const wxObjectRefData* kept = picture.GetRefData();
-    if (picture.IsOk() && kept && kept->GetRefCount() == 1 && picture.GetSize() == image.GetSize() &&
-        !picture.HasAlpha() && !image.HasAlpha()) {
-        std::memcpy(picture.GetData(), image.GetData(), std::size_t(image.GetWidth()) * image.GetHeight() * 3);
-        return;
-    }
-    picture = image.Copy();
 }
 
 void ImagePanel::SetFitToWindow(bool fit) {
@@ -65,6 +54,7 @@ void ImagePanel::SetFitToWindow(bool fit) {
         if (!bitmap.IsOk() || bitmap.GetSize() != pictureSize) bitmap = wxBitmap(picture);
         picture = wxImage();
         shrink = AreaShrink();
+        viewed = wxImage();
     }
     fitToWindow = fit;
     UpdateMinSize();
@@ -96,13 +86,29 @@ void ImagePanel::OnPaint(wxPaintEvent&) {
 void ImagePanel::Draw(wxDC& dc, const wxSize& client) {
     dc.SetBrush(wxBrush(background));
     dc.SetPen(wxPen(background, 1));
-    dc.DrawRectangle(0, 0, client.x, client.y);
     const wxSize size = pictureSize;
     const ImageFit fit = FitImageToPanel(size, client);
     if (!fit.drawn) {
+        dc.DrawRectangle(0, 0, client.x, client.y);
         dc.SetPen(wxNullPen);
         dc.SetBrush(wxNullBrush);
         return;
+    }
+    // The background only around the picture, which covers the rest.
+    const wxRect panel(client);
+    const wxRect covered =
+        panel.Intersect(fitToWindow ? wxRect(fit.origin, fit.viewed)
+                                    : wxRect(wxPoint((client.x - size.x) / 2, (client.y - size.y) / 2), size));
+    if (covered.IsEmpty()) {
+        dc.DrawRectangle(panel);
+    } else {
+        const auto fill = [&](int x, int y, int w, int h) {
+            if (w > 0 && h > 0) dc.DrawRectangle(x, y, w, h);
+        };
+        fill(0, 0, client.x, covered.y);
+        fill(0, covered.GetBottom() + 1, client.x, client.y - covered.GetBottom() - 1);
+        fill(0, covered.y, covered.x, covered.height);
+        fill(covered.GetRight() + 1, covered.y, client.x - covered.GetRight() - 1, covered.height);
     }
     const wxBitmap& shown = Shown(fit);
     if (fitToWindow && shown.GetSize() == size && fit.viewed != size) {
@@ -139,7 +145,7 @@ const wxBitmap& ImagePanel::Shown(const ImageFit& fit) {
         bitmap = wxBitmap(picture);
         return bitmap;
     }
-    wxImage viewed(size.x, size.y, false);
+    if (!viewed.IsOk() || viewed.GetSize() != size) viewed = wxImage(size.x, size.y, false);
     shrink.Shrink(picture.GetData(), std::size_t(pictureSize.x), std::size_t(pictureSize.y), viewed.GetData(),
                   std::size_t(size.x), std::size_t(size.y));
     bitmap = wxBitmap(viewed);

@@ -46,7 +46,6 @@ private:
     void OnPaint(wxPaintEvent& event);
     void UpdateMinSize();
     void Draw(wxDC& dc, const wxSize& client);
-    void KeepPicture(const wxImage& image);
     // The bitmap a paint draws, made again only when what it shows changed.
     const wxBitmap& Shown(const ImageFit& fit);
 
@@ -54,6 +53,8 @@ private:
     // and the bitmap is of the viewed size when that is smaller; at actual size
     // the full-size bitmap alone is kept.
     wxImage picture;
+    // The shrunk picture, kept for the next one of its size; the bitmap is made from it.
+    wxImage viewed;
     wxBitmap bitmap;
     wxSize pictureSize;
     AreaShrink shrink;

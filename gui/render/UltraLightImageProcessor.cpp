@@ -53,8 +53,9 @@ bool UltraLightImageProcessor::GetImage(orvelle::iface::IRenderImage* source, wx
                                         const ToneMapSettings& settings) {
     if (CopyFromRender(source, output, settings, false)) return true;
     if (!ownPixels && !ReloadCopy()) return false;
-    const bool converted = ConvertToImage(shown, ownPixels.get(), settings, KeptFor(settings));
-    output = shown;
+    wxImage& target = NextShown();
+    const bool converted = ConvertToImage(target, ownPixels.get(), settings, KeptFor(settings));
+    output = target;
     return converted;
 }
 
@@ -85,15 +86,28 @@ bool UltraLightImageProcessor::CopyFromRender(orvelle::iface::IRenderImage* sour
     // writer's copy is written afterwards.
     float* const keep = keepCopy ? ClaimCopy() : nullptr;
     keepInto = keep;
-    const bool converted = ConvertToImage(shown, enginePixels, settings, KeptFor(settings));
+    wxImage& target = NextShown();
+    const bool converted = ConvertToImage(target, enginePixels, settings, KeptFor(settings));
     keepInto = nullptr;
     if (keep) {
         // A filter the conversion does not know, or a conversion that stopped, kept no rows.
         if (!converted || !KeptFor(settings)) std::memcpy(keep, enginePixels, PixelCount() * kBytesPerPixel);
         copyWriter.Write();
     }
-    output = shown;
+    output = target;
     return converted;
+}
+
+// The image converted last while nobody else holds it (its bytes still in the caches),
+// else the other one: a view keeps the picture before until it takes this one. When
+// both are held the conversion replaces the kept one with a new image.
+wxImage& UltraLightImageProcessor::NextShown() {
+    const auto free = [](const wxImage& image) {
+        const wxObjectRefData* data = image.GetRefData();
+        return !data || data->GetRefCount() == 1;
+    };
+    if (!free(shown[lastShown]) && free(shown[1 - lastShown])) lastShown = 1 - lastShown;
+    return shown[lastShown];
 }
 
 // The conversion leaves the bytes of a filter it does not know as they were:

@@ -19,8 +19,10 @@ struct ToneMapSettings;
 // pixel array, keeps a raw copy of the floats on disk while a render runs
 // (written off the window's thread), and falls back to that copy once the
 // engine no longer has a picture. The conversion applies the full effect
-// chain. The display image and the downscale's buffers are kept for the next
-// picture of the same size.
+// chain. Two display images and the downscale's buffers are kept for the next
+// picture of the same size: each conversion writes into one that nobody else
+// holds, so that a view may keep the picture it was given, uncopied, while the
+// next one is converted.
 class UltraLightImageProcessor : public FloatImageBuffer {
 public:
     explicit UltraLightImageProcessor(int renderKind);
@@ -58,12 +60,15 @@ private:
     void ReportFailedCopy();
     bool ReloadCopy();
     std::size_t PixelCount() const;
+    // The kept display image the next conversion writes into.
+    wxImage& NextShown();
 
     wxString copyPath;
     RawCopyWriter copyWriter;
     float* keepInto = nullptr; // where the conversion under way copies the floats it reads
     DisplayDownscale downscale;
-    wxImage shown;
+    wxImage shown[2];
+    int lastShown = 0;
     std::unique_ptr<float[]> ownPixels;
     const float* enginePixels = nullptr; // borrowed from the engine library
 };

@@ -449,6 +449,25 @@ TEST_F(PictureTest, FittedPictureIsShrunkOnceForEachPictureSizeAndFitNotAtEveryP
 
 // A render window shows a new picture of the same size at every refresh: only
 // a change of size lays the window out again, and every picture is shown.
+// Fitted, the view keeps the picture it is given, not a copy (a copy of each of a render's
+// pictures cost as much as painting it), and lets go of it for the next.
+TEST_F(PictureTest, FittedViewKeepsThePictureItIsGivenUncopied) {
+    auto* display = Add(new DisplayImage(frame, wxID_ANY), 1);
+    display->SetFitToWindow(true);
+    frame->Show();
+    PumpEvents();
+    const wxImage picture = Filled(400, 300, 0, 200, 0);
+    display->SetImage(picture);
+    EXPECT_EQ(picture.GetRefData()->GetRefCount(), 2) << "the view copied the picture";
+    wxImage shown;
+    ASSERT_TRUE(display->GetImage(shown));
+    EXPECT_EQ(shown.GetGreen(200, 150), 200);
+    display->SetImage(Filled(400, 300, 0, 0, 9));
+    EXPECT_EQ(picture.GetRefData()->GetRefCount(), 1) << "the view still holds the picture before";
+    ASSERT_TRUE(display->GetImage(shown));
+    EXPECT_EQ(shown.GetBlue(200, 150), 9);
+}
+
 TEST_F(PictureTest, ImageViewLaysOutOnlyWhenThePicturesSizeChanges) {
     struct CountingPanel : wxPanel {
         using wxPanel::wxPanel;

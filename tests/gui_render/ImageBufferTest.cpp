@@ -22,6 +22,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -130,6 +131,42 @@ TEST_F(ImageBuffer, TheRawCopyHoldsEveryFloatWhateverTheConversion) {
             fs::remove(CopyFile());
         }
     }
+}
+
+// The render window's view keeps the picture it shows, uncopied, until it takes the next:
+// a capture never writes into a picture held elsewhere, and converts into the picture the
+// view let go of, which the buffer keeps, instead of into new memory.
+TEST_F(ImageBuffer, ACaptureWritesIntoThePictureNoViewHolds) {
+    const int w = 64, h = 48;
+    const std::size_t bytes = std::size_t(w) * h * 3;
+    RecordingRenderImage source(7, w, h, std::vector<float>(std::size_t(w) * h * 3, 0.9f));
+    UltraLightImageProcessor buffer(7);
+    const auto capture = [&](float value) {
+        std::fill(source.pixels.begin(), source.pixels.end(), value);
+        wxImage pulled;
+        EXPECT_TRUE(buffer.CaptureImage(&source, pulled, None()));
+        buffer.WaitForCopy();
+        return pulled;
+    };
+    wxImage shown = capture(0.9f); // the view's
+    const unsigned char* first = shown.GetData();
+    const std::vector<unsigned char> firstBytes(first, first + bytes);
+
+    wxImage next = capture(0.1f);
+    EXPECT_NE(next.GetData(), first);
+    EXPECT_EQ(std::memcmp(shown.GetData(), firstBytes.data(), bytes), 0) << "the view's picture was written over";
+    EXPECT_NE(next.GetRed(0, 0), firstBytes[0]);
+
+    shown = next; // the view takes the second and lets go of the first
+    next = wxImage();
+    const std::vector<unsigned char> secondBytes(shown.GetData(), shown.GetData() + bytes);
+    // Memory of the first's size, which takes the first's memory had it been given back.
+    const wxImage other(w, h, false);
+    const wxImage third = capture(0.5f);
+    EXPECT_EQ(third.GetData(), first) << "the third picture went into new memory";
+    EXPECT_EQ(std::memcmp(shown.GetData(), secondBytes.data(), bytes), 0) << "the view's picture was written over";
+    EXPECT_NE(third.GetRed(0, 0), firstBytes[0]);
+    EXPECT_NE(third.GetRed(0, 0), secondBytes[0]);
 }
 
 TEST_F(ImageBuffer, GetImageWritesNoCopy) {
