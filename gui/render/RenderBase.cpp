@@ -7,6 +7,7 @@
 #include "LayoutManager.h"
 #include "RenderManager.h"
 #include "RenderPages.h"
+#include "RenderStatusLine.h"
 #include "renderPresetPanel.h"
 #include "renderSizesSimplePanel.h"
 #include "UndoableEdit.h"
@@ -18,6 +19,7 @@
 #include "ovOnyxToolbar.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -83,6 +85,7 @@ RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size,
     SetSizer(bodySizer);
     paneManager.SetManagedWindow(mainPanel);
     paneManager.SetArtProvider(new ovAuiDockArt);
+    paneManager.Bind(wxEVT_PAINT, &RenderBase::OnPanesPaint, this);
     PlaceFromLayoutStore();
     CreateControls();
     paneManager.SetDockSizeConstraint(0.5, 0.5);
@@ -280,6 +283,12 @@ void RenderBase::OnRenderStatus(wxCommandEvent&) {
     SetStatusField(2, renderManager->GetStatusText());
 }
 
+wxStatusBar* RenderBase::OnCreateStatusBar(int fields, long style, wxWindowID id, const wxString& name) {
+    auto* line = new RenderStatusLine(this, id, style, name);
+    line->SetFieldsCount(fields);
+    return line;
+}
+
 void RenderBase::SetStatusField(int field, const wxString& text) {
     statusLine->SetStatusText(text, field);
     if (field == 2) SetFieldWidths(statusLine);
@@ -326,6 +335,19 @@ void RenderBase::OnFitImage(wxCommandEvent&) {
 
 void RenderBase::OnStopNextPass(wxCommandEvent&) {
     if (render) render->StopTracingNextPass();
+}
+
+// The toolkit draws a window's parents under it, so each paint of the picture reaches the
+// panes' panel too, where the pane manager would draw every pane's border, caption and
+// gripper again under a picture that covers them all: a paint that lies wholly inside the
+// image view is the view's alone.
+void RenderBase::OnPanesPaint(wxPaintEvent& event) {
+    const wxRect update = mainPanel->GetUpdateRegion().GetBox();
+    if (imageView->GetParent() == mainPanel && !update.IsEmpty() && imageView->GetRect().Contains(update)) {
+        wxPaintDC dc(mainPanel);
+        return;
+    }
+    event.Skip();
 }
 
 void RenderBase::OnImageRightUp(wxMouseEvent& event) {

@@ -52,6 +52,8 @@ public:
     void OnSize(wxSizeEvent& event) override;
     void OnMove(wxMoveEvent& event) override;
     void OnShow(wxShowEvent& event) override;
+    // A RenderStatusLine: a changed field is painted with the next paint, not at once.
+    wxStatusBar* OnCreateStatusBar(int fields, long style, wxWindowID id, const wxString& name) override;
     // Enables buttons and pages by the render state.
     virtual void UpdateControls();
 
@@ -125,6 +127,7 @@ private:
     void RememberRectangle();
 
     void OnImageRightUp(wxMouseEvent& event);
+    void OnPanesPaint(wxPaintEvent& event);
     void OnToneMapChanged(wxCommandEvent& event);
     void ClearStatusMessage();
     void OnRenderState(wxCommandEvent& event);

@@ -18,6 +18,7 @@
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
+#include "ovAuiDockArt.h"
 #include "TestWait.h"
 
 #include <wx/aui/auibook.h>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 using namespace std::chrono_literals;
 
@@ -77,6 +79,25 @@ Controls MenuOf(RenderOnyx* window) {
 void Press(ovOnyxButton* button) {
     button->Click();
 }
+
+// What a test counts of the window's paints; shared with the handlers and the dock art,
+// which outlive the test's body until the window is gone.
+struct PaintCounts {
+    int borders = 0, status = 0, picture = 0;
+};
+
+// The window's dock art, counting the pane borders it draws.
+class CountingDockArt : public ovAuiDockArt {
+public:
+    explicit CountingDockArt(std::shared_ptr<PaintCounts> counts) : counts(std::move(counts)) {}
+    void DrawBorder(wxDC& dc, wxWindow* window, const wxRect& rect, wxAuiPaneInfo& pane) override {
+        ++counts->borders;
+        ovAuiDockArt::DrawBorder(dc, window, rect, pane);
+    }
+
+private:
+    std::shared_ptr<PaintCounts> counts;
+};
 
 } // namespace
 
@@ -214,6 +235,50 @@ TEST_F(WindowTest, ABurstOfToneMapEditsRefreshesTheImageOnceASecondAfterTheLast)
     wxImage shown;
     ASSERT_TRUE(window->GetImageView()->GetImage(shown));
     EXPECT_EQ(shown.GetWidth(), render.width);
+}
+
+// A refresh paints the picture once: the status line's "Updating Image..." and its clearing
+// are painted with it, not each at once, and the panes' borders and captions, all beneath
+// the picture or beside it, are not drawn again. An expose of the panes still draws them.
+TEST_F(WindowTest, ARefreshPaintsThePictureWithoutTheStatusLineAtOnceOrThePanesBeneath) {
+    const auto counts = std::make_shared<PaintCounts>();
+    PaintCounts& count = *counts;
+    window->GetPaneManager().SetArtProvider(new CountingDockArt(counts));
+    window->GetStatusLine()->Bind(wxEVT_PAINT, [counts](wxPaintEvent& event) {
+        ++counts->status;
+        event.Skip();
+    });
+    DisplayImage* view = window->GetImageView();
+    view->GetImagePanel()->Bind(wxEVT_PAINT, [counts](wxPaintEvent& event) {
+        ++counts->picture;
+        event.Skip();
+    });
+    render.SetPicture(320, 240, 0.8f);
+    wxCommandEvent refresh(wxEVT_MENU);
+    window->OnRefreshImage(refresh); // the picture's first size lays the view out
+    DrawWindow(window);
+    ASSERT_TRUE(TurnUntil([&] { return count.borders > 0 && count.picture > 0; }, WaitLimit()));
+
+    std::vector<int> reds;
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        count = PaintCounts();
+        render.SetPicture(320, 240, again ? 0.3f : 0.6f);
+        window->OnRefreshImage(refresh);
+        EXPECT_EQ(count.status, 0) << "the status line was painted at once";
+        EXPECT_EQ(Status(0), "");
+        view->Update();
+        ASSERT_TRUE(TurnUntil([&] { return count.picture > 0 && count.status > 0; }, WaitLimit()));
+        EXPECT_EQ(count.borders, 0) << "the panes were drawn again beneath the picture";
+        wxImage shown;
+        ASSERT_TRUE(view->GetImage(shown));
+        reds.push_back(shown.GetRed(0, 0));
+    }
+    EXPECT_NE(reds[0], reds[1]) << "the second refresh showed the first picture";
+    wxWindow* panes = window->GetPaneManager().GetManagedWindow();
+    panes->Refresh();
+    panes->Update();
+    EXPECT_TRUE(TurnUntil([&] { return count.borders > 0; }, WaitLimit())) << "an expose of the panes drew none";
 }
 
 TEST_F(WindowTest, ClosingWhileRenderingAsksAndARefusalKeepsWindowAndRender) {
