@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-
+#include <sys/stat.h>
 #include <unistd.h>
 
 RawCopyWriter::~RawCopyWriter() {
@@ -73,11 +73,16 @@ void RawCopyWriter::Run() {
     }
 }
 
+// Written over the copy before in place, then cut to its length: the copy before is
+// usually of the same size, and emptying the file first gave its pages back to the system
+// only to take as many fresh ones again, which cost as much as the write itself and slowed
+// the window's paint beside it. Only this process reads the copy, once the write is over.
 bool RawCopyWriter::WriteFile() const {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     const char* bytes = reinterpret_cast<const char*>(kept.data());
-    std::size_t left = kept.size() * sizeof(float);
+    const std::size_t total = kept.size() * sizeof(float);
+    std::size_t left = total;
     bool ok = true;
     while (ok && left > 0) {
         const ssize_t n = ::write(fd, bytes, left);
@@ -87,6 +92,15 @@ bool RawCopyWriter::WriteFile() const {
             bytes += n;
             left -= static_cast<std::size_t>(n);
         }
+    }
+    // A longer copy before keeps its tail until cut; a file that is no regular file has none.
+    struct stat file {};
+    if (ok && ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) && file.st_size != static_cast<off_t>(total))
+        ok = ::ftruncate(fd, static_cast<off_t>(total)) == 0;
+    // A copy cut short is emptied, so that no one takes the rows before for this picture's.
+    if (!ok) {
+        const int emptied = ::ftruncate(fd, 0); // the failure is told either way
+        static_cast<void>(emptied);
     }
     return ::close(fd) == 0 && ok;
 }

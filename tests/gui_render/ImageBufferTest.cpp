@@ -133,6 +133,23 @@ TEST_F(ImageBuffer, TheRawCopyHoldsEveryFloatWhateverTheConversion) {
     }
 }
 
+// A copy of a smaller picture after a larger one is the smaller one alone: the copy is
+// written over the one before, which must not keep its tail.
+TEST_F(ImageBuffer, EachRawCopyHoldsItsOwnPictureOnly) {
+    UltraLightImageProcessor buffer(7);
+    for (const auto& [w, h] : {std::pair{8, 6}, {4, 3}, {4, 3}, {5, 7}}) {
+        std::vector<float> picture = Labelled(w, h);
+        for (float& v : picture) v += 0.125f * float(w);
+        RecordingRenderImage source(7, w, h, picture);
+        wxImage image;
+        ASSERT_TRUE(buffer.CaptureImage(&source, image, None()));
+        buffer.WaitForCopy();
+        const auto bytes = ReadAll(CopyFile());
+        ASSERT_EQ(bytes.size(), picture.size() * sizeof(float)) << w << "x" << h;
+        EXPECT_EQ(std::memcmp(bytes.data(), picture.data(), bytes.size()), 0) << w << "x" << h;
+    }
+}
+
 // The render window's view keeps the picture it shows, uncopied, until it takes the next:
 // a capture never writes into a picture held elsewhere, and converts into the picture the
 // view let go of, which the buffer keeps, instead of into new memory.
