@@ -11,8 +11,9 @@
 // the image view's size. A super-sampled picture gets a second floor that shrinks
 // by averaging each 2 x 2 block (the plainest downscale, on the same threads).
 // The floors and the refresh run in blocks of frames that take turns, so all see
-// the same load, after a few untimed frames of each, and each figure is the median
-// of its frames ("_q1_ms" and "_q3_ms" their quartiles); render_window_alone_bench
+// the same load, after a few untimed frames of each (and two at each block's
+// start), and each figure is the median of its timed frames ("_q1_ms" and
+// "_q3_ms" their quartiles); render_window_alone_bench
 // does the same work one side at a time, the check of these figures. Each window is
 // timed only once it has painted, and "unpainted" counts the frames that drew
 // nothing (0, or the figures time work not done). Both windows are on screen side by
@@ -286,8 +287,12 @@ double PageFaults() {
 // medians of all frames, with their quartiles. The first frames of either side run
 // slower (the bitmap's fresh pages, then the caches and threads settling): kWarm of
 // each are drawn untimed first, so that the figures are those of a window refreshing
-// again, as a plain program doing that work alone finds them.
-constexpr int kRun = 4, kRounds = 8, kWarm = 4;
+// again, as a plain program doing that work alone finds them. Each block starts with kSettle
+// untimed frames of its side too: a block's first frames paid for what the other side had
+// left (its picture and copy through the caches), and the floor's blocks, after the
+// refreshes' 25-100 MB copies, read 20-50% over the same floor done alone while the
+// refreshes agreed.
+constexpr int kRun = 4, kRounds = 8, kWarm = 4, kSettle = 2;
 
 void WindowRefresh(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -314,6 +319,7 @@ void WindowRefresh(benchmark::State& state) {
     // Frames whose window drew nothing: their time is that of work not done.
     int unpainted = 0;
     const auto floors = [&] {
+        for (int k = 0; k < kSettle; ++k) floor.Refresh();
         for (int k = 0; k < kRun; ++k) {
             const double faults = PageFaults();
             const int paints = floor.Paints();
@@ -330,6 +336,12 @@ void WindowRefresh(benchmark::State& state) {
         }
     };
     const auto refreshes = [&] {
+        for (int k = 0; k < kSettle; ++k) {
+            running.window->OnRefreshImage(refresh);
+            view->Update();
+            Drawn();
+            manager->WaitForRawCopy();
+        }
         for (int k = 0; k < kRun; ++k) {
             const double faults = PageFaults();
             const int paints = running.paints;
@@ -420,8 +432,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
     b->Unit(benchmark::kMillisecond);
 }
 
-// Thirty-two frames of each side (kRounds blocks of kRun) in one iteration, after kWarm
-// untimed ones of each.
+// Thirty-two timed frames of each side (kRounds blocks of kRun, each after kSettle
+// untimed) in one iteration, after kWarm untimed ones of each.
 BENCHMARK(WindowRefresh)->Apply(Sizes)->Iterations(1)->UseManualTime();
 BENCHMARK(RefreshParts)->Apply(Sizes)->Iterations(8)->UseRealTime();
 
