@@ -1,6 +1,7 @@
 #include "LanguageFile.h"
 
 #include <wx/ffile.h>
+#include <wx/strconv.h>
 
 #include <string_view>
 #include <vector>
@@ -77,6 +78,24 @@ bool PluralFormsAreSound(std::string_view header, wxString& problem) {
     return false;
 }
 
+// The toolkit converts every text of a catalogue whose header names a charset other than UTF-8 as a C string, up to
+// the charset's NUL: in a charset whose NUL takes more than one byte (UTF-16, UTF-32) it reads past each text and
+// past the file. A catalogue's charset keeps ASCII as it is (gettext's rule), so such a charset is refused, judged
+// by the toolkit's own conversion for it; the header is looked for in every translation, as above.
+bool CharsetIsSound(std::string_view header, wxString& problem) {
+    constexpr std::string_view kField = "Content-Type: text/plain; charset=";
+    header = header.substr(0, header.find('\0'));
+    const std::size_t field = header.find(kField);
+    if (field == std::string_view::npos) return true;
+    std::string_view charset = header.substr(field + kField.size());
+    charset = charset.substr(0, charset.find('\n'));
+    const wxString name = wxString::FromUTF8(charset.data(), charset.size());
+    if (name.empty() || name == "CHARSET" || name.Lower() == "utf-8") return true;
+    if (wxCSConv(name).GetMBNulLen() == 1) return true;
+    problem = "the catalogue's charset " + name + " does not keep ASCII as it is";
+    return false;
+}
+
 } // namespace
 
 bool LanguageFile::Check(const std::uint8_t* bytes, std::size_t size, wxString& problem) {
@@ -106,7 +125,9 @@ bool LanguageFile::Check(const std::uint8_t* bytes, std::size_t size, wxString& 
         !reader.TableIsSound(translations, count, "translated", problem))
         return false;
     for (std::uint64_t entry = 0; entry < count; ++entry)
-        if (!PluralFormsAreSound(reader.String(translations, entry), problem)) return false;
+        if (!PluralFormsAreSound(reader.String(translations, entry), problem) ||
+            !CharsetIsSound(reader.String(translations, entry), problem))
+            return false;
     return true;
 }
 

@@ -250,6 +250,29 @@ TEST(UIHelperLanguage, PluralFormsGoingOnAfterTheirFormulaAreRefused) {
     }
 }
 
+// In a charset whose NUL takes more than one byte the toolkit read each text of the catalogue as a C string of that
+// charset, past its end and past the file's.
+TEST(UIHelperLanguage, ACatalogueInACharsetThatDoesNotKeepAsciiIsRefused) {
+    struct Case {
+        std::string header;
+        bool sound;
+    } cases[] = {
+        {"Content-Type: text/plain; charset=UTF-8\nPlural-Forms: nplurals=2; plural=n != 1;\n", true},
+        {"Content-Type: text/plain; charset=ISO-8859-1\n", true},
+        {"Content-Type: text/plain; charset=CHARSET\n", true},
+        {"Content-Type: text/plain; charset=UTF16\nPlural-Forms: nplurals=2; plural=(n != 1);\n", false},
+        {"Content-Type: text/plain; charset=UTF-32LE\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string bytes = Catalogue({{"", c.header}, {"Render", "Rendu"}});
+        wxString problem;
+        EXPECT_EQ(LanguageFile::Check(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), problem),
+                  c.sound);
+        EXPECT_EQ(problem.Contains("charset"), !c.sound) << problem;
+    }
+}
+
 class ScanFixture : public testing::Test {
 protected:
     void Library(const std::string& folder, const std::string& file) {
