@@ -97,6 +97,33 @@ double Quantile(const std::vector<double>& sorted, double q) {
 
 // Prints one side's frames and gives their median; none when a frame drew nothing (its
 // time would be that of work not done).
+// Frames of one side: each timed until drawn, `settle` after each (untimed), after
+// `warmUp` untimed ones; a frame whose window did not paint is counted, not hidden.
+struct Frames {
+    std::vector<double> ms;
+    int unpainted = 0;
+    double load = 0;
+};
+
+template <class Frame, class Settle>
+Frames TimeFrames(int frames, int warmUp, int& paints, Frame one, Settle settle) {
+    for (int k = 0; k < warmUp; ++k) {
+        one();
+        settle();
+    }
+    Frames timed;
+    timed.load = Load();
+    for (int k = 0; k < frames; ++k) {
+        paints = 0;
+        const auto t0 = Clock::now();
+        one();
+        timed.ms.push_back(Since(t0));
+        timed.unpainted += paints == 0;
+        settle();
+    }
+    return timed;
+}
+
 double Report(const char* side, const Size& size, std::vector<double> ms, int unpainted, double loadBefore) {
     if (unpainted > 0) {
         std::printf("%-7s %4dx%-4d ss %d  %d of %zu frames drew nothing: no figure\n", side, size.width, size.height,
@@ -178,20 +205,10 @@ double FloorAlone(const Size& size, const wxSize& view, int frames, int warmUp) 
         panel->Update();
         Drawn();
     };
-    for (int k = 0; k < warmUp; ++k) one();
-    const double load = Load();
-    std::vector<double> ms;
-    int unpainted = 0;
-    for (int k = 0; k < frames; ++k) {
-        paints = 0;
-        const auto t0 = Clock::now();
-        one();
-        ms.push_back(Since(t0));
-        unpainted += paints == 0;
-    }
+    const Frames timed = TimeFrames(frames, warmUp, paints, one, [] {});
     frame->Destroy();
     orvelle::testkit::Turns(3);
-    return Report("floor", size, ms, unpainted, load);
+    return Report("floor", size, timed.ms, timed.unpainted, timed.load);
 }
 
 double RefreshAlone(const Size& size, int frames, int warmUp) {
@@ -226,25 +243,11 @@ double RefreshAlone(const Size& size, int frames, int warmUp) {
         view->Update();
         Drawn();
     };
-    for (int k = 0; k < warmUp; ++k) {
-        one();
-        manager->WaitForRawCopy();
-    }
-    const double load = Load();
-    std::vector<double> ms;
-    int unpainted = 0;
-    for (int k = 0; k < frames; ++k) {
-        paints = 0;
-        const auto t0 = Clock::now();
-        one();
-        ms.push_back(Since(t0));
-        unpainted += paints == 0;
-        manager->WaitForRawCopy();
-    }
+    const Frames timed = TimeFrames(frames, warmUp, paints, one, [&] { manager->WaitForRawCopy(); });
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     orvelle::testkit::Turns(3);
-    return Report("refresh", size, ms, unpainted, load);
+    return Report("refresh", size, timed.ms, timed.unpainted, timed.load);
 }
 
 bool Starts(const char* arg, const char* with) {
