@@ -123,7 +123,8 @@ void RenderBase::PlaceFromLayoutStore() {
 
 void RenderBase::CreateControls() {
     CreateToolbar();
-    statusLine = CreateStatusBar(3, wxSTB_SIZEGRIP, wxID_ANY, "status_line");
+    // OnCreateStatusBar makes the window's line.
+    statusLine = static_cast<RenderStatusLine*>(CreateStatusBar(3, wxSTB_SIZEGRIP, wxID_ANY, "status_line"));
     SetFieldWidths(statusLine);
     statusLine->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         SetFieldWidths(statusLine);
@@ -316,6 +317,7 @@ void RenderBase::OnRefreshImage(wxCommandEvent&) {
 }
 
 void RenderBase::PullImage(bool showStatus) {
+    const RenderStatusLine::Batch batch(*statusLine);
     if (showStatus) SetStatusField(0, _("Updating Image..."));
     imageView->SetImage(renderManager->GetImage());
     if (!showStatus) return;

@@ -7,6 +7,7 @@
 // scene are its commands too.
 
 #include "DebounceTimer.h"
+#include "RenderStatusLine.h"
 #include "ovFrame.h"
 
 #include <wx/aui/aui.h>
@@ -158,7 +159,7 @@ private:
     DebounceTimer messageTimer;
     DebounceTimer refreshTimer;
     wxPanel* mainPanel = nullptr;
-    wxStatusBar* statusLine = nullptr;
+    RenderStatusLine* statusLine = nullptr;
     ovOnyxToolbar* toolbar = nullptr;
     RenderPages* pages = nullptr;
     DisplayImage* imageView = nullptr;

@@ -238,13 +238,15 @@ TEST_F(WindowTest, ABurstOfToneMapEditsRefreshesTheImageOnceASecondAfterTheLast)
 }
 
 // A refresh paints the picture once: the status line's "Updating Image..." and its clearing
-// are painted with it, not each at once, and the panes' borders and captions, all beneath
-// the picture or beside it, are not drawn again. An expose of the panes still draws them.
+// are not painted at once, the line is painted with the picture only where a field ends
+// with another text than it had, and the panes' borders and captions, all beneath the
+// picture or beside it, are not drawn again. An expose of the panes still draws them.
 TEST_F(WindowTest, ARefreshPaintsThePictureWithoutTheStatusLineAtOnceOrThePanesBeneath) {
     const auto counts = std::make_shared<PaintCounts>();
     PaintCounts& count = *counts;
     window->GetPaneManager().SetArtProvider(new CountingDockArt(counts));
-    window->GetStatusLine()->Bind(wxEVT_PAINT, [counts](wxPaintEvent& event) {
+    wxStatusBar* line = window->GetStatusLine();
+    line->Bind(wxEVT_PAINT, [counts](wxPaintEvent& event) {
         ++counts->status;
         event.Skip();
     });
@@ -259,22 +261,39 @@ TEST_F(WindowTest, ARefreshPaintsThePictureWithoutTheStatusLineAtOnceOrThePanesB
     DrawWindow(window);
     ASSERT_TRUE(TurnUntil([&] { return count.borders > 0 && count.picture > 0; }, WaitLimit()));
 
+    struct Case {
+        const char* before; // the first field's text when the refresh starts
+        bool linePainted;
+    };
     std::vector<int> reds;
-    for (int again = 0; again < 2; ++again) {
-        SCOPED_TRACE(again);
+    for (const Case c : {Case{"", false}, Case{"Render paused...", true}, Case{"", false}}) {
+        SCOPED_TRACE(c.before);
         count = PaintCounts();
-        render.SetPicture(320, 240, again ? 0.3f : 0.6f);
+        const bool changes = Status(0) != c.before;
+        line->SetStatusText(c.before, 0);
+        if (changes) {
+            ASSERT_TRUE(TurnUntil([&] { return count.status > 0; }, WaitLimit()));
+        }
+        count = PaintCounts();
+        render.SetPicture(320, 240, reds.size() % 2 ? 0.3f : 0.6f);
         window->OnRefreshImage(refresh);
         EXPECT_EQ(count.status, 0) << "the status line was painted at once";
         EXPECT_EQ(Status(0), "");
         view->Update();
-        ASSERT_TRUE(TurnUntil([&] { return count.picture > 0 && count.status > 0; }, WaitLimit()));
+        ASSERT_TRUE(TurnUntil([&] { return count.picture > 0; }, WaitLimit()));
+        if (c.linePainted) {
+            EXPECT_TRUE(TurnUntil([&] { return count.status > 0; }, WaitLimit())) << "the cleared field stayed";
+        } else {
+            window->Update(); // whatever the window still had to paint
+            EXPECT_EQ(count.status, 0) << "the status line was painted again with the same texts";
+        }
         EXPECT_EQ(count.borders, 0) << "the panes were drawn again beneath the picture";
         wxImage shown;
         ASSERT_TRUE(view->GetImage(shown));
         reds.push_back(shown.GetRed(0, 0));
     }
     EXPECT_NE(reds[0], reds[1]) << "the second refresh showed the first picture";
+    EXPECT_NE(reds[1], reds[2]) << "the third refresh showed the second picture";
     wxWindow* panes = window->GetPaneManager().GetManagedWindow();
     panes->Refresh();
     panes->Update();
