@@ -48,6 +48,8 @@ private:
     void Draw(wxDC& dc, const wxSize& client);
     // The bitmap a paint draws, made again only when what it shows changed.
     const wxBitmap& Shown(const ImageFit& fit);
+    // The caption's frame and text over a transparent ground, made again only for another text.
+    const wxBitmap& Caption(const wxString& text);
 
     // Fitted, the full picture is kept to shrink again for another panel size
     // and the bitmap is of the viewed size when that is smaller; at actual size
@@ -61,6 +63,8 @@ private:
     unsigned shrinks = 0;
     wxColour background;
     wxFont captionFont;
+    wxString captionText;
+    wxBitmap captionBitmap;
     bool fitToWindow = false;
 };
 

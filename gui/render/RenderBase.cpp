@@ -76,7 +76,13 @@ RenderBase::RenderBase(wxWindow* parent, const wxPoint& pos, const wxSize& size,
       messageTimer(kMessageMilliseconds, [this] { ClearStatusMessage(); }),
       refreshTimer(kRefreshMilliseconds, [this] { PullImage(true); }) {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    // Each paint of the picture reaches its parents too. Erasing a background
+    // nobody handles ends in the toolkit's own background as the system style
+    // does, after a device context made for the erase (and the window's font
+    // looked up for it anew): the system style skips straight to the end.
+    SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     mainPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
+    mainPanel->SetBackgroundStyle(wxBG_STYLE_SYSTEM);
     bodySizer = new wxBoxSizer(wxVERTICAL);
     reference_pointer<ovOnyxShinyArtProvider> art(CreateOnyxArtProvider());
     toolbar = new ovOnyxToolbar(mainPanel, wxID_ANY, wxDefaultPosition, wxSize(250, 48));

@@ -25,6 +25,7 @@
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 
+#include <cstring>
 #include <functional>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -466,6 +467,42 @@ TEST_F(PictureTest, FittedViewKeepsThePictureItIsGivenUncopied) {
     EXPECT_EQ(picture.GetRefData()->GetRefCount(), 1) << "the view still holds the picture before";
     ASSERT_TRUE(display->GetImage(shown));
     EXPECT_EQ(shown.GetBlue(200, 150), 9);
+}
+
+// The caption is drawn once a text and kept: after another picture's, or the same one's
+// again, a view shows the caption a new view shows for that picture.
+TEST_F(PictureTest, TheCaptionFollowsThePictureItTellsOf) {
+    auto* display = Add(new DisplayImage(frame, wxID_ANY), 1);
+    display->SetFitToWindow(true);
+    frame->Show();
+    PumpEvents();
+    const wxSize client = display->GetImagePanel()->GetClientSize();
+    const wxRect captionArea(0, client.y - 24, client.x, 24);
+    // Wide pictures of one colour, fitted above the caption: the caption's area shows the caption alone.
+    const auto captionOf = [&](DisplayImage* view, int width) {
+        view->SetImage(Filled(width, 500, 40, 90, 160));
+        return DrawWindow(view->GetImagePanel()).GetSubImage(captionArea);
+    };
+    const auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() &&
+               std::memcmp(a.GetData(), b.GetData(), std::size_t(a.GetWidth()) * std::size_t(a.GetHeight()) * 3) == 0;
+    };
+    const wxImage wide = captionOf(display, 1600);
+    const wxImage wider = captionOf(display, 2000);
+    EXPECT_FALSE(same(wide, wider)) << "the caption of the picture before stayed";
+    const wxImage wideAgain = captionOf(display, 1600);
+    EXPECT_TRUE(same(wide, wideAgain));
+
+    auto* fresh = Add(new DisplayImage(frame, wxID_ANY), 1);
+    fresh->SetFitToWindow(true);
+    frame->Layout();
+    PumpEvents();
+    display->Hide();
+    frame->Layout();
+    PumpEvents();
+    ASSERT_EQ(fresh->GetImagePanel()->GetClientSize(), client);
+    const wxImage freshWider = captionOf(fresh, 2000);
+    EXPECT_TRUE(same(wider, freshWider)) << "a view's caption after another differs from a new view's";
 }
 
 TEST_F(PictureTest, ImageViewLaysOutOnlyWhenThePicturesSizeChanges) {
