@@ -143,11 +143,15 @@ const wxBitmap& ImagePanel::Caption(const wxString& text) {
         dc.SetFont(captionFont);
         extent = dc.GetTextExtent(text);
     }
-    // A text longer than the frame runs past it, as it would drawn on the picture.
-    wxImage ground(std::max(kFrameWidth + 1, kTextX + extent.x + 1), std::max(kFrameHeight + 1, kTextY + extent.y + 1));
+    // A text longer than the frame runs past it, as it would drawn on the picture. On a screen
+    // of more pixels a point the bitmap has as many, so that the text stays as sharp.
+    const double scale = GetContentScaleFactor();
+    const wxSize logical(std::max(kFrameWidth + 1, kTextX + extent.x + 1),
+                         std::max(kFrameHeight + 1, kTextY + extent.y + 1));
+    wxImage ground(static_cast<int>(std::ceil(logical.x * scale)), static_cast<int>(std::ceil(logical.y * scale)));
     ground.InitAlpha();
     std::fill_n(ground.GetAlpha(), std::size_t(ground.GetWidth()) * std::size_t(ground.GetHeight()), 0);
-    wxBitmap caption(ground, 32);
+    wxBitmap caption(ground, 32, scale);
     {
         wxMemoryDC dc(caption);
         dc.SetPen(wxPen(*wxBLACK, 1));
