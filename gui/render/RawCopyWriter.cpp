@@ -1,10 +1,8 @@
 #include "RawCopyWriter.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,42 +19,18 @@ RawCopyWriter::~RawCopyWriter() {
 float* RawCopyWriter::Claim(std::size_t count, const std::string& file) {
     const std::lock_guard lock(mutex);
     if (stage != Stage::Idle) return nullptr;
-    bool ready = Reserve(count);
     try {
-        if (ready && !thread.joinable()) thread = std::thread(&RawCopyWriter::Run, this);
+        // Kept from one copy to the next: fresh pages for a 4K picture's 100 MB
+        // would cost more than the copy.
+        kept.resize(count);
+        if (!thread.joinable()) thread = std::thread(&RawCopyWriter::Run, this);
     } catch (const std::exception&) {
-        ready = false;
-    }
-    if (!ready) {
         failed = file;
         return nullptr;
     }
-    keptCount = count;
     path = file;
     stage = Stage::Filling;
-    return kept.get();
-}
-
-// Kept from one copy to the next: fresh pages for a 4K picture's 100 MB would cost more than
-// the copy. In large pages where the system gives them on asking: each refresh streams the
-// copy through all of its memory, and in small pages a 4K copy (25,000 of them) took about a
-// tenth longer.
-bool RawCopyWriter::Reserve(std::size_t count) {
-    if (count <= keptCapacity) return true;
-    constexpr std::size_t kLargePage = std::size_t{2} << 20;
-    if (count > (SIZE_MAX - kLargePage) / sizeof(float)) return false;
-    const std::size_t bytes = (count * sizeof(float) + kLargePage - 1) / kLargePage * kLargePage;
-    // The smaller memory goes first: two pictures' copies at once could be more than there is.
-    kept.reset();
-    keptCapacity = 0;
-    void* block = std::aligned_alloc(kLargePage, bytes);
-    if (!block) return false;
-#ifdef MADV_HUGEPAGE
-    ::madvise(block, bytes, MADV_HUGEPAGE); // a wish: small pages where it is refused
-#endif
-    kept.reset(static_cast<float*>(block));
-    keptCapacity = bytes / sizeof(float);
-    return true;
+    return kept.data();
 }
 
 void RawCopyWriter::Write() {
@@ -106,8 +80,8 @@ void RawCopyWriter::Run() {
 bool RawCopyWriter::WriteFile() const {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) return false;
-    const char* bytes = reinterpret_cast<const char*>(kept.get());
-    const std::size_t total = keptCount * sizeof(float);
+    const char* bytes = reinterpret_cast<const char*>(kept.data());
+    const std::size_t total = kept.size() * sizeof(float);
     std::size_t left = total;
     bool ok = true;
     while (ok && left > 0) {

@@ -6,11 +6,10 @@
 
 #include <condition_variable>
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class RawCopyWriter {
 public:
@@ -34,20 +33,13 @@ public:
 private:
     enum class Stage { Idle, Filling, Writing };
     void Run();
-    bool Reserve(std::size_t count);
     bool WriteFile() const;
-
-    struct Freed {
-        void operator()(float* block) const { std::free(block); }
-    };
 
     std::mutex mutex;
     std::condition_variable changed;
     Stage stage = Stage::Idle;
     bool stopping = false;
-    std::unique_ptr<float, Freed> kept; // kept from one copy to the next
-    std::size_t keptCapacity = 0;       // floats the kept memory holds
-    std::size_t keptCount = 0;          // floats of the copy in hand
+    std::vector<float> kept;
     std::string path;
     std::string failed;
     std::thread thread;
