@@ -134,7 +134,9 @@ void ImagePanel::Draw(wxDC& dc, const wxSize& client) {
 // the text are drawn once a text, over a transparent ground, and painted over the picture as
 // they are.
 const wxBitmap& ImagePanel::Caption(const wxString& text) {
-    if (captionBitmap.IsOk() && text == captionText) return captionBitmap;
+    // A window moved to a screen of other pixels a point draws it again too.
+    const double scale = GetContentScaleFactor();
+    if (captionBitmap.IsOk() && text == captionText && scale == captionScale) return captionBitmap;
     constexpr int kFrameWidth = 300, kFrameHeight = 20, kTextX = 8, kTextY = 2;
     wxSize extent;
     {
@@ -145,7 +147,6 @@ const wxBitmap& ImagePanel::Caption(const wxString& text) {
     }
     // A text longer than the frame runs past it, as it would drawn on the picture. On a screen
     // of more pixels a point the bitmap has as many, so that the text stays as sharp.
-    const double scale = GetContentScaleFactor();
     const wxSize logical(std::max(kFrameWidth + 1, kTextX + extent.x + 1),
                          std::max(kFrameHeight + 1, kTextY + extent.y + 1));
     wxImage ground(static_cast<int>(std::ceil(logical.x * scale)), static_cast<int>(std::ceil(logical.y * scale)));
@@ -162,6 +163,7 @@ const wxBitmap& ImagePanel::Caption(const wxString& text) {
         dc.DrawText(text, kTextX, kTextY);
     }
     captionText = text;
+    captionScale = scale;
     captionBitmap = caption;
     return captionBitmap;
 }

@@ -64,6 +64,7 @@ private:
     wxColour background;
     wxFont captionFont;
     wxString captionText;
+    double captionScale = 0; // the screen's pixels a point the caption was drawn for
     wxBitmap captionBitmap;
     bool fitToWindow = false;
 };
