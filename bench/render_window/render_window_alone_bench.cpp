@@ -95,8 +95,6 @@ double Quantile(const std::vector<double>& sorted, double q) {
     return sorted[below] + (sorted[above] - sorted[below]) * (at - static_cast<double>(below));
 }
 
-// Prints one side's frames and gives their median; none when a frame drew nothing (its
-// time would be that of work not done).
 // Frames of one side: each timed until drawn, `settle` after each (untimed), after
 // `warmUp` untimed ones; a frame whose window did not paint is counted, not hidden.
 struct Frames {
@@ -124,6 +122,8 @@ Frames TimeFrames(int frames, int warmUp, int& paints, Frame one, Settle settle)
     return timed;
 }
 
+// Prints one side's frames and gives their median; none when a frame drew nothing (its
+// time would be that of work not done).
 double Report(const char* side, const Size& size, std::vector<double> ms, int unpainted, double loadBefore) {
     if (unpainted > 0) {
         std::printf("%-7s %4dx%-4d ss %d  %d of %zu frames drew nothing: no figure\n", side, size.width, size.height,

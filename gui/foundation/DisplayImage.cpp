@@ -139,12 +139,7 @@ const wxBitmap& ImagePanel::Caption(const wxString& text) {
     if (captionBitmap.IsOk() && text == captionText && scale == captionScale) return captionBitmap;
     constexpr int kFrameWidth = 300, kFrameHeight = 20, kTextX = 8, kTextY = 2;
     wxSize extent;
-    {
-        wxBitmap measure(1, 1);
-        wxMemoryDC dc(measure);
-        dc.SetFont(captionFont);
-        extent = dc.GetTextExtent(text);
-    }
+    GetTextExtent(text, &extent.x, &extent.y, nullptr, nullptr, &captionFont);
     // A text longer than the frame runs past it, as it would drawn on the picture. On a screen
     // of more pixels a point the bitmap has as many, so that the text stays as sharp.
     const wxSize logical(std::max(kFrameWidth + 1, kTextX + extent.x + 1),
