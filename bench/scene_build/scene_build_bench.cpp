@@ -384,13 +384,18 @@ double Median(std::vector<double> values) {
 // collecting during it; the program prints the medians (small_ns_per_triangle,
 // large_ns_per_triangle and their ratio large_x_small, the same in processor time,
 // small_gc_ms and large_gc_ms), the first round's ratio (first_large_x_small: the
-// first large build over the first small one, as a session meets them) and the 1M
-// builds' page faults per triangle.
+// first large build over the first small one, as a session meets them), the 1M
+// builds' page faults per triangle, and own_large_x_small: the ratio of the builds' own
+// time, each build's wall-clock less the interpreter's collections during it. Each
+// build leaves the host's answers behind as garbage (on the scale model three objects
+// for every placement's matrix read, the same number a triangle at either size): a 1M
+// build makes enough of it for one or two collections while it runs, a 10k build never,
+// its garbage going to the full collection before the next build, outside its timing.
 void BM_GrowthByTurns(benchmark::State& state) {
     const long model = state.range(0);
     constexpr long small = 10000, large = 1000000;
     constexpr int rounds = 5, smallPerRound = 3;
-    std::vector<double> wall[2], cpu[2], collector[2];
+    std::vector<double> wall[2], cpu[2], collector[2], own[2];
     double triangles[2] = {0, 0}, largeFaults = 0;
     for (auto _ : state) {
         for (int round = 0; round < rounds; ++round)
@@ -412,6 +417,7 @@ void BM_GrowthByTurns(benchmark::State& state) {
                     wall[side].push_back(t.wall / triangles[side] * 1e9);
                     cpu[side].push_back(t.processor / triangles[side] * 1e9);
                     collector[side].push_back(collecting);
+                    own[side].push_back((t.wall - collecting / 1000) / triangles[side] * 1e9);
                     if (side == 1) largeFaults += t.faults / triangles[side] / rounds;
                 }
         state.SetIterationTime(1);
@@ -422,6 +428,7 @@ void BM_GrowthByTurns(benchmark::State& state) {
     state.counters["large_x_small"] = Median(wall[1]) / Median(wall[0]);
     state.counters["cpu_large_x_small"] = Median(cpu[1]) / Median(cpu[0]);
     state.counters["first_large_x_small"] = wall[1][0] / wall[0][0];
+    state.counters["own_large_x_small"] = Median(own[1]) / Median(own[0]);
     state.counters["large_faults_per_triangle"] = largeFaults;
     state.counters["small_gc_ms"] = Median(collector[0]);
     state.counters["large_gc_ms"] = Median(collector[1]);
@@ -436,6 +443,62 @@ BENCHMARK(BM_GrowthByTurns)
     ->ArgName("model")
     ->Arg(0)
     ->Arg(2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The flat build over the host-read floor of the same model, by turns: one model made
+// once, then rounds of the floor's reads and the flat build, the floor first in one round
+// and the build first in the next, each after a full collection and the build into a new
+// engine scene. One round of each at 1M lasts about three seconds, long enough for another
+// program's slice of the cores to move it by a tenth either way, and single rounds' ratios
+// read 1.01 to 1.29 at rest: the medians are over seven rounds. The first round's ratio is
+// printed apart (first_flat_x_reads): the session's first build, which takes its lists'
+// memory fresh from the system. Counters: flat_x_reads and flat_cpu_x_reads (medians of
+// the rounds' ratios in wall-clock and processor time), first_flat_x_reads,
+// flat_ns_per_triangle and reads_ns_per_triangle (medians).
+void BM_FloorByTurns(benchmark::State& state) {
+    const long triangles = OpenModel(state.range(1), state.range(0));
+    Build build;
+    const VALUE model = build.Model();
+    const VALUE elements = rb_gv_get("$host_reads");
+    const VALUE faces = rb_ary_entry(elements, 0), placements = rb_ary_entry(elements, 1);
+    constexpr int rounds = 7;
+    std::vector<double> ratio, cpuRatio, flatNs, readsNs;
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round) {
+            double seconds[2] = {0, 0}, processor[2] = {0, 0};
+            for (int turn = 0; turn < 2; ++turn) {
+                if ((turn + round) % 2 == 0) {
+                    const Times t = Timed([&] { benchmark::DoNotOptimize(ReadHost(faces, placements)); });
+                    seconds[0] = t.wall, processor[0] = t.processor;
+                } else {
+                    orvelle::thea::Engine().NewScene("Flat");
+                    const Times t = Timed([&] { build.operation->ExportFlat(model, false); });
+                    seconds[1] = t.wall, processor[1] = t.processor;
+                    orvelle::thea::Engine().NewScene("Empty");
+                }
+            }
+            ratio.push_back(seconds[1] / seconds[0]);
+            cpuRatio.push_back(processor[1] / processor[0]);
+            readsNs.push_back(seconds[0] * 1e9 / static_cast<double>(triangles));
+            flatNs.push_back(seconds[1] * 1e9 / static_cast<double>(triangles));
+        }
+        state.SetIterationTime(Median(flatNs) * static_cast<double>(triangles) * 1e-9);
+    }
+    state.counters["flat_x_reads"] = Median(ratio);
+    state.counters["first_flat_x_reads"] = ratio.front();
+    state.counters["flat_cpu_x_reads"] = Median(cpuRatio);
+    state.counters["flat_ns_per_triangle"] = Median(flatNs);
+    state.counters["reads_ns_per_triangle"] = Median(readsNs);
+    state.counters["load"] = LoadAverage();
+    std::string rows;
+    for (std::size_t k = 0; k < ratio.size(); ++k) rows += (k ? ", " : "") + std::to_string(ratio[k]).substr(0, 4);
+    state.SetLabel(rows + " flat over reads by round");
+}
+BENCHMARK(BM_FloorByTurns)
+    ->ArgNames({"triangles", "model"})
+    ->Args({1000000, 3})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
