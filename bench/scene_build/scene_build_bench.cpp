@@ -387,7 +387,7 @@ double Median(std::vector<double> values) {
 // first large build over the first small one, as a session meets them), the 1M
 // builds' page faults per triangle, and own_large_x_small: the ratio of the builds' own
 // time, each build's wall-clock less the interpreter's collections during it. Each
-// build leaves the host's answers behind as garbage (on the scale model three objects
+// build leaves the host's answers behind as garbage (on the scale model about four objects
 // for every placement's matrix read, the same number a triangle at either size): a 1M
 // build makes enough of it for one or two collections while it runs, a 10k build never,
 // its garbage going to the full collection before the next build, outside its timing.
