@@ -313,17 +313,21 @@ Times Timed(Step step) {
     return {Seconds(start), ProcessorSeconds() - processor, PageFaults() - faults};
 }
 
+// The host-read floor over the faces and placements OpenModel listed for it.
+double ReadListed() {
+    const VALUE elements = rb_gv_get("$host_reads");
+    return ReadHost(rb_ary_entry(elements, 0), rb_ary_entry(elements, 1));
+}
+
 void BM_SceneBuild(benchmark::State& state) {
     const long triangles = OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
-    const VALUE elements = rb_gv_get("$host_reads");
-    const VALUE faces = rb_ary_entry(elements, 0), placements = rb_ary_entry(elements, 1);
     Times script, reads, flat, instanced;
     for (auto _ : state) {
         orvelle::thea::Engine().NewScene("Script");
         script += Timed([] { orvelle::ruby::RubyEval("PlainExporter.export(Sketchup.active_model); nil"); });
-        reads += Timed([&] { benchmark::DoNotOptimize(ReadHost(faces, placements)); });
+        reads += Timed([&] { benchmark::DoNotOptimize(ReadListed()); });
         orvelle::thea::Engine().NewScene("Flat");
         const Times f = Timed([&] { build.operation->ExportFlat(model, false); });
         orvelle::thea::Engine().NewScene("Instanced");
@@ -461,8 +465,6 @@ void BM_FloorByTurns(benchmark::State& state) {
     const long triangles = OpenModel(state.range(1), state.range(0));
     Build build;
     const VALUE model = build.Model();
-    const VALUE elements = rb_gv_get("$host_reads");
-    const VALUE faces = rb_ary_entry(elements, 0), placements = rb_ary_entry(elements, 1);
     constexpr int rounds = 7;
     std::vector<double> ratio, cpuRatio, flatNs, readsNs;
     for (auto _ : state) {
@@ -470,7 +472,7 @@ void BM_FloorByTurns(benchmark::State& state) {
             double seconds[2] = {0, 0}, processor[2] = {0, 0};
             for (int turn = 0; turn < 2; ++turn) {
                 if ((turn + round) % 2 == 0) {
-                    const Times t = Timed([&] { benchmark::DoNotOptimize(ReadHost(faces, placements)); });
+                    const Times t = Timed([&] { benchmark::DoNotOptimize(ReadListed()); });
                     seconds[0] = t.wall, processor[0] = t.processor;
                 } else {
                     orvelle::thea::Engine().NewScene("Flat");
