@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +29,7 @@
 #include "KerkytheaEchoTest.h"
 #include "RenderScene.h"
 #include "TestWait.h"
+#include "ThreadShortage.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -256,6 +259,35 @@ TEST_F(FailingThreads, AWorkerThatCannotStartEndsTheRenderWithAnError) {
     EXPECT_FALSE(KSDK_IsRendering());
     EXPECT_EQ(render_scene::ProgressText().rfind("Render ended: ", 0), 0u) << render_scene::ProgressText();
     EXPECT_EQ(ends_.Count(), 1);
+}
+
+// A machine out of threads when a render starts: whichever of the render's threads cannot start (its own, one of
+// its workers, one the ray tracer would start for the scene's hierarchy), the start answers false or the render
+// ends, saying why, and the process goes on; the threads that did start are joined, and once threads start again,
+// so does a render. A thread the ray tracer could not start ended the process.
+TEST_F(FailingThreads, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOneRenders) {
+    ASSERT_TRUE(KSDK_SetDistributedRendering(4, 0, 0, 0, 4));
+    const std::string reason = std::strerror(EAGAIN);
+    int ends = 0;
+    for (int allowed = 0; allowed <= 4; ++allowed) {
+        SCOPED_TRACE(std::to_string(allowed) + " threads start");
+        bool started = false;
+        {
+            const orvelle::testkit::ThreadShortage shortage(allowed);
+            started = KSDK_StartRendering(OnFinished, &ends_, 1);
+            if (started) {
+                EXPECT_TRUE(ends_.WaitFor(++ends)) << "the render ends";
+            }
+            EXPECT_GT(shortage.Refused(), 0);
+        }
+        EXPECT_EQ(started, allowed > 0);
+        EXPECT_FALSE(KSDK_IsRendering());
+        EXPECT_EQ(render_scene::ProgressText(), (started ? "Render ended: " : "Render not started: ") + reason);
+        EXPECT_TRUE(orvelle::testkit::WaitUntil(KSDKTest_IsIdle));
+    }
+    EXPECT_EQ(ends_.Count(), ends);
+    ASSERT_FALSE(render_scene::RenderToEnd().rgb.empty()) << "the render after the shortage runs";
+    EXPECT_EQ(render_scene::ProgressText().rfind("Render finished: ", 0), 0u) << render_scene::ProgressText();
 }
 
 // The address sanitizer needs more address space than the limit leaves; the thread sanitizer's allocator ends the

@@ -38,6 +38,7 @@
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
 #include "TestWait.h"
+#include "ThreadShortage.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -54,8 +55,10 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -899,6 +902,81 @@ TEST_F(SampleRoomWindow, AtItsFirstSizeTheRenderPageShowsThePresetAndTheSizeTheE
         Turn));
     EXPECT_EQ(page->GetSizePanel()->GetActualSize()->GetLabel(), "Actual Size: 1600x800");
     Eval("Sketchup.active_model.active_view._resize(800, 600)");
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
+// A machine out of threads when a render starts, as the user meets it: whichever of the render's threads cannot
+// start (its own, a worker, one the ray tracer would start), the render fails with the reason in a box and the log,
+// the earlier picture stays byte for byte, and once threads start again the next render makes its picture. A thread
+// the ray tracer could not start ended the whole host.
+TEST_F(SampleRoomWindow, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOneRenders) {
+    RenderSize(48, 36);
+    ASSERT_NE(GetController(), nullptr);
+    addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+    OptionsManager& options = OptionsManager::Get();
+    const bool forceMaxThreads = options.ForceMaxThreads;
+    const int userThreads = options.UserThreads, saveMethod = options.SaveMethod;
+    options.ForceMaxThreads = false;
+    options.UserThreads = 4;
+    options.SaveMethod = 1; // at the end of the render
+    const wxString autoSave = dir + "/auto.png";
+    const std::string earlier = "the earlier picture";
+    const wxString reason = std::strerror(EAGAIN);
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(700, 500));
+    window->SetSize(wxRect(20, 20, 700, 500));
+    window->Show();
+    window->SetRender(render, addOn.context.get());
+    const auto renderToItsEnd = [&] {
+        window->GetStartButton()->Click();
+        return orvelle::testkit::WaitUntil(
+            [&] {
+                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
+            },
+            Turn);
+    };
+    // The earlier render, which the toolkit's threads (the fonts' among them) have started for.
+    {
+        DialogAnswers dialogs;
+        dialogs.File(autoSave);
+        ASSERT_TRUE(renderToItsEnd()) << "the earlier render ends";
+        EXPECT_TRUE(dialogs.AllUsed());
+    }
+    for (int allowed = 0; allowed <= 4; ++allowed) {
+        SCOPED_TRACE(std::to_string(allowed) + " threads start");
+        wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
+        RecordedLog log;
+        DialogAnswers dialogs;
+        dialogs.File(autoSave);
+        dialogs.Button(wxID_OK);
+        bool ended = false;
+        {
+            const orvelle::testkit::ThreadShortage shortage(allowed);
+            ended = renderToItsEnd();
+            EXPECT_GT(shortage.Refused(), 0);
+        }
+        ASSERT_TRUE(ended) << "the render ends";
+        Turns(5);
+        EXPECT_TRUE(dialogs.AllUsed());
+        ASSERT_EQ(dialogs.asked.size(), 2u) << "the save file, then the box";
+        EXPECT_TRUE(dialogs.asked.back().message.Contains(reason)) << dialogs.asked.back().message;
+        EXPECT_TRUE(log.Has(reason));
+        EXPECT_EQ(Bytes(autoSave), earlier) << "the earlier file is kept";
+        EXPECT_TRUE(window->GetStatusLine()->GetStatusText(2).Contains("Nothing saved"))
+            << window->GetStatusLine()->GetStatusText(2);
+    }
+    DialogAnswers dialogs;
+    dialogs.File(autoSave);
+    ASSERT_TRUE(renderToItsEnd()) << "the render after the shortage ends";
+    Turns(5);
+    EXPECT_TRUE(window->GetStatusLine()->GetStatusText(2).StartsWith("Complete!"))
+        << window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(wxImage(autoSave).IsOk()) << "its picture is saved";
+    EXPECT_TRUE(dialogs.AllUsed());
+    options.ForceMaxThreads = forceMaxThreads;
+    options.UserThreads = userThreads;
+    options.SaveMethod = saveMethod;
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();

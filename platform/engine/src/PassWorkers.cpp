@@ -4,7 +4,7 @@
 
 namespace kt {
 
-PassWorkers::PassWorkers(int count, Work work, const Start& start) : work_(std::move(work)) {
+PassWorkers::PassWorkers(int count, const Start& start) {
     threads_.reserve(static_cast<std::size_t>(count));
     try {
         for (int worker = 0; worker < count; ++worker) threads_.push_back(start([this, worker] { Serve(worker); }));
@@ -28,28 +28,35 @@ void PassWorkers::StopAll() {
         if (thread.joinable()) thread.join();
 }
 
-void PassWorkers::Run(int pass) {
+void PassWorkers::Run(const Task& task) {
     std::unique_lock lock(mutex_);
-    pass_ = pass;
+    task_ = &task;
     busy_ = static_cast<int>(threads_.size());
     ++generation_;
     start_.notify_all();
     done_.wait(lock, [this] { return busy_ == 0; });
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }
 
 void PassWorkers::Serve(int worker) {
     std::uint64_t seen = 0;
     for (;;) {
-        int pass;
+        const Task* task;
         {
             std::unique_lock lock(mutex_);
             start_.wait(lock, [&] { return quit_ || generation_ != seen; });
             if (quit_) return;
             seen = generation_;
-            pass = pass_;
+            task = task_;
         }
-        work_(worker, pass);
+        std::exception_ptr failure;
+        try {
+            (*task)(worker);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         std::lock_guard lock(mutex_);
+        if (failure && !failure_) failure_ = failure;
         if (--busy_ == 0) done_.notify_one();
     }
 }

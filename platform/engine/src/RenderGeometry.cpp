@@ -1,10 +1,13 @@
 #include "RenderGeometry.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <string>
 
+#include "PassWorkers.h"
 #include "Scene.h"
 
 namespace kt {
@@ -14,6 +17,8 @@ namespace {
 constexpr int kMaxPrototypeDepth = 16;
 constexpr std::size_t kMaxEmitterTriangles = 1 << 18;
 constexpr int kMaxPassThrough = 64;
+// Below this many triangles the tracer builds a hierarchy on one thread.
+constexpr std::size_t kSmallPrototype = 1024;
 
 float Determinant(const Affine& a) {
     return Dot(a.Column(0), Cross(a.Column(1), a.Column(2)));
@@ -44,10 +49,15 @@ struct RenderGeometry::Mesh {
 struct RenderGeometry::Prototype {
     RTCScene scene = nullptr;
     std::vector<const Mesh*> ids; // by Embree geometry id
+    std::size_t triangles = 0;
 };
 
 RenderGeometry::RenderGeometry(int threads) {
-    std::string config = "threads=" + std::to_string(threads > 0 ? threads : 1);
+    // The threads that build the hierarchies are the render's own workers, each of which joins the build: every
+    // one of the tracer's places is kept for them, so it never starts a thread of its own (its threads cannot tell
+    // a failed start to anyone, and end the process instead).
+    const std::string count = std::to_string(threads > 0 ? threads : 1);
+    const std::string config = "threads=" + count + ",user_threads=" + count;
     device_ = rtcNewDevice(config.c_str());
     top_ = rtcNewScene(device_);
 }
@@ -91,11 +101,24 @@ bool RenderGeometry::Build(Scene& scene, TextureSources& sources) {
     return triangles_ > 0;
 }
 
-void RenderGeometry::Commit() {
-    // Instanced scenes first: a placement needs its prototype's hierarchy.
-    for (auto& p : prototypes_)
-        if (p) rtcCommitScene(p->scene);
-    rtcCommitScene(top_);
+void RenderGeometry::Commit(PassWorkers& workers) {
+    // Instanced scenes first: a placement needs its prototype's hierarchy. The tracer builds a small one on one
+    // thread whoever joins, so each of those goes to one worker; the others are built by all workers together.
+    std::vector<RTCScene> small, large;
+    for (const auto& p : prototypes_)
+        if (p) (p->triangles < kSmallPrototype ? small : large).push_back(p->scene);
+    large.push_back(top_);
+    rtcGetDeviceError(device_); // what went wrong before is not the build's
+    std::atomic<std::size_t> next{0};
+    workers.Run([&](int) {
+        for (std::size_t i = next++; i < small.size(); i = next++) rtcJoinCommitScene(small[i]);
+    });
+    workers.Run([&](int) {
+        for (RTCScene scene : large) rtcJoinCommitScene(scene);
+    });
+    if (const RTCError error = rtcGetDeviceError(device_); error != RTC_ERROR_NONE)
+        throw std::runtime_error(error == RTC_ERROR_OUT_OF_MEMORY ? "no memory left to build the scene's hierarchy"
+                                                                  : "the scene's hierarchy could not be built");
 }
 
 const RenderGeometry::Mesh* RenderGeometry::AddMesh(int index, const Affine& frame, RTCScene target,
@@ -166,10 +189,12 @@ const RenderGeometry::Prototype* RenderGeometry::PrototypeOf(int index) {
     if (prototypes_[index]) return prototypes_[index].get();
     auto proto = std::make_unique<Prototype>();
     proto->scene = rtcNewScene(device_);
-    const Model& container = *models[index];
-    AddMesh(index, Affine::From(container.GetFrame()), proto->scene, proto->ids);
-    for (int member : contents_[index].meshes)
-        AddMesh(member, Affine::From(models[member]->GetFrame()), proto->scene, proto->ids);
+    auto add = [&](int model) {
+        if (const Mesh* mesh = AddMesh(model, Affine::From(models[model]->GetFrame()), proto->scene, proto->ids))
+            proto->triangles += mesh->triangles;
+    };
+    add(index);
+    for (int member : contents_[index].meshes) add(member);
     prototypes_[index] = std::move(proto);
     return prototypes_[index].get();
 }

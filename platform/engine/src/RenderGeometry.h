@@ -15,6 +15,7 @@
 namespace kt {
 
 struct TextureSources;
+class PassWorkers;
 class Scene;
 struct Model;
 
@@ -42,8 +43,9 @@ public:
 
     // Copies what it needs from the scene; false when it holds no triangle.
     bool Build(Scene& scene, TextureSources& sources);
-    // Builds Embree's hierarchies; the slow half, run on the render's own thread.
-    void Commit();
+    // Builds Embree's hierarchies, the slow half, on the render's workers;
+    // throws when the tracer could not build them.
+    void Commit(PassWorkers& workers);
     std::size_t TriangleCount() const { return triangles_; }
     const std::vector<EmitterTriangle>& Emitters() const { return emitters_; }
     bool HasEmitters() const { return !emitters_.empty(); }

@@ -17,6 +17,7 @@
 
 namespace kt {
 
+class PassWorkers;
 class Scene;
 
 struct RenderSettings {
@@ -47,7 +48,7 @@ public:
     std::vector<std::string> UnreadableFiles() const;
     // What went wrong with plug-in textures, for the closing message: empty when nothing did.
     std::string PluginProblems() const;
-    void Prepare() { geometry_->Commit(); }
+    void Prepare(PassWorkers& workers) { geometry_->Commit(workers); }
 
     // One jittered sample of pixel (x, y) of the engine image in the given pass.
     Vec3 Sample(int x, int y, int pass, std::uint64_t& rays) const;

@@ -203,22 +203,20 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
         // The progress is the share of the passes finished, as at every other end: none here.
         Finish("Render ended: " + job.Problem(), 0);
     } else {
-        job.Prepare();
         int pass = 0;
         {
             // The workers are joined before the render says it has ended.
             std::vector<std::uint64_t> rays(static_cast<std::size_t>(threads), 0);
-            PassWorkers workers(
-                threads, [&](int worker, int number) { Work(job, number, rays[static_cast<std::size_t>(worker)]); },
-                [priority](std::function<void()> body) {
-                    return StartThread([priority, body = std::move(body)] {
-                        ApplyPriority(priority);
-                        body();
-                    });
+            PassWorkers workers(threads, [priority](std::function<void()> body) {
+                return StartThread([priority, body = std::move(body)] {
+                    ApplyPriority(priority);
+                    body();
                 });
+            });
+            job.Prepare(workers);
             auto lastFile = Clock::now() - kFileInterval;
             for (; pass < s.maxPasses && !stop_; ++pass) {
-                if (!RenderPass(workers, pass, rays)) break;
+                if (!RenderPass(job, workers, pass, rays)) break;
                 bool last = false;
                 {
                     // The worker that finished the pass's last tile left its work open: a pause
@@ -256,10 +254,10 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
     }
 }
 
-bool Renderer::RenderPass(PassWorkers& workers, int pass, std::vector<std::uint64_t>& rays) {
+bool Renderer::RenderPass(const RenderJob& job, PassWorkers& workers, int pass, std::vector<std::uint64_t>& rays) {
     nextTile_ = 0;
     tilesDone_ = 0;
-    workers.Run(pass);
+    workers.Run([&](int worker) { Work(job, pass, rays[static_cast<std::size_t>(worker)]); });
     std::lock_guard lock(mutex_);
     for (auto& r : rays) stats_.rays += std::exchange(r, 0);
     return tilesDone_ == tiles_;

@@ -63,7 +63,7 @@ public:
 private:
     void Run(std::shared_ptr<RenderJob> job, int threads, int priority, KSDK_RenderCallback onFinished, void* user);
     void Render(RenderJob& job, int threads, int priority);
-    bool RenderPass(PassWorkers& workers, int pass, std::vector<std::uint64_t>& rays);
+    bool RenderPass(const RenderJob& job, PassWorkers& workers, int pass, std::vector<std::uint64_t>& rays);
     void Work(const RenderJob& job, int pass, std::uint64_t& rays);
     void Publish(const RenderJob& job, int passes);
     void Finish(const std::string& status, float progress);
