@@ -27,7 +27,8 @@ KSDK_API void KSDKTest_SetNeverStart(bool on);
  * start, as when the system has none to give; 0 turns this off. */
 KSDK_API void KSDKTest_FailThreadStart(int nth);
 /* No render runs and no render's completion callback is still running: the
- * callback's effects are all there to see. */
+ * callback's effects are all there to see. When so, the render threads that
+ * ended are joined. */
 KSDK_API bool KSDKTest_IsIdle(void);
 /* Every identifier function answers null. */
 KSDK_API void KSDKTest_SetNullIdentifiers(bool on);

@@ -1071,7 +1071,13 @@ void KSDKTest_SetNeverStart(bool on) try { CallLog::Instance().neverStart = on; 
 void KSDKTest_FailThreadStart(int nth) try { CallLog::Instance().failThreadStart = nth > 0 ? nth : 0; } catch (...) {
     Caught(__func__);
 }
-bool KSDKTest_IsIdle(void) try { return E().renderer.IsIdle(); } catch (...) {
+bool KSDKTest_IsIdle(void) try {
+    if (!E().renderer.IsIdle()) return false;
+    // Past their callback, the render threads only have to end: a test that forks next would otherwise leave
+    // them to its child as threads never joined.
+    E().renderer.Join();
+    return true;
+} catch (...) {
     Caught(__func__);
     return false;
 }
