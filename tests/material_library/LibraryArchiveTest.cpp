@@ -9,6 +9,8 @@
 #include "ZipFixtures.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <wx/log.h>
 
 #include <cerrno>
@@ -158,6 +160,46 @@ TEST_F(LibraryArchiveTest, FoldersCarriedIntoTheNewLibraryKeepTheirPermissions) 
     EXPECT_EQ(ReadBytes(library / "Tiles.xml"), "second");
     EXPECT_EQ(FilesIn(target), (std::map<std::string, std::string>{{"Tiles", "folder"}})) << "no staging folder left";
     fs::permissions(library / "closed", fs::perms::owner_all);
+}
+
+// A reinstall run as root keeps the owner and group of the library folder and
+// of every folder in it: they were given to root, and a group the folder was
+// opened to could no longer open it.
+TEST_F(LibraryArchiveTest, FoldersCarriedIntoTheNewLibraryKeepTheirOwners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a folder to another user";
+    const fs::path archive = root / "Metals.zip";
+    Write(archive, {File("Metals.xml", "first")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    const fs::path library = target / "Metals";
+    struct Owner {
+        uid_t user;
+        gid_t group;
+        bool operator==(const Owner&) const = default;
+    };
+    const std::map<std::string, Owner> owners = {
+        {".", {1000, 1000}},
+        {"mine", {1000, 1000}},
+        {"mine/shared", {1000, 1001}},
+        {"other", {1002, 1003}},
+    };
+    WriteBytes(library / "mine" / "shared" / "a.txt", "a");
+    fs::create_directories(library / "other");
+    for (const auto& [name, owner] : owners) ASSERT_EQ(::chown((library / name).c_str(), owner.user, owner.group), 0);
+    fs::permissions(library, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const auto ownerOf = [&](const std::string& name) {
+        struct stat status {};
+        EXPECT_EQ(::lstat((library / name).c_str(), &status), 0) << name;
+        return Owner{status.st_uid, status.st_gid};
+    };
+    Write(archive, {File("Metals.xml", "second")});
+    ASSERT_FALSE(Install(archive, target).empty());
+    for (const auto& [name, owner] : owners) {
+        const Owner now = ownerOf(name);
+        EXPECT_EQ(now, owner) << name << " is now " << now.user << ":" << now.group;
+    }
+    EXPECT_EQ(fs::status(library).permissions(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(ReadBytes(library / "Metals.xml"), "second");
+    EXPECT_EQ(ReadBytes(library / "mine" / "shared" / "a.txt"), "a");
 }
 
 TEST_F(LibraryArchiveTest, ADamagedArchiveLeavesTheInstalledLibraryAsItWas) {

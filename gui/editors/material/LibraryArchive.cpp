@@ -205,19 +205,30 @@ bool CarryEntry(const std::filesystem::path& from, const std::filesystem::path& 
     return fs::copy_file(from, to, error) && !error;
 }
 
-// A folder carried into the new library and the permissions it had.
+// A folder carried into the new library and the owner, group and permissions
+// it had.
 struct CarriedFolder {
     std::filesystem::path path;
     std::filesystem::path original;
-    mode_t mode;
+    struct stat had;
 };
 
 // Deepest first, so that a folder closed to writing is closed after its
-// contents went in.
-bool GiveModes(const std::vector<CarriedFolder>& folders, std::string& failed) {
+// contents went in. A folder made by an install run as another user (root)
+// is that user's until it is given back: the owner and group first, since a
+// change of owner may clear bits the permissions then set again. What failed
+// is named in `failed`, and errno says why.
+bool GiveOwnersAndModes(const std::vector<CarriedFolder>& folders, std::string& failed) {
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
-        if (::chmod(it->path.c_str(), it->mode & 07777) == 0) continue;
-        failed = it->original.string();
+        struct stat made {};
+        const bool owned =
+            ::lstat(it->path.c_str(), &made) == 0 && made.st_uid == it->had.st_uid && made.st_gid == it->had.st_gid;
+        if (!owned && ::lchown(it->path.c_str(), it->had.st_uid, it->had.st_gid) != 0) {
+            failed = "the owner and group of " + it->original.string();
+            return false;
+        }
+        if (::chmod(it->path.c_str(), it->had.st_mode & 07777) == 0) continue;
+        failed = "the permissions of " + it->original.string();
         return false;
     }
     return true;
@@ -246,15 +257,16 @@ bool CheckNamesakes(const StagingFolder& staging, const std::string& library, At
 // archive no longer holds: every entry of the installed library that the
 // archive did not unpack goes into the staging folder before the swap, so
 // that the swap brings it along and a kill before it changes nothing. The
-// library folder and every folder in it keep the permissions they had.
+// library folder and every folder in it keep the owner, group and permissions
+// they had.
 bool CarryOver(const StagingFolder& staging, const std::string& library, Attempt& attempt) {
     namespace fs = std::filesystem;
     struct stat existing {};
     if (::lstat(library.c_str(), &existing) != 0 || !S_ISDIR(existing.st_mode)) return true;
     if (!CheckNamesakes(staging, library, attempt)) return false;
     std::vector<fs::path> pending = {fs::path()}; // folders to carry, relative to the library
-    // The library folder's own permissions first, so that they are given last.
-    std::vector<CarriedFolder> carried = {{staging.Path(), library, existing.st_mode}};
+    // The library folder's own owner and permissions first, so that they are given last.
+    std::vector<CarriedFolder> carried = {{staging.Path(), library, existing}};
     std::error_code error;
     while (!pending.empty()) {
         const fs::path folder = pending.back();
@@ -271,16 +283,15 @@ bool CarryOver(const StagingFolder& staging, const std::string& library, Attempt
             pending.push_back(name);
             struct stat own {};
             if (::lstat(it->path().c_str(), &own) != 0) error.assign(errno, std::generic_category());
-            carried.push_back({to, it->path(), own.st_mode});
+            carried.push_back({to, it->path(), own});
         }
         if (error)
             return Refuse(attempt, wxString::FromUTF8(from.string()) + " could not be carried into the new library (" +
                                        wxSysErrorMsgStr(error.value()) + ")");
     }
     std::string failed;
-    if (!GiveModes(carried, failed))
-        return Refuse(attempt, "the permissions of " + wxString::FromUTF8(failed) + " could not be kept (" +
-                                   wxSysErrorMsgStr(errno) + ")");
+    if (!GiveOwnersAndModes(carried, failed))
+        return Refuse(attempt, wxString::FromUTF8(failed) + " could not be kept (" + wxSysErrorMsgStr(errno) + ")");
     return true;
 }
 

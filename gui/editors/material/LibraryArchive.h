@@ -25,8 +25,9 @@ struct LibraryArchiveLimits {
 // name replaces an earlier one. Installing again replaces the library's files
 // by the archive's in one step, so that it is never half old and half new;
 // the library's other files (the user's own, old ones the archive lacks) stay,
-// folders with their permissions. A folder of the library named as one of the
-// archive's files is the user's: that install is refused, the library as it was.
+// folders with their owners and permissions. A folder of the library named as
+// one of the archive's files is the user's: that install is refused, the
+// library as it was.
 // An archive whose name up to its first dot is only blanks is refused: that
 // name would stand for the target folder itself.
 wxString ExtractLibraryArchive(const wxString& zipPath, const wxString& targetFolder,
