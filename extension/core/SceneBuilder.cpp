@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace orvelle {
 namespace {
@@ -26,6 +27,15 @@ namespace {
 using iface::message_kind::kError;
 using iface::message_kind::kLog;
 using iface::message_kind::kStatus;
+
+// Why the engine refused a preset, in its own words from its status; empty when it gave none.
+std::string RefusedPresetReason() {
+    constexpr std::string_view kNotRead = "Render settings not read: ";
+    char status[512] = {};
+    thea::EngineUnchecked().GetProgress(status, sizeof status);
+    const std::string_view text(status);
+    return text.starts_with(kNotRead) ? std::string(text.substr(kNotRead.size())) : std::string();
+}
 
 // Big images render with fewer samples per pixel.
 void LimitSuperSampling(int width, int height) {
@@ -93,13 +103,15 @@ bool SceneBuilder::ApplyRenderSettings(int threads) {
     const thea::EngineSubject subject(L"the render settings");
     const thea::EngineTable& engine = thea::Engine();
     const std::string preset = settings_.PresetFile();
-    // Told below in the user's words.
+    // Told below in the user's words, with the engine's reason where it gives one.
     bool ok = thea::EngineUnchecked().OpenRenderSettings(preset.c_str());
-    if (!ok)
-        Report(
-            (L"The render preset \"" + ToWide(preset) + L"\" could not be opened: the engine's own settings are used.")
-                .c_str(),
-            kError);
+    if (!ok) {
+        const std::string why = RefusedPresetReason();
+        Report((L"The render preset \"" + ToWide(preset) + L"\" could not be opened" +
+                (why.empty() ? L"" : L" (" + ToWide(why) + L")") + L": the engine's own settings are used.")
+                   .c_str(),
+               kError);
+    }
     ok &= engine.SetDistributedRendering(threads, 0, 0, 0, 4);
     engine.ParseMessage("./Filters/Add Simple Tone Mapping");
     ok &= thea::MakeGlobalSettingsHelper().SetBooleanParameter("Compute Volume Transfer", true);

@@ -60,6 +60,7 @@ const Shape kShapes[] = {
                  "and there is none)")},
     {wxTRANSLATE("the temporary folder %s does not exist")},
     {wxTRANSLATE("The render preset \"%s\" could not be opened: the engine's own settings are used.")},
+    {wxTRANSLATE("The render preset \"%s\" could not be opened (%s): the engine's own settings are used.")},
     {wxTRANSLATE("The engine did not name its ray tracer, so the picture in progress could not be given its file.")},
     {wxTRANSLATE("The engine did not accept %s."), {Part::kSubjects}},
     {wxTRANSLATE("Geometry export to Orvelle failed.")},

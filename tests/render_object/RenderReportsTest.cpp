@@ -25,6 +25,9 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
         "m = Sketchup.active_model; "
         "m.entities.add_face([-300, 0, -300], [300, 0, -300], [300, 0, 300], [-300, 0, 300])");
     const std::string missing = TempPath("no such folder") + "/Gone preset.xml";
+    const std::string declaring = TempPath("Declaring preset.xml");
+    std::ofstream(declaring) << "<?xml version=\"1.0\"?>\n<!DOCTYPE RenderSettings [<!ENTITY a \"b\">]>\n"
+                                "<RenderSettings Format=\"KerkytheaEcho 1\"/>\n";
     struct Case {
         const char* name;
         std::string preset;
@@ -33,6 +36,10 @@ TEST_F(RenderObjectTest, AFailedStepIsNamedAndTheGeometryMessageMeansTheGeometry
     } cases[] = {
         {"a missing preset", missing, nullptr,
          L"The render preset \"" + Wide(missing) + L"\" could not be opened: the engine's own settings are used."},
+        {"a preset whose document type the engine refuses", declaring, nullptr,
+         L"The render preset \"" + Wide(declaring) +
+             L"\" could not be opened (entities, attribute defaults or other markup declared in its document type, "
+             L"at line 2): the engine's own settings are used."},
         {"cameras the engine refuses", "", "KSDK_AddPinholeCamera",
          L"The cameras could not be written to the engine scene."},
         {"nothing wrong", "", nullptr, L""},

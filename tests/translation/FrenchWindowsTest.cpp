@@ -672,6 +672,10 @@ TEST_F(FrenchWindowsTest, EachTextTheExtensionWordsIsShownInFrench) {
         {"The render preset \"/presets/Low.xml\" could not be opened: the engine's own settings are used.",
          "Le préréglage de rendu « /presets/Low.xml » n'a pas pu être ouvert : les réglages propres au moteur sont "
          "utilisés."},
+        {"The render preset \"/presets/Low.xml\" could not be opened (entities, attribute defaults or other markup "
+         "declared in its document type, at line 2): the engine's own settings are used.",
+         "Le préréglage de rendu « /presets/Low.xml » n'a pas pu être ouvert (entities, attribute defaults or other "
+         "markup declared in its document type, at line 2) : les réglages propres au moteur sont utilisés."},
         {"Something only the engine says.", "Something only the engine says."},
     };
     for (const Case& c : cases)

@@ -65,6 +65,8 @@ KSDK_API void KSDK_Free(void* engineString);
 KSDK_API bool KSDK_CleanUp(void);
 KSDK_API bool KSDK_NewScene(const char* sceneName);
 KSDK_API bool KSDK_OpenScene(const char* sceneFile);
+/* When it answers false, the progress text starts "Render settings not read",
+ * followed by ": " and the reason where the file's markup was refused. */
 KSDK_API bool KSDK_OpenRenderSettings(const char* settingsFile);
 
 /* Rendering */

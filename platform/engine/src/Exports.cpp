@@ -222,7 +222,11 @@ bool KSDK_OpenScene(const char* sceneFile) try {
 }
 bool KSDK_OpenRenderSettings(const char* settingsFile) try {
     ENTER(false, settingsFile);
-    return settingsFile && SceneFile::LoadRenderSettings(S(), settingsFile);
+    std::string why;
+    if (settingsFile && SceneFile::LoadRenderSettings(S(), settingsFile, &why)) return true;
+    // Told as the engine's status, as a render that could not start is, with the reason where there is one.
+    E().renderer.Tell(why.empty() ? "Render settings not read" : "Render settings not read: " + why);
+    return false;
 } catch (...) {
     Caught(__func__);
     return false;

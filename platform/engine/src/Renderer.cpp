@@ -406,6 +406,11 @@ float Renderer::Progress(std::string& text) const {
     return std::min(1.0f, (passes_ + std::min(partial, 1.0f)) / maxPasses_);
 }
 
+void Renderer::Tell(const std::string& status) {
+    std::lock_guard lock(mutex_);
+    if (!rendering_) status_ = status;
+}
+
 bool Renderer::Image(int& width, int& height, float*& pixels) {
     std::lock_guard lock(mutex_);
     if (image_.empty()) return false;

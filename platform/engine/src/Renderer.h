@@ -51,6 +51,9 @@ public:
     // Ends the render once the pass under way is done.
     void StopAfterPass() { stopAfterPass_ = true; }
     float Progress(std::string& text) const;
+    // The status between renders (what a failed call of the engine's said);
+    // a render under way keeps its own.
+    void Tell(const std::string& status);
     // A snapshot of the image at its last finished pass, which stays as it is
     // until the next call (or the next start), so a reader never sees half a pass.
     bool Image(int& width, int& height, float*& pixels);

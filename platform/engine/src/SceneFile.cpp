@@ -75,13 +75,14 @@ const XmlElement* FirstChild(const XmlElement& e, const char* name) {
     return nullptr;
 }
 
-std::unique_ptr<XmlElement> ParseFile(const std::string& path, const char* rootName) {
+std::unique_ptr<XmlElement> ParseFile(const std::string& path, const char* rootName, std::string* why = nullptr) {
     std::string text;
     if (!SceneFile::ReadDocument(path, text)) return nullptr;
     std::string problem;
     auto root = ParseXml(text, &problem);
     if (!root) {
         EngineLog::Instance().Write("\"" + path + "\" is not read: " + problem);
+        if (why) *why = problem;
         return nullptr;
     }
     if (root->name != rootName || root->AttributeOr("Format", "") != kFormat) return nullptr;
@@ -339,8 +340,8 @@ std::unique_ptr<Scene> SceneFile::Load(const std::string& path) {
     return scene;
 }
 
-bool SceneFile::LoadRenderSettings(Scene& scene, const std::string& path) {
-    auto root = ParseFile(path, "RenderSettings");
+bool SceneFile::LoadRenderSettings(Scene& scene, const std::string& path, std::string* why) {
+    auto root = ParseFile(path, "RenderSettings", why);
     if (!root) return false;
     std::vector<std::unique_ptr<Node>> nodes;
     for (const auto& c : root->children) {

@@ -15,8 +15,10 @@ class SceneFile {
 public:
     static bool Save(const Scene& scene, const std::string& path);
     static std::unique_ptr<Scene> Load(const std::string& path);
-    // Replaces the scene's ray tracers, estimators and filters; unchanged on failure.
-    static bool LoadRenderSettings(Scene& scene, const std::string& path);
+    // Replaces the scene's ray tracers, estimators and filters; unchanged on
+    // failure, when `why` (if given) holds the reason where the file's markup
+    // was refused.
+    static bool LoadRenderSettings(Scene& scene, const std::string& path, std::string* why = nullptr);
     // The models of a material library file; empty with false on failure.
     static bool LoadModels(const std::string& path, std::vector<std::unique_ptr<Model>>& models);
 
