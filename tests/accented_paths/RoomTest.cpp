@@ -27,6 +27,7 @@
 #include "DialogAnswers.h"
 #include "EventPump.h"
 #include "TemporaryFolder.h"
+#include "RenderToIdle.h"
 #include "TestWait.h"
 #include "ovOnyxButton.h"
 
@@ -140,11 +141,7 @@ TEST_F(AccentedRoom, TexturesInTheFolderRenderAndThePictureAndSceneAreSavedThere
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
-    window->GetStartButton()->Click();
-    ASSERT_TRUE(WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn))
-        << "the render ends";
+    ASSERT_TRUE(StartAndWaitUntilIdle(*window)) << "the render ends";
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.StartsWith("Complete!")) << Utf8(status);
     EXPECT_FALSE(status.Contains("could not")) << Utf8(status);

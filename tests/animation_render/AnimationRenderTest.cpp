@@ -4,6 +4,8 @@
 // manager saves each frame as its own numbered file.
 #include "AddOnInRoom.h"
 #include "EmbeddedRuby.h"
+#include "LogRecorder.h"
+#include "RenderToIdle.h"
 #include "SampleRoom.h"
 #include "ToolkitEnvironment.h"
 
@@ -41,11 +43,9 @@ namespace {
 
 const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 
-// Runs the host's loop until the manager is idle again.
+// Runs the queued events until the manager is idle again.
 bool PumpUntilIdle(RenderManager& manager) {
-    return orvelle::testkit::WaitUntil(
-        [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        [] { wxTheApp->ProcessPendingEvents(); });
+    return WaitUntilRenderIdle(manager, [] { wxTheApp->ProcessPendingEvents(); });
 }
 
 double MeanDifference(const wxImage& a, const wxImage& b) {
@@ -121,20 +121,6 @@ TEST_F(AnimationRender, EveryFrameOfAPageAnimationIsRenderedToItsOwnNumberedFile
     }
 }
 
-// The lines the toolkit's log receives while it lives.
-class RecordedLog : public wxLog {
-public:
-    RecordedLog() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~RecordedLog() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<wxString> lines;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
-
-private:
-    wxLog* previous_;
-};
-
 // A texture the engine cannot read from the second frame on: the status and the log name
 // that frame, and the texture goes by its material there as it would in the first.
 TEST_F(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrameAndMaterial) {
@@ -163,7 +149,7 @@ TEST_F(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrame
             if (entry.path().filename().string().starts_with("cobbles"))
                 std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "no picture now";
     });
-    RecordedLog log;
+    LogRecorder log;
     ASSERT_TRUE(manager.Start(0));
     ASSERT_TRUE(PumpUntilIdle(manager)) << "the animation ends";
     manager.SetRenderObject(nullptr, nullptr);
@@ -172,9 +158,7 @@ TEST_F(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrame
     EXPECT_TRUE(manager.GetStatusText().StartsWith(
         "Render had errors: frame 2: 1 texture could not be read (Oak Floor)  [Elapsed: "))
         << manager.GetStatusText();
-    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(), [](const wxString& line) {
-        return line.Contains("frame 2: The file \"");
-    })) << "the log names the frame";
+    EXPECT_TRUE(log.Contains("frame 2: The file \"")) << "the log names the frame";
     std::filesystem::remove_all(folder);
 }
 

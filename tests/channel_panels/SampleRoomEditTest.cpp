@@ -15,6 +15,7 @@
 #include "MaterialChannelEdit.h"
 #include "RenderManager.h"
 #include "EventPump.h"
+#include "RenderToIdle.h"
 #include "TestWait.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
@@ -35,9 +36,7 @@ const auto* toolkit =
     testing::AddGlobalTestEnvironment(new orvelle::testkit::ToolkitEnvironment({.folder = "ov_panels", .paths = true}));
 
 bool PumpUntilIdle(RenderManager& manager) {
-    return orvelle::testkit::WaitUntil(
-        [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        [] { wxTheApp->ProcessPendingEvents(); });
+    return orvelle::testkit::WaitUntilRenderIdle(manager, [] { wxTheApp->ProcessPendingEvents(); });
 }
 
 wxImage Render(orvelle::iface::IRender* render, orvelle::iface::ISketchupContext* context) {

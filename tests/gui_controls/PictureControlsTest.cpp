@@ -16,6 +16,7 @@
 #include "ScreenSaver.h"
 #include "EventPump.h"
 #include "FreshHome.h"
+#include "LogRecorder.h"
 #include "ToolkitEnvironment.h"
 #include "ovEvents.h"
 

@@ -15,6 +15,7 @@
 #include "FullDisk.h"
 #include "KillLoop.h"
 #include "FreshHome.h"
+#include "LogRecorder.h"
 #include "HelperStart.h"
 
 #include <gtest/gtest.h>

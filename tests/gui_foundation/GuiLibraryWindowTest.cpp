@@ -7,6 +7,7 @@
 #include "ovMessageDialog.h"
 
 #include "FreshHome.h"
+#include "LogRecorder.h"
 #include "WriteCounter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #include "LayoutManager.h"
 
 #include "FreshHome.h"
+#include "LogRecorder.h"
 
 #include <gtest/gtest.h>
 

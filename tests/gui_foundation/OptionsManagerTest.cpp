@@ -1,6 +1,7 @@
 #include "OptionsManager.h"
 
 #include "FreshHome.h"
+#include "LogRecorder.h"
 
 #include <gtest/gtest.h>
 #include <wx/thread.h>

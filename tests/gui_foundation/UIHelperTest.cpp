@@ -8,6 +8,7 @@
 #include "ovEvents.h"
 
 #include "FreshHome.h"
+#include "LogRecorder.h"
 #include "HelperStart.h"
 
 #include <gtest/gtest.h>

@@ -34,6 +34,8 @@
 #include "DialogAnswers.h"
 #include "EventPump.h"
 #include "FailedRender.h"
+#include "LogRecorder.h"
+#include "RenderToIdle.h"
 #include "TemporaryFolder.h"
 #include "ovEvents.h"
 #include "ovOnyxButton.h"
@@ -137,10 +139,7 @@ TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
 
     window->GetStartButton()->Click();
     EXPECT_NE(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render started";
-    ASSERT_TRUE(orvelle::testkit::WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn))
-        << "the render ends";
+    ASSERT_TRUE(WaitUntilRenderIdle(*window->GetRenderManager())) << "the render ends";
     EXPECT_TRUE(window->GetStartButton()->IsEnabled());
     EXPECT_FALSE(window->GetStopButton()->IsEnabled());
     EXPECT_TRUE(window->GetStatusLine()->GetStatusText(2).StartsWith("Complete!"))
@@ -275,13 +274,7 @@ TEST_F(SampleRoomWindow, StoredValuesNoWindowCouldHaveSetAreKeptThroughTheWindow
         window->SetRender(render, addOn.context.get());
         Turn();
         EXPECT_EQ(RubyText("$stored.call"), before) << "after opening the window";
-        window->GetStartButton()->Click();
-        ASSERT_TRUE(orvelle::testkit::WaitUntil(
-            [&] {
-                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
-            },
-            Turn))
-            << "the render ends";
+        ASSERT_TRUE(StartAndWaitUntilIdle(*window)) << "the render ends";
         const wxString status = window->GetStatusLine()->GetStatusText(2);
         EXPECT_TRUE(status.StartsWith("Complete!")) << status;
         EXPECT_EQ(RubyText("$stored.call"), before) << "after a render";
@@ -392,23 +385,6 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
     gui->SendRenderQuestion = askBefore;
 }
 
-// The lines the toolkit's log receives while it lives.
-class RecordedLog : public wxLog {
-public:
-    RecordedLog() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~RecordedLog() override { wxLog::SetActiveTarget(previous_); }
-    bool Has(const wxString& start) const {
-        return std::any_of(lines.begin(), lines.end(), [&](const wxString& line) { return line.Contains(start); });
-    }
-    std::vector<wxString> lines;
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { lines.push_back(text); }
-
-private:
-    wxLog* previous_;
-};
-
 // How a render that went wrong ends on screen, through the real extension, engine and the
 // GUI's message routing: the status names the first reason in words, and only a render that
 // made no picture gets one box saying why (a box the start already showed counts).
@@ -455,17 +431,12 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         SCOPED_TRACE(c.name);
         if (!c.arrange.empty()) Eval(c.arrange);
         render->SetContent(0);
-        RecordedLog log;
+        LogRecorder log;
         DialogAnswers dialogs;
         for (int box = 0; box < c.boxes; ++box) dialogs.Button(wxID_OK);
         orvelle::testkit::FailThreadStart(c.failThreadStart);
         if (c.failCall) orvelle::testkit::FailCall(c.failCall, 1);
-        window->GetStartButton()->Click();
-        const bool ended = orvelle::testkit::WaitUntil(
-            [&] {
-                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
-            },
-            Turn);
+        const bool ended = StartAndWaitUntilIdle(*window);
         orvelle::testkit::FailThreadStart(0);
         ASSERT_TRUE(ended) << "the render ends";
         Turns(5);
@@ -476,7 +447,7 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
             EXPECT_TRUE(dialogs.asked.back().message.Contains(c.boxSays)) << dialogs.asked.back().message;
         }
         EXPECT_TRUE(dialogs.AllUsed());
-        EXPECT_FALSE(log.Has("Render Complete"));
+        EXPECT_FALSE(log.Contains("Render Complete"));
         if (c.picture) SaveScreen(window, c.picture);
     }
     gui->SendRenderMessage = sendBefore;
@@ -566,7 +537,7 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
             window->SetRender(render, addOn.context.get());
             wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
             wxRemoveFile(shot);
-            RecordedLog log;
+            LogRecorder log;
             DialogAnswers dialogs;
             dialogs.File(autoSave);
             const bool boxed = toldAtStart || (e.ending != kPasses && e.ending != kStopped);
@@ -580,12 +551,7 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
                 ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
                 window->GetStopButton()->Click();
             }
-            const bool ended = orvelle::testkit::WaitUntil(
-                [&] {
-                    return window->GetRenderManager()->GetState() == RenderManager::Idle &&
-                           !wxTheApp->HasPendingEvents();
-                },
-                Turn);
+            const bool ended = WaitUntilRenderIdle(*window->GetRenderManager());
             orvelle::testkit::FailThreadStart(0);
             ASSERT_TRUE(ended) << "the render ends";
             Turns(5);
@@ -604,7 +570,7 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
             } else {
                 EXPECT_EQ(Bytes(autoSave), earlier) << "the earlier file is kept";
                 EXPECT_TRUE(status.Contains("Nothing saved")) << status;
-                EXPECT_TRUE(log.Has(e.logged)) << e.logged;
+                EXPECT_TRUE(log.Contains(e.logged)) << e.logged;
             }
             EXPECT_EQ(dialogs.asked.size(), boxed ? 2u : 1u) << "the save file, then one box at most";
             EXPECT_TRUE(dialogs.AllUsed());
@@ -673,17 +639,12 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
         wxRemoveFile(first);
         wxRemoveFile(shot);
         wxFFile(second, "wb").Write(earlier.data(), earlier.size());
-        RecordedLog log;
+        LogRecorder log;
         DialogAnswers dialogs;
         dialogs.Button(wxID_OK); // the one box of what went wrong
         orvelle::testkit::StartLog();
         c.fail();
-        window->GetStartButton()->Click();
-        const bool ended = orvelle::testkit::WaitUntil(
-            [&] {
-                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
-            },
-            Turn);
+        const bool ended = StartAndWaitUntilIdle(*window);
         orvelle::testkit::FailThreadStart(0);
         ASSERT_TRUE(ended) << "the animation ends";
         Turns(5);
@@ -699,8 +660,8 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
         EXPECT_TRUE(status.Contains(". Frames saved: 1.  [Elapsed: ")) << status;
         EXPECT_FALSE(status.Contains("Nothing saved")) << status;
         EXPECT_FALSE(status.Contains("Stopped")) << status;
-        EXPECT_TRUE(log.Has("Ended at frame 2: " + c.why));
-        EXPECT_FALSE(log.Has("Render Stopped"));
+        EXPECT_TRUE(log.Contains("Ended at frame 2: " + c.why));
+        EXPECT_FALSE(log.Contains("Render Stopped"));
         EXPECT_EQ(dialogs.asked.size(), 1u) << "one box";
         EXPECT_TRUE(dialogs.AllUsed());
         for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
@@ -747,7 +708,7 @@ TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
     wxDateTime now(1, wxDateTime::Jan, 2024, 12, 0, 0);
     RenderManager manager([&] { return now; });
     manager.SetRenderObject(render, addOn.context.get());
-    RecordedLog log;
+    LogRecorder log;
     ASSERT_TRUE(manager.Start(0));
     ASSERT_EQ(manager.GetState(), RenderManager::Rendering);
     now += wxTimeSpan::Minutes(10);
@@ -756,7 +717,7 @@ TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
     ASSERT_EQ(EngineProgress().rfind("Rendering pass 1 of 4", 0), 0u) << "the save came due in the first pass";
     EXPECT_TRUE(Bytes(timed) == earlier) << "the earlier file is kept";
     EXPECT_TRUE(
-        log.Has("The timed save to " + timed + " waits for the render's first pass; the earlier file is kept."));
+        log.Contains("The timed save to " + timed + " waits for the render's first pass; the earlier file is kept."));
 
     ASSERT_TRUE(
         orvelle::testkit::WaitUntil([] { return EngineProgress().find("pass 2 of") != std::string::npos; }, Turn))
@@ -798,16 +759,14 @@ TEST_F(SampleRoomWindow, AStopBeforeALaterFramesFirstPassSaysWhatWasSaved) {
     window->SetSize(wxRect(20, 20, 900, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
-    RecordedLog log;
+    LogRecorder log;
     RenderManager* manager = window->GetRenderManager();
     window->GetStartButton()->Click();
     ASSERT_TRUE(orvelle::testkit::WaitUntil(
         [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
         << "the second frame starts";
     window->GetStopButton()->Click();
-    ASSERT_TRUE(orvelle::testkit::WaitUntil(
-        [&] { return manager->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); }, Turn))
-        << "the animation ends";
+    ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
     ASSERT_EQ(EngineProgress().rfind("Render stopped after pass 0 of", 0), 0u) << "stopped before the first pass";
     Turns(5);
     {
@@ -821,7 +780,7 @@ TEST_F(SampleRoomWindow, AStopBeforeALaterFramesFirstPassSaysWhatWasSaved) {
         status.StartsWith("Ended at frame 2: stopped before its first pass ended. Frames saved: 1.  [Elapsed: "))
         << status;
     EXPECT_FALSE(status.Contains("Nothing saved")) << status;
-    EXPECT_TRUE(log.Has("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
+    EXPECT_TRUE(log.Contains("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
     SaveScreen(window, "render_window_animation_stopped");
     frames->SetContent(0);
@@ -885,21 +844,18 @@ TEST_F(SampleRoomWindow, AtItsFirstSizeTheRenderPageShowsThePresetAndTheSizeTheE
     EXPECT_LE(tree->GetRect().GetBottom(), page->GetClientSize().y) << "the tree is not cut off by the page";
     SaveScreen(window, "render_window_room_first_size");
 
-    RecordedLog log;
+    LogRecorder log;
     window->GetStartButton()->Click();
     window->GetStopButton()->Click();
-    ASSERT_TRUE(orvelle::testkit::WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn));
-    EXPECT_TRUE(log.Has("Render Started " + rendered + " ")) << (log.lines.empty() ? wxString() : log.lines[0]);
+    ASSERT_TRUE(WaitUntilRenderIdle(*window->GetRenderManager()));
+    EXPECT_TRUE(log.Contains("Render Started " + rendered + " "))
+        << (log.messages.empty() ? wxString() : log.messages[0]);
     // The host's view changed its proportions meanwhile: the render's end shows the size again.
     Eval("Sketchup.active_model.active_view._resize(800, 400)");
     page->GetSizePanel()->GetActualSize()->SetLabel("");
     window->GetStartButton()->Click();
     window->GetStopButton()->Click();
-    ASSERT_TRUE(orvelle::testkit::WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn));
+    ASSERT_TRUE(WaitUntilRenderIdle(*window->GetRenderManager()));
     EXPECT_EQ(page->GetSizePanel()->GetActualSize()->GetLabel(), "Actual Size: 1600x800");
     Eval("Sketchup.active_model.active_view._resize(800, 600)");
     window->SetRender(nullptr, nullptr);
@@ -929,12 +885,7 @@ TEST_F(SampleRoomWindow, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOn
     window->Show();
     window->SetRender(render, addOn.context.get());
     const auto renderToItsEnd = [&] {
-        window->GetStartButton()->Click();
-        return orvelle::testkit::WaitUntil(
-            [&] {
-                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
-            },
-            Turn);
+        return StartAndWaitUntilIdle(*window);
     };
     // The earlier render, which the toolkit's threads (the fonts' among them) have started for.
     {
@@ -946,7 +897,7 @@ TEST_F(SampleRoomWindow, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOn
     for (int allowed = 0; allowed <= 4; ++allowed) {
         SCOPED_TRACE(std::to_string(allowed) + " threads start");
         wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
-        RecordedLog log;
+        LogRecorder log;
         DialogAnswers dialogs;
         dialogs.File(autoSave);
         dialogs.Button(wxID_OK);
@@ -961,7 +912,7 @@ TEST_F(SampleRoomWindow, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOn
         EXPECT_TRUE(dialogs.AllUsed());
         ASSERT_EQ(dialogs.asked.size(), 2u) << "the save file, then the box";
         EXPECT_TRUE(dialogs.asked.back().message.Contains(reason)) << dialogs.asked.back().message;
-        EXPECT_TRUE(log.Has(reason));
+        EXPECT_TRUE(log.Contains(reason));
         EXPECT_EQ(Bytes(autoSave), earlier) << "the earlier file is kept";
         EXPECT_TRUE(window->GetStatusLine()->GetStatusText(2).Contains("Nothing saved"))
             << window->GetStatusLine()->GetStatusText(2);

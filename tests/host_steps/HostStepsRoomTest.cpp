@@ -35,6 +35,7 @@
 #include "ResourceCollection.h"
 #include "SampleRoom.h"
 #include "ShownWindow.h"
+#include "RenderToIdle.h"
 #include "TestWait.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
@@ -119,11 +120,7 @@ protected:
     // The operations started at the host since SetUp; empty when none found another open.
     static std::string StartsCuttingAnOpenOne() { return Text("$starts.select(&:last).map(&:first).inspect"); }
 
-    bool RenderEnds() {
-        RenderManager* manager = renderWindow->GetRenderManager();
-        return WaitUntil([&] { return manager->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-                         Turn);
-    }
+    bool RenderEnds() { return WaitUntilRenderIdle(*renderWindow->GetRenderManager()); }
 
     static inline orvelle::OrvelleApp* app = nullptr;
     orvelle::Context* context = nullptr;

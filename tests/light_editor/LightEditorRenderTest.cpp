@@ -26,6 +26,7 @@
 #include "ovLightStandard.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
+#include "RenderToIdle.h"
 #include "TestWait.h"
 #include "ScreenSaver.h"
 #include "ToolkitEnvironment.h"
@@ -174,9 +175,7 @@ protected:
         RenderManager manager;
         manager.SetRenderObject(render, context);
         EXPECT_TRUE(manager.Start(0));
-        EXPECT_TRUE(orvelle::testkit::WaitUntil(
-            [&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-            [] { wxTheApp->ProcessPendingEvents(); }))
+        EXPECT_TRUE(orvelle::testkit::WaitUntilRenderIdle(manager, [] { wxTheApp->ProcessPendingEvents(); }))
             << "the render did not end";
         wxImage image = manager.GetImage();
         manager.SetRenderObject(nullptr, nullptr);

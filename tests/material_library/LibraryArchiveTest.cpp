@@ -6,6 +6,7 @@
 #include "LibraryArchive.h"
 #include "TemporaryFolder.h"
 #include "FreshHome.h"
+#include "LogRecorder.h"
 #include "ZipFixtures.h"
 
 #include <gtest/gtest.h>

@@ -35,6 +35,7 @@
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
 #include "theaLibrary.h"
+#include "RenderToIdle.h"
 #include "TestWait.h"
 
 #include <gtest/gtest.h>
@@ -73,10 +74,7 @@ void Turn() {
 wxImage RenderInWindow(RenderOnyx* window) {
     window->GetStartButton()->Click();
     EXPECT_NE(window->GetRenderManager()->GetState(), RenderManager::Idle) << "the render started";
-    EXPECT_TRUE(orvelle::testkit::WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn))
-        << "the render ends";
+    EXPECT_TRUE(orvelle::testkit::WaitUntilRenderIdle(*window->GetRenderManager())) << "the render ends";
     wxImage shown;
     EXPECT_TRUE(window->GetImageView()->GetImage(shown));
     return shown;

@@ -23,6 +23,7 @@
 #include "renderCameraPanel.h"
 #include "renderPresetPanel.h"
 #include "renderSizesSimplePanel.h"
+#include "RenderToIdle.h"
 #include "TestWait.h"
 #include "UserInput.h"
 
@@ -65,8 +66,7 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 }
 
 bool Rendered(RenderManager& manager) {
-    return PumpUntil([&] { return manager.GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-                     orvelle::testkit::WaitLimit());
+    return PumpUntil([&] { return orvelle::testkit::RenderIsIdle(manager); }, orvelle::testkit::WaitLimit());
 }
 
 double MeanDifference(const wxImage& a, const wxImage& b) {

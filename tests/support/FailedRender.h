@@ -3,11 +3,7 @@
 // worker: the window's way to an end with an error.
 
 #include "EngineTestSupport.h"
-#include "EventPump.h"
-#include "RenderManager.h"
-#include "TestWait.h"
-
-#include <wx/app.h>
+#include "RenderToIdle.h"
 
 namespace orvelle::testkit {
 
@@ -16,10 +12,7 @@ namespace orvelle::testkit {
 template <class RenderWindow>
 bool RunRenderWhoseFirstWorkerFails(RenderWindow& window) {
     FailThreadStart(2); // the render's own thread starts, its first worker does not
-    window.GetStartButton()->Click();
-    const bool ended = WaitUntil(
-        [&] { return window.GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn);
+    const bool ended = StartAndWaitUntilIdle(window);
     FailThreadStart(0);
     return ended;
 }

@@ -1,12 +1,11 @@
 #pragma once
-// A fresh HOME with its temporary folder, a log recorder and whole-file reads and writes, for tests of the files
+// A fresh HOME with its temporary folder and whole-file reads and writes, for tests of the files
 // the GUI library keeps.
 
 #include "TemporaryFolder.h"
 
 #include <wx/file.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/string.h>
 
 #include <cstdlib>
@@ -64,26 +63,6 @@ private:
 
     TempFolder home_;
     std::vector<std::pair<std::string, Value>> saved_;
-};
-
-// Records every log message while it is the active target.
-class LogRecorder : public wxLog {
-public:
-    LogRecorder() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~LogRecorder() override { wxLog::SetActiveTarget(previous_); }
-
-    std::vector<wxString> messages;
-    bool Contains(const wxString& text) const {
-        for (const wxString& message : messages)
-            if (message.Contains(text)) return true;
-        return false;
-    }
-
-protected:
-    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { messages.push_back(text); }
-
-private:
-    wxLog* previous_;
 };
 
 inline void WriteBytes(const fs::path& file, const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include "CutOff.h"
 #include "EventPump.h"
 #include "FailedRender.h"
+#include "RenderToIdle.h"
 #include "ToolkitEnvironment.h"
 
 #include "Context.h"
@@ -550,10 +551,7 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     dialogs.Button(wxID_OK); // the one box
     // Each frame starts the render's thread, then its workers: the second frame's first worker fails.
     orvelle::testkit::FailThreadStart(OptionsManager::Get().GetThreadCount() + 3);
-    window->GetStartButton()->Click();
-    const bool ended = WaitUntil(
-        [&] { return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); },
-        Turn);
+    const bool ended = StartAndWaitUntilIdle(*window);
     orvelle::testkit::FailThreadStart(0);
     ASSERT_TRUE(ended) << "the animation ends";
     Turns(5);
@@ -598,9 +596,7 @@ TEST_F(FrenchWindowsTest, AnAnimationStoppedInALaterFrameSaysWhatWasSavedInFrenc
         [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
         << "the second frame starts";
     window->GetStopButton()->Click();
-    ASSERT_TRUE(
-        WaitUntil([&] { return manager->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents(); }, Turn))
-        << "the animation ends";
+    ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
     Turns(5);
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.StartsWith(wxString::FromUTF8(
@@ -731,12 +727,7 @@ TEST_F(FrenchWindowsTest, ARenderThatWentWrongSaysWhatInFrench) {
                 SaveScreen(box, wxString(c.picture) + "_box");
                 DialogAnswers::Press(box, wxID_OK);
             });
-        window->GetStartButton()->Click();
-        const bool ended = WaitUntil(
-            [&] {
-                return window->GetRenderManager()->GetState() == RenderManager::Idle && !wxTheApp->HasPendingEvents();
-            },
-            Turn);
+        const bool ended = StartAndWaitUntilIdle(*window);
         c.restore();
         ASSERT_TRUE(ended) << "the render ends";
         Turns(5);
