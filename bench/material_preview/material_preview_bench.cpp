@@ -24,7 +24,7 @@
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "PathsManager.h"
 #include "SendEditorEvent.h"
 #include "TemporaryFolder.h"

@@ -1,7 +1,7 @@
 #include "BenchmarkMain.h"
 
 #include "EngineTestSupport.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 
 #include <benchmark/benchmark.h>
 

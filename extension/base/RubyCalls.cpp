@@ -1,7 +1,5 @@
 #include "RubyCalls.h"
 
-#include "RubyDictionary.h"
-
 #include <climits>
 #include <cmath>
 
@@ -129,7 +127,7 @@ std::string RubyStringBytes(VALUE value) {
 
 void LogToRubyConsole(const char* text) {
     VALUE line = Protect([text] { return rb_str_new_cstr(text); });
-    RubyCall1(rb_mKernel, RubyDictionary::Instance()->id_puts, line);
+    RubyCall1(rb_mKernel, RubyIntern("puts"), line);
 }
 
 } // namespace orvelle::ruby

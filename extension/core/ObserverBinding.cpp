@@ -2,8 +2,8 @@
 
 #include "GuiEntry.h"
 
+#include "AppObject.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
 #include "ValueUtilityList.h"

@@ -1,5 +1,6 @@
 #include "OrvelleLibBinding.h"
 
+#include "AppObject.h"
 #include "ObserverBinding.h"
 #include "OrvelleApp.h"
 #include "RubyDictionary.h"
@@ -8,31 +9,6 @@
 
 namespace orvelle::ruby {
 namespace {
-
-void MarkApp(void* data) {
-    // Also runs between allocation and the end of `initialize`, with no application yet.
-    if (data) static_cast<OrvelleApp*>(data)->MarkAll();
-}
-
-void FreeApp(void* data) {
-    delete static_cast<OrvelleApp*>(data);
-}
-
-size_t SizeOfApp(const void* data) {
-    return data ? sizeof(OrvelleApp) : 0;
-}
-
-const rb_data_type_t kAppType = {
-    "OrvelleLib",
-    {MarkApp, FreeApp, SizeOfApp, nullptr, {}},
-    nullptr,
-    nullptr,
-    0, // not write-barrier protected: the collector marks it on every minor collection
-};
-
-VALUE Allocate(VALUE klass) {
-    return TypedData_Wrap_Struct(klass, &kAppType, nullptr);
-}
 
 VALUE Initialize(VALUE self) {
     return EnterFromRuby([self] {
@@ -95,20 +71,10 @@ VALUE Term(VALUE self, VALUE pluginPath, VALUE handshake) {
 
 void DefineOrvelleLib() {
     VALUE klass = rb_define_class("OrvelleLib", rb_cObject);
-    rb_define_alloc_func(klass, Allocate);
+    rb_define_alloc_func(klass, AllocateAppObject);
     rb_define_method(klass, "initialize", Initialize, 0);
     rb_define_method(klass, "term", Term, 2);
     rb_define_method(klass, "init", Init, 0);
-}
-
-OrvelleApp* AppOfValue(VALUE value) {
-    if (!rb_typeddata_is_kind_of(value, &kAppType)) return nullptr;
-    return static_cast<OrvelleApp*>(RTYPEDDATA_DATA(value));
-}
-
-OrvelleApp* AppOfGlobal() {
-    VALUE global = Protect([] { return rb_gv_get("$orvelle_render"); });
-    return AppOfValue(global);
 }
 
 } // namespace orvelle::ruby

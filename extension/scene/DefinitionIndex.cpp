@@ -4,10 +4,10 @@
 
 namespace orvelle::thea {
 
-DefinitionIndex::DefinitionIndex(const DefinitionModels& definitions) : definitions_(definitions) {
-    entries_.reserve(definitions.size());
-    for (std::size_t position = 0; position < definitions.size(); ++position)
-        if (const auto& id = definitions[position]->definitionId) entries_.push_back({*id, position});
+DefinitionIndex::DefinitionIndex(std::span<const std::optional<std::int32_t>> ids) {
+    entries_.reserve(ids.size());
+    for (std::size_t position = 0; position < ids.size(); ++position)
+        if (const auto& id = ids[position]) entries_.push_back({*id, position});
     const auto before = [](const Entry& a, const Entry& b) {
         return a.id != b.id ? a.id < b.id : a.position < b.position;
     };
@@ -24,11 +24,6 @@ std::size_t DefinitionIndex::PositionOf(std::int32_t id) const {
     const auto found = std::lower_bound(entries_.begin(), entries_.end(), id,
                                         [](const Entry& entry, std::int32_t value) { return entry.id < value; });
     return found != entries_.end() && found->id == id ? found->position : kNone;
-}
-
-theaDefModel* DefinitionIndex::Find(std::int32_t id) const {
-    const std::size_t position = PositionOf(id);
-    return position == kNone ? nullptr : definitions_[position].get();
 }
 
 } // namespace orvelle::thea

@@ -1,5 +1,7 @@
 #include "rubyChannel.h"
 
+#include "ChannelOwner.h"
+#include "Dictionary.h"
 #include "GuiEntry.h"
 #include "MaterialContract.h"
 #include "ResourceCollection.h"
@@ -7,7 +9,6 @@
 #include "SmartRubyPointer.h"
 #include "StringUtils.h"
 #include "Win32Strings.h"
-#include "rubyMaterial.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,7 @@ std::wstring WithForwardSlashes(std::wstring path) {
 
 // ---- stored channel ----
 
-rubyChannel::rubyChannel(rubyMaterial* material, int id, iface::IMarkList* owner)
+rubyChannel::rubyChannel(ChannelOwner* material, int id, iface::IMarkList* owner)
     : dataChannel(id), Markable(owner), material_(material), name_(DictionaryName(id)) {}
 
 bool rubyChannel::IsLive() const {
@@ -44,7 +45,7 @@ bool rubyChannel::IsLive() const {
 }
 
 iface::IChannel* rubyChannel::HostChannel() const {
-    return material_ ? material_->GetChannel(iface::ChannelSketchup) : nullptr;
+    return material_ ? material_->SketchupChannel() : nullptr;
 }
 
 iface::IChannel* rubyChannel::LinkedHost() const {
@@ -213,7 +214,7 @@ void rubyChannel::DeleteAttributes() {
 
 // ---- channel 8: the host material ----
 
-rubySUChannel::rubySUChannel(rubyMaterial* material, iface::IMarkList* owner)
+rubySUChannel::rubySUChannel(ChannelOwner* material, iface::IMarkList* owner)
     : rubyChannel(material, iface::ChannelSketchup, owner) {}
 
 VALUE rubySUChannel::Texture() const {
@@ -337,7 +338,7 @@ void rubySUChannel::SetTexture(const wchar_t* path) {
                                   }));
             texture.Call(dictionary_->id_size_set, size);
         }
-        material_->SetMatChanged(true);
+        material_->FlagChanged();
     });
 }
 

@@ -20,12 +20,12 @@
 
 namespace orvelle::ruby {
 
-class rubyMaterial;
+class ChannelOwner;
 
 class rubyChannel : public data::dataChannel, public Markable {
 public:
     // Count 0; `material` is not counted: the material holds its channels.
-    rubyChannel(rubyMaterial* material, int id, iface::IMarkList* owner);
+    rubyChannel(ChannelOwner* material, int id, iface::IMarkList* owner);
 
     static std::string DictionaryName(int id) { return "KT_Mat_c" + std::to_string(id); }
 
@@ -50,7 +50,7 @@ protected:
     // Channel 8 while this channel is linked to it, else null.
     iface::IChannel* LinkedHost() const;
 
-    rubyMaterial* material_;
+    ChannelOwner* material_;
 
 private:
     // The material is live and this channel has a dictionary: without one every stored
@@ -71,7 +71,7 @@ private:
 // Channel 8: the host material itself.
 class rubySUChannel : public rubyChannel {
 public:
-    rubySUChannel(rubyMaterial* material, iface::IMarkList* owner);
+    rubySUChannel(ChannelOwner* material, iface::IMarkList* owner);
 
     int GetDataType() override;
     void SetDataType(int bits) override;

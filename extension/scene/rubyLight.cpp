@@ -7,9 +7,6 @@
 #include "ResourceCollection.h"
 #include "RubyDictionary.h"
 #include "StringUtils.h"
-#include "rubyPointLight.h"
-#include "rubyProjectorLight.h"
-#include "rubySpotLight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,19 +47,6 @@ bool rubyLight::IsLight(RubyValueSet* set, VALUE entity) {
 bool rubyLight::ReadKind(RubyValueSet* set, VALUE entity, int& kind) {
     const SmartRubyPointer stored(set, StoredKind(set, entity));
     return TryValueToInt(stored.Value(), kind);
-}
-
-rubyLight* rubyLight::Make(int kind, VALUE light, iface::IMarkList* owner) {
-    switch (kind) {
-    case kPointLight:
-        return new rubyPointLight(light, owner);
-    case kSpotLight:
-        return new rubySpotLight(light, owner);
-    case kProjectorLight:
-        return new rubyProjectorLight(light, owner);
-    default:
-        return nullptr;
-    }
 }
 
 rubyLight::rubyLight(VALUE instance, iface::IMarkList* owner)
@@ -319,28 +303,6 @@ bool rubyLight::MarkKind(int kind) {
     if (stored == kind) return false;
     settings_->SetInt(kKindDictionary, kKindKey, kind);
     return true;
-}
-
-template <class Kind>
-iface::ILight* rubyLight::ConvertTo(int kind) {
-    return FromGui(nullptr, [&]() -> iface::ILight* {
-        // A light of the kind asked for already keeps its drawing: converting it writes nothing.
-        const bool converts = MarkKind(kind);
-        // Not yet counted: a failed drawing must not leave the new light behind.
-        std::unique_ptr<Kind> converted(new Kind(instance_->Value(), Owner()));
-        if (converts) converted->BuildProxyGeometry();
-        return converted.release();
-    });
-}
-
-iface::ILight* rubyLight::ConvertToPointLight() {
-    return ConvertTo<rubyPointLight>(kPointLight);
-}
-iface::ILight* rubyLight::ConvertToSpotLight() {
-    return ConvertTo<rubySpotLight>(kSpotLight);
-}
-iface::ILight* rubyLight::ConvertToProjectorLight() {
-    return ConvertTo<rubyProjectorLight>(kProjectorLight);
 }
 
 bool rubyLight::IsInModel() {

@@ -105,6 +105,10 @@ void rubyMaterial::Reset() {
     });
 }
 
+iface::IChannel* rubyMaterial::SketchupChannel() {
+    return GetChannel(iface::ChannelSketchup);
+}
+
 bool rubyMaterial::DeleteDictionary(const char* name) {
     if (!IsLive()) return false;
     SmartRubyPointer dictionaries(Values(), host_.Call(dictionary_->id_attribute_dictionaries));

@@ -10,6 +10,7 @@
 // held values and cannot fail. The builder's operations (GetTextureSize, CreateBlank,
 // ResolvePath) are no GUI entries: their errors travel to the export that called them.
 
+#include "ChannelOwner.h"
 #include "Dictionary.h"
 #include "Markable.h"
 #include "SmartRubyPointer.h"
@@ -22,7 +23,7 @@ namespace orvelle::ruby {
 
 class rubyChannel;
 
-class rubyMaterial : public thea::theaMaterial, public Markable {
+class rubyMaterial : public thea::theaMaterial, public Markable, public ChannelOwner {
 public:
     // Count 0. The owner keeps the host material from the collector while the adapter lives.
     rubyMaterial(VALUE hostMaterial, iface::ILibrary* library, iface::IMarkList* owner);
@@ -58,11 +59,12 @@ public:
     std::wstring ResolvePath(std::wstring file) override;
 
     // Host side, for the channels.
-    VALUE HostMaterial() const { return host_.Value(); }
-    bool IsLive() const;
-    const Dictionary& Settings() const { return *settings_; }
-    // Removes one attribute dictionary of the host material; false when there was none.
-    bool DeleteDictionary(const char* name);
+    VALUE HostMaterial() const override { return host_.Value(); }
+    bool IsLive() const override;
+    const Dictionary& Settings() const override { return *settings_; }
+    bool DeleteDictionary(const char* name) override;
+    iface::IChannel* SketchupChannel() override;
+    void FlagChanged() override { SetMatChanged(true); }
 
 private:
     // The host material's name; "Default" without one.

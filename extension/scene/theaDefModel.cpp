@@ -7,8 +7,22 @@
 #include "GuiEntry.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace orvelle::thea {
+
+namespace {
+
+// The build's definitions found by their host ids.
+DefinitionIndex IndexOf(const DefinitionModels& definitions) {
+    std::vector<std::optional<std::int32_t>> ids;
+    ids.reserve(definitions.size());
+    for (const auto& definition : definitions) ids.push_back(definition->definitionId);
+    return DefinitionIndex(ids);
+}
+
+} // namespace
 
 // Every chain of placements below a model, depth first in the order of the
 // instances, each placement told to the visitor, which answers whether the walk goes
@@ -16,7 +30,8 @@ namespace orvelle::thea {
 // makes them, far deeper than the machine stack would hold as recursion.
 class theaDefModel::PlacementWalk {
 public:
-    explicit PlacementWalk(const DefinitionIndex& index) : index_(index) {}
+    PlacementWalk(const DefinitionModels& definitions, const DefinitionIndex& index)
+        : definitions_(definitions), index_(index) {}
     PlacementWalk(const PlacementWalk&) = delete;
     PlacementWalk& operator=(const PlacementWalk&) = delete;
     // A walk left by an exception leaves no definition marked as on its chain.
@@ -36,8 +51,10 @@ public:
                 continue;
             }
             const theaInstanceModel& instance = *step.model->instances_[step.next++];
-            theaDefModel* definition = index_.Find(instance.definitionId);
-            if (!definition || RefusedAsCycle(definition)) continue;
+            const std::size_t position = index_.PositionOf(instance.definitionId);
+            if (position == DefinitionIndex::kNone) continue;
+            theaDefModel* definition = definitions_[position].get();
+            if (RefusedAsCycle(definition)) continue;
             theaMaterial* effective = instance.material.get();
             if (!effective || effective->IsDefault()) effective = step.material;
             const Frame frame = Compose(step.placement, instance.frame);
@@ -65,6 +82,7 @@ private:
         return true;
     }
 
+    const DefinitionModels& definitions_;
     const DefinitionIndex& index_;
     std::vector<Step> chain_;
 };
@@ -109,9 +127,9 @@ std::string theaDefModel::MakePrototype(theaMaterial* material) {
 
 void theaDefModel::CollectInstances(const Frame& placement, theaMaterial* material, const DefinitionModels& definitions,
                                     PrototypeMap& prototypes) {
-    const DefinitionIndex index(definitions);
-    PlacementWalk(index).Run(
-        this, placement, material, [&](theaDefModel* definition, const Frame& frame, theaMaterial* effective) {
+    const DefinitionIndex index = IndexOf(definitions);
+    PlacementWalk(definitions, index)
+        .Run(this, placement, material, [&](theaDefModel* definition, const Frame& frame, theaMaterial* effective) {
             if (definition->IsEmpty()) return true; // what it places may not be
             if (PrototypeRecord* record = prototypes.Find(definition, effective))
                 record->frames.push_back(frame);
@@ -141,13 +159,14 @@ bool theaDefModel::ExportInstances(theaMaterial* defaultMaterial, const Definiti
 
 void theaDefModel::ExportLights(const Frame& placement, const DefinitionModels& definitions) {
     ExportOwnLights(placement);
-    const DefinitionIndex index(definitions);
+    const DefinitionIndex index = IndexOf(definitions);
     if (!MarkLightPaths(definitions, index)) return;
-    PlacementWalk(index).Run(this, placement, nullptr, [](theaDefModel* definition, const Frame& frame, theaMaterial*) {
-        if (!definition->lightsBelow_) return false;
-        definition->ExportOwnLights(frame);
-        return true;
-    });
+    PlacementWalk(definitions, index)
+        .Run(this, placement, nullptr, [](theaDefModel* definition, const Frame& frame, theaMaterial*) {
+            if (!definition->lightsBelow_) return false;
+            definition->ExportOwnLights(frame);
+            return true;
+        });
 }
 
 // A model of thousands of components of which a few hold lamps: the lights' walk goes

@@ -3,7 +3,7 @@
 
 #include "Dictionary.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "RubyCalls.h"
 
 #include <gtest/gtest.h>

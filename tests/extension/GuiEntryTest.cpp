@@ -9,7 +9,7 @@
 #include "NullUIHelper.h"
 #include "RenderNumbers.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "Tonemap.h"
 #include "rubyAttributeDictionary.h"
 #include "rubyMaterial.h"

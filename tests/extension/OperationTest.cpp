@@ -4,7 +4,7 @@
 #include "Dictionary.h"
 #include "OperationCapsule.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "RubyDictionary.h"
 #include "rubyOperation.h"
 

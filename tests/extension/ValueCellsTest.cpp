@@ -4,7 +4,7 @@
 #include "BaseMarked.h"
 #include "HeldValues.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "RubyCalls.h"
 #include "RubyTool.h"
 #include "SmartRubyPointer.h"

@@ -4,7 +4,7 @@
 #include "EmbeddedRuby.h"
 
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "rubyFrameManager.h"
 
 #include <gtest/gtest.h>

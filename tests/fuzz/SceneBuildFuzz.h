@@ -9,7 +9,7 @@
 #include "EmbeddedRuby.h"
 #include "EngineTestSupport.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "Render.h"
 #include "RenderOperation.h"
 

@@ -20,7 +20,7 @@
 #include "IRender.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "LayoutManager.h"
 #include "PathsManager.h"
 #include "RenderImageFiles.h"

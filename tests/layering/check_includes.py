@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Fails when a folder includes a header of a folder above it, or headers include each other in a circle.
+"""Fails when a folder includes a header of a folder above it, or modules include each other in a circle.
 
 Headers are included by bare name ("Render.h"), so each name is looked up in the
 folders the rules name. A rule reads: files under LOWER include no header of UPPER
 (optionally only the listed headers of UPPER, or all of them but the listed ones). Inside one folder, a rule reads: the
 listed files include none of the listed headers of their own folder. A folder that stands alone includes its own headers
 and the standard library's, nothing else. Test folders include headers of their own and of tests/support, none of
-another test folder's; tests/support includes none of a test folder's. Prints every offending include as file:line:
-header and every circle of headers as a -> b -> a, and exits 1 if there is any.
+another test folder's; tests/support includes none of a test folder's. A module is a header with the source of its name,
+and a circle may close through a source (a.h includes b.h, b.cpp includes a.h). Prints every offending include as
+file:line: header and every circle as the files that carry its includes, a.h -> b.cpp -> a.h, and exits 1 if there is
+any.
 """
 import argparse
 import pathlib
@@ -181,40 +183,60 @@ def test_folder_violations(root):
 
 
 def include_circles(root, folders):
-    """Each circle of headers that include each other, once, from its first header: a.h -> b.h -> a.h. A bare name
-    is the header of the including file's folder when it has one, else every header of that name."""
-    headers = [p for f in folders if (root / f).is_dir() for p in files_under(root, f) if p.suffix in {".h", ".hpp"}]
+    """Each circle of modules that include each other, once, from its first module: a module is a header and the
+    source of the same name beside it (or, with none beside it, the only header of that name), and it includes what
+    either file includes, so a circle may close through a source. Told as the files that carry each include, ending at
+    the header the circle comes back to: a.h -> b.cpp -> a.h. A bare name is the header of the including file's folder
+    when it has one, else every header of that name."""
+    files = [p for f in folders if (root / f).is_dir() for p in files_under(root, f)]
+    headers = [p for p in files if p.suffix in {".h", ".hpp"}]
     by_name = {}
     for path in headers:
         by_name.setdefault(path.name, []).append(path)
-    edges = {}
+    by_stem = {}
     for path in headers:
-        found = edges.setdefault(path, [])
+        by_stem.setdefault(path.stem, []).append(path)
+
+    def module_of(path):
+        if path.suffix in {".h", ".hpp"}:
+            return path
+        beside = [h for h in by_stem.get(path.stem, []) if h.parent == path.parent]
+        alone = by_stem.get(path.stem, [])
+        return beside[0] if beside else alone[0] if len(alone) == 1 else path
+
+    # module -> [(module it includes, the file that includes it)], the header's includes before the source's.
+    edges = {}
+    for path in sorted(files, key=lambda p: (p.suffix not in {".h", ".hpp"}, p)):
+        module = module_of(path)
+        found = edges.setdefault(module, [])
         for line in path.read_text(errors="replace").splitlines():
             match = INCLUDE.match(line)
             if not match:
                 continue
             candidates = by_name.get(pathlib.PurePosixPath(match.group(1)).name, [])
             near = [c for c in candidates if c.parent == path.parent]
-            found += [c for c in near or candidates if c not in found]
-    # Each header's circle back to itself through headers after it in the order, so that each circle is found once.
-    order = {path: i for i, path in enumerate(sorted(headers))}
-    for start in sorted(headers):
-        trail, seen = [start], {start}
+            found += [(c, path) for c in near or candidates if c != module and c not in (m for m, _ in found)]
+    # Each module's circle back to itself through modules after it in the order, so that each circle is found once.
+    modules = sorted(edges)
+    order = {module: i for i, module in enumerate(modules)}
+    for start in modules:
+        trail, seen = [], {start}
         stack = [iter(edges[start])]
         while stack:
             step = next(stack[-1], None)
             if step is None:
                 stack.pop()
-                trail.pop()
+                if trail:
+                    trail.pop()
                 continue
-            if step == start:
-                yield " -> ".join(str(p.relative_to(root)) for p in trail + [start])
+            module, via = step
+            if module == start:
+                yield " -> ".join(str(p.relative_to(root)) for p in [*(v for _, v in trail), via, start])
                 break
-            if order[step] > order[start] and step not in seen:
-                seen.add(step)
+            if order.get(module, -1) > order[start] and module not in seen:
+                seen.add(module)
                 trail.append(step)
-                stack.append(iter(edges[step]))
+                stack.append(iter(edges.get(module, [])))
 
 
 def check(root):
@@ -254,7 +276,9 @@ def self_test():
     that name) not; the shared kit's include of a test folder's header is reported, of its own not. Circles: two
     headers that include each other and three in a ring are reported once each, from their first header; a header
     included by a circle's header but outside it is not, nor a circle that a header of the including folder's own
-    breaks."""
+    breaks. A circle that closes through a source is reported, with the source in another folder than its header when
+    that header is the only one of its name; a source that includes its own header, or one with no header of its name
+    that includes both ends, is no circle."""
     failures = 0
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
@@ -360,8 +384,19 @@ def self_test():
             "x/N.h": '#pragma once\n#include "Same.h"\n',
             "x/Same.h": "#pragma once\n",
             "z/Same.h": '#pragma once\n#include "N.h"\n',
+            "m/Index.h": '#pragma once\n#include "Model.h"\n',
+            "m/Index.cpp": '#include "Index.h"\n',
+            "m/Model.h": "#pragma once\n",
+            "m/Model.cpp": '#include "Model.h"\n#include "Index.h"\n',
+            "m/Kinds.cpp": '#include "Index.h"\n#include "Model.h"\n',
+            "m/Lone.h": '#pragma once\n#include "Model.h"\n',
+            "e/include/Tex.h": "#pragma once\n",
+            "e/src/Tex.cpp": '#include "Tex.h"\n#include "Plug.h"\n',
+            "e/src/Plug.h": '#pragma once\n#include "Tex.h"\n',
         })
-        failures += expect("include circles", sorted(include_circles(root, ["x", "y", "z"])), [
+        failures += expect("include circles", sorted(include_circles(root, ["e", "m", "x", "y", "z"])), [
+            "e/src/Tex.cpp -> e/src/Plug.h -> e/include/Tex.h",
+            "m/Index.h -> m/Model.cpp -> m/Index.h",
             "x/A.h -> y/B.h -> y/C.h -> x/A.h",
             "x/P.h -> x/Q.h -> x/P.h",
         ])

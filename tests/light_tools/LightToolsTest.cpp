@@ -6,7 +6,7 @@
 #include "GuiInterop.h"
 #include "ILight.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "rubyLight.h"
 #include "rubyPointLight.h"
 

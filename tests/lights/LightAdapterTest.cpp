@@ -4,7 +4,7 @@
 #include "LightTestSupport.h"
 
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "ResourceCollection.h"
 #include "rubyPointLight.h"
 #include "rubyProjectorLight.h"

@@ -8,7 +8,7 @@
 #include "EngineWriters.h"
 #include "TheaHelper.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "ResourceCollection.h"
 #include "rubyPointLight.h"
 #include "rubyProjectorLight.h"

@@ -10,7 +10,7 @@
 #include "EngineTestSupport.h"
 #include "MaterialTemplateManager.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "ScreenSaver.h"
 #include "TestWait.h"
 #include "rubyMaterial.h"

@@ -5,7 +5,7 @@
 #include "ICamera.h"
 #include "RecordingCamera.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "RayTracerSettings.h"
 #include "Render.h"
 #include "RubyCalls.h"

@@ -3,7 +3,7 @@
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "TemporaryFolder.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 
 #include <filesystem>
 

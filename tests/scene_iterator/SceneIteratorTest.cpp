@@ -9,7 +9,7 @@
 #include "ITemplateMaterial.h"
 #include "RenderNumbers.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "EmbeddedRuby.h"
 
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "ICamera.h"
 #include "IRender.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 
 #include <string>
 

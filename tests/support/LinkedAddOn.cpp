@@ -6,7 +6,7 @@
 
 #include "GuiInterop.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 
 namespace orvelle::testkit {
 

@@ -1,6 +1,6 @@
 #include "MaterialTestSupport.h"
 
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "ResourceCollection.h"
 #include "TemporaryFolder.h"
 

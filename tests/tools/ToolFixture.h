@@ -5,7 +5,7 @@
 #include "Context.h"
 #include "EmbeddedRuby.h"
 #include "OrvelleApp.h"
-#include "OrvelleLibBinding.h"
+#include "AppObject.h"
 #include "RubyTool.h"
 #include "ToolBinding.h"
 

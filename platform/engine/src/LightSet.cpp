@@ -9,6 +9,7 @@
 
 #include "Scene.h"
 #include "Sky.h"
+#include "Textures.h"
 
 namespace kt {
 namespace {

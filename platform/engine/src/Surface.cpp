@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Node.h"
+#include "Textures.h"
 
 namespace kt {
 namespace {

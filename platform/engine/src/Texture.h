@@ -9,9 +9,6 @@
 
 namespace kt {
 
-class Node;
-struct TextureSources;
-
 struct ShadePoint {
     float u = 0, v = 0;
     float cosView = 1; // cosine between the surface normal and the way to the eye
@@ -33,10 +30,5 @@ public:
     // False for the empty texture, so callers can skip work.
     virtual bool IsBlack() const { return false; }
 };
-
-// From a texture object or a slot holding one; null input or the "Null
-// Texture" give a black texture, never a null pointer. A "Plugin Texture"
-// is made by the loaded plug-in it names.
-std::unique_ptr<Texture> MakeTexture(const Node* node, TextureSources& sources);
 
 } // namespace kt

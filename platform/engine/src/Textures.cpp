@@ -1,4 +1,4 @@
-#include "Texture.h"
+#include "Textures.h"
 
 #include <cmath>
 #include <string>
