@@ -297,7 +297,6 @@ RenderOnyx* ControllerRenderWindow() {
 // replaces the earlier picture only once the render finished a pass; the window's status
 // line says so.
 TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItMade) {
-    RenderSize(1600, 1200);
     const wxString room = dir + "/room.skp", autoSave = dir + "/auto.png";
     Eval("Host.save_model('" + room.ToStdString() +
          "'); $orvelle_render = $window_owner; "
@@ -332,7 +331,11 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
         if (!app->GetContext() || Eval("Sketchup.active_model.path == $room") != Qtrue) {
             ASSERT_EQ(Eval("Host.open_model($room) && true"), Qtrue);
         }
-        app->GetContext()->GetRender()->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
+        orvelle::iface::IRender* rendering = app->GetContext()->GetRender();
+        rendering->SetPreset(kMediumPreset);
+        // Stopped in its first pass, a large picture costs nothing more; after a pass, only the first pass is waited for.
+        const wxSize size = c.afterAPass ? wxSize(kFirstPassWidth, kFirstPassHeight) : wxSize(1600, 1200);
+        orvelle::testkit::SetRenderSize(rendering, size.x, size.y);
         app->OpenRenderWindow();
         RenderOnyx* window = ControllerRenderWindow();
         ASSERT_NE(window, nullptr);
@@ -341,13 +344,8 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
         ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
         if (c.afterAPass) {
             ASSERT_TRUE(orvelle::testkit::WaitUntil(
-                [] {
-                    char text[256] = {};
-                    orvelle::thea::Engine().GetProgress(text, sizeof text);
-                    return std::string(text).find("pass 2 of") != std::string::npos;
-                },
-                Turn))
-                << "the first pass ends";
+                [&] { return rendering->FinishedAPass() || !orvelle::thea::Engine().IsRendering(); }, Turn));
+            ASSERT_TRUE(orvelle::thea::Engine().IsRendering()) << "the render goes on after its first pass";
         }
         Eval("$model = Sketchup.active_model");
 
@@ -363,7 +361,7 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
             saved.LoadFile(autoSave);
         }
         if (c.afterAPass)
-            EXPECT_TRUE(saved.IsOk() && saved.GetSize() == wxSize(1600, 1200)) << "the picture got its automatic save";
+            EXPECT_TRUE(saved.IsOk() && saved.GetSize() == size) << "the picture got its automatic save";
         else
             EXPECT_EQ(Bytes(autoSave), earlier) << "the earlier file is kept";
         if (c.command != std::string("Host.quit")) {
@@ -533,7 +531,7 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
             if (toldAtStart) AddLineLamp();
             const bool large = e.ending == kStopped; // its first pass takes a while
             RenderSize(large ? 1600 : kWidth, large ? 1200 : kHeight);
-            if (large) render->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
+            if (large) render->SetPreset(kMediumPreset);
             window->SetRender(render, addOn.context.get());
             wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
             wxRemoveFile(shot);
@@ -698,8 +696,8 @@ std::string EngineProgress() {
 // (black): the user's earlier file stays byte for byte and the log says why. The save is made at the first tick after
 // the engine finished a pass, with its picture. The ticks are the render manager's, on a clock of the test's.
 TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
-    RenderSize(800, 600); // a first pass that takes a while
-    render->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
+    RenderSize(kFirstPassWidth, kFirstPassHeight);
+    render->SetPreset(kMediumPreset);
     const wxString timed = dir + "/timed.png";
     const std::string earlier = "the earlier picture";
     wxFFile(timed, "wb").Write(earlier.data(), earlier.size());
@@ -719,17 +717,19 @@ TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
     EXPECT_TRUE(
         log.Contains("The timed save to " + timed + " waits for the render's first pass; the earlier file is kept."));
 
-    ASSERT_TRUE(
-        orvelle::testkit::WaitUntil([] { return EngineProgress().find("pass 2 of") != std::string::npos; }, Turn))
-        << "the first pass ends";
+    ASSERT_TRUE(orvelle::testkit::WaitUntil(
+        [&] { return render->FinishedAPass() || !orvelle::thea::Engine().IsRendering(); }, Turn));
+    ASSERT_TRUE(orvelle::thea::Engine().IsRendering()) << "the render goes on after its first pass";
     manager.OnTimer();
     {
         wxLogNull quiet; // the earlier file is no picture
         const wxImage saved(timed);
-        ASSERT_TRUE(saved.IsOk() && saved.GetSize() == wxSize(800, 600)) << "the save was made after the pass";
+        ASSERT_TRUE(saved.IsOk() && saved.GetSize() == wxSize(kFirstPassWidth, kFirstPassHeight))
+            << "the save was made after the pass";
+        constexpr int pixels = kFirstPassWidth * kFirstPassHeight;
         int lit = 0;
-        for (int i = 0; i < 800 * 600; i += 97) lit += saved.GetData()[3 * i] + saved.GetData()[3 * i + 1] > 30;
-        EXPECT_GT(lit, 800 * 600 / 97 / 2) << "the engine's picture, not an empty one";
+        for (int i = 0; i < pixels; i += 97) lit += saved.GetData()[3 * i] + saved.GetData()[3 * i + 1] > 30;
+        EXPECT_GT(lit, pixels / 97 / 2) << "the engine's picture, not an empty one";
     }
     manager.Stop();
     EXPECT_TRUE(orvelle::testkit::WaitUntil([&] { return manager.GetState() == RenderManager::Idle; }, Turn));

@@ -6,6 +6,7 @@
 
 #include "ResourceCollection.h"
 
+#include <cstdio>
 #include <functional>
 
 using namespace render_test;
@@ -273,23 +274,29 @@ TEST_F(RenderEndTest, ARayTracerTheEngineDoesNotNameIsTold) {
 // Whether the engine finished a pass of the render is its own answer, while it renders, paused or not, and after its
 // end; before its first pass, the engine's picture is empty.
 TEST_F(RenderEndTest, WhetherAPassFinishedIsTheEnginesAnswerWhileItRendersAndAfter) {
-    render_->SetPreset(L"RenderSettings/Express/1) Easy/03. Medium.xml");
+    render_->SetPreset(orvelle::testkit::kMediumPreset);
     {
         reference_pointer<orvelle::iface::ICamera> camera(render_->CreateCamera());
-        camera->SetRenderWidth(800); // a first pass that takes a while
-        camera->SetRenderHeight(600);
+        camera->SetRenderWidth(orvelle::testkit::kFirstPassWidth);
+        camera->SetRenderHeight(orvelle::testkit::kFirstPassHeight);
     }
     const auto progress = [this] {
         wchar_t text[512] = {};
         render_->GetProgressText(text, 512);
         return Narrow(text);
     };
+    // The pass under way as the progress names it, 0 when none is.
+    const auto passUnderWay = [&] {
+        int pass = 0;
+        return std::sscanf(progress().c_str(), "Rendering pass %d", &pass) == 1 ? pass : 0;
+    };
     for (const bool afterAPass : {false, true}) {
         SCOPED_TRACE(afterAPass ? "after a pass" : "in the first pass");
         const std::size_t told = process_.Calls().size();
         ASSERT_TRUE(render_->Start(0, &process_, 2));
         if (afterAPass) {
-            ASSERT_TRUE(Eventually([&] { return progress().find("pass 2 of") != std::string::npos; }));
+            ASSERT_TRUE(Eventually([&] { return passUnderWay() >= 2 || EngineIdle(); }));
+            ASSERT_GE(passUnderWay(), 2) << "the render goes on after its first pass: " << progress();
         }
         ASSERT_TRUE(render_->Pause());
         EXPECT_EQ(render_->FinishedAPass(), afterAPass) << "paused: " << progress();

@@ -16,6 +16,12 @@ namespace orvelle::testkit {
 
 // The fastest of the plug-in folder's presets.
 inline constexpr const wchar_t* kLowestPreset = L"RenderSettings/Express/1) Easy/01. Very Low.xml";
+// The Medium preset (four passes), and a render size of the sample room whose first pass there outlasts by far what a
+// test does right after a start (a click, a command, a timer's tick), ends within a second or so on a loaded machine,
+// and leaves three passes to come. A render stopped in its first pass ends within a tile, so a test that stops it
+// there may render larger at no cost.
+inline constexpr const wchar_t* kMediumPreset = L"RenderSettings/Express/1) Easy/03. Medium.xml";
+inline constexpr int kFirstPassWidth = 400, kFirstPassHeight = 300;
 
 // Whether a test gets a new application or, in a later test, the one an earlier test made under the same name.
 enum class Application { New, Kept };
