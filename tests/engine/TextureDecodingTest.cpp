@@ -4,10 +4,13 @@
 #include "JpegHeader.h"
 
 #include "GreyJpeg.h"
+#include "HostilePictures.h"
 #include "TemporaryFolder.h"
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -76,17 +79,22 @@ TEST(TextureDecoding, AJpegClaimingMoreThanTheBoundIsRefusedFromItsHeader) {
     EXPECT_NEAR(image->Colour(0.5f, 0.5f).x, 128 / 255.0f, 0.01f) << "grey: every coefficient zero";
 }
 
-// A flat picture of the size and pixel bits (8: grey, 24: colour, 1: black) as the toolkit writes it.
+// A flat picture of the size and pixel bits (8: grey, 24: colour, 1: black, 96: float colour) as the toolkit
+// writes it.
 void WriteFlat(const std::string& path, FREE_IMAGE_FORMAT format, unsigned width, unsigned height, unsigned bits,
                int flags) {
     FreeImage_Initialise(FALSE);
-    FIBITMAP* bitmap = FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bits));
+    FIBITMAP* bitmap = bits == 96 ? FreeImage_AllocateT(FIT_RGBF, int(width), int(height))
+                                  : FreeImage_Allocate(int(width), int(height), int(bits));
     ASSERT_NE(bitmap, nullptr);
+    for (unsigned y = 0; y < height && bits == 96; ++y)
+        std::fill_n(reinterpret_cast<FIRGBF*>(FreeImage_GetScanLine(bitmap, int(y))), width,
+                    FIRGBF{137 / 255.0f, 137 / 255.0f, 137 / 255.0f});
     if (bits == 8) {
         RGBQUAD* palette = FreeImage_GetPalette(bitmap);
         for (int i = 0; i < 256; ++i) palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
     }
-    for (unsigned y = 0; y < height && bits > 1; ++y)
+    for (unsigned y = 0; y < height && bits > 1 && bits < 96; ++y)
         std::fill_n(FreeImage_GetScanLine(bitmap, int(y)), width * bits / 8, 137);
     EXPECT_TRUE(FreeImage_Save(format, bitmap, path.c_str(), flags));
     FreeImage_Unload(bitmap);
@@ -152,6 +160,70 @@ TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused
         ASSERT_NE(image, nullptr);
         EXPECT_EQ((std::pair{image->Width(), image->Height()}), (std::pair{int(real.width), int(real.height)}));
         EXPECT_NEAR(image->Colour(0.5f, 0.5f).y, real.grey, 0.01f);
+    }
+}
+
+double ThreadSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Each format is held to what its coding can give a byte: a 17,000-byte 24-bit bitmap claiming 16384x4096 (a third
+// of a pixel a byte as it is), a run-length one with 1,024 rows of the 4,096 it claims (runs give at most 128 a
+// byte) and a 14 KB GIF claiming 16384x3500, its screen or its frame alone (a flat colour's codes give 1,300):
+// each took seconds and gigabytes to decode and was drawn as if whole. They are refused from their headers, at
+// once, and named among the render's unreadable files; the densest real pictures of those formats, flat colour,
+// still load.
+TEST(TextureDecoding, EachFormatIsHeldToThePixelsItsCodingGivesAByte) {
+    using namespace orvelle::testkit;
+    const orvelle::testkit::TemporaryFolder folder("kt_codings");
+    const std::string gif = FlatGif(4096, 4096);
+    ASSERT_LT(gif.size(), 15000u);
+    std::string frameOnly = GifClaiming(gif, 16384, 3500);
+    frameOnly.replace(6, 4, std::string("\x10\0\x10\0", 4)); // a screen of 16x16
+    const std::pair<const char*, std::string> hostile[] = {
+        {"rows.bmp", BitmapClaiming(16384, 4096, 24, 0, std::string(17000 - 54, '\x89'))},
+        {"runs.bmp", BitmapClaiming(4096, 4096, 8, 1, FlatRuns(4096, 1024))},
+        {"screen.gif", GifClaiming(gif, 16384, 3500)},
+        {"frame.gif", frameOnly},
+    };
+    kt::BitmapCache cache;
+    std::vector<std::string> paths;
+    const double start = ThreadSeconds();
+    for (const auto& [name, bytes] : hostile) {
+        paths.push_back((folder / name).string());
+        std::ofstream(paths.back(), std::ios::binary) << bytes;
+        EXPECT_EQ(cache.Get(paths.back()), nullptr) << name;
+    }
+    EXPECT_LT(ThreadSeconds() - start, 0.1) << "refused from the headers";
+    EXPECT_EQ(cache.Failures(), paths);
+
+    struct Real {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        unsigned width, height, bits;
+        int flags;
+    } reals[] = {
+        {"flat.gif", FIF_GIF, 2048, 2048, 8, 0},       {"runs.bmp", FIF_BMP, 2048, 1024, 8, BMP_SAVE_RLE},
+        {"rows.bmp", FIF_BMP, 1024, 512, 24, 0},       {"black.bmp", FIF_BMP, 2048, 1024, 1, 0},
+        {"flat.hdr", FIF_HDR, 1024, 512, 96, 0},       {"zip.exr", FIF_EXR, 2048, 1024, 96, EXR_ZIP},
+        {"piz.exr", FIF_EXR, 2048, 1024, 96, EXR_PIZ},
+    };
+    for (const Real& real : reals) {
+        SCOPED_TRACE(real.name);
+        const std::string path = (folder / real.name).string();
+        // The toolkit's reader refuses what its run-length writer makes.
+        if (real.format == FIF_BMP && real.flags == BMP_SAVE_RLE)
+            std::ofstream(path, std::ios::binary)
+                << BitmapClaiming(real.width, real.height, 8, 1, FlatRuns(real.width, real.height));
+        else
+            WriteFlat(path, real.format, real.width, real.height, real.bits, real.flags);
+        const auto image = kt::BitmapImage::Load(path);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ((std::pair{image->Width(), image->Height()}), (std::pair{int(real.width), int(real.height)}));
+        EXPECT_NEAR(image->Colour(0.5f, 0.5f).y, real.bits == 1 ? 0.0f : 137 / 255.0f, 0.01f);
     }
 }
 

@@ -32,61 +32,175 @@ float Clamp01(float v) {
     return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
 }
 
-// A picture's size as its header says, read before any pixel is decoded. Decoders
-// allocate what the header says, so a few damaged bytes could ask for gigabytes.
-bool HeaderSize(FREE_IMAGE_FORMAT format, const std::string& path, std::uint64_t& width, std::uint64_t& height) {
-    // The toolkit's JPEG reader decodes a progressive picture whole even when asked for its header.
-    if (format == FIF_JPEG) return JpegHeader::Size(path, width, height);
-    if (FreeImage_FIFSupportsNoPixels(format)) {
-        BitmapPtr header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
-        if (!header) return false;
-        width = FreeImage_GetWidth(header.get());
-        height = FreeImage_GetHeight(header.get());
-        return true;
-    }
-    if (format != FIF_GIF) return false;
-    // The logical screen the decoder allocates: two little-endian 16-bit numbers.
-    unsigned char bytes[10] = {};
+// At most `pixels` pixels for every `bytes` bytes of the file.
+struct Density {
+    std::uint64_t pixels, bytes;
+};
+
+// What a picture's header claims, read before any pixel is decoded: its size, and the most pixels a byte of
+// the file can give in the coding the header names. Decoders allocate what the header says, so a few damaged
+// bytes could ask for gigabytes; a file cut short is decoded whole at the size it claims, so a claim denser
+// than the coding can give is damage, not compression.
+struct Claim {
+    std::uint64_t width = 0, height = 0;
+    Density densest{0, 1};
+};
+
+// The densest real pictures are those of one flat colour: each bound below is the densest such picture measured
+// (FreeImage's writer, 4096 and 8192 pixels a side) or the coding's own limit, with a margin of about two.
+constexpr std::uint64_t kMargin = 2;
+
+// The first `count` bytes of the file; false when it is shorter.
+bool ReadHead(const std::string& path, unsigned char* bytes, std::size_t count) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return false;
-    const bool read = std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    const bool read = std::fread(bytes, 1, count, file) == count;
     std::fclose(file);
-    if (!read) return false;
-    width = bytes[6] | bytes[7] << 8;
-    height = bytes[8] | bytes[9] << 8;
+    return read;
+}
+
+std::uint32_t Little(const unsigned char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) value = value << 8 | bytes[i];
+    return value;
+}
+
+// The coding from the header: rows of bits a pixel as they are (a third of a pixel a byte at 24 bits, eight at
+// one), or runs of at most 255 pixels in two bytes (flat colour: 120 pixels a byte).
+bool BmpClaim(const std::string& path, Claim& claim) {
+    unsigned char header[34] = {};
+    if (!ReadHead(path, header, 26)) return false;
+    const std::uint32_t infoBytes = Little(header + 14, 4);
+    std::uint32_t bits = 0, compression = 0;
+    if (infoBytes == 12) { // the oldest header: 16-bit sides, no compression
+        claim.width = Little(header + 18, 2);
+        claim.height = Little(header + 20, 2);
+        bits = Little(header + 24, 2);
+    } else {
+        if (infoBytes < 40 || !ReadHead(path, header, sizeof header)) return false;
+        const auto width = static_cast<std::int32_t>(Little(header + 18, 4));
+        const auto height = static_cast<std::int32_t>(Little(header + 22, 4));
+        claim.width = width > 0 ? std::uint64_t(width) : 0;
+        claim.height = height == INT32_MIN ? 0 : std::uint64_t(height < 0 ? -std::int64_t(height) : height);
+        bits = Little(header + 28, 2);
+        compression = Little(header + 30, 4);
+    }
+    if (bits == 0) return false;
+    // 0: pixels as they are; 3: the same with masks naming the channels.
+    const bool asTheyAre = compression == 0 || compression == 3;
+    claim.densest = asTheyAre ? Density{8 * kMargin, bits} : Density{128 * kMargin, 1};
     return true;
 }
 
-// The most pixels a byte of a real picture of the format gives, with a wide margin over the
-// densest real pictures, those of one flat colour (8192x8192, measured). A file cut short is
-// decoded whole at the size its header claims, so a denser claim is damage, not compression.
-std::uint64_t PixelsPerByte(FREE_IMAGE_FORMAT format) {
+// The size of the first frame, which the decoder allocates, past the extensions before it; the logical screen
+// too, which a player would. Codes of at most 12 bits stand for strings that grow by a pixel a code: a flat
+// colour gives 1,170-1,310 pixels a byte, as codes restart once their table is full.
+bool GifClaim(const std::string& path, Claim& claim) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char head[13] = {};
+    bool read = std::fread(head, 1, sizeof head, file) == sizeof head;
+    const std::uint64_t screenWidth = Little(head + 6, 2), screenHeight = Little(head + 8, 2);
+    if (read && (head[10] & 0x80)) read = std::fseek(file, 3L << ((head[10] & 7) + 1), SEEK_CUR) == 0;
+    claim.width = claim.height = 0;
+    while (read) {
+        const int block = std::fgetc(file);
+        if (block == 0x2C) { // an image descriptor: left, top, width, height
+            unsigned char descriptor[8] = {};
+            read = std::fread(descriptor, 1, sizeof descriptor, file) == sizeof descriptor;
+            claim.width = Little(descriptor + 4, 2);
+            claim.height = Little(descriptor + 6, 2);
+            break;
+        }
+        // An extension: its label, then sub-blocks to an empty one.
+        read = block == 0x21 && std::fgetc(file) != EOF;
+        for (int length = 1; read && length > 0;) {
+            length = std::fgetc(file);
+            read = length != EOF && std::fseek(file, length, SEEK_CUR) == 0;
+        }
+    }
+    std::fclose(file);
+    if (!read) return false;
+    claim.width = std::max(claim.width, screenWidth);
+    claim.height = std::max(claim.height, screenHeight);
+    claim.densest = {2048, 1};
+    return true;
+}
+
+// The most pixels a byte of a real picture of the format gives.
+Density Densest(FREE_IMAGE_FORMAT format) {
     switch (format) {
     // Every 8x8 block of every component codes its DC in at least one bit, progressive or not:
     // no Huffman-coded picture passes 512 pixels a byte, flat colour reaches 170 (colour,
     // optimised or progressive) to 256 (grey, optimised). An arithmetic-coded one of flat
     // colour can go far past it, and is refused; textures are not made so.
     case FIF_JPEG:
-        return 1024;
+        return {1024, 1};
     // Deflate gives at most 1032 bytes a byte, each of 8 one-bit pixels: flat one-bit reaches 8117.
     case FIF_PNG:
-        return 16384;
+    case FIF_ICO: // of PNG or BMP pictures
+        return {16384, 1};
     // Run-length packets give at most 128 pixels for two bytes; the toolkit's reader of a damaged
     // one that claims more (5888 pixels from 20 bytes) hands back a picture that is not one.
     case FIF_TARGA:
-        return 128;
-    // A few thousand pixels a byte, as a one-bit picture deflated.
+        return {128, 1};
+    // Runs of at most 127 values in two bytes, for each of four channels: flat colour gives 15.6.
+    case FIF_HDR:
+        return {16 * kMargin, 1};
+    // Sixteen rows deflated together: flat colour gives 162 (PIZ 49, PXR24 143, B44 84).
+    case FIF_EXR:
+        return {256 * kMargin, 1};
+    // Runs of at most 128 bytes in two, a channel at a time, eight pixels a byte at one bit: flat
+    // 8-bit grey gives 60.
+    case FIF_PSD:
+        return {512 * kMargin, 1};
+    // Runs of at most 63 bytes in two, eight one-bit pixels a byte.
+    case FIF_PCX:
+        return {252 * kMargin, 1};
+    // Runs of at most 256 bytes in three, eight one-bit pixels a byte.
+    case FIF_RAS:
+        return {2048 * kMargin, 3};
+    // Pixels as they are, as text or bits: at most eight a byte (one-bit, raw).
+    case FIF_PBM:
+    case FIF_PBMRAW:
+    case FIF_PGM:
+    case FIF_PGMRAW:
+    case FIF_PPM:
+    case FIF_PPMRAW:
+    case FIF_XPM:
+        return {8 * kMargin, 1};
+    // One float a pixel at least.
+    case FIF_PFM:
+        return {kMargin, 4};
+    // The rest, a few thousand pixels a byte, as a one-bit picture deflated (a flat one-bit TIFF
+    // gives 1,640 deflated, 420 in LZW codes). Some codings have no bound of their own on flat
+    // colour (TIFF's fax codings, WebP's lossless one): flat pictures denser than this are refused.
     default:
-        return 4096;
+        return {4096, 1};
     }
 }
 
+bool HeaderClaim(FREE_IMAGE_FORMAT format, const std::string& path, Claim& claim) {
+    if (format == FIF_BMP) return BmpClaim(path, claim);
+    if (format == FIF_GIF) return GifClaim(path, claim);
+    claim.densest = Densest(format);
+    // The toolkit's JPEG reader decodes a progressive picture whole even when asked for its header.
+    if (format == FIF_JPEG) return JpegHeader::Size(path, claim.width, claim.height);
+    if (!FreeImage_FIFSupportsNoPixels(format)) return false;
+    BitmapPtr header(FreeImage_Load(format, path.c_str(), FIF_LOAD_NOPIXELS));
+    if (!header) return false;
+    claim.width = FreeImage_GetWidth(header.get());
+    claim.height = FreeImage_GetHeight(header.get());
+    return true;
+}
+
 // Larger than any texture a scene needs, and each pixel must come from the file.
-bool SizeIsSensible(FREE_IMAGE_FORMAT format, std::uint64_t width, std::uint64_t height, std::uint64_t fileSize) {
+bool SizeIsSensible(const Claim& claim, std::uint64_t fileSize) {
     constexpr std::uint64_t kLargestSide = 16384, kMostPixels = std::uint64_t(1) << 26;
-    if (width == 0 || height == 0 || width > kLargestSide || height > kLargestSide) return false;
-    const std::uint64_t pixels = width * height;
-    return pixels <= kMostPixels && pixels <= fileSize * PixelsPerByte(format);
+    if (claim.width == 0 || claim.height == 0 || claim.width > kLargestSide || claim.height > kLargestSide)
+        return false;
+    const std::uint64_t pixels = claim.width * claim.height;
+    return pixels <= kMostPixels && pixels * claim.densest.bytes <= fileSize * claim.densest.pixels;
 }
 
 // Whether a TGA's bytes hold every pixel its header claims, walked before the toolkit decodes
@@ -131,12 +245,11 @@ std::shared_ptr<const BitmapImage> BitmapImage::Load(const std::string& path) {
     FREE_IMAGE_FORMAT format = FreeImage_GetFileType(path.c_str(), 0);
     if (format == FIF_UNKNOWN) format = FreeImage_GetFIFFromFilename(path.c_str());
     if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(format)) return nullptr;
-    std::uint64_t width = 0, height = 0;
+    Claim claim;
     std::error_code error;
     const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
-    if (error || !HeaderSize(format, path, width, height) || !SizeIsSensible(format, width, height, fileSize))
-        return nullptr;
-    if (format == FIF_TARGA && !TgaHoldsItsPixels(path, width, width * height)) return nullptr;
+    if (error || !HeaderClaim(format, path, claim) || !SizeIsSensible(claim, fileSize)) return nullptr;
+    if (format == FIF_TARGA && !TgaHoldsItsPixels(path, claim.width, claim.width * claim.height)) return nullptr;
     BitmapPtr source(FreeImage_Load(format, path.c_str(), 0));
     if (!source) return nullptr;
     bool hasAlpha = FreeImage_IsTransparent(source.get()) || FreeImage_GetBPP(source.get()) == 32;
