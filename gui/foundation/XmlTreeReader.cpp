@@ -138,14 +138,20 @@ void XMLCALL OnOther(void* user, const XML_Char* data, int length) {
 }
 
 // An encoding the parser does not know, one byte a character, through the
-// toolkit's conversion; a byte that stands for nothing in it is an error.
+// toolkit's conversion; a byte that stands for nothing in it is an error. One
+// whose characters take two or four bytes (a "UTF16" or "UCS-2" the parser
+// does not know by that name) has no such table: the parser refuses the file.
+// A name the toolkit does not know either reads as Latin-1, as in its own read.
 int XMLCALL OnUnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
     wxCSConv conversion(wxString::FromUTF8Unchecked(name));
+    if (conversion.GetMBNulLen() != 1) return XML_STATUS_ERROR;
     info->map[0] = 0;
     for (int byte = 1; byte < 256; ++byte) {
-        const char bytes[2] = {static_cast<char>(byte), 0};
+        const char bytes[1] = {static_cast<char>(byte)};
         wchar_t wide[4] = {};
-        info->map[byte] = conversion.MB2WC(wide, bytes, 4) == wxCONV_FAILED ? -1 : static_cast<int>(wide[0]);
+        // The byte alone: the conversion reads no terminator past it.
+        const std::size_t length = conversion.ToWChar(wide, 4, bytes, 1);
+        info->map[byte] = length != wxCONV_FAILED && length >= 1 && wide[0] ? static_cast<int>(wide[0]) : -1;
     }
     info->data = nullptr;
     info->convert = nullptr;

@@ -74,6 +74,31 @@ TEST(XmlTreeReader, GivesTheTreeTheToolkitsReadGives) {
     }
 }
 
+// The parser hands an encoding it does not know to the reader, which can only give it a table of one byte a
+// character: one of two- or four-byte characters under a name the parser does not know (the conversion of each
+// byte read past the byte, on the stack) is refused, whatever the bytes; one-byte encodings are read through the
+// table.
+TEST(XmlTreeReader, AnEncodingOfWiderCharactersThanABytesIsRefused) {
+    struct Case {
+        const char* encoding;
+        bool read;
+    } cases[] = {
+        {"UTF16", false},     {"UCS-2", false}, {"UCS-4", false},       {"UTF32", false},
+        {"ISO-8859-2", true}, {"KOI8-R", true}, {"windows-1252", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const std::string bytes = std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?><Options/>";
+        wxLogNull quiet;
+        wxXmlDocument document;
+        EXPECT_EQ(XmlTreeReader::Read(document, bytes), c.read);
+        EXPECT_EQ(XmlFiles::LoadBytes(document, bytes, "options.xml"), c.read);
+        if (c.read) {
+            EXPECT_EQ(document.GetRoot()->GetName(), "Options");
+        }
+    }
+}
+
 // Megabytes in one token, through the read every GUI XML file goes through.
 TEST(XmlTreeReader, ATokenOfMegabytesIsReadWhole) {
     const std::size_t size = std::size_t{4} << 20;
