@@ -168,7 +168,8 @@ public:
              }},
             {".skm document", "materialDocument", "", "Oak.skm",
              [](const fs::path& file) {
-                 return ReadSkmDocument(wxString(file.string())).GetRoot() != nullptr;
+                 wxXmlDocument document;
+                 return ReadSkmDocument(wxString(file.string()), document);
              }},
         };
     }

@@ -98,7 +98,8 @@ wxString DecodeEntities(const wxString& text) {
     return decoded;
 }
 
-wxXmlDocument ReadSkmDocument(const wxString& skmPath) {
+bool ReadSkmDocument(const wxString& skmPath, wxXmlDocument& document) {
+    document = wxXmlDocument();
     ZipArchive archive(skmPath);
     ZipArchive::Entry entry;
     for (bool more = archive.First(entry); more; more = archive.Next(entry)) {
@@ -112,10 +113,10 @@ wxXmlDocument ReadSkmDocument(const wxString& skmPath) {
             bytes.append(data, size);
             return true;
         });
-        wxXmlDocument document;
-        if (read && XmlFiles::LoadBytes(document, bytes, skmPath + " (document.xml)")) return document;
+        // Read into the caller's document: a copy of the tree costs the square of its siblings.
+        if (read && XmlFiles::LoadBytes(document, bytes, skmPath + " (document.xml)")) return true;
     }
-    return {};
+    return false;
 }
 
 int ImportSkmFolder(const wxString& folder, orvelle::iface::ISketchupContext* context) {
@@ -130,9 +131,9 @@ int ImportSkmFolder(const wxString& folder, orvelle::iface::ISketchupContext* co
     files.Sort();
     int count = 0;
     for (const wxString& file : files) {
-        const wxXmlDocument document = ReadSkmDocument(file);
+        wxXmlDocument document;
+        if (!ReadSkmDocument(file, document) || document.GetRoot()->GetName() != "materialDocument") continue;
         const wxXmlNode* root = document.GetRoot();
-        if (!root || root->GetName() != "materialDocument") continue;
         ++count;
         if (!scene) continue;
         for (const wxXmlNode* element : Children(root, "mat:material")) ImportMaterial(element, scene);

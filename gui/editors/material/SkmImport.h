@@ -15,9 +15,10 @@ class ISketchupContext;
 // The largest "document.xml" read; a larger one is skipped unread.
 constexpr std::uint64_t kSkmDocumentBytes = std::uint64_t{16} << 20;
 
-// The first entry named "document.xml" (in any folder of the archive) that
-// parses as XML; an empty document (no root) when there is none.
-wxXmlDocument ReadSkmDocument(const wxString& skmPath);
+// Reads into `document` the first entry named "document.xml" (in any folder of
+// the archive) that parses as XML; false, with an empty document (no root),
+// when there is none.
+bool ReadSkmDocument(const wxString& skmPath, wxXmlDocument& document);
 
 // Reads every ".skm" file directly inside the folder (in name order; sub-folders
 // are not searched) and writes their attributes through the materials'
