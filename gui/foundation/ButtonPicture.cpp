@@ -1,6 +1,7 @@
 #include "ButtonPicture.h"
 
 #include "PathsManager.h"
+#include "PictureFile.h"
 
 #include <wx/image.h>
 #include <wx/intl.h>
@@ -21,11 +22,8 @@ wxBitmap ClearPicture(int side) {
 wxBitmap LoadButtonPicture(const wxString& relative, int side) {
     const PathsManager* paths = PathsManager::Get();
     const wxString file = paths ? paths->FindValidPath(relative) : wxString();
-    wxImage image;
-    if (!file.empty()) {
-        wxLogNull quiet;
-        image.LoadFile(file, wxBITMAP_TYPE_PNG);
-    }
+    // Through the check every picture the GUI reads goes through: a damaged file could claim gigabytes.
+    const wxImage image = file.empty() ? wxImage() : PictureFile::Load(file);
     if (image.IsOk()) return wxBitmap(image);
     wxLogWarning(_("The picture %s was not found; its button shows none."), relative);
     return ClearPicture(side);

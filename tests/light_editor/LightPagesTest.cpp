@@ -8,6 +8,7 @@
 #include "DialogAnswers.h"
 #include "EditEnd.h"
 #include "EventPump.h"
+#include "HostilePictures.h"
 #include "ExpandedComboBox.h"
 #include "LightBase.h"
 #include "LightFakes.h"
@@ -425,6 +426,46 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
     const Bytes twice =
         Bytes("II*\0\x08\0\0\0\x03\0", 10) + side('\0', 40000) + side('\0', 6) + side('\x01', 3) + Bytes(4, '\0');
     EXPECT_EQ(PictureFile::Problem(twice), "its TIFF gives a side twice");
+}
+
+// Each kind is held to what its coding gives a byte, as the engine holds it: a run-length bitmap with 1,024 rows of
+// the 4,096 it claims (runs give at most 128 pixels a byte), a 14 KB GIF claiming 16384x3500 (a flat colour's
+// codes give 1,300) and a 17,000-byte bitmap claiming 16384x4096 are refused with the reason; the densest real
+// pictures of each, flat colour, are measured and decode.
+TEST_F(ProjectorPageTest, EachKindIsHeldToThePixelsItsCodingGivesAByte) {
+    using namespace orvelle::testkit;
+    const std::string gif = FlatGif(4096, 4096);
+    ASSERT_LT(gif.size(), 15000u);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* problem;
+    } hostile[] = {
+        {"runs", BitmapClaiming(4096, 4096, 8, 1, FlatRuns(4096, 1024)), "its 4096 x 4096 pixels cannot lie in "},
+        {"gif", GifClaiming(gif, 16384, 3500), "its GIF frame claims 16384 x 3500 pixels in "},
+        {"rows", BitmapClaiming(16384, 4096, 24, 0, std::string(17000 - 54, '\x89')), "its BMP pixels need "},
+    };
+    for (const auto& c : hostile) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PictureFile::Problem(c.bytes).rfind(c.problem, 0), 0u) << PictureFile::Problem(c.bytes);
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        wxSize size;
+    } reals[] = {
+        {"runs", BitmapClaiming(2048, 1024, 8, 1, FlatRuns(2048, 1024)), wxSize(2048, 1024)},
+        {"gif", FlatGif(2048, 2048), wxSize(2048, 2048)},
+    };
+    for (const auto& c : reals) {
+        SCOPED_TRACE(c.name);
+        std::string problem;
+        const wxImage image = PictureFile::Decode(c.bytes, &problem);
+        EXPECT_EQ(problem, "");
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), c.size);
+        EXPECT_EQ(image.GetRed(c.size.x / 2, c.size.y / 2), 0x89);
+    }
 }
 
 // A bitmap of 8 or 4 bits a pixel with a 40-byte header, `colours` palette entries (0: as many as the bits number)

@@ -5,6 +5,7 @@
 #include "MaterialTemplateManager.h"
 #include "MenuTags.h"
 #include "PathsManager.h"
+#include "PictureFile.h"
 #include "ovEvents.h"
 #include "ovMessageDialog.h"
 #include "ovOnyxArtProvider.h"
@@ -32,8 +33,7 @@ constexpr int kMenuBarOffset = 110;
 wxBitmap PaintPicture() {
     const PathsManager* paths = PathsManager::Get();
     const wxString file = paths ? paths->FindValidPath("Images/paint_cursor.png") : wxString();
-    wxImage image;
-    if (!file.empty()) image.LoadFile(file, wxBITMAP_TYPE_PNG);
+    const wxImage image = file.empty() ? wxImage() : PictureFile::Load(file);
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 

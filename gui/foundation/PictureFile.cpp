@@ -37,16 +37,33 @@ std::string Sides(std::uint64_t width, std::uint64_t height) {
     return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// What a kind's reader finds: the size, or why there is none.
+// What a kind's reader finds: the size and the most pixels a byte of the file
+// can give in the coding its header names, or why there is none.
 struct Found {
     Header header;
     std::string problem;
+    std::uint64_t pixelsPerByte = kMaxPixelsPerByte;
 };
 
-Found Sized(wxBitmapType type, std::uint64_t width, std::uint64_t height) {
+// The densest real pictures are those of one flat colour: each kind's bound is
+// the densest such picture measured or its coding's own limit, with a margin.
+// A picture that claims more is damage, and its decoder would still allocate
+// all it claims.
+constexpr std::uint64_t kPngPixelsPerByte = kMaxPixelsPerByte; // deflated one-bit: 8,117
+// Every 8x8 block of every component costs a bit at least: flat colour gives 170-256.
+constexpr std::uint64_t kJpegPixelsPerByte = 1024;
+// Runs of at most 255 pixels in two bytes: flat colour gives 120.
+constexpr std::uint64_t kBmpRunsPixelsPerByte = 256;
+// Codes of at most 12 bits for strings that grow a pixel a code, restarted when
+// their table is full: flat colour gives 1,170-1,310.
+constexpr std::uint64_t kGifPixelsPerByte = 2048;
+// Deflated or LZW codes: flat one-bit gives 1,640 and 420.
+constexpr std::uint64_t kTiffPixelsPerByte = 4096;
+
+Found Sized(wxBitmapType type, std::uint64_t width, std::uint64_t height, std::uint64_t pixelsPerByte) {
     if (width == 0 || height == 0 || width > UINT32_MAX || height > UINT32_MAX)
         return {{}, "its header claims " + Sides(width, height) + " pixels"};
-    return {{type, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}, {}};
+    return {{type, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)}, {}, pixelsPerByte};
 }
 
 Found Refused(std::string problem) {
@@ -55,7 +72,7 @@ Found Refused(std::string problem) {
 
 Found ReadPng(Bytes bytes) {
     if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") return Refused("its PNG header is cut short");
-    return Sized(wxBITMAP_TYPE_PNG, Big(bytes, 16, 4), Big(bytes, 20, 4));
+    return Sized(wxBITMAP_TYPE_PNG, Big(bytes, 16, 4), Big(bytes, 20, 4), kPngPixelsPerByte);
 }
 
 bool IsFrameMarker(unsigned marker) {
@@ -81,7 +98,7 @@ Found ReadJpeg(Bytes bytes) {
         if (length < 2 || at + 2 + length > bytes.size()) return Refused("its JPEG segments are cut short");
         if (IsFrameMarker(marker)) {
             if (length < 8) return Refused("its JPEG frame header is cut short");
-            return Sized(wxBITMAP_TYPE_JPEG, Big(bytes, at + 7, 2), Big(bytes, at + 5, 2));
+            return Sized(wxBITMAP_TYPE_JPEG, Big(bytes, at + 7, 2), Big(bytes, at + 5, 2), kJpegPixelsPerByte);
         }
         at += 2 + length;
     }
@@ -185,7 +202,8 @@ Found ReadBmp(Bytes bytes) {
         compression = Little(bytes, 30, 4);
         colours = Little(bytes, 46, 4);
     }
-    if (width * height > kMaxPixels) return Sized(wxBITMAP_TYPE_BMP, width, height); // refused by the caller
+    if (width * height > kMaxPixels)
+        return Sized(wxBITMAP_TYPE_BMP, width, height, kMaxPixelsPerByte); // refused by the caller
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return Refused("its BMP has " + std::to_string(bits) + " bits a pixel");
     const bool unpacked = compression == 0 || compression == 3;
@@ -215,7 +233,8 @@ Found ReadBmp(Bytes bytes) {
     if (infoBytes != 12 && runs)
         if (std::string problem = BmpRunsProblem(bytes, offset, width, height, bits, palette); !problem.empty())
             return Refused(problem);
-    return Sized(wxBITMAP_TYPE_BMP, width, height);
+    // Unpacked rows were found whole above.
+    return Sized(wxBITMAP_TYPE_BMP, width, height, unpacked ? kMaxPixelsPerByte : kBmpRunsPixelsPerByte);
 }
 
 // Skips a chain of data sub-blocks from `at`, counting their bytes; false when
@@ -316,13 +335,14 @@ Found ReadGif(Bytes bytes) {
         // there would be decoded from the rest of the data.
         if (std::any_of(bytes.begin() + stop, bytes.begin() + at, [](char b) { return b == 0x21 || b == 0x2C; }))
             return Refused("its GIF frame's data goes on past its codes");
-        if (std::uint64_t{width} * height > data * kMaxPixelsPerByte)
+        if (std::uint64_t{width} * height > data * kGifPixelsPerByte)
             return Refused("its GIF frame claims " + Sides(width, height) + " pixels in " + std::to_string(data) +
                            " bytes");
         pixels += std::uint64_t{width} * height;
         if (pixels > kMaxPixels)
             return Refused("its GIF frames hold more than " + std::to_string(kMaxPixels) + " pixels");
-        if (first.header.type == wxBITMAP_TYPE_INVALID) first = Sized(wxBITMAP_TYPE_GIF, width, height);
+        if (first.header.type == wxBITMAP_TYPE_INVALID)
+            first = Sized(wxBITMAP_TYPE_GIF, width, height, kGifPixelsPerByte);
     }
     if (first.header.type == wxBITMAP_TYPE_INVALID) return Refused("its GIF holds no frame");
     return first;
@@ -352,7 +372,7 @@ Found ReadTiff(Bytes bytes) {
         if (std::exchange(given[tag - 256], true)) return Refused("its TIFF gives a side twice");
         (tag == 256 ? width : height) = type == 3 ? read(entry + 8, 2) : read(entry + 8, 4);
     }
-    return Sized(wxBITMAP_TYPE_TIFF, width, height);
+    return Sized(wxBITMAP_TYPE_TIFF, width, height, kTiffPixelsPerByte);
 }
 
 // No signature: known by a header of a kind of image and a map type the kind has.
@@ -395,7 +415,8 @@ Found ReadTga(Bytes bytes) {
     const std::uint64_t room = packed ? data / (1 + pixelBytes) * 128 : data / pixelBytes;
     if (width * height > room)
         return Refused("its TGA claims " + Sides(width, height) + " pixels in " + std::to_string(data) + " bytes");
-    return Sized(wxBITMAP_TYPE_TGA, width, height);
+    // Counted above, packet by packet.
+    return Sized(wxBITMAP_TYPE_TGA, width, height, kMaxPixelsPerByte);
 }
 
 Found Read(Bytes bytes) {
@@ -421,7 +442,7 @@ std::string Problem(std::string_view bytes, Header* header) {
     if (pixels > kMaxPixels)
         return "its " + Sides(found.header.width, found.header.height) + " pixels are more than " +
                std::to_string(kMaxPixels);
-    if (pixels > bytes.size() * kMaxPixelsPerByte)
+    if (pixels > bytes.size() * found.pixelsPerByte)
         return "its " + Sides(found.header.width, found.header.height) + " pixels cannot lie in " +
                std::to_string(bytes.size()) + " bytes";
     if (header) *header = found.header;

@@ -1,10 +1,11 @@
 #pragma once
-// A picture the light editor measures (a projector's image), checked before the
-// toolkit decodes it: the toolkit's decoders believe the sizes a file claims and
-// allocate by them, so a header of a few bytes claiming forty thousand pixels a
-// side asks for gigabytes, and some damaged headers stop it on an assertion or
-// make it read outside its buffers. Only the kinds the render engine also draws
-// are taken: PNG, JPEG, BMP, GIF, TIFF and TGA.
+// A picture the GUI reads (a projector's image the light editor measures, the
+// pictures of buttons and cursors), checked before the toolkit decodes it: the
+// toolkit's decoders believe the sizes a file claims and allocate by them, so a
+// header of a few bytes claiming forty thousand pixels a side asks for
+// gigabytes, and some damaged headers stop it on an assertion or make it read
+// outside its buffers. Only the kinds the render engine also draws are taken:
+// PNG, JPEG, BMP, GIF, TIFF and TGA.
 
 #include <cstdint>
 #include <string>
@@ -20,7 +21,8 @@ constexpr std::uint64_t kMaxFileBytes = std::uint64_t{512} << 20;
 // 16384 x 8192: beyond it a picture would take most of the memory a render has.
 constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 27;
 // No encoding these kinds use packs more pixels into a byte of the file than
-// this, short of a header that lies about its size.
+// this (PNG's), short of a header that lies about its size; each kind is held
+// to the bound of its own coding.
 constexpr std::uint64_t kMaxPixelsPerByte = 16384;
 
 struct Header {
