@@ -75,6 +75,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -515,6 +516,173 @@ double SceneBytes(orvelle::ruby::rubyModel& model) {
                             entry.bucket->Triangles().size() + entry.bucket->TexCoords().size());
     return bytes;
 }
+
+// Where the builds' time goes, in samples taken only while a build of one size runs: with
+// ORVELLE_PROFILE_SIZE=small or large, and ORVELLE_PERF_CONTROL and ORVELLE_PERF_ACK naming
+// the fifos of a `perf record --control=fifo:CONTROL,ACK -D -1`, sampling is switched on
+// for the builds of that size alone, each switch answered before the build goes on.
+class Profiled {
+public:
+    explicit Profiled(int side) {
+        static const char* const size = std::getenv("ORVELLE_PROFILE_SIZE");
+        static const char* const control = std::getenv("ORVELLE_PERF_CONTROL");
+        static const char* const ack = std::getenv("ORVELLE_PERF_ACK");
+        if (!size || !control || !ack || std::strcmp(size, side ? "large" : "small") != 0) return;
+        on_ = Switch(control, ack, "enable\n");
+    }
+    ~Profiled() {
+        if (on_) Switch(std::getenv("ORVELLE_PERF_CONTROL"), std::getenv("ORVELLE_PERF_ACK"), "disable\n");
+    }
+    Profiled(const Profiled&) = delete;
+    Profiled& operator=(const Profiled&) = delete;
+
+private:
+    static bool Switch(const char* control, const char* ack, const char* command) {
+        std::FILE* to = std::fopen(control, "w");
+        if (!to) return false;
+        std::fputs(command, to);
+        std::fclose(to);
+        std::FILE* from = std::fopen(ack, "r");
+        if (!from) return false;
+        char answer[16];
+        const bool answered = std::fgets(answer, sizeof answer, from) != nullptr;
+        std::fclose(from);
+        return answered;
+    }
+    bool on_ = false;
+};
+
+// One write of `bytes` into memory fresh from the system, as the engine receives a
+// scene: its pages asked for in one call, then written once. The cheapest such write
+// there is here; its memory goes back after the clock stops, as the engine's copy
+// outlives a build.
+struct FreshWrite {
+    explicit FreshWrite(std::size_t bytes) : bytes(bytes) {
+        if (bytes == 0) return;
+        block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block == MAP_FAILED) {
+            block = nullptr;
+            return;
+        }
+#ifdef MADV_POPULATE_WRITE
+        madvise(block, bytes, MADV_POPULATE_WRITE);
+#endif
+        std::memset(block, 1, bytes);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+    }
+    ~FreshWrite() {
+        if (block) munmap(block, bytes);
+    }
+    FreshWrite(const FreshWrite&) = delete;
+    FreshWrite& operator=(const FreshWrite&) = delete;
+
+    std::size_t bytes;
+    void* block = nullptr;
+};
+
+// The flat build against an honest floor at 10k and at 1M triangles, in one process, the
+// sizes by turns, each model made anew (as a user opens it) before every timed step, so
+// that neither the floor nor the build finds the host's objects read by the other. The
+// floor is the host's own reads of the faces and placements host_reads.rb lists (listed
+// before its clock starts) plus one write of the bytes the engine receives for the model
+// into fresh memory (FreshWrite); the build walks the model and uploads it into a new
+// engine scene. The bytes are counted once per size beforehand from a build that
+// uploads nothing, and the lists' kept pages given back after it, so that the first
+// timed 1M build is still a session's first. Each round: at 10k the floor and the build
+// three times each (a 10k build lasts milliseconds, where one time slice another
+// program takes moves it by a third), then at 1M once each, the floor first in one round
+// and the build first in the next, five rounds. Counters per size: small_/large_x_floor
+// (median build over median floor, wall clock), the same in processor time
+// (cpu_small_/cpu_large_x_floor), small_/large_build_ms, small_/large_floor_ms and
+// small_/large_write_ms (the floor's write alone), and first_large_x_floor (the first
+// round's: the session's first large build, its lists' memory fresh from the system).
+void BM_BuildOverFloor(benchmark::State& state) {
+    const long model = state.range(0);
+    constexpr long sizes[2] = {10000, 1000000};
+    constexpr int rounds = 5, smallPerRound = 3;
+    double bytes[2] = {0, 0};
+    std::vector<double> build[2], floor[2], write[2], buildCpu[2], floorCpu[2];
+    double firstBuild = 0, firstFloor = 0;
+    const auto make = [&](int side) {
+        ForgetModel();
+        OpenModel(model, sizes[side], false);
+    };
+    const auto timedFloor = [&](int side) {
+        make(side);
+        orvelle::ruby::RubyEval("$host_reads = HostReads.elements(Sketchup.active_model); nil");
+        double writeSeconds = 0;
+        std::optional<FreshWrite> written;
+        const Times t = Timed([&] {
+            benchmark::DoNotOptimize(ReadListed());
+            const auto start = std::chrono::steady_clock::now();
+            written.emplace(static_cast<std::size_t>(bytes[side]));
+            writeSeconds = Seconds(start);
+        });
+        orvelle::ruby::RubyEval("$host_reads = nil");
+        floor[side].push_back(t.wall * 1e3);
+        floorCpu[side].push_back(t.processor * 1e3);
+        write[side].push_back(writeSeconds * 1e3);
+    };
+    const auto timedBuild = [&](int side) {
+        make(side);
+        Build made;
+        const VALUE value = made.Model();
+        orvelle::thea::Engine().NewScene("Flat");
+        const Times t = Timed([&] {
+            Profiled profiled(side);
+            made.operation->ExportFlat(value, false);
+        });
+        orvelle::thea::Engine().NewScene("Empty");
+        build[side].push_back(t.wall * 1e3);
+        buildCpu[side].push_back(t.processor * 1e3);
+    };
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            make(side);
+            Build sizing;
+            bytes[side] = SceneBytes(*sizing.operation->BuildFlatModel(sizing.Model(), false));
+        }
+        orvelle::data::MeshListStorage::GiveBackKept();
+        for (int round = 0; round < rounds; ++round)
+            for (int side = 0; side < 2; ++side)
+                for (int again = 0; again < (side == 0 ? smallPerRound : 1); ++again)
+                    for (int turn = 0; turn < 2; ++turn) {
+                        if ((turn + round) % 2 == 0)
+                            timedFloor(side);
+                        else
+                            timedBuild(side);
+                    }
+        firstBuild = build[1].front(), firstFloor = floor[1].front();
+        state.SetIterationTime(1);
+    }
+    ForgetModel();
+    const char* names[2] = {"small", "large"};
+    for (int side = 0; side < 2; ++side) {
+        const std::string name = names[side];
+        state.counters[name + "_x_floor"] = Median(build[side]) / Median(floor[side]);
+        state.counters["cpu_" + name + "_x_floor"] = Median(buildCpu[side]) / Median(floorCpu[side]);
+        state.counters[name + "_build_ms"] = Median(build[side]);
+        state.counters[name + "_floor_ms"] = Median(floor[side]);
+        state.counters[name + "_write_ms"] = Median(write[side]);
+        state.counters[name + "_scene_MB"] = bytes[side] / 1e6;
+    }
+    state.counters["first_large_x_floor"] = firstBuild / firstFloor;
+    state.counters["load"] = LoadAverage();
+    std::string rows;
+    for (int side = 0; side < 2; ++side)
+        for (std::size_t k = 0; k < build[side].size(); ++k)
+            rows += (k ? ", " : side ? "; 1M " : "10k ") + std::to_string(build[side][k] / floor[side][k]).substr(0, 4);
+    state.SetLabel(rows + " build over floor in build order");
+}
+BENCHMARK(BM_BuildOverFloor)
+    ->ArgName("model")
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The process's resident memory ("VmRSS") or its peak since the last reset ("VmHWM"), in
 // bytes, as the system counts it: every page touched, the interpreter's too.
