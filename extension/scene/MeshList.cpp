@@ -25,6 +25,14 @@ std::size_t InPages(std::size_t bytes) {
     return (bytes + page - 1) / page * page;
 }
 
+// Pages asked for at a time ahead of the items: a list holds at most this much of them
+// unwritten, and a million-triangle model's lists ask a few hundred times.
+constexpr std::size_t Step = std::size_t{128} << 10;
+
+std::size_t InSteps(std::size_t bytes) {
+    return (bytes + Step - 1) / Step * Step;
+}
+
 bool IsMapped(std::size_t capacity) {
     return capacity >= MeshListStorage::MappedFrom;
 }
@@ -165,7 +173,7 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
         return;
     }
     const std::size_t doubled = std::max(needed, 2 * used);
-    if (doubled < MeshListStorage::MappedFrom) {
+    if (doubled <= MeshListStorage::HeapUpTo) {
         void* grown = ::operator new(doubled);
         if (used) std::memcpy(grown, block.items, used);
         MeshListStorage::Release(block);
@@ -174,7 +182,7 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
     }
     const std::size_t bytes = MappingBytes(used, needed);
     void* mapped = MapFresh(bytes);
-    const std::size_t ready = g_kept.MoveInto(static_cast<char*>(mapped), bytes);
+    const std::size_t ready = g_kept.MoveInto(static_cast<char*>(mapped), InSteps(needed));
     if (used) std::memcpy(mapped, block.items, used);
     MeshListStorage::Release(block);
     block.items = mapped, block.capacity = bytes, block.ready = ready;
@@ -185,7 +193,7 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
 void MeshListStorage::MakeReady(Block& block, std::size_t used, std::size_t needed) {
     if (needed > block.capacity) Grow(block, used, needed);
     if (needed <= block.ready) return;
-    const std::size_t ready = std::min(block.capacity, InWindows(needed));
+    const std::size_t ready = std::min(block.capacity, InSteps(needed));
     Populate(block.items, block.ready, ready);
     block.ready = ready;
 }

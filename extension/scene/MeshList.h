@@ -6,10 +6,14 @@
 // which the system makes costly, not to writing it. A vector that doubles copies its
 // contents into fresh memory at every step, touching about twice the list's final size.
 // Past a couple of megabytes this list instead owns a mapping of its own and grows by
-// moving that mapping: nothing is copied and each page is touched once. Its pages are
-// asked for a window of 2 MB at a time, ahead of the items written into them, and it
-// holds at most one window unused. Smaller lists come from the C++ heap and grow as a
-// vector does.
+// moving that mapping: nothing is copied and each page is touched once. A list starts
+// on the C++ heap and grows there as a vector does only while it is small (up to
+// HeapUpTo, about the largest list of a model of ten thousand triangles): past it, it
+// moves into a mapping of its own, so that a list of a large model copies a megabyte on
+// its way rather than four into fresh memory. Not sooner: every change to a mapping
+// makes the system stop the process's other threads' cores to forget its old pages,
+// which on a busy machine costs more than copying a small list. A mapping's pages are
+// asked for a step at a time (128 KB), just ahead of the items written into them.
 //
 // The pages of a mapping given back are kept, up to a bound, for the lists of the next
 // build: a model is usually built again at about the same size, and its lists then take
@@ -25,8 +29,11 @@ namespace orvelle::data {
 // The blocks behind MeshList, in bytes.
 class MeshListStorage {
 public:
-    // Lists from this many bytes on live in mappings of their own.
+    // A mapping holds at least this many bytes (its room, not its pages): a capacity from
+    // it on is a mapping's.
     static constexpr std::size_t MappedFrom = std::size_t{2} << 20;
+    // A list grows on the heap up to this many bytes; past them it moves into a mapping.
+    static constexpr std::size_t HeapUpTo = std::size_t{512} << 10;
 
     struct Block {
         void* items = nullptr;
@@ -35,8 +42,8 @@ public:
     };
 
     // Makes the first `needed` bytes ready, keeping the first `used`. A heap block grows
-    // to twice its size as a vector's storage does; a mapping by half, as moving it
-    // copies nothing. Throws std::bad_alloc when no memory is left, the block as it was.
+    // to twice its size as a vector's storage does, up to HeapUpTo; a mapping by half, as
+    // moving it copies nothing. Throws std::bad_alloc when no memory is left, the block as it was.
     static void MakeReady(Block& block, std::size_t used, std::size_t needed);
     // A mapping cut down to the whole pages that hold its first `used` bytes; a heap
     // block stays as it is.

@@ -81,6 +81,21 @@ TEST(MeshList, AMovedListTakesTheItemsAndLeavesNothingBehind) {
     }
 }
 
+// A large model's list copies its items only while it is small: past HeapUpTo it moves
+// into a mapping, whose growth moves pages, so its first megabytes are not copied again
+// into fresh memory at every doubling (at a million triangles those copies were a
+// twentieth of the build). A list of a small model stays on the heap.
+TEST(MeshList, AListLeavesTheHeapOnceItPassesASmallModelsSize) {
+    MeshList<std::uint8_t> list;
+    while (list.size() < MeshListStorage::HeapUpTo) list.push_back(Pattern<std::uint8_t>(list.size()));
+    EXPECT_LT(list.capacity(), MeshListStorage::MappedFrom) << "a small model's list stays on the heap";
+    list.push_back(Pattern<std::uint8_t>(list.size()));
+    EXPECT_GE(list.capacity(), MeshListStorage::MappedFrom) << "past the heap's share the list is a mapping";
+    const std::size_t items = 3 * MeshListStorage::MappedFrom;
+    while (list.size() < items) list.push_back(Pattern<std::uint8_t>(list.size()));
+    EXPECT_TRUE(HoldsPattern(list, items));
+}
+
 // A bucket holds no more room than a doubling list would below a couple of megabytes,
 // and past them at most half its size and one window more while it grows (a list that
 // doubles there holds up to twice its size, at a million triangles a hundred megabytes
