@@ -136,11 +136,14 @@ TEST_F(MaterialEditorTest, TheSameMaterialAgainKeepsOneReferenceAndRefreshesEver
 
     material->type = 2;
     material->name = L"Brick Renamed";
+    PumpEvents();
     const int starts = Count(context.log, "preview start");
     Open();
     EXPECT_EQ(material->ReferenceCount(), 4);
     EXPECT_EQ(editor->GetRememberedType(), 2);
     EXPECT_EQ(Status(1), "Brick Renamed");
+    EXPECT_EQ(Count(context.log, "preview start"), starts) << "not inside the step the showing holds open";
+    PumpEvents();
     EXPECT_EQ(Count(context.log, "preview start"), starts + 1) << "the preview renders again";
 
     editor->SetMaterial(nullptr, nullptr);
@@ -222,6 +225,7 @@ TEST_F(MaterialEditorTest, EditsAndLibraryMaterialsReachTheFrame) {
         material->texts = {{17, c.alias}};
         material->flags.clear();
         Open();
+        PumpEvents();
         const int starts = Count(context.log, "preview start");
         // An edit on the edit page marks the material custom at once, inside its own step ...
         Pick(editor->GetChannelPanel()->GetColorPanel()->GetColourPicker(), wxColour(10, 20, 30));

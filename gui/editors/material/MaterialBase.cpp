@@ -154,7 +154,7 @@ void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,
         ShowHeldParts(static_cast<bool>(material));
         if (material) type = material->GetType();
         UpdateTypeDisplay();
-        preview->Restart();
+        preview->RestartOnNextTurn();
         Layout();
         Refresh();
         preview->Refresh();
@@ -205,7 +205,8 @@ void MaterialBase::ReadModelAgain() {
     type = material->GetType();
     UpdateTypeDisplay();
     if (!wasShown) Layout();
-    preview->Restart();
+    // Not while the host is still taking a step back or making it again, which tells of the material as it goes.
+    preview->RestartOnNextTurn();
 }
 
 void MaterialBase::UpdateTypeDisplay() {

@@ -13,13 +13,14 @@
 #include "TippedControls.h"
 #include "RenderNumbers.h"
 #include "ToneMapSettings.h"
-#include "UndoableEdit.h"
 
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,7 @@ void ovMaterialPreview::CreateControls() {
 }
 
 void ovMaterialPreview::StopAll() {
+    restartQueued = false;
     pollTimer.Stop();
     startTimer.Stop();
     if (renderer) renderer->Stop();
@@ -169,6 +171,16 @@ void ovMaterialPreview::Restart() {
         startTimer.Restart();
 }
 
+void ovMaterialPreview::RestartOnNextTurn() {
+    if (restartQueued) return;
+    restartQueued = true;
+    // Queued on this panel: a panel destroyed first takes its queued calls with it.
+    CallAfter([this] {
+        if (!std::exchange(restartQueued, false)) return;
+        Restart();
+    });
+}
+
 void ovMaterialPreview::RetryStart() {
     if (!renderer) return;
     if (renderer->Stop())
@@ -181,22 +193,23 @@ void ovMaterialPreview::ShowStatus(const wxString& text) {
     if (wxStatusBar* status = FindParentStatusBar(this)) status->SetStatusText(text, 0);
 }
 
+// No undo step of its own: a preview is no action of the user's. The pictures the renderer writes for a channel
+// that follows the modeller's material need a moment's edit of the model, which the extension takes back at once
+// when no step is open, and which joins the user's own step when one is.
 bool ovMaterialPreview::StartRender() {
-    return UndoableEdit("(ov) Preview Render", context, [&] {
-        if (!sceneValid) {
-            ShowStatus(_("ERROR: Selected preview scene is invalid."));
-            return false;
-        }
-        pollTimer.Stop();
-        if (!renderer || renderer->IsRendering()) return false;
-        renderer->SetMaterial(material);
-        if (!renderer->Start()) {
-            ShowStatus(_("ERROR: Unable to start material preview render."));
-            return false;
-        }
-        pollTimer.Start(kPollMilliseconds);
-        return true;
-    });
+    if (!sceneValid) {
+        ShowStatus(_("ERROR: Selected preview scene is invalid."));
+        return false;
+    }
+    pollTimer.Stop();
+    if (!renderer || renderer->IsRendering()) return false;
+    renderer->SetMaterial(material);
+    if (!renderer->Start()) {
+        ShowStatus(_("ERROR: Unable to start material preview render."));
+        return false;
+    }
+    pollTimer.Start(kPollMilliseconds);
+    return true;
 }
 
 void ovMaterialPreview::OnPollTimer(wxTimerEvent& event) {

@@ -37,13 +37,18 @@ public:
     void SetContext(orvelle::iface::ISketchupContext* context);
     // Renders the material again, as soon as the running preview has stopped.
     void Restart();
+    // Restart, from the next turn of the window's events: out of the step the caller
+    // may hold open at the host (showing a material is no step of the user's) and out
+    // of an undo or redo under way, so what the start writes for the moment is taken
+    // back. Stopping drops it.
+    void RestartOnNextTurn();
 
     ImageCanvas* GetCanvas() const { return canvas; }
     ExpandedComboBox* GetSceneChooser() const { return sceneChooser; }
     wxButton* GetRefreshButton() const { return refreshButton; }
     bool IsSceneValid() const { return sceneValid; }
     bool IsPolling() const { return pollTimer.IsRunning(); }
-    bool IsWaitingToStart() const { return startTimer.IsRunning(); }
+    bool IsWaitingToStart() const { return restartQueued || startTimer.IsRunning(); }
 
 private:
     void CreateControls();
@@ -75,6 +80,7 @@ private:
     std::vector<wxString> scenePaths;
     wxButton* refreshButton = nullptr;
     bool sceneValid = false;
+    bool restartQueued = false;
     wxTimer pollTimer;
     DebounceTimer startTimer;
 };
