@@ -69,10 +69,21 @@ VALUE OnTransaction(VALUE, VALUE) {
 
 } // namespace
 
+namespace {
+
+// A flag that is up already is not written again: the host makes a step of every write, and one that changes
+// nothing would be an undo step of no one's action (after the modeller's own edit, or on opening a model).
+void RaiseChangedFlag(const SmartRubyPointer& material) {
+    RubyDictionary* d = RubyDictionary::Instance();
+    if (material.Call(d->id_get_attribute, "Orvelle", "mat_changed") == Qtrue) return;
+    material.Call(d->id_set_attribute, "Orvelle", "mat_changed", Qtrue);
+}
+
+} // namespace
+
 void FlagMaterialChanged(OrvelleApp& app, VALUE material) {
     reference_pointer<ui::ValueUtilityList> list(new ui::ValueUtilityList(&app));
-    SmartRubyPointer held(list->Values(), material);
-    held.Call(RubyDictionary::Instance()->id_set_attribute, "Orvelle", "mat_changed", Qtrue);
+    RaiseChangedFlag(SmartRubyPointer(list->Values(), material));
 }
 
 void ArmMaterialObserver(OrvelleApp& app) {
@@ -87,7 +98,7 @@ void ArmMaterialObserver(OrvelleApp& app) {
     SmartRubyPointer material(list->Values());
     for (long i = 0; i < RARRAY_LEN(all.Value()); ++i) {
         material = RARRAY_AREF(all.Value(), i);
-        material.Call(d->id_set_attribute, "Orvelle", "mat_changed", Qtrue);
+        RaiseChangedFlag(material);
     }
 }
 

@@ -14,11 +14,11 @@ void DefineMatObserver();
 void DefineAppObserver();
 
 // When OrvelleMatObserver is defined: a new one watches the active model's materials,
-// and every material of the active model is flagged as changed.
+// and every material of the active model is flagged as changed (a flag up already is left).
 void ArmMaterialObserver(OrvelleApp& app);
 // When OrvelleAppObserver is defined: a new one watches the active model's undo and redo.
 void ArmModelObserver();
-// Sets "mat_changed" of the dictionary "Orvelle" to Ruby true on the material.
+// Sets "mat_changed" of the dictionary "Orvelle" to Ruby true on the material, unless it holds true already.
 void FlagMaterialChanged(OrvelleApp& app, VALUE material);
 
 } // namespace ruby

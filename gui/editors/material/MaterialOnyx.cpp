@@ -6,6 +6,7 @@
 #include "MenuTags.h"
 #include "PathsManager.h"
 #include "PictureFile.h"
+#include "UndoableEdit.h"
 #include "ovEvents.h"
 #include "ovMessageDialog.h"
 #include "ovOnyxArtProvider.h"
@@ -158,5 +159,6 @@ void MaterialOnyx::OnResetAll(wxCommandEvent&) {
     if (question.ShowModal() != wxID_YES) return;
     orvelle::iface::ISketchupContext* context = GetContext();
     const reference_pointer<orvelle::iface::ISceneIterator> scene(context ? context->GetSceneIterator() : nullptr);
-    if (scene) scene->ResetAllMaterials();
+    // The user asked for it: one step, which one Undo takes back whole.
+    if (scene) UndoableEdit("(ov) Reset All Materials", context, [&] { scene->ResetAllMaterials(); });
 }
