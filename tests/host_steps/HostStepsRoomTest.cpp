@@ -9,24 +9,31 @@
 
 #include "BumpChannelEdit.h"
 #include "CategoryFilePicker.h"
+#include "AlphaChannelEdit.h"
 #include "ColorChannelEdit.h"
 #include "Context.h"
 #include "DialogAnswers.h"
 #include "EditEnd.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
+#include "EmitterChannelEdit.h"
 #include "EventPump.h"
 #include "GuiExports.h"
 #include "LinkedAddOn.h"
 #include "GuiInterop.h"
 #include "IFrameManager.h"
+#include "IPreviewRender.h"
 #include "ILight.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
 #include "ITemplateMaterial.h"
 #include "LightOnyx.h"
+#include "MaterialMisc.h"
 #include "MaterialChannelEdit.h"
 #include "MaterialOnyx.h"
+#include "MaterialTemplate.h"
+#include "MaterialTemplateManager.h"
+#include "MenuItem.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "RenderManager.h"
@@ -34,16 +41,19 @@
 #include "RenderOnyx.h"
 #include "ResourceCollection.h"
 #include "SampleRoom.h"
+#include "Spinner.h"
 #include "ShownWindow.h"
 #include "RenderToIdle.h"
 #include "TestWait.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
 #include "ovOnyxButton.h"
+#include "ovMaterialPreview.h"
 #include "ovOnyxMenus.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bmpbuttn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/statusbr.h>
@@ -51,7 +61,9 @@
 
 #include <chrono>
 #include <functional>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace orvelle::testkit;
 using orvelle::testkit::Eval;
@@ -81,6 +93,24 @@ ovOnyxMenuButton* Item(ovOnyxMenu* menu, const wxString& label) {
     return nullptr;
 }
 
+// The open model as its file would hold it, byte for byte.
+std::string ModelBytes() {
+    return Text("JSON.generate(Sketchup::ModelFile::Writer.new(Sketchup.active_model).document, allow_nan: true)");
+}
+
+std::size_t RedoCount() {
+    return NUM2ULONG(Eval("Sketchup.active_model._redo_steps.length"));
+}
+
+// Empty when the two models are the same, else where they part (the whole files would bury it).
+std::string Parting(const std::string& expected, const std::string& actual) {
+    if (expected == actual) return {};
+    std::size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
+    const std::size_t from = at < 80 ? 0 : at - 80;
+    return "expected ..." + expected.substr(from, 200) + "...\nfound    ..." + actual.substr(from, 200) + "...";
+}
+
 class HostStepsRoomTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -106,6 +136,9 @@ protected:
         lightEditor = ShownWindow<LightOnyx>();
         ASSERT_NE(renderWindow, nullptr);
         ASSERT_NE(lightEditor, nullptr);
+        // The material editor's preview renders the first of the shipped preview scenes.
+        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
+        OptionsManager::Get().PreviewSelect = 0;
         PumpEvents();
         // Every start of a host operation from now on, with whether one was open then.
         Eval(
@@ -121,6 +154,64 @@ protected:
     static std::string StartsCuttingAnOpenOne() { return Text("$starts.select(&:last).map(&:first).inspect"); }
 
     bool RenderEnds() { return WaitUntilRenderIdle(*renderWindow->GetRenderManager()); }
+
+    // The material editor opened on a material of the room, as the pick tool opens it.
+    MaterialOnyx* EditMaterial(const wchar_t* name) {
+        reference_pointer<orvelle::iface::ITemplateMaterial> material = context->GetSceneIterator()->FindMaterial(name);
+        if (!material) return nullptr;
+        app->GetGuiInterop()->OpenMaterialDialog(material.get(), context);
+        return ShownWindow<MaterialOnyx>();
+    }
+
+    // The material chosen in the editor's From Scene menu, as the user chooses it.
+    static void ChooseFromScene(MaterialOnyx* editor, const wxString& name) {
+        editor->GetFromSceneMenu()->Click();
+        ovOnyxButton* item = MenuItem(editor->GetFromSceneMenu()->GetDropDown()->GetRootColumn(), name);
+        ASSERT_NE(item, nullptr) << name;
+        item->Click();
+        editor->GetFromSceneMenu()->GetDropDown()->Hide();
+    }
+
+    // What the windows do once an action has ended has ended too: the editor's edit has settled and the preview
+    // it asked for has rendered.
+    void Settle(MaterialOnyx* editor) {
+        orvelle::iface::IPreviewRender* preview = render->GetPreviewRender();
+        ASSERT_TRUE(TurnUntil(
+            [&] {
+                return (!editor || (!editor->GetChannelPanel()->GetPreviewTimer().IsRunning() &&
+                                    !editor->GetPreview()->IsWaitingToStart() && !editor->GetPreview()->IsPolling())) &&
+                       !preview->IsRendering() && !wxTheApp->HasPendingEvents();
+            },
+            std::chrono::seconds(60)));
+        PumpEvents();
+    }
+
+    // A text field's new value, typed and left as the user leaves it, once the typing has ended.
+    void TypeAndLeave(wxTextCtrl* field, const wxString& text, MaterialOnyx* editor) {
+        field->SetFocus();
+        TypeKeys(field, text);
+        LeaveField(field);
+        TurnFor(std::chrono::milliseconds(EditEnd::PauseMs + 300));
+        Settle(editor);
+    }
+
+    // Edit > Undo takes the model from `after` back to `before` in one step, and Edit > Redo makes it again, with
+    // the windows open: nothing they do after either is a step, and both stay open to the next.
+    void ExpectUndoAndRedo(MaterialOnyx* editor, const std::string& before, const std::string& after) {
+        const std::size_t steps = StepCount();
+        const std::size_t redoable = RedoCount();
+        ASSERT_GT(steps, 0u);
+        Eval("Host.undo");
+        Settle(editor);
+        EXPECT_EQ(Parting(before, ModelBytes()), "") << "Undo took back the last action whole, and only it";
+        EXPECT_EQ(StepCount(), steps - 1) << StepsSince(0);
+        EXPECT_EQ(RedoCount(), redoable + 1) << "nothing was written after Undo";
+        Eval("Host.redo");
+        Settle(editor);
+        EXPECT_EQ(Parting(after, ModelBytes()), "") << "Redo made it again";
+        EXPECT_EQ(StepCount(), steps) << StepsSince(0);
+        EXPECT_EQ(RedoCount(), redoable) << "nothing was written after Redo";
+    }
 
     static inline orvelle::OrvelleApp* app = nullptr;
     orvelle::Context* context = nullptr;
@@ -302,3 +393,300 @@ TEST_F(HostStepsRoomTest, ConvertingALightToItsOwnKindLeavesNoStep) {
         }
     }
 }
+
+namespace {
+
+// Showing a material in the material editor and the previews the editor renders are no steps, on each channel that
+// can follow the modeller's material, locked to it or not, with and without a picture of the modeller's on the
+// material (the previews write that picture out through the model for a moment). The lock and a typed picture are
+// one named step each, which Edit > Undo takes back whole with the editor open, and Edit > Redo makes again.
+TEST_F(HostStepsRoomTest, ShowingAndPreviewingAMaterialAreNoStepOnAnyChannelLockOrModellerPicture) {
+    const wxString folder = wxString::FromUTF8(TestFolder()) + "/preview steps";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString modellers = folder + "/modeller.png", typed = folder + "/typed.png", other = folder + "/other.png";
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(modellers, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxImage(4, 4).SaveFile(typed, wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(wxImage(6, 6).SaveFile(other, wxBITMAP_TYPE_PNG));
+    DialogAnswers answers; // any box but those answered below fails the test
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    Settle(editor);
+    MaterialChannelEdit* page = editor->GetChannelPanel();
+    const struct {
+        const char* what;
+        BaseChannelEdit* panel;
+        const char* lockStep;
+        const char* textureStep;
+    } channels[] = {
+        {"colour", page->GetColorPanel(), "(ov) Material Color Lock Changed", "(ov) Material Color Texture Changed"},
+        {"reflection", page->GetReflectionPanel(), "(ov) Material Reflection Lock Changed",
+         "(ov) Material Reflection Texture Changed"},
+        {"bump", page->GetBumpPanel(), "(ov) Material Bump Lock Changed", "(ov) Material Bump Texture Changed"},
+    };
+    int made = 0;
+    for (const auto& channel : channels) {
+        for (const bool locked : {true, false}) {
+            for (const bool picture : {true, false}) {
+                const std::string name = "Case " + std::to_string(++made);
+                SCOPED_TRACE(name + ": " + channel.what + (locked ? ", locked" : ", unlocked") +
+                             (picture ? ", with the modeller's picture" : ", no picture"));
+                Eval("$case = $m.materials.add('" + name + "')" +
+                     (picture ? "; $case.texture = '" + modellers.utf8_string() + "'" : ""));
+                std::size_t before = StepCount();
+                ChooseFromScene(editor, name);
+                Settle(editor);
+                ASSERT_EQ(editor->GetStatusLine()->GetStatusText(1), name) << "the editor shows the material";
+                EXPECT_EQ(StepsSince(before), "[]") << "showing it and its preview";
+                if (channel.panel->IsLocked() != locked) {
+                    const std::string unlocked = ModelBytes();
+                    before = StepCount();
+                    // A channel let go of the modeller's picture asks for one of its own.
+                    if (!locked && picture && channel.panel == page->GetColorPanel()) answers.Path(typed);
+                    Click(channel.panel->GetLockButton());
+                    Settle(editor);
+                    ASSERT_EQ(channel.panel->IsLocked(), locked);
+                    EXPECT_EQ(StepsSince(before), std::string("[\"") + channel.lockStep + "\"]");
+                    ExpectUndoAndRedo(editor, unlocked, ModelBytes());
+                }
+                const std::string untyped = ModelBytes();
+                before = StepCount();
+                TypeAndLeave(channel.panel->GetTexturePicker()->GetTextField(), other, editor);
+                EXPECT_EQ(StepsSince(before), std::string("[\"") + channel.textureStep + "\"]");
+                const bool shown = channel.panel->IsLocked();
+                ExpectUndoAndRedo(editor, untyped, ModelBytes());
+                EXPECT_EQ(channel.panel->IsLocked(), shown) << "the editor shows the lock after Undo and Redo";
+            }
+        }
+    }
+}
+
+// A write that would store what the model holds already is no step. Opening a saved model leaves it unmodified,
+// with nothing to undo; recolouring a material in the modeller is the modeller's one step; Material Tools > Reset
+// All is one named step when answered Yes (taken back whole by Undo), none when answered No or when nothing is set.
+TEST_F(HostStepsRoomTest, AWriteThatChangesNothingIsNoStep) {
+    const std::string file = TestFolder() + "/written again.skp";
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    Settle(editor);
+    // Some render settings on two materials, as a user leaves them.
+    TypeAndLeave(editor->GetChannelPanel()->GetMiscPanel()->GetIorSpinner()->GetTextField(), "1.3", editor);
+    ChooseFromScene(editor, "Oak Floor");
+    Settle(editor);
+    TypeAndLeave(editor->GetChannelPanel()->GetBumpPanel()->GetSizeSpinner()->GetTextField(), "2", editor);
+    const auto resetAll = [&](int answer) {
+        DialogAnswers answers;
+        answers.Button(answer);
+        editor->GetToolsMenu()->Click();
+        ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
+        ASSERT_NE(item, nullptr);
+        item->Click();
+        editor->GetToolsMenu()->GetDropDown()->Hide();
+        Settle(editor);
+        EXPECT_EQ(answers.asked.size(), 1u) << "the user was asked";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> action;
+        const char* steps;
+        bool undone; // the step, undone, gives the model before the action
+    } cases[] = {
+        {"recolouring a material in the modeller", [] { Eval("$m.materials['Plaster'].color = [120, 40, 30]"); },
+         "[\"Edit Material\"]", true},
+        {"Reset All answered No", [&] { resetAll(wxID_NO); }, "[]", false},
+        {"Reset All answered Yes", [&] { resetAll(wxID_YES); }, "[\"(ov) Reset All Materials\"]", true},
+        {"Reset All with nothing to reset", [&] { resetAll(wxID_YES); }, "[]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string unchanged = ModelBytes();
+        const std::size_t before = StepCount();
+        c.action();
+        EXPECT_EQ(StepsSince(before), c.steps);
+        if (c.undone) {
+            ExpectUndoAndRedo(editor, unchanged, ModelBytes());
+        } else {
+            EXPECT_EQ(Parting(unchanged, ModelBytes()), "");
+        }
+    }
+
+    // Saved and opened again: of what the add-on's start on the opened model writes, only the context id that the
+    // running add-on gives each opening differs from the file, and only it is written. (The cameras are left out
+    // of the comparison: the modeller rounds their up directions again as it reads them.)
+    Eval("$m.save('" + file + "')");
+    Eval(
+        "$without_id = lambda { |m| d = Sketchup::ModelFile::Writer.new(m).document; "
+        "d['dictionaries']['Orvelle'].delete('ContextID'); d.delete('camera'); d['pages'].each { |p| "
+        "p.delete('camera') }; "
+        "JSON.generate(d, allow_nan: true) }");
+    const std::string saved = Text("$without_id.($m)");
+    const std::string id = "Sketchup.active_model.get_attribute('Orvelle', 'ContextID').inspect";
+    const std::string savedId = Text(id);
+    Eval("Sketchup.open_file('" + file + "')");
+    PumpEvents();
+    ASSERT_NE(Eval("Sketchup.active_model.equal?($m)"), Qtrue) << "a new model";
+    EXPECT_EQ(StepsSince(0), "[\"Set Attribute\"]") << "the context id alone";
+    EXPECT_NE(Text(id), savedId);
+    EXPECT_EQ(Parting(saved, Text("$without_id.(Sketchup.active_model)")), "");
+}
+
+// A walk of mixed user actions drawn from seeded numbers, on a material that wears a picture of the modeller's:
+// typed pictures and locks on each channel that can follow the modeller's material, the other channels' values,
+// templates, Edit > Undo and Edit > Redo, renders, and the editors closed and opened again. After every action the
+// model has changed in exactly one step or not at all, and Edit > Undo takes back exactly the last step made (Redo
+// making it again), while the windows show what they show.
+TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActions) {
+    const wxString folder = wxString::FromUTF8(TestFolder()) + "/walk";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString pictures[] = {folder + "/first.png", folder + "/second.png", folder + "/third.png"};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(wxImage(4 + i, 4 + i).SaveFile(pictures[i], wxBITMAP_TYPE_PNG));
+    Eval("$m.materials['Plaster'].texture = '" + pictures[0].utf8_string() + "'");
+    DialogAnswers none; // a box would fail the test
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    Settle(editor);
+    const MaterialTemplateManager* store = MaterialTemplateManager::Get();
+    ASSERT_GT(store->GetCategoryCount(), 0);
+    const auto channelOf = [&](int which) -> BaseChannelEdit* {
+        MaterialChannelEdit* page = editor->GetChannelPanel();
+        BaseChannelEdit* panels[] = {page->GetColorPanel(), page->GetReflectionPanel(), page->GetBumpPanel()};
+        return panels[which % 3];
+    };
+
+    for (const unsigned seed : {7u, 2024u}) {
+        std::mt19937 draw(seed);
+        const auto pick = [&](int count) {
+            return static_cast<int>(draw() % static_cast<unsigned>(count));
+        };
+        // The model after each step made since the walk began; `at` names the one the model holds, those after it
+        // are the steps Redo makes again.
+        std::vector<std::string> states{ModelBytes()};
+        std::size_t at = 0;
+        const std::size_t start = StepCount();
+        for (int step = 0; step < 24; ++step) {
+            std::string what;
+            bool moved = false; // Undo or Redo moved along the steps; any other action makes one or none
+            switch (pick(11)) {
+            case 0:
+            case 1: {
+                const int channel = pick(3), picture = pick(3);
+                what = "picture " + std::to_string(picture) + " typed on channel " + std::to_string(channel);
+                if (!editor) break;
+                TypeAndLeave(channelOf(channel)->GetTexturePicker()->GetTextField(), pictures[picture], editor);
+                break;
+            }
+            case 2: {
+                const int channel = pick(3);
+                what = "lock clicked on channel " + std::to_string(channel);
+                if (!editor) break;
+                Click(channelOf(channel)->GetLockButton());
+                Settle(editor);
+                break;
+            }
+            case 3: {
+                const wxColour colours[] = {wxColour(200, 30, 30), wxColour(30, 200, 30), wxColour(30, 30, 200)};
+                const int colour = pick(3);
+                what = "colour " + std::to_string(colour) + " picked";
+                if (!editor) break;
+                Pick(editor->GetChannelPanel()->GetColorPanel()->GetColourPicker(), colours[colour]);
+                Settle(editor);
+                break;
+            }
+            case 4: {
+                const char* values[] = {"1.5", "2.25", "40"};
+                const int field = pick(3), value = pick(3);
+                what = "value " + std::string(values[value]) + " typed in field " + std::to_string(field);
+                if (!editor) break;
+                MaterialChannelEdit* page = editor->GetChannelPanel();
+                wxTextCtrl* fields[] = {page->GetBumpPanel()->GetSizeSpinner()->GetTextField(),
+                                        page->GetEmitterPanel()->GetPowerSpinner()->GetTextField(),
+                                        page->GetMiscPanel()->GetIorSpinner()->GetTextField()};
+                TypeAndLeave(fields[field], values[value], editor);
+                break;
+            }
+            case 5: {
+                const int category = pick(store->GetCategoryCount());
+                const int index = pick(store->GetTemplateCount(category));
+                const wxString name = store->GetTemplate(category, index)->GetName();
+                what = "template " + name.utf8_string();
+                if (!editor) break;
+                editor->GetTemplatesMenu()->Click();
+                auto* sub = dynamic_cast<ovOnyxSubMenuButton*>(MenuItem(
+                    editor->GetTemplatesMenu()->GetDropDown()->GetRootColumn(), store->GetCategoryName(category)));
+                ASSERT_NE(sub, nullptr);
+                sub->Click();
+                ovOnyxButton* item = MenuItem(sub->GetColumn(), name);
+                ASSERT_NE(item, nullptr);
+                item->Click();
+                editor->GetTemplatesMenu()->GetDropDown()->Hide();
+                Settle(editor);
+                break;
+            }
+            case 6:
+                what = "Edit > Undo";
+                if (at == 0) break;
+                Eval("Host.undo");
+                Settle(editor);
+                --at;
+                moved = true;
+                break;
+            case 7:
+                what = "Edit > Redo";
+                if (at + 1 >= states.size()) break;
+                Eval("Host.redo");
+                Settle(editor);
+                ++at;
+                moved = true;
+                break;
+            case 8:
+                what = "a render";
+                ASSERT_TRUE(renderWindow->GetRenderManager()->Start(0));
+                ASSERT_TRUE(RenderEnds());
+                Settle(editor);
+                break;
+            case 9:
+                what = editor ? "the material editor closed" : "the material editor opened";
+                if (editor) {
+                    editor->Close();
+                    editor = nullptr;
+                } else {
+                    editor = EditMaterial(L"Plaster");
+                    ASSERT_NE(editor, nullptr);
+                }
+                Settle(editor);
+                break;
+            case 10:
+                what = lightEditor ? "the light editor closed" : "the light editor opened";
+                if (lightEditor) {
+                    lightEditor->Close();
+                    lightEditor = nullptr;
+                } else {
+                    Eval("Host.choose_menu('Plugins', 'Orvelle', 'Light Editor')");
+                    lightEditor = ShownWindow<LightOnyx>();
+                    ASSERT_NE(lightEditor, nullptr);
+                }
+                Settle(editor);
+                break;
+            }
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", action " + std::to_string(step) + ": " + what);
+            const std::string now = ModelBytes();
+            // A render is the step "Orvelle Render" whatever it leaves in the model.
+            const bool rendered = what == "a render" && StepCount() == start + at + 1;
+            if (!moved && (now != states[at] || rendered)) {
+                EXPECT_EQ(StepCount(), start + at + 1) << "one step for the action: " << StepsSince(start);
+                if (rendered) {
+                    EXPECT_EQ(Text("Sketchup.active_model._undo_steps.last"), "Orvelle Render");
+                }
+                states.resize(at + 1);
+                states.push_back(now);
+                ++at;
+            } else {
+                EXPECT_EQ(Parting(states[at], now), "") << "the model as it was at that step";
+            }
+            ASSERT_EQ(StepCount(), start + at) << "no step for what changed nothing: " << StepsSince(start);
+            if (at > 0) ExpectUndoAndRedo(editor, states[at - 1], states[at]);
+            if (HasFatalFailure() || HasFailure()) return;
+        }
+    }
+}
+
+} // namespace

@@ -21,6 +21,8 @@
 #include <wx/sizer.h>
 #include <wx/statline.h>
 
+#include <utility>
+
 using namespace orvelle::iface;
 
 namespace {
@@ -250,8 +252,13 @@ bool MaterialChannelEdit::Ignoring() const {
     return !material || updating;
 }
 
-void MaterialChannelEdit::UnlinkBehindLockedColour(IChannel* channel) const {
-    if (channel->IsLinked() && colorPanel->IsLocked()) channel->SetDataType(channel->GetDataType() & ~DataLinked);
+void MaterialChannelEdit::UnlinkBehindLockedColour(BaseChannelEdit* panel, IChannel* channel) {
+    if (!channel->IsLinked() || !colorPanel->IsLocked()) return;
+    channel->SetDataType(channel->GetDataType() & ~DataLinked);
+    // The lock shows the cut link at once, as the next reading of the material would; no edit of its own.
+    const bool was = std::exchange(updating, true);
+    panel->SetLocked(false);
+    updating = was;
 }
 
 wxString MaterialChannelEdit::AskTextureFile() {
@@ -292,7 +299,7 @@ void MaterialChannelEdit::StyleEdit(BaseChannelEdit* panel, const char* label, b
     UndoableEdit(label, context, [&] {
         const reference_pointer<IChannel> channel = ChannelOf(panel);
         if (!channel) return;
-        if (unlinks) UnlinkBehindLockedColour(channel.get());
+        if (unlinks) UnlinkBehindLockedColour(panel, channel.get());
         int bits = channel->GetDataType();
         wxString file = TextureOf(channel.get());
         const bool textured = panel->IsTextured();
@@ -326,7 +333,7 @@ void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label,
     UndoableEdit(label, context, [&] {
         const reference_pointer<IChannel> channel = ChannelOf(panel);
         if (!channel) return;
-        if (unlinks) UnlinkBehindLockedColour(channel.get());
+        if (unlinks) UnlinkBehindLockedColour(panel, channel.get());
         float red = 0, green = 0, blue = 0;
         ChannelsFromColour(panel->GetColour(), red, green, blue);
         channel->SetColor(red, green, blue);
@@ -339,7 +346,7 @@ void MaterialChannelEdit::TextureEdit(BaseChannelEdit* panel, const char* label,
     UndoableEdit(label, context, [&] {
         const reference_pointer<IChannel> channel = ChannelOf(panel);
         if (!channel) return;
-        if (unlinks) UnlinkBehindLockedColour(channel.get());
+        if (unlinks) UnlinkBehindLockedColour(panel, channel.get());
         const wxString path = panel->GetTexturePath();
         channel->SetTexture(path.wc_str());
         Edited();

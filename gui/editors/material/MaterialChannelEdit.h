@@ -94,8 +94,9 @@ private:
     bool Ignoring() const;
     reference_pointer<orvelle::iface::IChannel> ChannelOf(const BaseChannelEdit* panel) const;
     // Reflection and bump edits behind a locked colour panel stop at the
-    // channel: its link to the host material is cut first.
-    void UnlinkBehindLockedColour(orvelle::iface::IChannel* channel) const;
+    // channel: its link to the host material is cut first, and the panel's
+    // lock shows it.
+    void UnlinkBehindLockedColour(BaseChannelEdit* panel, orvelle::iface::IChannel* channel);
     // The user's texture file, or empty when cancelled.
     wxString AskTextureFile();
 
