@@ -141,6 +141,7 @@ class ExtensionModuleTest < Minitest::Test
     $orvelle_render = OrvelleLib.new
     boom = RuntimeError.new("refused")
     material = Object.new
+    material.define_singleton_method(:get_attribute) { |*| nil }
     material.define_singleton_method(:set_attribute) { |*| raise boom }
     raised = assert_raises(RuntimeError) { OrvelleMatObserver.new.onMaterialChange(nil, material) }
     assert_same boom, raised

@@ -129,6 +129,7 @@ TEST_F(MaterialEditorTest, TheSameMaterialAgainKeepsOneReferenceAndRefreshesEver
     EXPECT_EQ(Status(1), "Brick");
     EXPECT_TRUE(editor->GetTemplatesMenu()->IsEnabled());
     EXPECT_TRUE(editor->GetNotebook()->IsShown());
+    PumpEvents(); // the preview starts out of the step the showing holds open
     EXPECT_EQ(context.preview.material, static_cast<orvelle::iface::IApply*>(material.get()));
     ASSERT_GE(context.log.size(), 3u);
     const std::vector<std::string> undo(context.log.begin(), context.log.begin() + 3);
@@ -348,7 +349,9 @@ TEST_F(MaterialEditorTest, ToolsAndThePaintButtonActOnTheContext) {
     EXPECT_EQ(Count(context.log, "reset all"), 0);
     answers.Then(wxID_YES);
     MenuItem(tools, "Reset All")->Click();
-    EXPECT_EQ(context.log, std::vector<std::string>{"reset all"}) << "no undo step around it";
+    const std::vector<std::string> reset{
+        "valid?", "get operation", "start (ov) Reset All Materials", "reset all", "valid?", "get operation", "commit"};
+    EXPECT_EQ(context.log, reset) << "one undo step around it";
     ASSERT_EQ(answers.asked.size(), 2u);
     EXPECT_EQ(answers.asked[1].title, "Reset All Materials?");
 
@@ -364,7 +367,7 @@ TEST_F(MaterialEditorTest, ToolsAndThePaintButtonActOnTheContext) {
     MenuItem(tools, "Install Library")->Click();
     MenuItem(tools, "Import Material Attributes")->Click();
     EXPECT_EQ(asked, (std::vector<wxString>{"Install Material Library...", "Select the directory to import..."}));
-    EXPECT_EQ(context.log, std::vector<std::string>{"reset all"});
+    EXPECT_EQ(context.log, reset);
 
     editor->GetPaintButton()->Click();
     EXPECT_EQ(context.log.back(), "material tool");
