@@ -12,6 +12,7 @@ class ILight;
 class ISketchupContext;
 class ITemplateMaterial;
 class IUIHelper;
+struct ExtensionText;
 } // namespace orvelle::iface
 
 // The comments that matter to callers:
@@ -22,6 +23,10 @@ class IUIHelper;
 // - SendRenderMessage: kind 1 is the render window's status text, 2 a log line, 3 a log line and an error dialog;
 //   queued, shown in the next idle pass.
 // - SendRenderQuestion: asks a Yes/No question and waits for the answer; false without a controller.
+// - SendRenderText: texts of the extension's list (ExtensionTexts.h), a line each, worded in the user's language; kind
+//   1 is the render window's status text, 3 a log line and an error dialog; queued as SendRenderMessage is.
+// - AskRenderText: SendRenderQuestion for a text of the list.
+// - WordText: a text of the list in the user's language, into a buffer of `length` characters with its terminator.
 // clang-format off
 #define ORVELLE_GUI_ENTRY_POINTS(X)                                                                                   \
     X(OpenRenderDialog, Required, void, (orvelle::iface::ISketchupContext * context))                                 \
@@ -34,7 +39,10 @@ class IUIHelper;
     X(RefreshDialogs, Optional, void, (orvelle::iface::ISketchupContext * context))                                   \
     X(GetUIHelperObject, Required, orvelle::iface::IUIHelper*, ())                                                    \
     X(SendRenderMessage, Required, void, (const wchar_t* text, int kind))                                             \
-    X(SendRenderQuestion, Required, bool, (const wchar_t* text))
+    X(SendRenderQuestion, Required, bool, (const wchar_t* text))                                                      \
+    X(SendRenderText, Required, void, (const orvelle::iface::ExtensionText* lines, int count, int kind))              \
+    X(AskRenderText, Required, bool, (const orvelle::iface::ExtensionText* text))                                     \
+    X(WordText, Required, void, (const orvelle::iface::ExtensionText* text, wchar_t* buffer, int length))
 // clang-format on
 
 namespace orvelle::iface::gui_entry {

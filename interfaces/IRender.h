@@ -13,6 +13,7 @@ class ICamera;
 class IFrameManager;
 class IPreviewRender;
 class ISceneIterator;
+struct RenderEnd;
 
 // The render object of one model context: builds the engine scene, starts and
 // steers the final render and keeps the model's render settings. Both libraries
@@ -53,21 +54,9 @@ public:
     virtual IFrameManager* GetFrameManager() = 0;   // borrowed
     virtual IPreviewRender* GetPreviewRender() = 0; // borrowed
     virtual ISceneIterator* GetSceneIterator() = 0; // borrowed
-    // After the engine reported a render's end: true when the render had errors (parts
-    // of the scene the engine did not accept, an error that ended it, files it could not
-    // read). The buffer gets, once, what went wrong at the end and was not told yet;
-    // empty when nothing more is to be told.
-    virtual bool GetEndReport(wchar_t* buffer, int length) = 0;
-    // After the engine reported a render's end: why that render had errors, in a few words
-    // for a status line, the first thing that went wrong (end_reason::kEngineError, "2
-    // textures could not be read (Oak Floor, Fabric)"), or the error that ended it when there
-    // is no picture; empty when it had none. True when an error ended the render before the
-    // engine finished its first pass, so that there is no picture, whatever was told of its
-    // errors before.
-    virtual bool GetEndReason(wchar_t* buffer, int length) = 0;
-    // After the engine reported a render's end: true when its start told its errors in a
-    // box already, so that its end tells them in none.
-    virtual bool ErrorsToldAtStart() = 0;
+    // After the engine reported the end of the render (an animation's frame) that started last: its record, filled
+    // once then; false, with the record untouched, before that.
+    virtual bool GetEnd(RenderEnd* end) = 0;
     // The model's tone-map and post-effect settings, every one read once into the record, for one conversion of
     // the picture. False when they could not be read.
     virtual bool GetToneMap(ToneMapSettings* settings) = 0;

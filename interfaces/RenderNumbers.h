@@ -14,23 +14,12 @@ inline constexpr int kFinal = 7;
 inline constexpr int kMaterialPreview = 13;
 } // namespace render_kind
 
-// The kind of a text sent through IMessager::SendRenderMessage.
+// The kind of a text sent through IMessager::SendRenderMessage and the GUI's SendRenderText.
 namespace message_kind {
 inline constexpr int kStatus = 1; // the render window's status bar
 inline constexpr int kLog = 2;    // a log line
 inline constexpr int kError = 3;  // a log line and an error dialog
-// The status text that gives a scene build's time: the seconds come between the two parts,
-// which the GUI recognises to show the text in the user's language.
-inline constexpr const char* kBuildTimeBefore = "Geometry Processing Time: ";
-inline constexpr const char* kBuildTimeAfter = " (s)";
 } // namespace message_kind
-
-// IRender::GetEndReason for a render the engine ended on an error: the engine's own words
-// are in the end report (told in the log and the box); the status line says it in the
-// user's language, as the GUI says every text of the extension's own.
-namespace end_reason {
-inline constexpr const char* kEngineError = "the engine stopped on an error";
-} // namespace end_reason
 
 // Bits of the mode of IRender::Start.
 namespace start_mode {

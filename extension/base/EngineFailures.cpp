@@ -11,8 +11,6 @@ namespace {
 constexpr std::size_t kLoggedCalls = 8;
 // A message naming more than this many things would not fit on the screen.
 constexpr std::size_t kNamedSubjects = 8;
-// Calls made outside every subject: settings and steps that name themselves.
-constexpr const wchar_t* kUnnamedSubject = L"other parts of the scene";
 
 thread_local EngineFailures* innermost = nullptr;
 thread_local EngineSubject* innermostSubject = nullptr;
@@ -38,9 +36,10 @@ bool EngineFailures::AnyUnreported() const {
     return false;
 }
 
-std::wstring EngineFailures::Report(const std::function<void(const std::wstring&)>& log) {
+std::optional<iface::ExtensionText> EngineFailures::Report(const std::function<void(const std::wstring&)>& log) {
     std::size_t logged = 0, unlogged = 0;
-    std::vector<std::wstring> subjects;
+    std::vector<iface::ExtensionText> subjects;
+    std::vector<std::pair<iface::TextId, std::wstring>> seen;
     for (Call& call : calls_) {
         if (call.reported) continue;
         call.reported = true;
@@ -50,19 +49,32 @@ std::wstring EngineFailures::Report(const std::function<void(const std::wstring&
         } else {
             ++unlogged;
         }
-        const std::wstring subject = call.subject.empty() ? kUnnamedSubject : call.subject;
-        if (std::find(subjects.begin(), subjects.end(), subject) == subjects.end()) subjects.push_back(subject);
+        // Calls made outside every subject: settings and steps that name themselves.
+        iface::ExtensionText subject =
+            call.subject.value_or(iface::ExtensionText{iface::TextId::SubjectOtherParts, {}});
+        std::pair<iface::TextId, std::wstring> key{subject.id,
+                                                   subject.parameters.empty() ? L"" : subject.parameters[0].value};
+        if (std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+        seen.push_back(std::move(key));
+        subjects.push_back(std::move(subject));
     }
     if (unlogged > 0) log(L"The engine refused " + std::to_wstring(unlogged) + L" more calls.");
-    if (subjects.empty()) return {};
-    std::wstring text = L"The engine did not accept ";
-    for (std::size_t i = 0; i < subjects.size() && i < kNamedSubjects; ++i) text += (i ? L", " : L"") + subjects[i];
-    if (subjects.size() > kNamedSubjects)
-        text += L" and " + std::to_wstring(subjects.size() - kNamedSubjects) + L" more";
-    return text + L".";
+    if (subjects.empty()) return std::nullopt;
+    iface::TextParameter named;
+    const std::size_t more = subjects.size() > kNamedSubjects ? subjects.size() - kNamedSubjects : 0;
+    named.texts.assign(subjects.begin(), subjects.end() - static_cast<std::ptrdiff_t>(more));
+    if (more == 0) return iface::ExtensionText{iface::TextId::EngineDidNotAccept, {std::move(named)}};
+    iface::TextParameter andMore;
+    andMore.texts.push_back({iface::TextId::SubjectsAndMore, {std::move(named), {std::to_wstring(more), {}}}});
+    return iface::ExtensionText{iface::TextId::EngineDidNotAccept, {std::move(andMore)}};
 }
 
-EngineSubject::EngineSubject(std::wstring words) : words_(std::move(words)), outer_(innermostSubject) {
+EngineSubject::EngineSubject(iface::TextId subject) : text_{subject, {}}, outer_(innermostSubject) {
+    innermostSubject = this;
+}
+
+EngineSubject::EngineSubject(iface::TextId kind, const std::wstring& name)
+    : text_{kind, {{name, {}}}}, outer_(innermostSubject) {
     innermostSubject = this;
 }
 
@@ -70,13 +82,9 @@ EngineSubject::~EngineSubject() {
     innermostSubject = outer_;
 }
 
-const std::wstring& EngineSubject::Current() {
-    static const std::wstring none;
-    return innermostSubject ? innermostSubject->words_ : none;
-}
-
-std::wstring Named(const wchar_t* kind, const std::wstring& name) {
-    return std::wstring(kind) + L" \"" + name + L"\"";
+std::optional<iface::ExtensionText> EngineSubject::Current() {
+    if (!innermostSubject) return std::nullopt;
+    return innermostSubject->text_;
 }
 
 } // namespace orvelle::thea

@@ -3,11 +3,14 @@
 // export, a render start, a preview step). While a collection is open on a thread,
 // every engine call made there whose answer means failure is noted in it as the call
 // with its arguments, e.g. `KSDK_AddModel("Oak Floor")`, together with what the call
-// was about in the user's words (the innermost open `EngineSubject`). Collections
+// was about, a text for the user (the innermost open `EngineSubject`). Collections
 // nest: an inner one hands what it noted to the outer one when it closes, so what was
 // reported once is not reported again. Outside any collection nothing is noted.
 
+#include "ExtensionTexts.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,40 +28,39 @@ public:
 
     bool Any() const { return !calls_.empty(); }
     bool AnyUnreported() const;
-    // The failures not reported yet, marked reported, as one sentence naming what they
-    // were about ("the material "Oak Floor", the light "Lamp""); empty when there were
-    // none. The calls themselves go to `log` (the first few, then how many more), so
-    // that a refused call can still be traced.
-    std::wstring Report(const std::function<void(const std::wstring&)>& log);
+    // The failures not reported yet, marked reported, as one text naming what they were
+    // about (the engine did not accept the material "Oak Floor", the light "Lamp"); none
+    // when there were none. The calls themselves go to `log` (the first few, then how many
+    // more), so that a refused call can still be traced.
+    std::optional<iface::ExtensionText> Report(const std::function<void(const std::wstring&)>& log);
 
 private:
     struct Call {
         std::string text;
-        std::wstring subject;
+        std::optional<iface::ExtensionText> subject;
         bool reported = false;
     };
     std::vector<Call> calls_;
     EngineFailures* outer_;
 };
 
-// What the engine calls made on this thread while it is open are about, in the user's
-// words: "the light \"Lamp\"". Subjects nest; the innermost one names a failed call.
+// What the engine calls made on this thread while it is open are about, a text for the
+// user: the light "Lamp". Subjects nest; the innermost one names a failed call.
 class EngineSubject {
 public:
-    explicit EngineSubject(std::wstring words);
+    explicit EngineSubject(iface::TextId subject);
+    // One thing of the model by its name.
+    EngineSubject(iface::TextId kind, const std::wstring& name);
     ~EngineSubject();
     EngineSubject(const EngineSubject&) = delete;
     EngineSubject& operator=(const EngineSubject&) = delete;
 
-    // The innermost open subject's words; empty when none is open.
-    static const std::wstring& Current();
+    // The innermost open subject; none when none is open.
+    static std::optional<iface::ExtensionText> Current();
 
 private:
-    std::wstring words_;
+    iface::ExtensionText text_;
     EngineSubject* outer_;
 };
-
-// `kind "name"`, the way a subject names one thing of the model.
-std::wstring Named(const wchar_t* kind, const std::wstring& name);
 
 } // namespace orvelle::thea

@@ -32,4 +32,14 @@ bool GuiInterop::IsComplete() const {
     return true;
 }
 
+std::wstring GuiInterop::Word(iface::TextId id) const {
+    if (!WordText) return {};
+    constexpr int kLength = 512;
+    wchar_t words[kLength] = {};
+    const iface::ExtensionText text{id, {}};
+    WordText(&text, words, kLength);
+    words[kLength - 1] = L'\0';
+    return words;
+}
+
 } // namespace orvelle

@@ -2,6 +2,7 @@
 // The GUI library as the extension binds it: the library loaded from the plug-in
 // folder and its entry points resolved by name.
 
+#include "ExtensionTexts.h"
 #include "GuiEntryPoints.h"
 #include "reference_data.h"
 #include "Win32Library.h"
@@ -25,6 +26,8 @@ public:
     // Every required entry point is bound; an optional one may be null, and its caller checks.
     bool IsComplete() const;
     const std::wstring& LibraryFileName() const { return fileName_; }
+    // A text of the list without parameters in the user's language, as the library words it; empty without one.
+    std::wstring Word(iface::TextId id) const;
 
     // One address per entry point of the list, all null until bound.
 #define ORVELLE_GUI_ENTRY_ADDRESS(name, need, result, parameters) iface::gui_entry::name* name = nullptr;

@@ -10,6 +10,7 @@ class ModelContext;
 namespace iface {
 class IFrameManager;
 class ILibrary;
+struct ExtensionText;
 } // namespace iface
 
 class BuildTarget {
@@ -28,8 +29,10 @@ public:
     // the engine will not render through the chosen camera at the render size. With
     // `fromView`, the view is rendered whichever page is chosen.
     virtual bool SetupCameras(Camera& camera, bool fromView) = 0;
-    // A message to the GUI's render log; kind is a message_kind (RenderNumbers.h).
-    virtual void Report(const wchar_t* text, int kind) = 0;
+    // A line of the GUI's render log, as it is.
+    virtual void LogLine(const wchar_t* line) = 0;
+    // A text of the list for the user; kind is a message_kind (RenderNumbers.h).
+    virtual void Tell(const iface::ExtensionText& text, int kind) = 0;
 
 protected:
     ~BuildTarget() = default;

@@ -4,9 +4,11 @@
 #include "Context.h"
 #include "Dictionary.h"
 #include "OperationCapsule.h"
+#include "GuiInterop.h"
 #include "OrvelleApp.h"
 #include "RubyDictionary.h"
 #include "SmartRubyPointer.h"
+#include "StringUtils.h"
 #include "ValueUtilityList.h"
 #include "rubyLight.h"
 
@@ -30,19 +32,20 @@ enum class Procedure {
     AllComponentsAll,
 };
 
+// The entries of the Plugins menu, worded by the GUI library in the user's language.
 struct MenuEntry {
-    const char* text;
+    iface::TextId text;
     Procedure procedure;
 };
 
 constexpr MenuEntry kMenuItems[] = {
-    {"Render", Procedure::Render},
-    {"Point Light Tool", Procedure::PointLight},
-    {"Spot Light Tool", Procedure::SpotLight},
-    {"Light Editor", Procedure::LightEditor},
-    {"Material Editor", Procedure::Material},
-    {"View Tool", Procedure::View},
-    {"Options", Procedure::Options},
+    {iface::TextId::MenuRender, Procedure::Render},
+    {iface::TextId::MenuPointLightTool, Procedure::PointLight},
+    {iface::TextId::MenuSpotLightTool, Procedure::SpotLight},
+    {iface::TextId::MenuLightEditor, Procedure::LightEditor},
+    {iface::TextId::MenuMaterialEditor, Procedure::Material},
+    {iface::TextId::MenuViewTool, Procedure::View},
+    {iface::TextId::MenuOptions, Procedure::Options},
 };
 
 struct ToolbarEntry {
@@ -214,7 +217,8 @@ void OrvelleApp::BuildMenus() {
     SmartRubyPointer ui(values_.get(), dictionary_->cls_UI);
     SmartRubyPointer plugins(values_.get(), ui.Call(dictionary_->id_menu, "Plugins"));
     SmartRubyPointer submenu(values_.get(), plugins.Call(dictionary_->id_add_submenu, "Orvelle"));
-    for (const MenuEntry& item : kMenuItems) AddItem(submenu.Value(), item.text, item.procedure, this);
+    for (const MenuEntry& item : kMenuItems)
+        AddItem(submenu.Value(), ToNarrow(gui_->Word(item.text)).c_str(), item.procedure, this);
     CallWithBlock(ui.Value(), dictionary_->id_add_context_menu_handler, 0, nullptr, ContextMenuBlock, this);
 
     SmartRubyPointer sketchup(values_.get(), dictionary_->cls_Sketchup);

@@ -4,6 +4,9 @@
 // the preview took the engine, and the render log. The owner outlives its preview.
 
 namespace orvelle {
+namespace iface {
+struct ExtensionText;
+} // namespace iface
 
 class PreviewOwner {
 public:
@@ -13,8 +16,10 @@ public:
     virtual int GetRenderKind() = 0;
     // The preview took the engine: the next final render builds a new scene.
     virtual void PreviewStarted() = 0;
-    // A message to the GUI's render log; kind is a message_kind (RenderNumbers.h).
-    virtual void Report(const wchar_t* text, int kind) = 0;
+    // A line of the GUI's render log, as it is.
+    virtual void LogLine(const wchar_t* line) = 0;
+    // A text of the list for the user; kind is a message_kind (RenderNumbers.h).
+    virtual void Tell(const iface::ExtensionText& text, int kind) = 0;
 
 protected:
     ~PreviewOwner() = default;

@@ -30,9 +30,8 @@ RenderImageRegistry& Previews() {
 
 // Tells the render log each engine call refused; true when there was none.
 bool Told(EngineFailures& failures, PreviewOwner& owner) {
-    const std::wstring text =
-        failures.Report([&](const std::wstring& call) { owner.Report(call.c_str(), iface::message_kind::kLog); });
-    if (!text.empty()) owner.Report(text.c_str(), iface::message_kind::kError);
+    const auto text = failures.Report([&](const std::wstring& call) { owner.LogLine(call.c_str()); });
+    if (text) owner.Tell(*text, iface::message_kind::kError);
     return !failures.Any();
 }
 

@@ -28,7 +28,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <cwctype>
 #include <filesystem>
 #include <vector>
 
@@ -39,8 +38,6 @@ namespace {
 
 constexpr int kWaitSteps = 51;
 using iface::message_kind::kError;
-using iface::message_kind::kLog;
-using iface::message_kind::kStatus;
 
 RenderImageRegistry& FinalRenders() {
     static RenderImageRegistry registry;
@@ -97,47 +94,6 @@ bool PassFinished(std::string_view status, float progress) {
     return progress > 0.0f;
 }
 
-std::wstring EndProblems(const std::string& error, const std::vector<std::string>& unreadable) {
-    std::wstring text;
-    if (!error.empty()) text = L"The render ended with an error: " + ToWide(error) + L".";
-    for (const std::string& file : unreadable)
-        text += (text.empty() ? L"" : L"\n") + (L"The file \"" + ToWide(file) +
-                                                L"\" could not be read: what uses it "
-                                                L"is missing from the picture.");
-    return text;
-}
-
-// As a message's first line, a sentence's first word in lower case ("The engine did
-// not..." -> "the engine did not...").
-std::wstring InFewWords(std::wstring text) {
-    text = RenderLog::FirstLine(std::move(text));
-    if (text.size() > 1 && std::iswupper(text[0]) && std::iswlower(text[1]) && text.find(L' ') != std::wstring::npos &&
-        std::all_of(text.begin() + 1, text.begin() + static_cast<std::ptrdiff_t>(text.find(L' ')),
-                    [](wchar_t c) { return std::iswlower(c) != 0; }))
-        text[0] = static_cast<wchar_t>(std::towlower(text[0]));
-    return text;
-}
-
-// "2 textures could not be read (Oak Floor, Fabric)": a texture the build wrote for a
-// material goes by the material's name, any other file by its own.
-std::wstring UnreadableInFewWords(const std::vector<std::string>& files) {
-    constexpr std::size_t kNamed = 3;
-    bool allTextures = true;
-    std::wstring names;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::wstring name = ResourceCollection::Instance()->MaterialOf(ToWide(files[i]));
-        if (name.empty()) {
-            allTextures = false;
-            name = ToWide(std::filesystem::path(files[i]).filename().string());
-        }
-        if (i < kNamed) names += (i ? L", " : L"") + name;
-    }
-    if (files.size() > kNamed) names += L", ...";
-    const bool one = files.size() == 1;
-    const std::wstring noun = allTextures ? (one ? L" texture" : L" textures") : (one ? L" file" : L" files");
-    return std::to_wstring(files.size()) + noun + L" could not be read (" + names + L")";
-}
-
 } // namespace
 
 Render::Render(ModelContext* context, iface::IMarkList* owner)
@@ -164,28 +120,26 @@ bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
     return FromGui(false, [&] {
         const RenderLog::Operation operation(log_);
         if (!ModelIsValid()) {
-            Report(L"Starting render failed.  Scene has been closed.", kError);
+            Tell({iface::TextId::StartSceneClosed, {}}, kError);
             return false;
         }
         if (!thea::EngineLoaded()) return false;
         listener_ = listener;
         renderKind_ = iface::render_kind::kFinal;
         done_ = false;
-        startHadErrors_ = false;
-        startReason_.clear();
+        stopped_ = false;
+        // The end names the frame this render is of, whatever becomes of the model meanwhile.
+        startFrame_ = frames_->IsAnimated() ? frames_->GetFrameCount() + 1 : 0;
+        startTold_.clear();
         {
             std::lock_guard lock(endMutex_);
-            endProblems_.clear();
-            endHadErrors_ = false;
-            endError_.clear();
-            unreadableFiles_.clear();
-            endPassFinished_ = false;
+            end_ = iface::RenderEnd();
+            ended_ = false;
         }
         thea::EngineFailures failures;
         const bool started = BuildAndStart(mode, threads);
         log_.ReportFailures(failures);
-        startHadErrors_ = log_.HasGathered();
-        startReason_ = startHadErrors_ ? InFewWords(log_.FirstGathered()) : std::wstring();
+        startTold_ = log_.Gathered();
         if (!started) {
             // The engine refused the start itself: there is nothing to wait for.
             listener_ = nullptr;
@@ -206,18 +160,19 @@ bool Render::WaitForEngine() {
             if (done_ || thea::Engine().IsRendering()) return true;
             WaitForEngineStep();
         }
-        if (!log_.Ask(L"Render Timeout. Continue to wait?")) return false;
+        if (!log_.Ask({iface::TextId::RenderTimeout, {}})) return false;
     }
 }
 
 bool Render::BuildAndStart(int mode, int threads) {
     if (!ModelIsValid()) {
-        Report(L"Rendering scene failed.  Scene has been closed.", kError);
+        Tell({iface::TextId::RenderSceneClosed, {}}, kError);
         return false;
     }
     StopPreview();
     bool built = false;
-    if (!builder_.BuildScene(mode, threads, L"Processing had errors...", L"Rendering scene failed", built))
+    if (!builder_.BuildScene(mode, threads, iface::TextId::RenderProcessingHadErrors, iface::TextId::RenderBuildFailed,
+                             built))
         return false;
     thea::Engine().SetRenderPriority(-2);
     ruby::LogToRubyConsole("Render Start");
@@ -234,17 +189,17 @@ void Render::ReportRefusedStart() {
     thea::Engine().GetProgress(status, sizeof status);
     const std::string_view text(status);
     if (text.starts_with(kNotStarted))
-        Report((L"The render could not start: " + ToWide(std::string(text.substr(kNotStarted.size()))) + L".").c_str(),
-               kError);
+        Tell({iface::TextId::RenderCouldNotStart, {{ToWide(std::string(text.substr(kNotStarted.size()))), {}}}},
+             kError);
     else
-        Report(L"The engine refused to start the render.", kError);
+        Tell({iface::TextId::EngineRefusedStart, {}}, kError);
 }
 
 void Render::OnEngineFinished(void* value) {
     FinalRenders().WhenAlive(value, [](iface::IRenderImage* image) {
         if (!image->IsMainRender()) return;
         auto* render = static_cast<Render*>(image);
-        render->NoteEndProblems();
+        render->NoteEnd();
         // The done flag first: the start may still wait, holding the listener's mutex.
         render->done_ = true;
         iface::IRenderProcess* listener = render->listener_.load();
@@ -256,53 +211,33 @@ void Render::OnEngineFinished(void* value) {
     });
 }
 
-void Render::NoteEndProblems() {
+void Render::NoteEnd() {
     char status[kEndStatusLength] = {};
     // The share of the passes the engine finished: none, and there is no picture.
     const float passes = thea::Engine().GetProgress(status, sizeof status);
-    std::string error = EndError(status);
-    std::vector<std::string> unreadable = UnreadableFiles(status);
-    std::wstring problems = EndProblems(error, unreadable);
+    iface::RenderEnd end;
+    end.frame = startFrame_;
+    end.stopped = stopped_;
+    end.passFinished = passes > 0.0f;
+    end.engineError = ToWide(EndError(status));
+    for (const std::string& file : UnreadableFiles(status)) end.unread.push_back({ToWide(file), {}});
+    end.startTold = startTold_;
     std::lock_guard lock(endMutex_);
-    endHadErrors_ = startHadErrors_ || !problems.empty();
-    endProblems_ = std::move(problems);
-    endError_ = std::move(error);
-    unreadableFiles_ = std::move(unreadable);
-    endPassFinished_ = passes > 0.0f;
+    end_ = std::move(end);
+    ended_ = true;
 }
 
-bool Render::GetEndReport(wchar_t* buffer, int length) {
-    std::lock_guard lock(endMutex_);
-    if (buffer && length > 0) {
-        CopyToWideBuffer(endProblems_, buffer, length);
-        endProblems_.clear();
-    }
-    return endHadErrors_;
-}
-
-bool Render::GetEndReason(wchar_t* buffer, int length) {
-    std::string error;
-    std::vector<std::string> unreadable;
-    bool passFinished = false;
+bool Render::GetEnd(iface::RenderEnd* end) {
+    if (!end) return false;
     {
         std::lock_guard lock(endMutex_);
-        error = endError_;
-        unreadable = unreadableFiles_;
-        passFinished = endPassFinished_;
+        if (!ended_) return false;
+        *end = end_;
     }
-    // Whether the picture exists is the engine's answer alone: what the start told in a box
-    // has no say in it.
-    const bool pictureLost = !error.empty() && !passFinished;
-    // A render left without its picture is told by what cost it, whatever its start told before.
-    std::wstring reason = pictureLost ? std::wstring() : startReason_;
-    if (reason.empty() && !error.empty()) reason = ToWide(iface::end_reason::kEngineError);
-    if (reason.empty() && !unreadable.empty()) reason = UnreadableInFewWords(unreadable);
-    if (buffer && length > 0) CopyToWideBuffer(reason, buffer, length);
-    return pictureLost;
-}
-
-bool Render::ErrorsToldAtStart() {
-    return !startReason_.empty();
+    // Which material a texture the engine could not read was written for: the build's register, on the UI thread.
+    for (iface::RenderEnd::UnreadFile& file : end->unread)
+        file.material = ResourceCollection::Instance()->MaterialOf(file.path);
+    return true;
 }
 
 bool Render::FinishedAPass() {
@@ -317,6 +252,7 @@ bool Render::Stop() {
     return FromGui(false, [&] {
         if (done_ || !thea::EngineLoaded()) return true;
         if (!thea::Engine().IsRendering()) return true;
+        stopped_ = true;
         return thea::Engine().StopRendering();
     });
 }
@@ -423,16 +359,17 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
         const RenderLog::Operation operation(log_);
         if (IsActive() || !thea::EngineLoaded()) return false;
         if (!ModelIsValid()) {
-            Report(L"Export scene failed.  Scene has been closed.", kError);
+            Tell({iface::TextId::ExportSceneClosed, {}}, kError);
             return false;
         }
         StopPreview();
         bool built = false;
-        if (!builder_.BuildScene(mode, threads, L"Processing had errors", L"Exporting scene failed", built))
+        if (!builder_.BuildScene(mode, threads, iface::TextId::ExportProcessingHadErrors,
+                                 iface::TextId::ExportBuildFailed, built))
             return false;
         // A scene short of what failed must not replace a good one saved before.
         if (!built) {
-            Report(L"Export scene failed.  The scene had errors, so it was not saved.", kError);
+            Tell({iface::TextId::ExportHadErrors, {}}, kError);
             return false;
         }
         if (mode & iface::export_mode::kCopyTextures) {
@@ -442,11 +379,9 @@ bool Render::ExportScene(const wchar_t* path, int mode, int threads) {
             const std::vector<std::wstring> missed = ResourceCollection::Instance()->CopyTextures(path, helper.get());
             // Elsewhere the scene would render without the files it names; it must not replace one saved before.
             if (!missed.empty()) {
-                const std::wstring count = std::to_wstring(missed.size()) + (missed.size() == 1 ? L" file" : L" files");
-                Report((L"Export scene failed.  " + count + L" could not be copied beside the scene (" +
-                        missed.front() + L"), so it was not saved.")
-                           .c_str(),
-                       kError);
+                Tell({missed.size() == 1 ? iface::TextId::ExportFileNotCopied : iface::TextId::ExportFilesNotCopied,
+                      {{std::to_wstring(missed.size()), {}}, {missed.front(), {}}}},
+                     kError);
                 return false;
             }
         }
@@ -463,22 +398,21 @@ void Render::ReportExportFailure(const std::wstring& path, int engineError) {
     std::filesystem::path folder = file.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code error;
-    std::wstring reason;
     if (!std::filesystem::is_directory(folder, error))
-        reason = L"The folder \"" + ToWide(folder.string()) + L"\" does not exist.";
+        Tell({iface::TextId::ExportFolderMissing, {{ToWide(folder.string()), {}}}}, kError);
     else if (::access(folder.c_str(), W_OK) != 0)
-        reason = L"The folder \"" + ToWide(folder.string()) + L"\" is not writable.";
+        Tell({iface::TextId::ExportFolderNotWritable, {{ToWide(folder.string()), {}}}}, kError);
+    else if (engineError)
+        Tell({iface::TextId::ExportNotWrittenBecause, {{path, {}}, {ToWide(std::strerror(engineError)), {}}}}, kError);
     else
-        reason = L"The scene could not be written to \"" + path + L"\"" +
-                 (engineError ? L" (" + ToWide(std::strerror(engineError)) + L")." : L".");
-    Report((L"Export scene failed.  " + reason).c_str(), kError);
+        Tell({iface::TextId::ExportNotWritten, {{path, {}}}}, kError);
 }
 
 bool Render::SaveImage(const wchar_t* path) {
     if (!path) return false;
     return FromGui(false, [&] {
         if (!ModelIsValid()) {
-            Report(L"Save scene view failed.  Scene has been closed.", kError);
+            Tell({iface::TextId::SaveViewSceneClosed, {}}, kError);
             return false;
         }
         SmartRubyPointer model(Values(), context_->GetModel());
@@ -560,8 +494,12 @@ void Render::PreviewStarted() {
     renderKind_ = iface::render_kind::kMaterialPreview;
 }
 
-void Render::Report(const wchar_t* text, int kind) {
-    log_.Report(text, kind);
+void Render::LogLine(const wchar_t* line) {
+    log_.LogLine(line);
+}
+
+void Render::Tell(const iface::ExtensionText& text, int kind) {
+    log_.Tell(text, kind);
 }
 
 bool Render::ModelIsValid() {

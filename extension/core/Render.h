@@ -11,6 +11,7 @@
 #include "Markable.h"
 #include "PreviewOwner.h"
 #include "PreviewRender.h"
+#include "RenderEnd.h"
 #include "RenderLog.h"
 #include "RenderSettings.h"
 #include "SceneBuilder.h"
@@ -55,9 +56,7 @@ public:
     iface::IPreviewRender* GetPreviewRender() override;
     iface::ISceneIterator* GetSceneIterator() override;
 
-    bool GetEndReport(wchar_t* buffer, int length) override;
-    bool GetEndReason(wchar_t* buffer, int length) override;
-    bool ErrorsToldAtStart() override;
+    bool GetEnd(iface::RenderEnd* end) override;
     bool GetToneMap(ToneMapSettings* settings) override;
     bool FinishedAPass() override;
 
@@ -70,17 +69,18 @@ public:
     // The model's render settings and the scene builds of this render.
     RenderSettings& Settings() { return settings_; }
     SceneBuilder& Builder() { return builder_; }
-    // A message to the GUI's render log: kind 1 status, 3 error (RenderLog).
-    void Report(const wchar_t* text, int kind) override;
+    // The GUI's render log (RenderLog).
+    void LogLine(const wchar_t* line) override;
+    void Tell(const iface::ExtensionText& text, int kind) override;
 
     // A material preview took the engine: kind 13, and the next build starts anew.
     void PreviewStarted() override;
 
 private:
     bool BuildAndStart(int mode, int threads);
-    // Engine's thread, before the listener hears of the end: what the engine's closing
-    // status says went wrong.
-    void NoteEndProblems();
+    // Engine's thread, before the listener hears of the end: fills the end's record from
+    // what the start held and what the engine's closing status says.
+    void NoteEnd();
     // The engine refused the start: says why in the user's words.
     void ReportRefusedStart();
     // True once the engine renders or the render ended; asks the user at every time-out.
@@ -93,21 +93,16 @@ private:
     bool ModelIsValid();
 
     std::atomic<bool> done_{false};
-    // The current render's start told errors: its end is not a clean one.
-    std::atomic<bool> startHadErrors_{false};
-    // What went wrong at the engine's end of the render, not told yet (engine's thread
-    // writes, the GUI's reads).
+    // The user stopped the current render.
+    std::atomic<bool> stopped_{false};
+    // What the current render's start held (UI thread, before the engine runs): its
+    // animation frame (0 for a still) and the errors its start told.
+    int startFrame_ = 0;
+    std::vector<iface::ExtensionText> startTold_;
+    // The current render's end, filled once on the engine's thread, read on the GUI's.
     std::mutex endMutex_;
-    std::wstring endProblems_;
-    bool endHadErrors_ = false;
-    // The error that ended the render in the engine's words, and the files it could not
-    // read (as endProblems_).
-    std::string endError_;
-    std::vector<std::string> unreadableFiles_;
-    // The engine finished a pass before the end: the render has its picture.
-    bool endPassFinished_ = false;
-    // The first error the current render's start told, in a few words (UI thread).
-    std::wstring startReason_;
+    iface::RenderEnd end_;
+    bool ended_ = false;
     // Lent by the GUI from the start until the render ends (the engine's callback, the
     // answer No to the time-out, or the lock after the frame): never held longer, since
     // the GUI may be gone by then.

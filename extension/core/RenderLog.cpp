@@ -22,27 +22,31 @@ RenderLog::Operation::~Operation() {
     log_.gathered_ = nullptr;
 }
 
-void RenderLog::Report(const wchar_t* text, int kind) {
+void RenderLog::LogLine(const wchar_t* line) {
+    const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
+    if (gui && gui->SendRenderMessage) gui->SendRenderMessage(line, kLog);
+}
+
+void RenderLog::Tell(const iface::ExtensionText& text, int kind) {
     if (kind == kError && gathered_) {
         if (std::find(gathered_->begin(), gathered_->end(), text) == gathered_->end()) gathered_->push_back(text);
         return;
     }
     const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
-    if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text, kind);
+    if (gui && gui->SendRenderText) gui->SendRenderText(&text, 1, kind);
 }
 
 void RenderLog::ReportFailures(thea::EngineFailures& failures) {
-    const std::wstring text = failures.Report([&](const std::wstring& call) { Report(call.c_str(), kLog); });
-    if (!text.empty()) Report(text.c_str(), kError);
+    const auto text = failures.Report([&](const std::wstring& call) { LogLine(call.c_str()); });
+    if (text) Tell(*text, kError);
 }
 
 void RenderLog::TellGathered() {
     if (!HasGathered()) return;
-    std::wstring text;
-    for (const std::wstring& line : *gathered_) text += (text.empty() ? L"" : L"\n") + line;
+    const std::vector<iface::ExtensionText> lines = std::move(*gathered_);
     gathered_->clear();
     const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
-    if (gui && gui->SendRenderMessage) gui->SendRenderMessage(text.c_str(), kError);
+    if (gui && gui->SendRenderText) gui->SendRenderText(lines.data(), static_cast<int>(lines.size()), kError);
 }
 
 std::wstring RenderLog::FirstLine(std::wstring text) {
@@ -51,10 +55,10 @@ std::wstring RenderLog::FirstLine(std::wstring text) {
     return text;
 }
 
-bool RenderLog::Ask(const wchar_t* text) {
+bool RenderLog::Ask(const iface::ExtensionText& question) {
     TellGathered();
     const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
-    return gui && gui->SendRenderQuestion && gui->SendRenderQuestion(text);
+    return gui && gui->AskRenderText && gui->AskRenderText(&question);
 }
 
 } // namespace orvelle

@@ -4,6 +4,8 @@
 // gathered and told as one message when it ends, or before a question is asked, so a
 // question never comes on top of what went wrong before it.
 
+#include "ExtensionTexts.h"
+
 #include <string>
 #include <vector>
 
@@ -20,17 +22,22 @@ public:
     RenderLog(const RenderLog&) = delete;
     RenderLog& operator=(const RenderLog&) = delete;
 
-    // Kind is a message_kind (RenderNumbers.h).
-    void Report(const wchar_t* text, int kind);
+    // A line of the GUI's log, as it is.
+    void LogLine(const wchar_t* line);
+    // A text of the list for the user; kind is a message_kind (RenderNumbers.h): the status
+    // line, or an error's box.
+    void Tell(const iface::ExtensionText& text, int kind);
     // Each engine call refused and not told yet, as an error.
     void ReportFailures(thea::EngineFailures& failures);
     // The errors gathered so far, as one message.
     void TellGathered();
     bool HasGathered() const { return gathered_ && !gathered_->empty(); }
-    // The first error gathered so far; empty when none was.
-    std::wstring FirstGathered() const { return HasGathered() ? gathered_->front() : std::wstring(); }
+    // The errors gathered so far, in their order.
+    std::vector<iface::ExtensionText> Gathered() const {
+        return gathered_ ? *gathered_ : std::vector<iface::ExtensionText>();
+    }
     // The user's answer to a yes/no question; false without a window to ask.
-    bool Ask(const wchar_t* text);
+    bool Ask(const iface::ExtensionText& question);
 
     // A message's first line, without its full stop, to go on after "...: ".
     static std::wstring FirstLine(std::wstring text);
@@ -46,14 +53,14 @@ public:
 
     private:
         RenderLog& log_;
-        std::vector<std::wstring>* outer_;
-        std::vector<std::wstring> errors_;
+        std::vector<iface::ExtensionText>* outer_;
+        std::vector<iface::ExtensionText> errors_;
     };
 
 private:
     ModelContext* context_;
     // The errors of the GUI operation under way; null outside one.
-    std::vector<std::wstring>* gathered_ = nullptr;
+    std::vector<iface::ExtensionText>* gathered_ = nullptr;
 };
 
 } // namespace orvelle

@@ -20,7 +20,6 @@ namespace {
 using iface::export_method::kFlat;
 using iface::export_method::kInstanced;
 using iface::message_kind::kError;
-using iface::message_kind::kLog;
 using iface::message_kind::kStatus;
 using iface::update_method::kAll;
 using iface::update_method::kCameraAndLights;
@@ -79,24 +78,22 @@ bool RenderOperation::BuildTimed() {
     } catch (...) {
         // The error that ends the build is told by its caller; the calls refused on the
         // way are still named in the log, so that they can be traced.
-        failures.Report([&](const std::wstring& call) { target_.Report(call.c_str(), kLog); });
+        failures.Report([&](const std::wstring& call) { target_.LogLine(call.c_str()); });
         throw;
     }
     const std::time_t end = std::time(nullptr);
     // A step that goes on past a refused call would leave the scene short of it unsaid.
     if (failures.Any()) {
         built = false;
-        const std::wstring text =
-            failures.Report([&](const std::wstring& call) { target_.Report(call.c_str(), kLog); });
-        if (!text.empty()) target_.Report(text.c_str(), kError);
+        const auto text = failures.Report([&](const std::wstring& call) { target_.LogLine(call.c_str()); });
+        if (text) target_.Tell(*text, kError);
     }
     if (built) {
-        std::wostringstream text;
-        text << iface::message_kind::kBuildTimeBefore << std::difftime(end, begin)
-             << iface::message_kind::kBuildTimeAfter;
-        target_.Report(text.str().c_str(), kStatus);
+        std::wostringstream seconds;
+        seconds << std::difftime(end, begin);
+        target_.Tell({iface::TextId::BuildTime, {{seconds.str(), {}}}}, kStatus);
     } else if (geometryFailed_) {
-        target_.Report(L"Geometry export to Orvelle failed.", kError);
+        target_.Tell({iface::TextId::GeometryExportFailed, {}}, kError);
     }
     return built;
 }
@@ -126,16 +123,16 @@ bool LegacyRenderOperation::ExportModelLights() {
 }
 
 bool LegacyRenderOperation::ExportEnvironment() {
-    const thea::EngineSubject subject(L"the environment and the sun");
+    const thea::EngineSubject subject(iface::TextId::SubjectEnvironment);
     const reference_pointer<Environment> environment(target_.GetContext()->MakeEnvironment());
     if (environment && environment->Export()) return true;
-    target_.Report(L"The environment and the sun could not be written to the engine scene.", kError);
+    target_.Tell({iface::TextId::EnvironmentNotWritten, {}}, kError);
     return false;
 }
 
 bool LegacyRenderOperation::SetupCameras(Camera* camera, bool fromView) {
     if (camera && target_.SetupCameras(*camera, fromView)) return true;
-    target_.Report(L"The cameras could not be written to the engine scene.", kError);
+    target_.Tell({iface::TextId::CamerasNotWritten, {}}, kError);
     return false;
 }
 

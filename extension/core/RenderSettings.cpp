@@ -71,10 +71,9 @@ std::wstring RenderSettings::UsedPreset() {
     if (StoredPreset(preset)) return preset;
     if (!presetRefusalTold_) {
         presetRefusalTold_ = true;
-        log_.Report(
+        log_.LogLine(
             L"The render preset stored in this model is not a file name that can be used: the default preset is "
-            L"used, and the model keeps what it stores.",
-            iface::message_kind::kLog);
+            L"used, and the model keeps what it stores.");
     }
     return ToWide(kDefaultPreset);
 }

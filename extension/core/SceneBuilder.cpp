@@ -14,6 +14,7 @@
 #include "RenderSettings.h"
 #include "ResourceCollection.h"
 #include "StringUtils.h"
+#include "TextError.h"
 #include "TheaHelper.h"
 
 #include <filesystem>
@@ -25,7 +26,6 @@ namespace orvelle {
 namespace {
 
 using iface::message_kind::kError;
-using iface::message_kind::kLog;
 using iface::message_kind::kStatus;
 
 // Why the engine refused a preset, in its own words from its status; empty when it gave none.
@@ -59,31 +59,33 @@ RenderOperation* SceneBuilder::CreateRenderOperation(bool rebuild, int mode, int
     return new LegacySingleRender(*this, rebuild, mode, threads, owner_);
 }
 
-bool SceneBuilder::BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* failure,
-                              bool& built) {
+bool SceneBuilder::BuildScene(int mode, int threads, iface::TextId partialFailure, iface::TextId failure, bool& built) {
     const reference_pointer<RenderOperation> operation(CreateRenderOperation(rebuild_, mode, threads));
     bool threw = true;
     built = false;
-    std::string why;
+    // Why in the add-on's words, or in Ruby's (as they came); an error of neither is in the log.
+    iface::TextParameter why{{}, {{iface::TextId::ErrorTheLogNames, {}}}};
     // A nested entry: the error reaches the GUI log, and the build's failure is ours to tell.
     FromGui([&] {
         try {
             built = operation->BuildTimed();
             threw = false;
+        } catch (const TextError& error) {
+            why.texts = {error.Text()};
+            throw;
         } catch (const std::exception& error) {
-            why = error.what();
+            const std::wstring words = RenderLog::FirstLine(ToWide(error.what()));
+            if (!words.empty()) why = {words, {}};
             throw;
         }
     });
     if (threw) {
-        const std::wstring named = why.empty() ? L"an error the log names" : RenderLog::FirstLine(ToWide(why));
-        log_.Report((std::wstring(failure) + L": " + named + L".").c_str(), kError);
+        log_.Tell({failure, {why}}, kError);
         return false;
     }
     rebuild_ = false;
-    const std::wstring leftOut = ResourceCollection::Instance()->LeftOutReport();
-    if (!leftOut.empty()) log_.Report(leftOut.c_str(), kError);
-    if (!built) log_.Report(partialFailure, kStatus);
+    if (const auto leftOut = ResourceCollection::Instance()->LeftOutReport()) log_.Tell(*leftOut, kError);
+    if (!built) log_.Tell({partialFailure, {}}, kStatus);
     return true;
 }
 
@@ -100,17 +102,17 @@ int SceneBuilder::GetContent() {
 }
 
 bool SceneBuilder::ApplyRenderSettings(int threads) {
-    const thea::EngineSubject subject(L"the render settings");
+    const thea::EngineSubject subject(iface::TextId::SubjectRenderSettings);
     const thea::EngineTable& engine = thea::Engine();
     const std::string preset = settings_.PresetFile();
     // Told below in the user's words, with the engine's reason where it gives one.
     bool ok = thea::EngineUnchecked().OpenRenderSettings(preset.c_str());
     if (!ok) {
         const std::string why = RefusedPresetReason();
-        Report((L"The render preset \"" + ToWide(preset) + L"\" could not be opened" +
-                (why.empty() ? L"" : L" (" + ToWide(why) + L")") + L": the engine's own settings are used.")
-                   .c_str(),
-               kError);
+        if (why.empty())
+            Tell({iface::TextId::PresetNotOpened, {{ToWide(preset), {}}}}, kError);
+        else
+            Tell({iface::TextId::PresetNotOpenedBecause, {{ToWide(preset), {}}, {ToWide(why), {}}}}, kError);
     }
     ok &= engine.SetDistributedRendering(threads, 0, 0, 0, 4);
     engine.ParseMessage("./Filters/Add Simple Tone Mapping");
@@ -119,15 +121,14 @@ bool SceneBuilder::ApplyRenderSettings(int threads) {
     const std::wstring folder = ResourceCollection::Instance()->GetTempFolder();
     if (!folder.empty() &&
         !SetImageFilename((std::filesystem::path(ToNarrow(folder)) / "tmp_inprogress_image.png").string())) {
-        Report(L"The engine did not name its ray tracer, so the picture in progress could not be given its file.",
-               kError);
+        Tell({iface::TextId::RayTracerUnnamed, {}}, kError);
         ok = false;
     }
     return ok;
 }
 
 bool SceneBuilder::SetupCameras(Camera& camera, bool fromView) {
-    const thea::EngineSubject subject(L"the cameras");
+    const thea::EngineSubject subject(iface::TextId::SubjectCameras);
     int width = 0, height = 0;
     FitToView(camera, width, height);
     const int viewIndex = camera.Export(width, height);
@@ -140,8 +141,9 @@ bool SceneBuilder::SetupCameras(Camera& camera, bool fromView) {
     // size, maybe of another view, rendered as if it were the one asked for. A size too
     // large for the engine is the user's to change, so the build ends here and says so.
     if (viewIndex >= 0 && !activated)
-        throw std::runtime_error("the engine refused to render " + std::to_string(width) + " x " +
-                                 std::to_string(height) + " pixels");
+        throw TextError(
+            "KSDK_SetActiveNthCamera refused " + resolution,
+            {iface::TextId::EngineRefusedSize, {{std::to_wstring(width), {}}, {std::to_wstring(height), {}}}});
     rendered_ = {width, height};
     LimitSuperSampling(width, height);
     return viewIndex >= 0;
@@ -153,16 +155,19 @@ int SceneBuilder::ChosenCamera(int page, int pageCount, int viewCamera) {
     if (page <= pageCount) return page;
     if (page != pageTold_) {
         pageTold_ = page;
-        Report((L"The stored setting KT_Cam/alt_index names page " + std::to_wstring(page) + L" of " +
-                std::to_wstring(pageCount) + L": the current view is rendered, and the model keeps what it stores.")
-                   .c_str(),
-               kLog);
+        LogLine((L"The stored setting KT_Cam/alt_index names page " + std::to_wstring(page) + L" of " +
+                 std::to_wstring(pageCount) + L": the current view is rendered, and the model keeps what it stores.")
+                    .c_str());
     }
     return viewCamera;
 }
 
-void SceneBuilder::Report(const wchar_t* text, int kind) {
-    log_.Report(text, kind);
+void SceneBuilder::LogLine(const wchar_t* line) {
+    log_.LogLine(line);
+}
+
+void SceneBuilder::Tell(const iface::ExtensionText& text, int kind) {
+    log_.Tell(text, kind);
 }
 
 void SceneBuilder::FitToView(iface::ICamera& camera, int& width, int& height) {

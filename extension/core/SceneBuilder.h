@@ -6,6 +6,7 @@
 // and keeps whether the next one starts a new engine scene.
 
 #include "BuildTarget.h"
+#include "ExtensionTexts.h"
 #include "CameraLightNumbers.h"
 #include "IFrameManager.h"
 #include "reference_data.h"
@@ -28,10 +29,10 @@ public:
 
     // A new build (count 0) by the frames' animation content.
     RenderOperation* CreateRenderOperation(bool rebuild, int mode, int threads);
-    // Builds the engine scene; false when the build threw (told as `failure`, then what
+    // Builds the engine scene; false when the build threw (told as `failure` with what
     // threw). `built` tells whether it built without errors (else `partialFailure` is
     // told); the textures the build left out are told as an error.
-    bool BuildScene(int mode, int threads, const wchar_t* partialFailure, const wchar_t* failure, bool& built);
+    bool BuildScene(int mode, int threads, iface::TextId partialFailure, iface::TextId failure, bool& built);
     // Whether the next build starts a new engine scene.
     bool NeedsRebuild() const { return rebuild_; }
     void RebuildNext() { rebuild_ = true; }
@@ -43,7 +44,8 @@ public:
     int GetContent() override;
     bool ApplyRenderSettings(int threads) override;
     bool SetupCameras(Camera& camera, bool fromView) override;
-    void Report(const wchar_t* text, int kind) override;
+    void LogLine(const wchar_t* line) override;
+    void Tell(const iface::ExtensionText& text, int kind) override;
 
     // The size the engine renders: the camera's render size after the fit rule both
     // libraries share (iface::ActualRenderSize).

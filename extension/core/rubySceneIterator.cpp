@@ -183,7 +183,12 @@ int rubySceneIterator::GetPageCount() {
 void rubySceneIterator::GetPageName(int index, wchar_t* buffer, int length) {
     FromGui([&] {
         if (index < 0) return;
-        CopyToWideBuffer(index == 0 ? std::wstring(L"<Current View>") : pages_->PageName(index - 1), buffer, length);
+        if (index > 0) {
+            CopyToWideBuffer(pages_->PageName(index - 1), buffer, length);
+            return;
+        }
+        const reference_pointer<GuiInterop> gui(context_->GetGuiInterop());
+        CopyToWideBuffer(gui ? gui->Word(iface::TextId::CurrentView) : std::wstring(), buffer, length);
     });
 }
 

@@ -105,7 +105,6 @@ ResourceCollection::~ResourceCollection() = default;
 
 void ResourceCollection::Clear() {
     leftOut_ = 0;
-    leftOutWhy_.clear();
     sources_.clear();
     outputNames_.clear();
     references_.clear();
@@ -190,14 +189,15 @@ bool ResourceCollection::IsWritableFolder(const std::wstring& folder, const std:
     if (why.empty()) return true;
     ReportLogLine(("The texture of " + ToNarrow(what) + " is left out of the render: " + why + ".").c_str());
     ++leftOut_;
-    leftOutWhy_ = why;
+    leftOutWhy_ = folder.empty() ? iface::ExtensionText{iface::TextId::NoTemporaryFolder, {}}
+                                 : iface::ExtensionText{iface::TextId::TemporaryFolderMissing, {{folder, {}}}};
     return false;
 }
 
-std::wstring ResourceCollection::LeftOutReport() const {
-    if (leftOut_ == 0) return {};
-    return std::to_wstring(leftOut_) + (leftOut_ == 1 ? L" texture was" : L" textures were") +
-           L" left out of the render: " + ToWide(leftOutWhy_) + L".";
+std::optional<iface::ExtensionText> ResourceCollection::LeftOutReport() const {
+    if (leftOut_ == 0) return std::nullopt;
+    return iface::ExtensionText{leftOut_ == 1 ? iface::TextId::TextureLeftOut : iface::TextId::TexturesLeftOut,
+                                {{std::to_wstring(leftOut_), {}}, {{}, {leftOutWhy_}}}};
 }
 
 std::wstring ResourceCollection::MaterialOf(const std::wstring& path) const {

@@ -3,6 +3,7 @@
 // environment images): their unique output names, the engine parameters that name
 // them, and their copies beside a scene exported to a file. One per process.
 
+#include "ExtensionTexts.h"
 #include "RubyValueSet.h"
 #include "reference_data.h"
 
@@ -10,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,8 +59,8 @@ public:
     std::wstring GetUniqueTextureName(const std::wstring& key, const std::wstring& baseName,
                                       const std::wstring& extension);
     // How many textures this build left out because the folder could not take them, and
-    // why, as one error; empty when none was.
-    std::wstring LeftOutReport() const;
+    // why, as one error; none when none was.
+    std::optional<iface::ExtensionText> LeftOutReport() const;
     // The material whose texture this build wrote to `path`; empty for any other file.
     std::wstring MaterialOf(const std::wstring& path) const;
     // Writes a host material's texture into the folder (once per build) and answers its path.
@@ -94,7 +96,7 @@ private:
 
     std::wstring tempFolder_;
     int leftOut_ = 0;
-    std::string leftOutWhy_;
+    iface::ExtensionText leftOutWhy_{iface::TextId::NoTemporaryFolder, {}};
     std::vector<std::wstring> sources_;
     std::vector<std::wstring> outputNames_;
     std::map<std::wstring, std::wstring> nameMap_;

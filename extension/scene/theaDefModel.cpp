@@ -111,7 +111,7 @@ void theaDefModel::AddSpotLight(theaLight* light, const Frame& frame) {
 }
 
 std::string theaDefModel::MakePrototype(theaMaterial* material) {
-    const EngineSubject subject(Named(L"the component", ToWide(name)));
+    const EngineSubject subject(iface::TextId::SubjectComponent, ToWide(name));
     const EngineTable& engine = Engine();
     engine.SetActiveContainer(1, nullptr);
     const std::string container = UniqueModelName(name.empty() ? "Group" : name);
@@ -148,7 +148,7 @@ bool theaDefModel::ExportInstances(theaMaterial* defaultMaterial, const Definiti
     CollectInstances(IdentityFrame, defaultMaterial, definitions, prototypes);
     const EngineTable& engine = Engine();
     for (const PrototypeRecord& record : prototypes.Records()) {
-        const EngineSubject subject(Named(L"the placements of", ToWide(record.name)));
+        const EngineSubject subject(iface::TextId::SubjectPlacements, ToWide(record.name));
         const int holder = engine.AddModel(UniqueModelName(record.name + "_inst").c_str());
         engine.LinkModelPrototype(holder, record.name.c_str());
         for (const Frame& frame : record.frames) engine.AddModelInstance(holder, frame.data());

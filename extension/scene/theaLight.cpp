@@ -108,7 +108,7 @@ bool theaLight::ExportPointLight(float x, float y, float z) {
 
 bool theaLight::SendPointLight(float x, float y, float z) {
     const Common c = ReadCommon();
-    const EngineSubject subject(Named(L"the light", c.userName));
+    const EngineSubject subject(iface::TextId::SubjectLight, c.userName);
     const int light = WriteOmniLight(c.name, x, y, z, c.red, c.green, c.blue, c.attenuation, c.multiplier, c.shadow,
                                      c.softShadow, false, true, true, c.focus, c.radius, 0, 0, 0);
     SwitchOffWhenDisabled(light);
@@ -121,7 +121,7 @@ bool theaLight::ExportSpotLight(const float frame[12]) {
 
 bool theaLight::SendSpotLight(const float frame[12]) {
     const Common c = ReadCommon();
-    const EngineSubject subject(Named(L"the light", c.userName));
+    const EngineSubject subject(iface::TextId::SubjectLight, c.userName);
     int light = -1;
     if (profile_) {
         light = WriteIesLight(c.name, frame, ToNarrow(profilePath_), c.red, c.green, c.blue, c.attenuation,
@@ -146,7 +146,7 @@ bool theaLight::ExportProjectorLight(const float frame[12]) {
 
 bool theaLight::SendProjectorLight(const float frame[12]) {
     const Common c = ReadCommon();
-    const EngineSubject subject(Named(L"the light", c.userName));
+    const EngineSubject subject(iface::TextId::SubjectLight, c.userName);
     float turned[12];
     HalfTurnAboutThirdAxis(frame, turned);
     float width = 1, height = 1;

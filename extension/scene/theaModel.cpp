@@ -80,7 +80,7 @@ void WriteImageMaterial(int index, const std::string& file) {
 
 void theaModel::WriteBucket(theaMaterial* material, theaModelMat* mesh, const Frame* placement, bool handOver) {
     if (!mesh || !material) return;
-    const EngineSubject subject(Named(L"the material", ToWide(MaterialName(material))));
+    const EngineSubject subject(iface::TextId::SubjectMaterial, ToWide(MaterialName(material)));
     float width = 1, height = 1;
     material->GetTextureSize(&width, &height);
     const bool mirrored = placement && IsMirroredFrame(*placement);
@@ -119,7 +119,7 @@ bool theaModel::WriteImagesPlaced(const Frame& placement) {
 }
 
 void theaModel::UploadImage(const Frame& frame, const data::dataModelImage& image) {
-    const EngineSubject subject(Named(L"the image", image.FileName()));
+    const EngineSubject subject(iface::TextId::SubjectImage, image.FileName());
     const EngineTable& engine = Engine();
     const int index = engine.AddModel(UniqueModelName("image").c_str());
     if (index < 0) return;

@@ -2,11 +2,14 @@
 
 #include "GuiLibrary.h"
 #include "UIHelper.h"
+#include "WordedTexts.h"
 #include "ovController.h"
 
 #include <wx/app.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+#include <string>
 #include <type_traits>
 
 // Each export is defined with the list's type: a definition that differs would be an overload, not the export.
@@ -78,6 +81,26 @@ void SendRenderMessage(const wchar_t* text, int kind) {
 bool SendRenderQuestion(const wchar_t* text) {
     ovController* controller = GetController();
     return controller && controller->AskRenderQuestion(text);
+}
+
+// Worded at once: the event carries the words, not the record.
+void SendRenderText(const orvelle::iface::ExtensionText* lines, int count, int kind) {
+    if (!lines || count <= 0) return;
+    if (ovController* controller = GetController())
+        controller->PostRenderMessage(WordedLines(lines, count).wc_str(), kind);
+}
+
+bool AskRenderText(const orvelle::iface::ExtensionText* text) {
+    ovController* controller = GetController();
+    return text && controller && controller->AskRenderQuestion(WordedText(*text).wc_str());
+}
+
+void WordText(const orvelle::iface::ExtensionText* text, wchar_t* buffer, int length) {
+    if (!buffer || length <= 0) return;
+    const std::wstring worded = text ? WordedText(*text).ToStdWstring() : std::wstring();
+    const std::size_t kept = std::min(worded.size(), static_cast<std::size_t>(length - 1));
+    std::copy_n(worded.begin(), kept, buffer);
+    buffer[kept] = L'\0';
 }
 
 ORVELLE_GUI_ENTRY_POINTS(ORVELLE_GUI_EXPORT_DEFINED)

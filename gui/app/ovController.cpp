@@ -1,6 +1,5 @@
 #include "ovController.h"
 
-#include "ExtensionTexts.h"
 #include "IconFile.h"
 #include "ISketchupContext.h"
 #include "LayoutManager.h"
@@ -43,11 +42,15 @@ wxBEGIN_EVENT_TABLE(ovController, wxFrame) EVT_COMMAND(ovController::kWindowId, 
     }
 
     // The log window chains itself in front of the previous target, which it
-    // keeps and puts back when it goes; nothing is handed back to delete here.
+    // keeps and puts back when it goes; nothing is handed back to delete here. The
+    // helper's start says the log started, once the user's language is known.
     void MakeLogWindowTheLog() {
         wxLog::SetActiveTarget(new wxLogWindow(nullptr, _("Log Window"), false, false));
-        wxLogMessage(_("Log Started."));
     }
+
+    // The toolkit words the prefix of an error or a warning line in the log with these, looked up in the add-on's
+    // catalogue as in its own.
+    [[maybe_unused]] const char* const kLogPrefixes[] = {wxTRANSLATE("Error: "), wxTRANSLATE("Warning: ")};
 
 } // namespace
 
@@ -287,16 +290,15 @@ void ovController::OnRenderMessage(wxCommandEvent& event) {
     switch (event.GetInt()) {
     case orvelle::iface::message_kind::kStatus:
         // A status text is for the render window's status bar only.
-        if (renderWindow) renderWindow->ShowStatusMessage(ExtensionTextInUserLanguage(text));
+        if (renderWindow) renderWindow->ShowStatusMessage(text);
         break;
     case orvelle::iface::message_kind::kLog:
         wxLogMessage("%s", text);
         break;
     case orvelle::iface::message_kind::kError: {
         // The log keeps what the box told.
-        const wxString shown = ExtensionTextInUserLanguage(text);
-        wxLogMessage("%s", shown);
-        ovMessageDialog dialog(this, wxID_ANY, _("Error..."), shown, wxOK);
+        wxLogMessage("%s", text);
+        ovMessageDialog dialog(this, wxID_ANY, _("Error..."), text, wxOK);
         dialog.ShowModal();
         break;
     }
@@ -307,7 +309,7 @@ void ovController::OnRenderMessage(wxCommandEvent& event) {
 
 void ovController::OnRenderQuestion(wxCommandEvent& event) {
     auto* answer = static_cast<bool*>(event.GetClientData());
-    const wxString text = ExtensionTextInUserLanguage(event.GetString());
+    const wxString text = event.GetString();
     wxLogMessage("%s", text);
     ovMessageDialog dialog(this, wxID_ANY, _("Question..."), text, wxYES_NO);
     const bool yes = dialog.ShowModal() == wxID_YES;

@@ -16,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/textfile.h>
 #include <wx/xml/xml.h>
@@ -127,15 +128,15 @@ void RemoveLeftovers(const wxString& user_folder) {
 
 // The all-users folder is the administrator's to make: used when present, never
 // made here (a start as root would otherwise leave an empty one in the system's
-// configuration).
-wxString FindCommonFolder() {
-    const wxString path = DataFolders::CommonDataFolder();
+// configuration). Why there is none is told once the user's language is known.
+wxString FindCommonFolder(const char*& whyNone, wxString& path) {
+    path = DataFolders::CommonDataFolder();
     if (!wxFileName::DirExists(path)) {
-        wxLogMessage("No all-users folder at %s; only the per-user folder is used.", path);
+        whyNone = wxTRANSLATE("No all-users folder at %s; only the per-user folder is used.");
         return {};
     }
     if (!wxFileName::IsDirReadable(path)) {
-        wxLogMessage("The all-users folder %s cannot be read; only the per-user folder is used.", path);
+        whyNone = wxTRANSLATE("The all-users folder %s cannot be read; only the per-user folder is used.");
         return {};
     }
     return path;
@@ -218,12 +219,19 @@ void UIHelper::Initialise(const wchar_t* plugin_folder, wchar_t* buffer, int cap
     wxString plugin = FromWide(plugin_folder);
     wxString problem;
     wxString user = MakeUserFolder(DataFolders::UserDataFolder(), problem);
-    wxString common = FindCommonFolder();
+    const char* whyNoCommon = nullptr;
+    wxString commonPath;
+    wxString common = FindCommonFolder(whyNoCommon, commonPath);
     if (!user.empty()) RemoveLeftovers(user);
     // The pictures are where the user keeps them: only what was left beside the ones we wrote goes.
     SavedPictures::Get().Open(user.empty() ? wxString() : InFolder(user, "pictures.dat"));
     LoadOptions(user, plugin, common);
     SetLanguage(OptionsManager::Get().Language, plugin);
+    // The log starts in the user's language, which the options name.
+    if (auto* window = dynamic_cast<wxLogWindow*>(wxLog::GetActiveTarget()))
+        window->GetFrame()->SetTitle(_("Log Window"));
+    wxLogMessage(_("Log Started."));
+    if (whyNoCommon) wxLogMessage(wxGetTranslation(whyNoCommon), commonPath);
     StartFreeImage();
     if (user.empty()) {
         TellNoUserFolder(DataFolders::UserDataFolder(), problem);

@@ -1,23 +1,68 @@
 #include "RenderEnding.h"
 
-#include "ExtensionTexts.h"
-#include "IFrameManager.h"
 #include "IRender.h"
+#include "RenderEnd.h"
+#include "WordedTexts.h"
 #include "ovMessageDialog.h"
-#include "reference_data.h"
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 
 namespace {
 
-constexpr int kEndReportLength = 8192;
-constexpr int kEndReasonLength = 512;
+// "2 textures could not be read (Oak Floor, Fabric)": a texture the build wrote for a material goes by the
+// material's name, any other file by its own. The count is never 0, so the English singular is the French one too.
+wxString UnreadInFewWords(const std::vector<orvelle::iface::RenderEnd::UnreadFile>& files) {
+    constexpr size_t kNamed = 3;
+    bool allTextures = true;
+    wxString names;
+    for (size_t i = 0; i < files.size(); ++i) {
+        wxString name = files[i].material;
+        if (name.empty()) {
+            allTextures = false;
+            name = wxFileName(files[i].path).GetFullName();
+        }
+        if (i < kNamed) names += (i ? ", " : "") + name;
+    }
+    if (files.size() > kNamed) names += ", ...";
+    const int count = static_cast<int>(files.size());
+    if (allTextures)
+        return wxString::Format(
+            count == 1 ? _("%d texture could not be read (%s)") : _("%d textures could not be read (%s)"), count,
+            names);
+    return wxString::Format(count == 1 ? _("%d file could not be read (%s)") : _("%d files could not be read (%s)"),
+                            count, names);
+}
+
+// What went wrong at the end, a line each: the error that ended the render, the files the engine could not read.
+wxString EndProblems(const orvelle::iface::RenderEnd& end) {
+    wxString text;
+    if (!end.engineError.empty())
+        text = wxString::Format(_("The render ended with an error: %s."), wxString(end.engineError));
+    for (const orvelle::iface::RenderEnd::UnreadFile& file : end.unread)
+        text += (text.empty() ? "" : "\n") +
+                wxString::Format(_("The file \"%s\" could not be read: what uses it is missing from the picture."),
+                                 wxString(file.path));
+    return text;
+}
+
+// Why the render had errors in a few words: a render left without its picture by what cost it in the engine's own
+// words, whatever its start told before; else the first thing its start told, the engine's error, the files it could
+// not read.
+wxString EndReason(const orvelle::iface::RenderEnd& end) {
+    if (end.PictureLost()) return wxString(end.engineError);
+    if (!end.startTold.empty()) return InFewWords(WordedText(end.startTold.front()));
+    if (!end.engineError.empty()) return wxString(end.engineError);
+    if (!end.unread.empty()) return UnreadInFewWords(end.unread);
+    return wxString();
+}
 
 } // namespace
 
 void RenderEnding::Begin() {
     endReason.clear();
+    failingFrames.clear();
     frameReason.clear();
     endBox.clear();
     cutFrame = 0;
@@ -28,32 +73,31 @@ void RenderEnding::Begin() {
     endedByStop = false;
 }
 
-bool RenderEnding::TakeReport(orvelle::iface::IRender& render) {
-    wchar_t problems[kEndReportLength] = {};
-    hadErrors = render.GetEndReport(problems, kEndReportLength) || hadErrors;
-    problems[kEndReportLength - 1] = L'\0';
-    wchar_t reason[kEndReasonLength] = {};
-    pictureLost = render.GetEndReason(reason, kEndReasonLength);
-    reason[kEndReasonLength - 1] = L'\0';
-    // An animation's problem names its frame, numbered as the progress names it.
-    int frame = 0;
-    if (const reference_pointer<orvelle::iface::IFrameManager> frames(render.GetFrameManager());
-        frames && frames->IsAnimated())
-        frame = frames->GetFrameCount() + 1;
-    const auto inFrame = [frame](const wxString& text) {
-        return frame > 0 ? wxString::Format(_("frame %d: %s"), frame, text) : text;
+bool RenderEnding::Take(const orvelle::iface::RenderEnd& end) {
+    pictureLost = end.PictureLost();
+    frameReason = EndReason(end);
+    const auto inFrame = [&end](const wxString& text) {
+        return end.frame > 0 ? wxString::Format(_("frame %d: %s"), end.frame, text) : text;
     };
-    // The render object's words, in the user's language where they are the add-on's own.
-    const wxString why = ExtensionTextInUserLanguage(wxString(reason));
-    const wxString told = ExtensionTextInUserLanguage(wxString(problems));
-    // The first frame's reason is the first thing that went wrong.
-    if (hadErrors && endReason.empty() && !why.empty()) endReason = inFrame(why);
-    // "Ended at frame N: ..." names the frame itself.
-    frameReason = why;
+    if (end.HadErrors()) {
+        hadErrors = true;
+        // The first reason is the first thing that went wrong; the frames that had errors are each named.
+        if (endReason.empty()) endReason = frameReason;
+        if (end.frame > 0) failingFrames.push_back(end.frame);
+    }
+    const wxString told = EndProblems(end);
     // A box the start showed counts as the one box.
-    if (pictureLost && !render.ErrorsToldAtStart()) endBox = inFrame(told.empty() ? why : told);
+    if (pictureLost && end.startTold.empty()) endBox = inFrame(told);
     if (!told.empty()) wxLogError("%s", inFrame(told));
     return pictureLost;
+}
+
+wxString RenderEnding::Reason() const {
+    if (failingFrames.empty() || endReason.empty()) return endReason;
+    if (failingFrames.size() == 1) return wxString::Format(_("frame %d: %s"), failingFrames.front(), endReason);
+    wxString frames;
+    for (const int frame : failingFrames) frames += (frames.empty() ? "" : ", ") + wxString::Format("%d", frame);
+    return wxString::Format(_("frames %s, the first: %s"), frames, endReason);
 }
 
 // Only a picture the render or frame made replaces an earlier file; problems it had on the
@@ -75,11 +119,12 @@ void RenderEnding::TellWhyNoPicture() {
     box.ShowModal();
 }
 
-wxString RenderEnding::Text(const wxString& elapsed, bool errorsKnown) const {
-    const bool errors = hadErrors || errorsKnown;
-    if (errors && !endReason.empty())
-        return wxString::Format(_("Render had errors: %s  [Elapsed: %s]"), endReason, elapsed);
-    if (errors) return _("Render had errors  [Elapsed: ") + elapsed + "]";
+wxString RenderEnding::Text(const wxString& elapsed) const {
+    if (hadErrors && !endReason.empty())
+        return wxString::Format(endedByStop ? _("Render Stopped, with errors: %s  [Elapsed: %s]")
+                                            : _("Render had errors: %s  [Elapsed: %s]"),
+                                Reason(), elapsed);
+    if (hadErrors) return _("Render had errors  [Elapsed: ") + elapsed + "]";
     return (endedByStop ? _("Render Stopped  [Elapsed: ") : _("Complete!  [Elapsed: ")) + elapsed + "]";
 }
 
@@ -98,11 +143,13 @@ wxString RenderEnding::CutText(const wxString& elapsed) const {
 wxString RenderEnding::Status(const wxString& elapsed, const wxString& saveFailure, const wxString& notSaved) const {
     if (!saveFailure.empty()) return saveFailure;
     if (cutFrame > 0) return CutText(elapsed);
-    if (notSaved.empty()) return Text(elapsed, false);
+    if (notSaved.empty()) return Text(elapsed);
     // The reason comes first, the status line being short.
     if (hadErrors && !endReason.empty())
-        return wxString::Format(_("Render had errors: %s. Nothing saved.  [Elapsed: %s]"), endReason, elapsed);
-    return Text(elapsed, false) + "  " + notSaved;
+        return wxString::Format(endedByStop ? _("Render Stopped, with errors: %s. Nothing saved.  [Elapsed: %s]")
+                                            : _("Render had errors: %s. Nothing saved.  [Elapsed: %s]"),
+                                Reason(), elapsed);
+    return Text(elapsed) + "  " + notSaved;
 }
 
 void RenderEnding::Log(bool completed, const wxString& elapsed) const {

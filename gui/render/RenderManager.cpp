@@ -3,6 +3,7 @@
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "OptionsManager.h"
+#include "RenderEnd.h"
 #include "RenderNumbers.h"
 #include "ToneMapSettings.h"
 #include "UltraLightImageProcessor.h"
@@ -78,7 +79,7 @@ void RenderManager::AbandonRender() {
     TakeBackListener(true);
     pollTimer.Stop();
     if (started) {
-        const bool lost = engineReported && ending.TakeReport(*render);
+        const bool lost = engineReported && TakeEnd();
         ending.ForgetBox();
         wxImage image;
         const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
@@ -161,6 +162,12 @@ bool RenderManager::StartRender(int mode) {
         stopRequested = false;
     }
     engineReported = false;
+    endTaken = false;
+    endLostPicture = false;
+    {
+        reference_pointer<IFrameManager> frames(render ? render->GetFrameManager() : nullptr);
+        currentFrame = frames && frames->IsAnimated() ? frames->GetFrameCount() + 1 : 0;
+    }
     ChangeState(Processing);
     SetStatusText(_("Processing..."));
     // The start may ask the user (a modal loop) while the host opens another model or
@@ -337,7 +344,8 @@ wxString RenderManager::GetProgressText() {
     if (!render) return wxString();
     if (state != Rendering) {
         // Between the engine's end and its frame, the render object already knows.
-        return ending.Text(ElapsedText(), state == Finished && render->GetEndReport(nullptr, 0));
+        if (state == Finished && engineReported) TakeEnd();
+        return ending.Text(ElapsedText());
     }
     wchar_t buffer[kProgressTextLength] = {};
     render->GetProgressText(buffer, kProgressTextLength);
@@ -358,7 +366,7 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
         OnRenderStopped();
         return;
     }
-    const bool lostPicture = ending.TakeReport(*render);
+    const bool lostPicture = TakeEnd();
     render->LockIrradianceCache();
     // The raw copy holds the render's last picture: a copy of an earlier one still being written must not keep
     // this capture from rewriting it.
@@ -389,9 +397,18 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     }
 }
 
+// The frame is the one the render started with: a model closed since answers for no animation.
 void RenderManager::CutAnimation(const wxString& why) {
-    reference_pointer<IFrameManager> frames(render->GetFrameManager());
-    if (frames && frames->IsAnimated()) ending.CutAnimation(frames->GetFrameCount() + 1, why, saves.FramesSaved());
+    if (currentFrame > 0) ending.CutAnimation(currentFrame, why, saves.FramesSaved());
+}
+
+bool RenderManager::TakeEnd() {
+    if (endTaken) return endLostPicture;
+    orvelle::iface::RenderEnd end;
+    if (!render || !render->GetEnd(&end)) return false;
+    endTaken = true;
+    endLostPicture = ending.Take(end);
+    return endLostPicture;
 }
 
 bool RenderManager::AdvanceFrame() {

@@ -104,6 +104,9 @@ private:
     void EndAnimation();
     // An animation ends at the current frame, which made no picture, `why` in a few words.
     void CutAnimation(const wxString& why);
+    // The end of the render or frame that started last, read once from the render object
+    // once the engine has reported it; true when an error cost its picture.
+    bool TakeEnd();
     // The render object forgets this listener, so that the engine's end never
     // reaches a manager that is gone or bound to another model; `untilTheEnd` waits
     // (a bounded time) for the end of a render it stops.
@@ -135,4 +138,10 @@ private:
     // Set once the engine's thread has made its last call on this listener
     // for the current render.
     std::atomic<bool> engineReported{false};
+    // The animation frame the current render is of, as its start found it (1 for the first); 0 for a still
+    // render. The model may be gone by the end.
+    int currentFrame = 0;
+    // The current render's end was read, and whether an error cost its picture.
+    bool endTaken = false;
+    bool endLostPicture = false;
 };

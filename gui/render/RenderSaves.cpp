@@ -132,9 +132,9 @@ void RenderSaves::SaveFinishedImage(IRender* render, const wxImage& image, bool 
     reference_pointer<IFrameManager> frames(render->GetFrameManager());
     const bool animated = frames && frames->IsAnimated();
     if (SavesPicture(render) && !whyNot.empty()) {
-        // The earlier file stays as it is.
+        // The earlier file stays as it is. An animation with frames saved is told where it ended instead.
         notSaved = whyNot;
-        wxLogMessage("%s", whyNot);
+        if (framesSaved == 0) wxLogMessage("%s", whyNot);
         return;
     }
     if (animated) {

@@ -99,6 +99,7 @@ public:
         // The GUI library's helper copies the textures of an export; the render's reports reach its log.
         addOn.app->GetGuiInterop()->GetUIHelperObject = &GetUIHelperObject;
         addOn.app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+        addOn.app->GetGuiInterop()->SendRenderText = &SendRenderText;
         render = addOn.render;
         // A preset of the user's own, in a folder of the project.
         preset = project / "Pr\u00e9r\u00e9glages d'\u00e9t\u00e9" / "Tr\u00e8s rapide.xml";

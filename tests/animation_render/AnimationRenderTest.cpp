@@ -155,8 +155,15 @@ TEST_F(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrame
     manager.SetRenderObject(nullptr, nullptr);
     orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     EXPECT_GE(ended, 2) << "the animation went on past the frame";
-    EXPECT_TRUE(manager.GetStatusText().StartsWith(
-        "Render had errors: frame 2: 1 texture could not be read (Oak Floor)  [Elapsed: "))
+    // Every frame from the second on could not read it, and each is named.
+    wxString failing = "frame 2";
+    if (ended > 2) {
+        failing = "frames 2";
+        for (int frame = 3; frame <= ended; ++frame) failing << ", " << frame;
+        failing << ", the first";
+    }
+    EXPECT_TRUE(manager.GetStatusText().StartsWith("Render had errors: " + failing +
+                                                   ": 1 texture could not be read (Oak Floor)  [Elapsed: "))
         << manager.GetStatusText();
     EXPECT_TRUE(log.Contains("frame 2: The file \"")) << "the log names the frame";
     std::filesystem::remove_all(folder);

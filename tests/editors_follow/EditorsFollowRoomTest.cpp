@@ -91,6 +91,7 @@ protected:
         ASSERT_NE(app, nullptr);
         // What the engine refused reaches the user as the controller's box.
         app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+        app->GetGuiInterop()->SendRenderText = &SendRenderText;
         // The preview renders the first of the shipped preview scenes.
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         OptionsManager::Get().PreviewSelect = 0;
@@ -103,6 +104,7 @@ protected:
         if (!app) return;
         StopLinkedAddOn(app);
         app->GetGuiInterop()->SendRenderMessage = nullptr;
+        app->GetGuiInterop()->SendRenderText = nullptr;
         orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
 

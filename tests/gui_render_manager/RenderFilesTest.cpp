@@ -226,26 +226,39 @@ TEST_F(FilesTest, AFullDiskAtTheEndKeepsTheEarlierPictureAndTheStatusSaysWhy) {
 // first, it stopped before its first pass, it failed to start) leaves the earlier file byte
 // for byte and the status says that nothing was saved.
 TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
+    using orvelle::iface::RenderEnd;
+    using orvelle::iface::TextId;
     struct End {
-        std::wstring problems;    // told at the end
-        std::wstring reason;      // the render object's few words for its errors
-        bool lost;                // an error ended it before it made its picture
-        float progress;           // the engine's at its end: the share of the passes it finished
-        bool toldAtStart = false; // its start told its errors in a box
+        RenderEnd record;      // what the render object fills at the end
+        std::wstring problems; // told at the end
+        float progress;        // the engine's at its end: the share of the passes it finished
     };
-    const End clean{L"", L"", false, 1.0f};
+    const auto endedBy = [](const wchar_t* error, bool toldAtStart = false) {
+        RenderEnd end;
+        end.engineError = error;
+        if (toldAtStart)
+            end.startTold = {{TextId::EngineDidNotAccept, {{{}, {{TextId::SubjectLight, {{L"Lamp", {}}}}}}}}};
+        return end;
+    };
+    RenderEnd passed;
+    passed.passFinished = true;
+    RenderEnd unread = passed;
+    unread.unread = {{L"/tmp/oak.png", L"Oak Floor"}};
+    RenderEnd refusedLight;
+    refusedLight.startTold = endedBy(L"", true).startTold;
+    const End clean{passed, L"", 1.0f};
     const End unreadableTexture{
-        L"The file \"/tmp/oak.png\" could not be read: what uses it is missing from the picture.",
-        L"1 texture could not be read (Oak Floor)", false, 1.0f};
-    const End noGeometry{L"The render ended with an error: the scene has no geometry.", L"the scene has no geometry",
-                         true, 1.0f};
-    const End threadFailure{L"The render ended with an error: thread start: Resource temporarily unavailable.",
-                            L"thread start: Resource temporarily unavailable", true, 0.0f};
-    const End noPass{L"", L"", false, 0.0f};
-    // The render object names what cost the picture, not the refused light its start told.
-    const End noGeometryAfterARefusedLight{L"The render ended with an error: the scene has no geometry.",
-                                           L"the engine stopped on an error", true, 0.0f, true};
-    const End onePass{L"", L"", false, 0.25f};
+        unread, L"The file \"/tmp/oak.png\" could not be read: what uses it is missing from the picture.", 1.0f};
+    const End noGeometry{endedBy(L"the scene has no geometry"),
+                         L"The render ended with an error: the scene has no geometry.", 1.0f};
+    const End threadFailure{endedBy(L"thread start: Resource temporarily unavailable"),
+                            L"The render ended with an error: thread start: Resource temporarily unavailable.", 0.0f};
+    const End noPass{RenderEnd{}, L"", 0.0f};
+    // The status names what cost the picture, not the refused light its start told.
+    const End noGeometryAfterARefusedLight{endedBy(L"the scene has no geometry", true),
+                                           L"The render ended with an error: the scene has no geometry.", 0.0f};
+    const End noPassAfterARefusedLight{refusedLight, L"", 0.0f};
+    const End onePass{passed, L"", 0.25f};
     const std::string lostText = "Nothing saved: an error ended the render before it made a picture.";
     const std::string noPassText = "Nothing saved: the render stopped before its first pass ended.";
     struct Case {
@@ -290,8 +303,16 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          false,
          false,
          {false},
-         "Render had errors: the engine stopped on an error. Nothing saved.  [Elapsed: ",
+         "Render had errors: the scene has no geometry. Nothing saved.  [Elapsed: ",
          lostText},
+        {"stopped in its first pass after errors its start told",
+         false,
+         {noPassAfterARefusedLight},
+         false,
+         true,
+         {false},
+         "Render Stopped, with errors: the engine did not accept the light \"Lamp\". Nothing saved.  [Elapsed: ",
+         noPassText},
         {"stopped before its first pass",
          false,
          {noPass},
@@ -317,14 +338,23 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          {true, true, true},
          "Render had errors: frame 1: 1 texture could not be read (Oak Floor)  [Elapsed: 00h 00m 00s]",
          ""},
+        {"an animation with errors in frames 2 and 3 of 3",
+         true,
+         {clean, unreadableTexture, unreadableTexture},
+         false,
+         false,
+         {true, true, true},
+         "Render had errors: frames 2, 3, the first: 1 texture could not be read (Oak Floor)  [Elapsed: 00h 00m 00s]",
+         ""},
         {"an animation whose frame 2 of 3 lost its picture",
          true,
          {clean, noGeometry},
          false,
          false,
          {true, false, false},
-         "Ended at frame 2: the scene has no geometry. Frames saved: 1.  [Elapsed: 00h 00m 00s]",
-         lostText},
+         "Ended at frame 2: the scene has no geometry. Frames saved: 1.  [Elapsed: "
+         "00h 00m 00s]",
+         "Ended at frame 2: the scene has no geometry. Frames saved: 1."},
         {"an animation stopped before the first pass of frame 2 of 3",
          true,
          {clean, noPass},
@@ -332,7 +362,7 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
          true,
          {true, false, false},
          "Ended at frame 2: stopped before its first pass ended. Frames saved: 1.  [Elapsed: 00h 00m 00s]",
-         noPassText},
+         "Ended at frame 2: stopped before its first pass ended. Frames saved: 1."},
     };
     const std::string earlier = "the earlier picture";
     render.SetPicture(12, 9);
@@ -353,13 +383,10 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
         EXPECT_EQ(manager.Start(0), !c.startFails);
         for (std::size_t frame = 0; frame < c.frames.size(); ++frame) {
             const End& e = c.frames[frame];
-            render.endHadErrors = !e.reason.empty();
-            render.endProblems = e.problems;
-            render.endReason = e.reason;
-            render.endPictureLost = e.lost;
-            render.errorsToldAtStart = e.toldAtStart;
+            render.end = e.record;
+            render.end.frame = c.animated ? static_cast<int>(frame) + 1 : 0;
             render.progress = e.progress;
-            if (e.lost && !e.toldAtStart) boxes.Button(wxID_OK);
+            if (e.record.PictureLost() && e.record.startTold.empty()) boxes.Button(wxID_OK);
             if (c.stopInLast && frame + 1 == c.frames.size()) manager.Stop();
             FinishFrame();
         }
@@ -385,6 +412,8 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
         if (!c.logged.empty()) {
             EXPECT_TRUE(Logged(c.logged));
         }
+        // One line says what became of the pictures, and it is true.
+        EXPECT_EQ(Logged("Nothing saved"), c.logged.starts_with("Nothing saved"));
         for (const End& e : c.frames) {
             if (e.problems.empty()) continue;
             EXPECT_TRUE(std::any_of(LogLines().begin(), LogLines().end(), [&](const wxString& line) {
@@ -393,16 +422,14 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
         }
         EXPECT_TRUE(boxes.AllUsed());
         EXPECT_EQ(boxes.asked.size(),
-                  static_cast<std::size_t>(std::count_if(c.frames.begin(), c.frames.end(),
-                                                         [](const End& e) { return e.lost && !e.toldAtStart; })))
+                  static_cast<std::size_t>(
+                      std::count_if(c.frames.begin(), c.frames.end(),
+                                    [](const End& e) { return e.record.PictureLost() && e.record.startTold.empty(); })))
             << "one box for a render left without its picture, unless its start showed one";
         for (const std::string& name : names) fs::remove(name);
     }
     render.startResult = true;
-    render.endHadErrors = false;
-    render.endReason.clear();
-    render.endPictureLost = false;
-    render.errorsToldAtStart = false;
+    render.end = orvelle::iface::RenderEnd();
     render.progress = 0.5f;
 }
 
@@ -432,13 +459,16 @@ TEST_F(FilesTest, AnAnimationLetGoOfInALaterFrameSaysWhichFramesWereSaved) {
         FinishFrame();
         ASSERT_EQ(manager.GetState(), RenderManager::Rendering) << "frame 2 under way";
         render.progress = 0.0f;
-        // The engine reports the end of what it was told to stop.
+        // The engine reports the end of what it was told to stop; the host has deleted the model by then, whose
+        // frames answer for no animation.
         render.onStop = [&] {
+            render.frameManager.content = 0;
             manager.NotifyFinished();
             manager.NotifyFrameReady();
         };
         manager.SetRenderObject(c.next, &context);
         render.onStop = nullptr;
+        render.frameManager.content = 1;
         ASSERT_EQ(manager.GetState(), RenderManager::Idle);
         EXPECT_NE(Bytes(wxFileName(first).GetFullName().ToStdString()), earlier) << "frame 1 is saved";
         EXPECT_EQ(Bytes(wxFileName(second).GetFullName().ToStdString()), earlier) << "frame 2 made no picture";
@@ -447,6 +477,7 @@ TEST_F(FilesTest, AnAnimationLetGoOfInALaterFrameSaysWhichFramesWereSaved) {
             << status;
         EXPECT_FALSE(status.Contains("Nothing saved")) << status;
         EXPECT_TRUE(Logged("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
+        EXPECT_FALSE(Logged("Nothing saved"));
         for (const wxString& name : {first, second}) fs::remove(name.ToStdString());
     }
     render.progress = 0.5f;

@@ -450,27 +450,40 @@ TEST_F(ManagerTest, ImageIsCapturedWhileRenderingAndKeptAfterwards) {
 // ---- How a render ended ----
 
 TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
+    using orvelle::iface::RenderEnd;
+    using orvelle::iface::TextId;
+    const auto endedBy = [](const wchar_t* error) {
+        RenderEnd end;
+        end.engineError = error;
+        return end;
+    };
+    RenderEnd refusedLight;
+    refusedLight.passFinished = true;
+    refusedLight.startTold = {{TextId::EngineDidNotAccept, {{{}, {{TextId::SubjectLight, {{L"Lamp", {}}}}}}}}};
+    RenderEnd unreadTexture;
+    unreadTexture.passFinished = true;
+    unreadTexture.unread = {{L"/tmp/a.png", L"Oak Floor"}};
     struct Case {
         const char* name;
-        bool hadErrors;
+        RenderEnd end; // of each frame
         std::wstring problems;
-        std::wstring reason; // the render object's few words for it
-        bool untold;         // it made no picture, and no box said why yet
-        int frames;          // 0: no animation
+        int frames; // 0: no animation
         std::string status;
         int starts; // frames started before the render ended
     } cases[] = {
-        {"nothing went wrong", false, L"", L"", false, 0, "Complete!  [Elapsed: ", 1},
-        {"errors told at its start", true, L"", L"the engine did not accept the light \"Lamp\"", false, 0,
+        {"nothing went wrong", RenderEnd{}, L"", 0, "Complete!  [Elapsed: ", 1},
+        {"errors told at its start", refusedLight, L"", 0,
          "Render had errors: the engine did not accept the light \"Lamp\"  [Elapsed: ", 1},
-        {"an error that ended it", true, L"The render ended with an error: thread start.", L"thread start", true, 0,
+        {"an error that ended it", endedBy(L"thread start"), L"The render ended with an error: thread start.", 0,
          "Render had errors: thread start  [Elapsed: ", 1},
-        {"a scene without geometry", true, L"The render ended with an error: the scene has no geometry.",
-         L"the scene has no geometry", true, 0, "Render had errors: the scene has no geometry  [Elapsed: ", 1},
-        {"frames whose texture could not be read", true, L"The file \"/tmp/a.png\" could not be read.",
-         L"1 texture could not be read (Oak Floor)", false, 3,
-         "Render had errors: frame 1: 1 texture could not be read (Oak Floor)  [Elapsed: ", 3},
-        {"an animation whose starts told errors", true, L"", L"", false, 3, "Render had errors  [Elapsed: ", 3},
+        {"a scene without geometry", endedBy(L"the scene has no geometry"),
+         L"The render ended with an error: the scene has no geometry.", 0,
+         "Render had errors: the scene has no geometry  [Elapsed: ", 1},
+        {"frames whose texture could not be read", unreadTexture,
+         L"The file \"/tmp/a.png\" could not be read: what uses it is missing from the picture.", 3,
+         "Render had errors: frames 1, 2, 3, the first: 1 texture could not be read (Oak Floor)  [Elapsed: ", 3},
+        {"an animation whose starts told errors", refusedLight, L"", 2,
+         "Render had errors: frames 1, 2, the first: the engine did not accept the light \"Lamp\"  [Elapsed: ", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -478,33 +491,31 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
         render.log.calls.clear();
         render.frameManager.content = c.frames > 0 ? 1 : 0;
         render.frameManager.frames = c.frames;
+        const bool untold = c.end.PictureLost() && c.end.startTold.empty();
         DialogAnswers boxes;
-        if (c.untold) boxes.Button(wxID_OK);
+        if (untold) boxes.Button(wxID_OK);
         ASSERT_TRUE(manager.Start(0));
         for (int frame = 0; frame < std::max(1, c.frames) && manager.GetState() != RenderManager::Idle; ++frame) {
-            render.endHadErrors = c.hadErrors;
-            render.endProblems = c.problems;
-            render.endReason = c.reason;
-            render.endPictureLost = c.untold;
+            render.end = c.end;
+            render.end.frame = c.frames > 0 ? frame + 1 : 0;
             FinishFrame();
         }
         EXPECT_EQ(manager.GetState(), RenderManager::Idle);
         EXPECT_EQ(manager.GetStatusText().ToStdString().rfind(c.status, 0), 0u) << manager.GetStatusText();
         EXPECT_EQ(render.log.Count("start 0 " + std::to_string(OptionsManager::Get().GetThreadCount())), c.starts);
-        EXPECT_EQ(Logged("Render Complete"), !c.hadErrors);
-        EXPECT_EQ(Logged("Render had errors"), c.hadErrors);
+        EXPECT_EQ(Logged("Render Complete"), !c.end.HadErrors());
+        EXPECT_EQ(Logged("Render had errors"), c.end.HadErrors());
         const auto told = std::count_if(LogLines().begin(), LogLines().end(), [&](const wxString& line) {
             return !c.problems.empty() && line.EndsWith(c.problems);
         });
         EXPECT_EQ(told, c.problems.empty() ? 0 : c.starts) << "what went wrong at each frame's end is told once";
         // One box, only for a render left without a picture, saying what ended it.
-        ASSERT_EQ(boxes.asked.size(), c.untold ? 1u : 0u);
-        if (c.untold) {
+        ASSERT_EQ(boxes.asked.size(), untold ? 1u : 0u);
+        if (untold) {
             EXPECT_EQ(boxes.asked[0].message, wxString(c.problems));
         }
     }
-    render.endPictureLost = false;
-    render.endReason.clear();
+    render.end = orvelle::iface::RenderEnd();
 }
 
 // The render object's start may ask the user, and while its modal loop runs the host may

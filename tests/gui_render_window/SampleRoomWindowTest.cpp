@@ -113,6 +113,8 @@ public:
             "box = model.entities.add_group; box.material = red; "
             "SampleRoom.box(box.entities, 180, 138, 30, 40, 24, 30)");
         ASSERT_TRUE(addOn.Open("$window_owner"));
+        // The add-on's texts worded by the GUI library linked here: the Cameras menu's current view.
+        addOn.app->GetGuiInterop()->WordText = &::WordText;
         render = addOn.render;
         render->SetPreset(orvelle::testkit::kLowestPreset);
     }
@@ -308,10 +310,12 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
     const auto resetBefore = gui->ResetDialogs;
     const auto killBefore = gui->KillGui;
     const auto askBefore = gui->SendRenderQuestion;
+    const auto askTextBefore = gui->AskRenderText;
     gui->OpenRenderDialog = &OpenRenderDialog;
     gui->ResetDialogs = &ResetDialogs;
     gui->KillGui = &KillGui;
     gui->SendRenderQuestion = &SendRenderQuestion;
+    gui->AskRenderText = &AskRenderText;
     OptionsManager::Get().SaveMethod = 1; // at the end of the render
     struct Case {
         const char* command;
@@ -381,6 +385,7 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
     gui->ResetDialogs = resetBefore;
     gui->KillGui = killBefore;
     gui->SendRenderQuestion = askBefore;
+    gui->AskRenderText = askTextBefore;
 }
 
 // How a render that went wrong ends on screen, through the real extension, engine and the
@@ -390,7 +395,9 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
     RenderSize(kWidth, kHeight);
     orvelle::GuiInterop* gui = addOn.context->GetGuiInterop();
     const auto sendBefore = gui->SendRenderMessage;
+    const auto sendTextBefore = gui->SendRenderText;
     gui->SendRenderMessage = &SendRenderMessage;
+    gui->SendRenderText = &SendRenderText;
     // The controller routes the messages; made first, its log window is the log the test's log stands in for.
     ASSERT_NE(GetController(), nullptr);
     Eval(
@@ -415,10 +422,10 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         {"unreadable texture", "Sketchup.active_model.materials['Oak Floor'].texture = '" + damaged + "'", 0, nullptr,
          "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: ", 0, nullptr,
          "render_window_unreadable_texture"},
-        {"thread failure", "", 2, nullptr, "Render had errors: the engine stopped on an error", 1,
+        {"thread failure", "", 2, nullptr, "Render had errors: thread start: ", 1,
          "The render ended with an error: thread start: ", "render_window_engine_error"},
         {"no geometry", "Sketchup.active_model.entities.to_a.each(&:erase!)", 0, nullptr,
-         "Render had errors: the engine stopped on an error  [Elapsed: ", 1,
+         "Render had errors: the scene has no geometry  [Elapsed: ", 1,
          "The render ended with an error: the scene has no geometry.", "render_window_no_geometry"},
     };
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
@@ -449,6 +456,7 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         if (c.picture) SaveScreen(window, c.picture);
     }
     gui->SendRenderMessage = sendBefore;
+    gui->SendRenderText = sendTextBefore;
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();
@@ -527,6 +535,7 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
             window->SetRender(nullptr, nullptr);
             OpenRoom();
             addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+            addOn.context->GetGuiInterop()->SendRenderText = &SendRenderText;
             if (e.ending == kNothingToDraw) Eval("Sketchup.active_model.entities.to_a.each(&:erase!)");
             if (toldAtStart) AddLineLamp();
             const bool large = e.ending == kStopped; // its first pass takes a while
@@ -605,6 +614,7 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
     RenderSize(48, 36);
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
     addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+    addOn.context->GetGuiInterop()->SendRenderText = &SendRenderText;
     ASSERT_NE(GetController(), nullptr);
     orvelle::iface::IFrameManager* frames = render->GetFrameManager();
     frames->SetContent(1); // only the view moves
@@ -626,7 +636,7 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
          "the frame failed to start", true},
         // Each frame starts the render's thread, then its workers: the second frame's first worker fails.
         {"the second frame loses its picture", [threads] { orvelle::testkit::FailThreadStart(threads + 3); },
-         "the engine stopped on an error. ", false},
+         "thread start: ", false},
     };
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
     window->Show();

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 #include "SampleRoom.h"
 
+#include "RenderEnd.h"
 #include "ResourceCollection.h"
 
 #include <cstdio>
@@ -46,17 +47,23 @@ protected:
         RenderObjectTest::TearDown();
     }
 
-    // Starts, waits for the engine's end to have reached the listener, and takes the
-    // end report as the render manager does.
-    bool RenderToEnd(std::wstring& problems, bool& hadErrors) {
+    // Starts, waits for the engine's end to have reached the listener, and reads the end's
+    // record as the render manager does.
+    bool RenderToEnd(orvelle::iface::RenderEnd& end) {
         const std::size_t told = process_.Calls().size();
         if (!render_->Start(0, &process_, 2)) return false;
         EXPECT_TRUE(Eventually([&] { return process_.Calls().size() >= told + 2 && EngineIdle(); }));
-        wchar_t buffer[4096] = {};
-        hadErrors = render_->GetEndReport(buffer, 4096);
-        problems = buffer;
+        EXPECT_TRUE(render_->GetEnd(&end));
         render_->LockIrradianceCache();
         return true;
+    }
+
+    // The end's problems as "error: <the engine's words>" and "file: <path>" lines.
+    static std::string Problems(const orvelle::iface::RenderEnd& end) {
+        std::string text;
+        if (!end.engineError.empty()) text += "error: " + Narrow(end.engineError) + "\n";
+        for (const auto& file : end.unread) text += "file: " + Narrow(file.path) + "\n";
+        return text;
     }
 };
 
@@ -69,16 +76,13 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
     } cases[] = {
         {"nothing wrong", [] {}, {}, 0},
         {"a light the engine does not accept", [] { orvelle::testkit::FailCall("KSDK_AddLight", 1); }, {}, 1},
-        {"a worker thread that cannot start",
-         [] { orvelle::testkit::FailThreadStart(2); },
-         {"The render ended with an error: "},
-         0},
+        {"a worker thread that cannot start", [] { orvelle::testkit::FailThreadStart(2); }, {"error: "}, 0},
         {"a damaged PNG texture",
          [] {
              Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" +
                   PictureFile("damaged.png", kPngSignature + "not a picture at all") + "'");
          },
-         {"The file \"", "damaged", "\" could not be read"},
+         {"file: ", "damaged"},
          0},
         {"a PNG header claiming a huge picture",
          [] {
@@ -88,14 +92,14 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
                                         std::string("\0\0\0\0", 4);
              Eval("Sketchup.active_model.materials['Fabric'].texture = '" + PictureFile("huge.png", header) + "'");
          },
-         {"The file \"", "huge", "\" could not be read"},
+         {"file: ", "huge"},
          0},
         {"a damaged JPEG texture",
          [] {
              Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" +
                   PictureFile("broken.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10) + "cut short") + "'");
          },
-         {"The file \"", "broken", "\" could not be read"},
+         {"file: ", "broken"},
          0},
     };
     // The damaged textures stay: the cases that leave one come last.
@@ -104,38 +108,37 @@ TEST_F(RenderEndTest, ARenderThatWentWrongSaysWhatAndNeverEndsClean) {
         render_->SetContent(0);
         messages.clear();
         c.arrange();
-        std::wstring problems;
-        bool hadErrors = false;
-        ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+        orvelle::iface::RenderEnd end;
+        ASSERT_TRUE(RenderToEnd(end));
         EXPECT_EQ(static_cast<int>(Errors().size()), c.startErrors);
-        EXPECT_EQ(hadErrors, !c.told.empty() || c.startErrors > 0) << "a render that went wrong never ends clean";
+        EXPECT_EQ(static_cast<int>(end.startTold.size()), c.startErrors) << "the end holds what the start told";
+        EXPECT_EQ(end.HadErrors(), !c.told.empty() || c.startErrors > 0) << "a render that went wrong never ends clean";
+        const std::string problems = Problems(end);
         std::size_t at = 0;
         for (const std::string& part : c.told) {
-            at = Narrow(problems).find(part, at);
-            EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in: " << Narrow(problems);
+            at = problems.find(part, at);
+            EXPECT_NE(at, std::string::npos) << "\"" << part << "\" in: " << problems;
         }
         if (c.told.empty()) {
-            EXPECT_EQ(problems, L"") << "only what went wrong at the end is told then";
+            EXPECT_EQ(problems, "") << "only what went wrong at the end is held as the end's";
         }
-        wchar_t again[64] = {};
-        render_->GetEndReport(again, 64);
-        EXPECT_EQ(std::wstring(again), L"") << "what was told is told once";
+        EXPECT_EQ(end.frame, 0) << "a still render";
+        EXPECT_FALSE(end.stopped);
         orvelle::testkit::FailThreadStart(0);
     }
 }
 
-// The status line's few words for a render that made no picture name what cost the picture,
-// not what the start already told in its box (a light the engine did not accept).
-TEST_F(RenderEndTest, TheReasonOfARenderWithoutAPictureIsWhatCostThePicture) {
+// A render that made no picture holds the engine's words on what cost it beside what the start
+// already told in its box (a light the engine did not accept).
+TEST_F(RenderEndTest, TheEndHoldsWhatCostThePictureBesideWhatTheStartTold) {
     struct Case {
         const char* name;
         bool lightRefused, threadFails;
         bool lost;
-        const char* reason;
     } cases[] = {
-        {"a light refused", true, false, false, "the engine did not accept the light"},
-        {"a thread that did not start", false, true, true, orvelle::iface::end_reason::kEngineError},
-        {"both", true, true, true, orvelle::iface::end_reason::kEngineError},
+        {"a light refused", true, false, false},
+        {"a thread that did not start", false, true, true},
+        {"both", true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -143,12 +146,14 @@ TEST_F(RenderEndTest, TheReasonOfARenderWithoutAPictureIsWhatCostThePicture) {
         messages.clear();
         if (c.lightRefused) orvelle::testkit::FailCall("KSDK_AddLight", 1);
         if (c.threadFails) orvelle::testkit::FailThreadStart(2);
-        std::wstring problems;
-        bool hadErrors = false;
-        ASSERT_TRUE(RenderToEnd(problems, hadErrors));
-        wchar_t reason[512] = {};
-        EXPECT_EQ(render_->GetEndReason(reason, 512), c.lost);
-        EXPECT_EQ(Narrow(reason).rfind(c.reason, 0), 0u) << Narrow(reason);
+        orvelle::iface::RenderEnd end;
+        ASSERT_TRUE(RenderToEnd(end));
+        EXPECT_EQ(end.PictureLost(), c.lost);
+        EXPECT_EQ(!end.engineError.empty(), c.threadFails) << Narrow(end.engineError);
+        ASSERT_EQ(end.startTold.size(), c.lightRefused ? 1u : 0u);
+        if (c.lightRefused) {
+            EXPECT_EQ(end.startTold[0].id, orvelle::iface::TextId::EngineDidNotAccept);
+        }
         orvelle::testkit::FailThreadStart(0);
     }
 }
@@ -190,9 +195,8 @@ TEST_F(RenderEndTest, ABuildWithManyRefusalsIsToldInOneMessageNamingWhatWasLeftO
     for (const char* call : {"KSDK_AddLight", "KSDK_SetMeshVertexList", "KSDK_AddPinholeCamera"})
         orvelle::testkit::FailCall(call, 1);
     messages.clear();
-    std::wstring problems;
-    bool hadErrors = false;
-    ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+    orvelle::iface::RenderEnd end;
+    ASSERT_TRUE(RenderToEnd(end));
     const std::vector<std::wstring> errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
     const std::string text = Narrow(errors[0]);
@@ -200,7 +204,7 @@ TEST_F(RenderEndTest, ABuildWithManyRefusalsIsToldInOneMessageNamingWhatWasLeftO
         EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
     EXPECT_EQ(text.find("KSDK_"), std::string::npos) << "calls are for the log: " << text;
     EXPECT_TRUE(HasMessageStarting(L"The engine refused KSDK_AddLight(", orvelle::iface::message_kind::kLog));
-    EXPECT_TRUE(hadErrors);
+    EXPECT_TRUE(end.HadErrors());
 }
 
 // Without a folder to write them to (the add-on makes it in the per-user data folder), the
@@ -219,17 +223,16 @@ TEST_F(RenderEndTest, TexturesLeftOutForWantOfAFolderAreTold) {
         orvelle::ResourceCollection::Instance()->SetTempFolder(c.folder);
         render_->SetContent(0);
         messages.clear();
-        std::wstring problems;
-        bool hadErrors = false;
-        ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+        orvelle::iface::RenderEnd end;
+        ASSERT_TRUE(RenderToEnd(end));
         const std::vector<std::wstring> errors = Errors();
         ASSERT_EQ(errors.size(), 1u) << "one message, with the start";
         const std::string text = Narrow(errors[0]);
         EXPECT_NE(text.find(" textures were left out of the render: " + c.why), std::string::npos) << text;
-        EXPECT_TRUE(hadErrors) << "the render does not end clean";
-        wchar_t reason[512] = {};
-        EXPECT_FALSE(render_->GetEndReason(reason, 512)) << "told in a box already, and the picture was made";
-        EXPECT_NE(Narrow(reason).find("textures were left out of the render"), std::string::npos) << Narrow(reason);
+        EXPECT_TRUE(end.HadErrors()) << "the render does not end clean";
+        EXPECT_FALSE(end.PictureLost()) << "the picture was made";
+        ASSERT_EQ(end.startTold.size(), 1u);
+        EXPECT_EQ(end.startTold[0].id, orvelle::iface::TextId::TexturesLeftOut);
     }
 }
 
@@ -252,9 +255,8 @@ TEST_F(RenderEndTest, ABuildThatFailedNamesWhatFailed) {
 // A refused read of the active ray tracer would leave the picture in progress without its file.
 TEST_F(RenderEndTest, ARayTracerTheEngineDoesNotNameIsTold) {
     orvelle::testkit::StartLog();
-    std::wstring problems;
-    bool hadErrors = false;
-    ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+    orvelle::iface::RenderEnd end;
+    ASSERT_TRUE(RenderToEnd(end));
     int nth = 0;
     for (const std::string& call : orvelle::testkit::LoggedCalls()) {
         if (call.rfind("KSDK_GetStringParameter(", 0) != 0) continue;
@@ -265,10 +267,10 @@ TEST_F(RenderEndTest, ARayTracerTheEngineDoesNotNameIsTold) {
     messages.clear();
     render_->SetContent(0);
     orvelle::testkit::FailCall("KSDK_GetStringParameter", nth);
-    ASSERT_TRUE(RenderToEnd(problems, hadErrors));
+    ASSERT_TRUE(RenderToEnd(end));
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find(L"did not name its ray tracer"), std::wstring::npos) << Narrow(Errors()[0]);
-    EXPECT_TRUE(hadErrors);
+    EXPECT_TRUE(end.HadErrors());
 }
 
 // Whether the engine finished a pass of the render is its own answer, while it renders, paused or not, and after its
@@ -309,6 +311,10 @@ TEST_F(RenderEndTest, WhetherAPassFinishedIsTheEnginesAnswerWhileItRendersAndAft
         ASSERT_TRUE(render_->Stop());
         ASSERT_TRUE(Eventually([&] { return process_.Calls().size() >= told + 2 && EngineIdle(); }));
         EXPECT_EQ(render_->FinishedAPass(), afterAPass) << "after its end: " << progress();
+        orvelle::iface::RenderEnd end;
+        ASSERT_TRUE(render_->GetEnd(&end));
+        EXPECT_TRUE(end.stopped) << "the end holds that the user stopped it";
+        EXPECT_EQ(end.passFinished, afterAPass);
         render_->LockIrradianceCache();
     }
 }

@@ -21,6 +21,7 @@
 #include "RubyCalls.h"
 #include "TemporaryFolder.h"
 #include "TestWait.h"
+#include "WordedTexts.h"
 #include "Win32Library.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,18 @@ inline bool AnswerQuestion(const wchar_t* text) {
     const bool answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+// The texts of the list as the GUI library words them (in English), so that a test reads what the user would; a
+// line each, as the GUI shows them.
+inline void RecordText(const orvelle::iface::ExtensionText* lines, int count, int kind) {
+    std::wstring text;
+    for (int i = 0; i < count; ++i) text += (i ? L"\n" : L"") + WordedText(lines[i]).ToStdWstring();
+    RecordMessage(text.c_str(), kind);
+}
+
+inline bool AnswerText(const orvelle::iface::ExtensionText* text) {
+    return AnswerQuestion(WordedText(*text).ToStdWstring().c_str());
 }
 
 inline bool HasMessage(const std::wstring& text, int kind) {
@@ -220,6 +233,8 @@ protected:
         app_ = addOn_.app;
         app_->GetGuiInterop()->SendRenderMessage = &RecordMessage;
         app_->GetGuiInterop()->SendRenderQuestion = &AnswerQuestion;
+        app_->GetGuiInterop()->SendRenderText = &RecordText;
+        app_->GetGuiInterop()->AskRenderText = &AnswerText;
         messages.clear();
         questions.clear();
         answers.clear();
@@ -237,6 +252,8 @@ protected:
         context_.Release();
         app_->GetGuiInterop()->SendRenderMessage = nullptr;
         app_->GetGuiInterop()->SendRenderQuestion = nullptr;
+        app_->GetGuiInterop()->SendRenderText = nullptr;
+        app_->GetGuiInterop()->AskRenderText = nullptr;
         app_->GetGuiInterop()->GetUIHelperObject = nullptr;
         orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }

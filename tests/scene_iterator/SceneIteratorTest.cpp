@@ -3,6 +3,7 @@
 #include "EmbeddedRuby.h"
 
 #include "Context.h"
+#include "ExtensionTexts.h"
 #include "GuiInterop.h"
 #include "ILight.h"
 #include "ISceneIterator.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 using orvelle::iface::ISceneIterator;
@@ -26,6 +29,16 @@ orvelle::iface::ITemplateMaterial* editorMaterial = nullptr;
 void RecordMaterial(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext*) {
     editorMaterial = material;
     ++editorOpened;
+}
+
+// The GUI's wording of a text of the list, standing in: its id's name in angle brackets.
+void WordByName(const orvelle::iface::ExtensionText* text, wchar_t* buffer, int length) {
+    std::wstring name;
+    for (const auto& entry : orvelle::iface::extension_text::kNames)
+        if (entry.id == text->id) name = L"<" + std::wstring(entry.name, entry.name + std::strlen(entry.name)) + L">";
+    const std::size_t kept = std::min(name.size(), static_cast<std::size_t>(length - 1));
+    std::copy_n(name.begin(), kept, buffer);
+    buffer[kept] = L'\0';
 }
 
 // What a buffer holds when no getter wrote to it.
@@ -45,13 +58,17 @@ protected:
         app_ = orvelle::ruby::AppOfValue(Eval("$iterator_owner ||= OrvelleLib.new"));
         ASSERT_NE(app_, nullptr);
         app_->GetGuiInterop()->OpenMaterialDialog = &RecordMaterial;
+        app_->GetGuiInterop()->WordText = &WordByName;
         Eval("Sketchup.file_new; $model = Sketchup.active_model");
         context_ = new orvelle::Context(app_, Eval("$model"), 7, app_);
         iterator_ = context_->GetSceneIterator();
         ASSERT_NE(iterator_, nullptr);
         editorOpened = 0;
     }
-    void TearDown() override { app_->GetGuiInterop()->OpenMaterialDialog = nullptr; }
+    void TearDown() override {
+        app_->GetGuiInterop()->OpenMaterialDialog = nullptr;
+        app_->GetGuiInterop()->WordText = nullptr;
+    }
 
     std::wstring PageName(int index, int capacity = 1024) {
         return Text([&](wchar_t* b, int n) { iterator_->GetPageName(index, b, n); }, capacity);
@@ -76,7 +93,7 @@ protected:
 
 TEST_F(SceneIteratorTest, PagesFollowTheCurrentViewEntry) {
     EXPECT_EQ(iterator_->GetPageCount(), 1);
-    EXPECT_EQ(PageName(0), L"<Current View>");
+    EXPECT_EQ(PageName(0), L"<CurrentView>") << "the GUI words the current view";
 
     Eval("$model.pages.add('Front <a> & \"b\"'); $model.pages.add('Top')");
     EXPECT_EQ(iterator_->GetPageCount(), 3);

@@ -317,8 +317,11 @@ TEST_F(ResourceCollectionTest, TexturesThatCannotBeWrittenAreToldAndLeftOut) {
     }
     EXPECT_FALSE(fs::exists("/wood.jpg"));
     // The build tells the textures left out for want of a folder as one error, with why.
-    EXPECT_EQ(collection->LeftOutReport(), L"2 textures were left out of the render: the temporary folder " +
-                                               ToWide((root / "gone").string()) + L" does not exist.");
+    using orvelle::iface::TextId;
+    const orvelle::iface::ExtensionText leftOut{
+        TextId::TexturesLeftOut,
+        {{L"2", {}}, {{}, {{TextId::TemporaryFolderMissing, {{ToWide((root / "gone").string()), {}}}}}}}};
+    EXPECT_EQ(collection->LeftOutReport(), leftOut);
 
     Eval("$image = Sketchup.active_model.entities.add_image('" + (root / "pictures/Wood/wood.jpg").string() +
          "', [0, 0, 0], 10)");

@@ -14,7 +14,8 @@ namespace orvelle::testkit {
 // The entry points a room test decides for itself: where the extension's messages and questions go, and when the
 // windows close.
 constexpr bool LeftToTheTest(std::string_view name) {
-    return name == "SendRenderMessage" || name == "SendRenderQuestion" || name == "KillGui";
+    return name == "SendRenderMessage" || name == "SendRenderQuestion" || name == "SendRenderText" ||
+           name == "AskRenderText" || name == "KillGui";
 }
 
 inline void BindLinkedWindows(orvelle::GuiInterop* gui) {

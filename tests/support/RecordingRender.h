@@ -16,6 +16,7 @@
 #include "RecordingImageProcessing.h"
 #include "RecordingRenderImage.h"
 #include "RenderData.h"
+#include "RenderEnd.h"
 #include "ToneMapSettings.h"
 
 #include <wx/filefn.h>
@@ -101,19 +102,12 @@ public:
     orvelle::iface::IFrameManager* GetFrameManager() override { return &frameManager; }
     orvelle::iface::IPreviewRender* GetPreviewRender() override { return preview; }
     orvelle::iface::ISceneIterator* GetSceneIterator() override { return sceneIterator; }
-    // As the render object does: the problems are handed over once, the flag stays.
-    bool GetEndReport(wchar_t* buffer, int length) override {
-        if (buffer && length > 0) {
-            Copy(endProblems, buffer, length);
-            endProblems.clear();
-        }
-        return endHadErrors;
+    // The record `end` holds, counted.
+    bool GetEnd(orvelle::iface::RenderEnd* record) override {
+        ++endReads;
+        if (record) *record = end;
+        return record != nullptr;
     }
-    bool GetEndReason(wchar_t* buffer, int length) override {
-        if (buffer && length > 0) Copy(endReason, buffer, length);
-        return endPictureLost;
-    }
-    bool ErrorsToldAtStart() override { return errorsToldAtStart; }
     // As the engine answers: no pass finished while its share is none, whatever `passFinished` says.
     bool FinishedAPass() override { return passFinished && progress > 0.0f; }
     bool GetImage(FillCallback callback, orvelle::iface::RenderData* target) override { return Fill(callback, target); }
@@ -169,11 +163,8 @@ public:
     bool startResult = true;
     bool pauseResult = true;
     bool resumeResult = true;
-    bool endHadErrors = false;
-    std::wstring endProblems;
-    std::wstring endReason;
-    bool endPictureLost = false; // an error ended it before its first pass
-    bool errorsToldAtStart = false;
+    orvelle::iface::RenderEnd end;
+    int endReads = 0;
     bool passFinished = true;
     float progress = 0.5f;
     std::wstring progressText = L"Rendering";

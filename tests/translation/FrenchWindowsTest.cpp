@@ -15,10 +15,13 @@
 #include "DialogAnswers.h"
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
+#include "FreshHome.h"
 #include "ExtensionTexts.h"
+#include "WordedTexts.h"
 #include "GuiExports.h"
 #include "GuiInterop.h"
 #include "GuiLibrary.h"
+#include "ICamera.h"
 #include "IFrameManager.h"
 #include "IRender.h"
 #include "ISceneIterator.h"
@@ -31,6 +34,7 @@
 #include "MaterialOnyx.h"
 #include "MaterialTemplateManager.h"
 #include "OptionsManager.h"
+#include "OrvelleApp.h"
 #include "PathsManager.h"
 #include "RenderOnyx.h"
 #include "RenderPages.h"
@@ -60,6 +64,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/slider.h>
@@ -71,6 +76,8 @@
 #include <wx/treectrl.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -290,6 +297,8 @@ protected:
         MaterialTemplateManager::Forget();
         ASSERT_TRUE(addOn.Open("$french_owner", orvelle::testkit::Application::Kept));
         context = addOn.context.get();
+        // The add-on's texts worded by the GUI library linked here, as its start binds the one it loads.
+        context->GetGuiInterop()->WordText = &::WordText;
         // French chosen in the options, as the library sets it up at its start;
         // the helper holds the language while it lives.
         helper = new UIHelper;
@@ -360,7 +369,8 @@ protected:
                 known.push_back(OneBlank(piece));
                 known.push_back(piece.Left(1).Lower() + OneBlank(piece.Mid(1)));
             }
-        // The engine's progress text is the engine's own.
+        // The engine's progress text is the engine's own, and so are its words on a worker that failed to start.
+        known.push_back("thread start: " + wxString(std::strerror(EAGAIN)));
         char progress[512] = {};
         orvelle::thea::Engine().GetProgress(progress, sizeof progress);
         known.push_back(wxString::FromUTF8(progress));
@@ -504,9 +514,7 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     dialogs.Button(wxID_OK);
     ASSERT_TRUE(RunRenderWhoseFirstWorkerFails(*window));
     const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(status.StartsWith(
-        wxString::FromUTF8("Erreurs de rendu : le moteur s'est arrêté sur une erreur. Non enregistré.  [Durée : ")))
-        << status;
+    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Erreurs de rendu : thread start: "))) << status;
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
     ASSERT_EQ(dialogs.asked.size(), 2u);
     EXPECT_EQ(dialogs.asked.back().title, wxString::FromUTF8("Échec du rendu..."));
@@ -519,7 +527,7 @@ TEST_F(FrenchWindowsTest, ARenderThatEndedWithAnErrorSaysWhyInFrench) {
     ExpectNoEnglish(window, "the render window after an error");
     SaveScreen(window, "render_window_error_fr");
     // The scene build's time beside it, in French, leaves the status whole.
-    window->ShowStatusMessage(ExtensionTextInUserLanguage("Geometry Processing Time: 0 (s)"));
+    window->ShowStatusMessage(WordedText({orvelle::iface::TextId::BuildTime, {{L"0", {}}}}));
     Turns(5);
     for (const wxString& found : FindCutOff(window->GetStatusLine()))
         if (found.Contains(status)) ADD_FAILURE() << "the status line: " << found;
@@ -556,8 +564,7 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     ASSERT_TRUE(ended) << "the animation ends";
     Turns(5);
     const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Fin à l'image 2 : le moteur s'est arrêté sur une erreur. ")))
-        << status;
+    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8("Fin à l'image 2 : thread start: "))) << status;
     EXPECT_TRUE(status.Contains(wxString::FromUTF8(". Enregistrées : 1.  [Durée : "))) << status;
     for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
     EXPECT_TRUE(dialogs.AllUsed());
@@ -611,71 +618,36 @@ TEST_F(FrenchWindowsTest, AnAnimationStoppedInALaterFrameSaysWhatWasSavedInFrenc
     window->Destroy();
 }
 
-// What the extension words in English for the status line, a render's end and its boxes shows in French: the
-// add-on's own words translated, names, files, numbers and the engine's or Ruby's words as they came; a reason in a
-// few words stays in a few words; a text of no known shape is shown as sent.
-TEST_F(FrenchWindowsTest, EachTextTheExtensionWordsIsShownInFrench) {
-    const std::string buildTime = std::string(orvelle::iface::message_kind::kBuildTimeBefore) + "12.5" +
-                                  orvelle::iface::message_kind::kBuildTimeAfter;
-    struct Case {
-        std::string sent;
-        const char* shown; // UTF-8
-    } cases[] = {
-        {buildTime, "Durée de traitement de la géométrie : 12.5 (s)"},
-        {"Geometry Processing Time:  (s)", "Geometry Processing Time:  (s)"},
-        {"Processing had errors...", "Le traitement a eu des erreurs..."},
-        {"the engine stopped on an error", "le moteur s'est arrêté sur une erreur"},
-        {"1 texture could not be read (Oak Floor)", "1 texture n'a pas pu être lue (Oak Floor)"},
-        {"4 textures could not be read (Oak Floor, Fabric (new), Walnut, ...)",
-         "4 textures n'ont pas pu être lues (Oak Floor, Fabric (new), Walnut, ...)"},
-        {"2 files could not be read (desk.ies, oak.png)", "2 fichiers n'ont pas pu être lus (desk.ies, oak.png)"},
-        // A name holding a quote and a comma is one name.
-        {"the engine did not accept the light \"Lamp, \"Desk\"\", the cameras, other parts of the scene",
-         "le moteur n'a pas accepté la lumière « Lamp, \"Desk\" », les caméras, d'autres parties de la scène"},
-        {"The engine did not accept the material \"Oak Floor\", the component \"Chair\", the placements of "
-         "\"Chair\", the image \"photo.jpg\", the environment and the sun, the render settings, the light \"A\", "
-         "the light \"B\" and 2 more.",
-         "Le moteur n'a pas accepté le matériau « Oak Floor », le composant « Chair », les placements de « Chair », "
-         "l'image « photo.jpg », l'environnement et le soleil, les réglages du rendu, la lumière « A », "
-         "la lumière « B » et 2 autres."},
-        // Errors gathered in one box, a line each; what failed a build, in the add-on's words or in Ruby's.
-        {"Rendering scene failed: the engine refused to render 20000 x 20000 pixels.\n2 textures were left out of the "
-         "render: the temporary folder /tmp/gone does not exist.",
-         "Échec du rendu de la scène : le moteur a refusé de rendre 20000 x 20000 pixels.\n2 textures ont été laissées "
-         "hors du rendu : le dossier temporaire /tmp/gone n'existe pas."},
-        {"Rendering scene failed: undefined method `name' for nil:NilClass.",
-         "Échec du rendu de la scène : undefined method `name' for nil:NilClass."},
-        {"exporting scene failed: an error the log names",
-         "échec de l'exportation de la scène : une erreur que le journal nomme"},
-        {"1 texture was left out of the render: there is no temporary folder to write them to (the add-on makes it "
-         "in the per-user data folder, and there is none)",
-         "1 texture a été laissée hors du rendu : il n'y a pas de dossier temporaire où les écrire (le module le crée "
-         "dans le dossier de données de l'utilisateur, et il n'y en a pas)"},
-        {"geometry export to Orvelle failed", "échec de l'exportation de la géométrie vers Orvelle"},
-        {"The render ended with an error: thread start: Resource temporarily unavailable.\nThe file \"/tmp/oak "
-         "floor.png\" could not be read: what uses it is missing from the picture.",
-         "Le rendu s'est terminé sur une erreur : thread start: Resource temporarily unavailable.\nLe fichier « "
-         "/tmp/oak floor.png » n'a pas pu être lu : ce qui l'utilise manque à l'image."},
-        {"The render could not start: the scene has no camera.",
-         "Le rendu n'a pas pu démarrer : the scene has no camera."},
-        {"Render Timeout. Continue to wait?", "Le rendu tarde à démarrer. Attendre encore ?"},
-        {"Export scene failed.  The scene could not be written to \"/tmp/out/scene.xml\" (Permission denied).",
-         "Échec de l'exportation de la scène.  La scène n'a pas pu être écrite dans « /tmp/out/scene.xml » "
-         "(Permission denied)."},
-        {"Export scene failed.  1 file could not be copied beside the scene (/maps/oak.png), so it was not saved.",
-         "Échec de l'exportation de la scène.  1 fichier n'a pas pu être copié à côté de la scène (/maps/oak.png), "
-         "elle n'a donc pas été enregistrée."},
-        {"The render preset \"/presets/Low.xml\" could not be opened: the engine's own settings are used.",
-         "Le préréglage de rendu « /presets/Low.xml » n'a pas pu être ouvert : les réglages propres au moteur sont "
-         "utilisés."},
-        {"The render preset \"/presets/Low.xml\" could not be opened (entities, attribute defaults or other markup "
-         "declared in its document type, at line 2): the engine's own settings are used.",
-         "Le préréglage de rendu « /presets/Low.xml » n'a pas pu être ouvert (entities, attribute defaults or other "
-         "markup declared in its document type, at line 2) : les réglages propres au moteur sont utilisés."},
-        {"Something only the engine says.", "Something only the engine says."},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ExtensionTextInUserLanguage(wxString::FromUTF8(c.sent)), wxString::FromUTF8(c.shown)) << c.sent;
+// Every text of the extension's list has its English and its French, and each wording, English and French, puts in
+// every parameter the text holds.
+TEST_F(FrenchWindowsTest, EveryTextOfTheExtensionsListHasItsFrenchWithEveryParameter) {
+    for (const orvelle::iface::extension_text::Name& entry : orvelle::iface::extension_text::kNames) {
+        SCOPED_TRACE(entry.name);
+        const wxString english = wxString::FromUTF8(EnglishWording(entry.id));
+        ASSERT_FALSE(english.empty());
+        const wxString* french = wxTranslations::Get()->GetTranslatedString(english);
+        ASSERT_NE(french, nullptr) << "no French for \"" << english << "\"";
+        orvelle::iface::ExtensionText text{entry.id, {}};
+        std::vector<wxString> markers;
+        wxStringTokenizer parameters(entry.parameters, " ");
+        while (parameters.HasMoreTokens()) {
+            markers.push_back("<" + parameters.GetNextToken() + ">");
+            text.parameters.push_back({markers.back().ToStdWstring(), {}});
+        }
+        // The English with the markers put in, in their order.
+        wxString inEnglish = english;
+        for (const wxString& marker : markers) inEnglish.Replace("%s", marker, false);
+        EXPECT_FALSE(inEnglish.Contains("%")) << "the English names a parameter the text does not hold";
+        const wxString shown = WordedText(text);
+        for (const wxString& marker : markers) {
+            EXPECT_TRUE(inEnglish.Contains(marker)) << marker << " in the English";
+            EXPECT_TRUE(shown.Contains(marker)) << marker << " in the French: " << shown;
+        }
+        // A French wording that names a parameter the text does not hold falls back to the English.
+        if (*french != english) {
+            EXPECT_NE(shown, inEnglish) << "the French is shown";
+        }
+    }
 }
 
 // Renders that went wrong, through the extension, the engine and the GUI's routing of the extension's messages: the
@@ -685,7 +657,9 @@ TEST_F(FrenchWindowsTest, ARenderThatWentWrongSaysWhatInFrench) {
     orvelle::testkit::RenderSmall(render, 48, 36);
     orvelle::GuiInterop* gui = context->GetGuiInterop();
     const auto sendBefore = gui->SendRenderMessage;
+    const auto sendTextBefore = gui->SendRenderText;
     gui->SendRenderMessage = &::SendRenderMessage;
+    gui->SendRenderText = &::SendRenderText;
     ASSERT_NE(GetController(), nullptr);
     const std::filesystem::path textures = folder->Path() / "textures";
     std::filesystem::create_directories(textures);
@@ -713,6 +687,15 @@ TEST_F(FrenchWindowsTest, ARenderThatWentWrongSaysWhatInFrench) {
          [&] { Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" + readable + "'"); },
          "Erreurs de rendu : 1 texture n'a pas pu être lue (Oak Floor)  [Durée : ", nullptr,
          "render_window_unreadable_texture_fr"},
+        {"a render size the engine refuses",
+         [&] {
+             reference_pointer<orvelle::iface::ICamera> camera(render->CreateCamera());
+             camera->SetRenderWidth(100000);
+             camera->SetRenderHeight(100000);
+         },
+         [&] { orvelle::testkit::RenderSmall(render, 48, 36); }, "Le rendu n'a pas pu démarrer...",
+         "Échec du rendu de la scène : le moteur a refusé de rendre 100000 x 100000 pixels.",
+         "render_window_refused_size_fr"},
     };
     orvelle::ResourceCollection::Instance()->SetTempFolder(textures.wstring());
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
@@ -747,9 +730,50 @@ TEST_F(FrenchWindowsTest, ARenderThatWentWrongSaysWhatInFrench) {
     ::KillGui();
     Turns(5);
     gui->SendRenderMessage = sendBefore;
+    gui->SendRenderText = sendTextBefore;
     orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     window->SetRender(nullptr, nullptr);
     window->Destroy();
+}
+
+// What the add-on puts in the host's windows is French too: its entries in the Plugins menu, made at its start, and
+// the current view the render window's Cameras menu offers.
+TEST_F(FrenchWindowsTest, TheAddOnsEntriesInTheHostsMenusAreInFrench) {
+    orvelle::testkit::AddOnInRoom started;
+    ASSERT_TRUE(started.Open("$french_menus_owner"));
+    // As the add-on's start does, its GUI library bound.
+    started.app->GetGuiInterop()->WordText = &::WordText;
+    started.app->BuildMenus();
+    // The entries its start added last.
+    VALUE texts = Eval("UI.menu('Plugins').find('Orvelle').submenu.texts.last(7).join(\"\\n\")");
+    const wxString menu = wxString::FromUTF8(std::string(RSTRING_PTR(texts), RSTRING_LEN(texts)));
+    EXPECT_EQ(menu, wxString::FromUTF8("Rendu\nOutil lumière ponctuelle\nOutil projecteur\nÉditeur de lumières\n"
+                                       "Matériaux\nOutil de vue\nOptions"));
+    started.app->GetGuiInterop()->WordText = nullptr;
+    started.Close();
+    wchar_t page[256] = {};
+    context->GetSceneIterator()->GetPageName(0, page, 256);
+    EXPECT_EQ(wxString(page), wxString::FromUTF8("<Vue courante>"));
+}
+
+// The helper's start, with French the language the user chose, tells its log in French from its first line, the
+// toolkit's prefix of an error line too.
+TEST_F(FrenchWindowsTest, TheLogStartsInFrench) {
+    {
+        orvelle::testkit::FreshHome home;
+        orvelle::testkit::LogRecorder log;
+        const reference_pointer<UIHelper> started(new UIHelper);
+        wchar_t temp[1024] = {};
+        started->Initialise(wxString(ORVELLE_PLUGIN_DIR).wc_str(), temp, 1024);
+        wxLogError("%s", "x");
+        EXPECT_TRUE(log.Contains(wxString::FromUTF8("Journal démarré."))) << "Log Started.";
+        EXPECT_TRUE(log.Contains(wxString::FromUTF8("Pas de dossier commun à tous les utilisateurs à ")));
+        EXPECT_TRUE(log.Contains(wxString::FromUTF8("Erreur : x")));
+    }
+    // The suite's own folders and options again.
+    const wxString data = wxString(folder->Path().string()) + "/";
+    PathsManager::Create(ORVELLE_PLUGIN_DIR "/", data, data, data);
+    OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
 }
 
 TEST_F(FrenchWindowsTest, TheOptionsWindowOnEachOfItsPages) {
