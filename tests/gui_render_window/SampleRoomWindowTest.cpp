@@ -881,6 +881,7 @@ TEST_F(SampleRoomWindow, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOn
     RenderSize(48, 36);
     ASSERT_NE(GetController(), nullptr);
     addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+    addOn.context->GetGuiInterop()->SendRenderText = &SendRenderText;
     OptionsManager& options = OptionsManager::Get();
     const bool forceMaxThreads = options.ForceMaxThreads;
     const int userThreads = options.UserThreads, saveMethod = options.SaveMethod;

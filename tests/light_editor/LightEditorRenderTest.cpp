@@ -138,6 +138,8 @@ protected:
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(app->CreateContext(Qnil));
         app->GetGuiInterop()->OpenLightDialog = &OpenLightDialog;
+        // The menu's entries are worded by the GUI library.
+        app->GetGuiInterop()->WordText = &WordText;
         app->BuildMenus();
         // Where the scene build writes the textures it hands the engine.
         orvelle::ResourceCollection::Instance()->SetTempFolder(

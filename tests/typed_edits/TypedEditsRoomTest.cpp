@@ -121,6 +121,8 @@ protected:
         ASSERT_NE(app, nullptr);
         ASSERT_TRUE(app->CreateContext(Qnil));
         app->GetGuiInterop()->OpenLightDialog = &OpenLightDialog;
+        // The menu's entries are worded by the GUI library.
+        app->GetGuiInterop()->WordText = &WordText;
         app->BuildMenus();
         context = app->GetContext();
         render = context->GetRender();
