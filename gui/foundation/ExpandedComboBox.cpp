@@ -110,7 +110,18 @@ ExpandedComboBox::ExpandedComboBox(wxWindow* parent, wxWindowID id, const wxPoin
     ApplyWindowTextColour(popup);
 }
 
+// The box is never narrower than its longest entry needs beside its button: the value is drawn a few pixels in from
+// each side of the box's text area.
 int ExpandedComboBox::Append(const wxString& entry) {
+    constexpr int kTextIndent = 3;
+    const wxRect text = combo->GetTextRect();
+    if (text.width > 0) {
+        const int needed = combo->GetTextExtent(entry).x + 2 * kTextIndent + combo->GetSize().x - text.width;
+        if (needed > GetMinSize().x) {
+            SetMinSize(wxSize(needed, GetMinSize().y));
+            combo->SetMinSize(wxSize(needed, combo->GetMinSize().y));
+        }
+    }
     return popup->Append(entry);
 }
 

@@ -1,5 +1,7 @@
 #include "OptionsPage.h"
 
+#include "ScrollBarsInSight.h"
+
 namespace {
 
 constexpr long kPageStyle = wxTAB_TRAVERSAL;
@@ -8,4 +10,6 @@ const wxSize kPageSize(500, 300);
 } // namespace
 
 OptionsPage::OptionsPage(wxWindow* parent)
-    : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {}
+    : ovPanel(parent, wxID_ANY, wxDefaultPosition, kPageSize, kPageStyle, "panel") {
+    KeepScrollBarsInSight(this);
+}

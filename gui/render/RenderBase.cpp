@@ -8,6 +8,7 @@
 #include "RenderManager.h"
 #include "RenderPages.h"
 #include "RenderStatusLine.h"
+#include "StatusFieldWidths.h"
 #include "renderPresetPanel.h"
 #include "renderSizesSimplePanel.h"
 #include "UndoableEdit.h"
@@ -35,33 +36,15 @@ constexpr int kRefreshMilliseconds = 1000;
 constexpr int kShownUpdateInterval = 10;
 constexpr int kHiddenUpdateInterval = 100;
 constexpr int kMessageFieldWidth = 5;
-// What a field keeps of its width for its frame and the gap before its text.
-constexpr int kFieldTextMargin = 6;
 
-// The render's status (the last field) may name why a render went wrong and that nothing
-// was saved: it gets the larger share and, when that is short of its whole text, the room it
-// lacks from the first field (whose help texts are the buttons' tool tips too), then from a
-// message shown beside it, which is gone within seconds while the status stays. The message
-// field is open while it holds a message.
+// The render's status (the last field) may name why a render went wrong and that nothing was saved: it gets its
+// whole text first, then a message shown beside it (its field is open only while it holds one), then the first field
+// (whose help texts are the buttons' tool tips too); the width left is shared 1, 1, 2. Where the status and the
+// message cannot both be whole, the message gives way: it is gone within seconds while the status stays.
 void SetFieldWidths(wxStatusBar* status) {
-    const bool messageShown = !status->GetStatusText(1).empty();
-    int widths[] = {-1, messageShown ? -1 : kMessageFieldWidth, messageShown ? -2 : -3};
-    status->SetStatusWidths(3, widths);
-    wxRect first, message, last;
-    if (!status->GetFieldRect(0, first) || !status->GetFieldRect(1, message) || !status->GetFieldRect(2, last)) return;
-    const int need = status->GetTextExtent(status->GetStatusText(2)).x + kFieldTextMargin;
-    if (need <= last.width) return;
-    const int wanted = std::min(need, last.width + first.width + (messageShown ? message.width : 0));
-    const int messageWidth = message.width - std::max(0, wanted - last.width - first.width);
-    widths[2] = wanted;
-    if (messageShown) widths[1] = messageWidth;
-    status->SetStatusWidths(3, widths);
-    // A fixed width counts the field's frame too, which its rectangle leaves out.
-    wxRect fixed;
-    status->GetFieldRect(2, fixed);
-    widths[2] += wanted - fixed.width;
-    if (messageShown && status->GetFieldRect(1, fixed)) widths[1] += messageWidth - fixed.width;
-    status->SetStatusWidths(3, widths);
+    FitStatusFields(
+        status,
+        {{.share = 1, .rank = 0}, {.share = 1, .emptyWidth = kMessageFieldWidth, .rank = 1}, {.share = 2, .rank = 2}});
 }
 
 } // namespace

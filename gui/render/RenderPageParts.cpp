@@ -1,5 +1,6 @@
 #include "RenderPageParts.h"
 
+#include "ScrollBarsInSight.h"
 #include "ovAuiDockArt.h"
 #include "ovPanel.h"
 
@@ -18,6 +19,7 @@ wxColour RenderPageBackground() {
 
 void StartRenderPage(ovPanel* page) {
     page->SetScrollRate(5, 5);
+    KeepScrollBarsInSight(page);
     page->SetBackgroundColour(RenderPageBackground());
 }
 

@@ -1,21 +1,18 @@
 #include "LightPageParts.h"
 
+#include "ScrollBarsInSight.h"
 #include "TippedControls.h"
 #include "TypedColourPicker.h"
 #include "ovAuiDockArt.h"
 
-#include <gtk/gtk.h>
 #include <wx/clrpicker.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-// The toolkit's overlay scroll bars show only while the pointer moves over the page, so a row cut at the page's
-// foot would look like its end; a bar of its own room says there is more.
 void PrepareLightPage(wxScrolledWindow* page) {
     page->SetScrollRate(5, 5);
-    if (GTK_IS_SCROLLED_WINDOW(page->GetHandle()))
-        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(page->GetHandle()), FALSE);
+    KeepScrollBarsInSight(page);
     ovAuiDockArt art;
     page->SetBackgroundColour(art.GetColour(wxAUI_DOCKART_BACKGROUND_COLOUR));
 }

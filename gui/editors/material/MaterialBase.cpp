@@ -2,6 +2,7 @@
 
 #include "ApplyWindowTextColour.h"
 #include "EditEnd.h"
+#include "FittedStatusLine.h"
 #include "IApply.h"
 #include "ISceneIterator.h"
 #include "ISketchupContext.h"
@@ -12,6 +13,7 @@
 #include "MaterialTemplateManager.h"
 #include "MenuTags.h"
 #include "RenderNumbers.h"
+#include "ScrollBarsInSight.h"
 #include "UndoableEdit.h"
 #include "ovAuiDockArt.h"
 #include "ovEvents.h"
@@ -104,9 +106,11 @@ void MaterialBase::CreateControls() {
     Bind(ovEVT_LIBRARY_MATERIAL_APPLIED, &MaterialBase::OnLibraryMaterialApplied, this);
 
     editPage = new ovPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
-    // The panels are taller than the page in the editor's first size: the page
-    // scrolls down to them, never sideways.
-    editPage->SetScrollRate(0, 5);
+    // The panels are taller than the page in the editor's first size: the page scrolls down to them, with its bar in
+    // sight. Beside that bar the widest rows (a colour's text and swatch, the bump's size) lack a few pixels of the
+    // editor's first width, and the page scrolls sideways to them.
+    editPage->SetScrollRate(5, 5);
+    KeepScrollBarsInSight(editPage);
     notebook->AddPage(editPage, _("Edit"), true);
     notebook->AddPage(libraryTab, _("Library"), false);
 
@@ -126,9 +130,6 @@ void MaterialBase::CreateControls() {
     bodySizer->Add(typeLabel, 0, wxEXPAND | wxALL, 5);
 
     statusLine = CreateStatusBar(2, wxSTB_SIZEGRIP, wxID_ANY, "status_line");
-    // The first field tells what to do next in a sentence; the second only names the material.
-    const int widths[] = {-3, -1};
-    statusLine->SetStatusWidths(2, widths);
 
     SetSizer(bodySizer);
     notebook->Layout();
@@ -137,6 +138,14 @@ void MaterialBase::CreateControls() {
     editPage->Layout();
     editPage->FitInside();
     ApplyWindowTextColour(this);
+}
+
+// The first field tells what to do next in a sentence, whole, in up to three quarters of the line; the second names
+// the material in what is left, shortened in its middle when that is too narrow for it.
+wxStatusBar* MaterialBase::OnCreateStatusBar(int, long style, wxWindowID id, const wxString& name) {
+    return new FittedStatusLine(
+        this, id, style, name,
+        {{.share = 1, .rank = 1, .mostPercent = 75}, {.share = 1, .rank = 0, .shortened = true}});
 }
 
 void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,

@@ -70,6 +70,8 @@ public:
 
 protected:
     wxBoxSizer* GetBodySizer() const { return bodySizer; }
+    // A FittedStatusLine: the material's name whole beside the sentence.
+    wxStatusBar* OnCreateStatusBar(int fields, long style, wxWindowID id, const wxString& name) override;
 
 private:
     void CreateControls();
