@@ -1,7 +1,8 @@
 #pragma once
 // What a window under test cannot show whole: a field whose value is wider than its text area, a choice whose
-// entry is wider than its box, a static text wider than its place, a control reaching past its parent (past what
-// the scroll bars of a scrolling parent reach). Each found as a line that names it and its sizes.
+// entry is wider than its box, a button or a check box narrower than its label, a static text wider than its place,
+// a status field's text wider than its field, a control reaching past its parent (past what a scroll bar in sight
+// lets the user reach of a scrolling parent). Each found as a line that names it and its sizes.
 
 #include <wx/string.h>
 
