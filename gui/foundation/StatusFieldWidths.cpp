@@ -12,10 +12,6 @@ namespace {
 // The toolkit draws a field's text this far in from each side of the field.
 constexpr int kTextMargin = 2;
 
-} // namespace
-
-namespace {
-
 int GripRoom(wxStatusBar* line, int field) {
     const wxWindow* top = wxGetTopLevelParent(line);
     const bool grip =
