@@ -189,7 +189,7 @@ void ovController::OnOpenMaterialDialog(wxCommandEvent& event) {
         ActivateWindow(materialEditor);
         return;
     }
-    materialEditor = new MaterialOnyx(this, materialEditorPos, wxSize(400, 675));
+    materialEditor = new MaterialOnyx(this, materialEditorPos, MaterialBase::GetDefaultSize());
     materialEditor->SetMaterial(material, request->context);
     materialEditor->Bind(wxEVT_CLOSE_WINDOW, &ovController::OnMaterialEditorClose, this);
     ShowNew(materialEditor);

@@ -192,7 +192,7 @@ TEST_F(WindowTest, ASecondMessageWithinSixSecondsReplacesTheFirstAndStaysSixSeco
     EXPECT_EQ(FieldWidth(1), 5);
     window->ShowStatusMessage("first");
     EXPECT_EQ(Status(1), "first");
-    EXPECT_EQ(FieldWidth(1), -1) << "the field shares the free width";
+    EXPECT_GT(FieldWidth(1), window->GetStatusLine()->GetTextExtent("first").x) << "the field opens to its text";
     TurnFor(2s);
     window->ShowStatusMessage("second");
     const auto shown = std::chrono::steady_clock::now();

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/gdicmn.h>
+#include <wx/statusbr.h>
 
 #include <string>
 #include <vector>
@@ -48,7 +50,11 @@ public:
     }
     RenderManager& Manager() const { return *window->GetRenderManager(); }
     wxString Status(int field) const { return window->GetStatusLine()->GetStatusText(field); }
-    int FieldWidth(int field) const { return window->GetStatusLine()->GetStatusWidth(field); }
+    // The width the field shows, its frame left out.
+    int FieldWidth(int field) const {
+        wxRect shown;
+        return window->GetStatusLine()->GetFieldRect(field, shown) ? shown.width : -1;
+    }
 
     DialogAnswers dialogs;
     RecordingScene scene;

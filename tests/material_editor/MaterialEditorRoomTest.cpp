@@ -83,7 +83,7 @@ protected:
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         OptionsManager::Get().PreviewSelect = 0;
         MaterialTemplateManager::Forget();
-        editor = new MaterialOnyx(nullptr, wxPoint(40, 40), wxSize(400, 675));
+        editor = new MaterialOnyx(nullptr, wxPoint(40, 40), MaterialBase::GetDefaultSize());
         shownEditor = editor;
         editor->Show();
     }

@@ -431,7 +431,7 @@ TEST_F(FrenchWindowsTest, TheRenderWindowAndEachOfItsPages) {
 }
 
 TEST_F(FrenchWindowsTest, TheMaterialEditorOnARoomMaterial) {
-    auto* editor = new MaterialOnyx(nullptr, wxPoint(40, 40), wxSize(400, 675));
+    auto* editor = new MaterialOnyx(nullptr, wxPoint(40, 40), MaterialBase::GetDefaultSize());
     editor->Show();
     const reference_pointer<orvelle::iface::ITemplateMaterial> walnut(
         context->GetSceneIterator()->FindMaterial(L"Walnut"));

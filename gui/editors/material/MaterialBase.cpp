@@ -107,9 +107,8 @@ void MaterialBase::CreateControls() {
 
     editPage = new ovPanel(notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
     // The panels are taller than the page in the editor's first size: the page scrolls down to them, with its bar in
-    // sight. Beside that bar the widest rows (a colour's text and swatch, the bump's size) lack a few pixels of the
-    // editor's first width, and the page scrolls sideways to them.
-    editPage->SetScrollRate(5, 5);
+    // sight, never sideways.
+    editPage->SetScrollRate(0, 5);
     KeepScrollBarsInSight(editPage);
     notebook->AddPage(editPage, _("Edit"), true);
     notebook->AddPage(libraryTab, _("Library"), false);
@@ -146,6 +145,10 @@ wxStatusBar* MaterialBase::OnCreateStatusBar(int, long style, wxWindowID id, con
     return new FittedStatusLine(
         this, id, style, name,
         {{.share = 1, .rank = 1, .mostPercent = 75}, {.share = 1, .rank = 0, .shortened = true}});
+}
+
+wxSize MaterialBase::GetDefaultSize() {
+    return wxSize(430, 675);
 }
 
 void MaterialBase::SetMaterial(orvelle::iface::ITemplateMaterial* newMaterial,

@@ -63,6 +63,8 @@ public:
     MaterialChannelEdit* GetChannelPanel() const { return channelPanel; }
     ovMaterialPreview* GetPreview() const { return preview; }
     wxStaticText* GetTypeLabel() const { return typeLabel; }
+    // The size the editor first opens at: its Edit page's rows whole beside the page's scroll bar.
+    static wxSize GetDefaultSize();
     wxStatusBar* GetStatusLine() const { return statusLine; }
 
     static constexpr int kEditPage = 0;
