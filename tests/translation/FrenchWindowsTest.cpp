@@ -16,6 +16,7 @@
 #include "EngineTestSupport.h"
 #include "ExpandedComboBox.h"
 #include "FreshHome.h"
+#include "LogRecorder.h"
 #include "ExtensionTexts.h"
 #include "WordedTexts.h"
 #include "GuiExports.h"
