@@ -638,7 +638,8 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
         {"the second frame loses its picture", [threads] { orvelle::testkit::FailThreadStart(threads + 3); },
          "thread start: ", false},
     };
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    // Wide enough for the status to name the engine's own reason whole beside the frame count.
+    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(1000, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
     for (const auto& c : cases) {

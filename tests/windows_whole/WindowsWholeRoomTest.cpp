@@ -70,6 +70,7 @@ protected:
         ASSERT_NE(app, nullptr);
         // The render's build time reaches the render window's status line as the add-on's start-up routes it.
         app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+        app->GetGuiInterop()->SendRenderText = &SendRenderText;
         OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         // The host writes the pictures of the room's textures into the add-on's temporary folder.
         const wxString temporary = wxString::FromUTF8(TestFolder()) + "/temporary";
@@ -80,6 +81,7 @@ protected:
         if (!app) return;
         StopLinkedAddOn(app);
         app->GetGuiInterop()->SendRenderMessage = nullptr;
+        app->GetGuiInterop()->SendRenderText = nullptr;
         orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
     }
 
