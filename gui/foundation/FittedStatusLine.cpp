@@ -10,7 +10,7 @@ FittedStatusLine::FittedStatusLine(wxWindow* parent, wxWindowID id, long style, 
     : wxStatusBar(parent, id, style, name), rules(std::move(fieldRules)), whole(rules.size()), shown(rules.size()) {
     SetFieldsCount(static_cast<int>(rules.size()));
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        Fit();
+        FitFields();
         event.Skip();
     });
 }
@@ -21,11 +21,11 @@ void FittedStatusLine::DoUpdateStatusText(int field) {
         if (m_panes[field].GetText() != shown[field] || !rules[field].shortened)
             whole[field] = m_panes[field].GetText();
     }
-    Fit();
+    FitFields();
     wxStatusBar::DoUpdateStatusText(field);
 }
 
-void FittedStatusLine::Fit() {
+void FittedStatusLine::FitFields() {
     if (static_cast<int>(rules.size()) != GetFieldsCount()) return;
     for (size_t i = 0; i < rules.size(); ++i)
         if (!rules[i].shortened) whole[i] = m_panes[i].GetText();

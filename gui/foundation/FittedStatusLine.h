@@ -19,7 +19,7 @@ protected:
     void DoUpdateStatusText(int field) override;
 
 private:
-    void Fit();
+    void FitFields();
 
     std::vector<StatusFieldRule> rules;
     std::vector<wxString> whole; // each field's text as it was set
