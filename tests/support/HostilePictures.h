@@ -13,7 +13,8 @@ namespace orvelle::testkit {
 namespace hostile_detail {
 inline std::string Little(std::uint32_t value, int bytes) {
     std::string out;
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    // Wider fields than the value (a header's reserved bytes) are padded with zeros.
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(i < 4 ? value >> (8 * i) & 0xFF : 0);
     return out;
 }
 } // namespace hostile_detail
