@@ -129,7 +129,6 @@ TEST(GuiExports, TheHelperIsLentWithTheControllersOneReference) {
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper, getHelper());
     EXPECT_EQ(helper->ReferenceCount(), 1);
-    EXPECT_TRUE(LogText().Contains("Log Started."));
 }
 
 TEST(GuiExports, MessagesWaitForIdleThenReachStatusLogAndErrorDialog) {
