@@ -51,7 +51,8 @@ double ImportSeconds(const std::filesystem::path& folder) {
 // A document of 100,000 empty siblings deflates to a few hundred bytes; the read handed its tree back by copy,
 // and the toolkit's copy of each child walks its siblings from the first: half a minute for the folder's import.
 // It takes a few tenths of a second at most, ten times what a tenth of the siblings take (a sanitizer's build,
-// several times slower throughout, is held to that alone).
+// several times slower throughout, is held to that alone). A tenth read in under a hundredth of a second counts as a
+// hundredth: the whole's first touch of its memory then weighs more than the ratio.
 TEST(SkmImport, AFileOfAHundredThousandSiblingsIsReadInItsOwnTime) {
     const orvelle::testkit::TemporaryFolder tenth("ov_skm_siblings"), whole("ov_skm_siblings");
     WriteSiblings(tenth / "siblings.skm", 10000);
@@ -62,7 +63,7 @@ TEST(SkmImport, AFileOfAHundredThousandSiblingsIsReadInItsOwnTime) {
     if (!kInstrumented) {
         EXPECT_LT(seconds, 0.5);
     }
-    EXPECT_LT(seconds, 30 * std::max(tenthSeconds, 0.001))
+    EXPECT_LT(seconds, 30 * std::max(tenthSeconds, 0.01))
         << "ten times the siblings, " << seconds << " s against " << tenthSeconds << " s";
 
     wxXmlDocument document;
