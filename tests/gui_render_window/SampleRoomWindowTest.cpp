@@ -119,6 +119,15 @@ public:
         render->SetPreset(orvelle::testkit::kLowestPreset);
     }
     void RenderSize(int width, int height) { orvelle::testkit::SetRenderSize(render, width, height); }
+    // A render window of that size: a new window takes its size from the layout store, where the window of an
+    // earlier case may have left its own.
+    static RenderOnyx* NewWindow(wxSize size) {
+        WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
+        stored->x = stored->y = 20;
+        stored->width = size.x;
+        stored->height = size.y;
+        return new RenderOnyx(nullptr, wxPoint(20, 20), size);
+    }
 
     const orvelle::testkit::TemporaryFolder folder{"ov_render_window"};
     wxString dir;
@@ -128,8 +137,7 @@ public:
 
 TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
     RenderSize(kWidth, kHeight);
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
-    window->SetSize(wxRect(20, 20, 900, 600));
+    auto* window = NewWindow(wxSize(900, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
     DialogAnswers dialogs;
@@ -211,7 +219,7 @@ TEST_F(SampleRoomWindow, RendersTheRoomShowsProgressAndSavesPngAndExr) {
 // material's settings are as the user left them.
 TEST_F(SampleRoomWindow, AnExportLeavesTheModelAndItsUndoHistoryAsTheUserLeftThem) {
     RenderSize(kWidth, kHeight);
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+    auto* window = NewWindow(wxSize(900, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
     Eval(
@@ -271,7 +279,7 @@ TEST_F(SampleRoomWindow, StoredValuesNoWindowCouldHaveSetAreKeptThroughTheWindow
         SCOPED_TRACE(c.name);
         Eval(std::string("m = Sketchup.active_model; ") + c.store);
         const std::string before = RubyText("$stored.call");
-        auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+        auto* window = NewWindow(wxSize(900, 600));
         window->Show();
         window->SetRender(render, addOn.context.get());
         Turn();
@@ -428,8 +436,7 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
          "Render had errors: the scene has no geometry  [Elapsed: ", 1,
          "The render ended with an error: the scene has no geometry.", "render_window_no_geometry"},
     };
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
-    window->SetSize(wxRect(20, 20, 900, 600));
+    auto* window = NewWindow(wxSize(900, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
     for (const Case& c : cases) {
@@ -467,7 +474,7 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
 TEST_F(SampleRoomWindow, AtItsFirstSizeTheWindowShowsTheWholeStatusOfARenderThatEndedWithAnError) {
     RenderSize(kWidth, kHeight);
     OptionsManager::Get().SaveMethod = 1;
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+    auto* window = NewWindow(wxSize(800, 500));
     window->SetSize(wxRect(20, 20, 800, 500)); // not the place an earlier window left in the layout store
     window->Show();
     window->SetRender(render, addOn.context.get());
@@ -523,8 +530,7 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
     const wxString autoSave = dir + "/auto.png", shot = dir + "/shot.png";
     const std::string earlier = "the earlier picture";
     ASSERT_NE(GetController(), nullptr);
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
-    window->SetSize(wxRect(20, 20, 900, 600));
+    auto* window = NewWindow(wxSize(900, 600));
     window->Show();
     OptionsManager::Get().SaveMethod = 1; // at the end of the render
     for (const bool toldAtStart : {false, true})
@@ -639,7 +645,7 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
          "thread start: ", false},
     };
     // Wide enough for the status to name the engine's own reason whole beside the frame count.
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(1000, 600));
+    auto* window = NewWindow(wxSize(1000, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
     for (const auto& c : cases) {
@@ -766,8 +772,7 @@ TEST_F(SampleRoomWindow, AStopBeforeALaterFramesFirstPassSaysWhatWasSaved) {
     frames->SetFilename(base.wc_str());
     const std::string earlier = "the earlier frame";
     wxFFile(second, "wb").Write(earlier.data(), earlier.size());
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
-    window->SetSize(wxRect(20, 20, 900, 600));
+    auto* window = NewWindow(wxSize(900, 600));
     window->Show();
     window->SetRender(render, addOn.context.get());
     LogRecorder log;
@@ -807,7 +812,7 @@ TEST_F(SampleRoomWindow, AWindowThatGoesDuringARenderLeavesTheEngineNoListener) 
     RenderSize(1600, 1200);
     for (const bool unbindFirst : {true, false}) {
         SCOPED_TRACE(unbindFirst ? "unbound, then destroyed" : "destroyed while bound");
-        auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(900, 600));
+        auto* window = NewWindow(wxSize(900, 600));
         window->Show();
         window->SetRender(render, addOn.context.get());
         window->GetStartButton()->Click();
@@ -892,7 +897,7 @@ TEST_F(SampleRoomWindow, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOn
     const wxString autoSave = dir + "/auto.png";
     const std::string earlier = "the earlier picture";
     const wxString reason = std::strerror(EAGAIN);
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(700, 500));
+    auto* window = NewWindow(wxSize(700, 500));
     window->SetSize(wxRect(20, 20, 700, 500));
     window->Show();
     window->SetRender(render, addOn.context.get());
