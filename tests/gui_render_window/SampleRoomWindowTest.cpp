@@ -301,6 +301,62 @@ RenderOnyx* ControllerRenderWindow() {
     return nullptr;
 }
 
+// The room saved to a file, with the add-on's application observer and the GUI's own entry points handed to the
+// add-on, so that the host's File > New, File > Open and Quit reach the add-on and its windows as they do in the
+// modeller. All of it goes with the object, so that a later case's models meet no quit and no window of this one.
+class HostDrivesTheAddOn {
+public:
+    explicit HostDrivesTheAddOn(const wxString& file)
+        : app(orvelle::ruby::AppOfValue(Eval("$window_owner"))), gui(app->GetGuiInterop()),
+          open(gui->OpenRenderDialog), reset(gui->ResetDialogs), kill(gui->KillGui), ask(gui->SendRenderQuestion),
+          askText(gui->AskRenderText), send(gui->SendRenderText) {
+        Eval("Host.save_model('" + file.ToStdString() +
+             "'); $orvelle_render = $window_owner; "
+             "Sketchup.add_observer($quit_observer = OrvelleAppObserver.new); $room = '" + file.ToStdString() + "'");
+        gui->OpenRenderDialog = &OpenRenderDialog;
+        gui->ResetDialogs = &ResetDialogs;
+        gui->KillGui = &KillGui;
+        gui->SendRenderQuestion = &SendRenderQuestion;
+        gui->AskRenderText = &AskRenderText;
+        gui->SendRenderText = &SendRenderText;
+    }
+    // A quit closes the GUI the host had the add-on open, whose windows hold this add-on's renders.
+    ~HostDrivesTheAddOn() {
+        if (ControllerRenderWindow()) {
+            Eval("Sketchup.quit");
+            Turns(5);
+        }
+        Eval("Sketchup.remove_observer($quit_observer); $orvelle_render = nil");
+        gui->OpenRenderDialog = open;
+        gui->ResetDialogs = reset;
+        gui->KillGui = kill;
+        gui->SendRenderQuestion = ask;
+        gui->AskRenderText = askText;
+        gui->SendRenderText = send;
+    }
+    HostDrivesTheAddOn(const HostDrivesTheAddOn&) = delete;
+    HostDrivesTheAddOn& operator=(const HostDrivesTheAddOn&) = delete;
+
+    // The room as the host opens it, so that the add-on gives it a context.
+    orvelle::Context* Room() {
+        if (!app->GetContext() || Eval("Sketchup.active_model.path == $room") != Qtrue) {
+            if (Eval("Host.open_model($room) && true") != Qtrue) return nullptr;
+        }
+        return app->GetContext();
+    }
+
+    orvelle::OrvelleApp* const app;
+
+private:
+    orvelle::GuiInterop* const gui;
+    const decltype(gui->OpenRenderDialog) open;
+    const decltype(gui->ResetDialogs) reset;
+    const decltype(gui->KillGui) kill;
+    const decltype(gui->SendRenderQuestion) ask;
+    const decltype(gui->AskRenderText) askText;
+    const decltype(gui->SendRenderText) send;
+};
+
 // File > New, File > Open and Quit while the room renders, through the host with the
 // add-on's application observer and GUI: nobody is asked (the host asks no add-on), the
 // render is stopped and ends as a stopped one does, with its automatic save, which
@@ -308,22 +364,8 @@ RenderOnyx* ControllerRenderWindow() {
 // line says so.
 TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItMade) {
     const wxString room = dir + "/room.skp", autoSave = dir + "/auto.png";
-    Eval("Host.save_model('" + room.ToStdString() +
-         "'); $orvelle_render = $window_owner; "
-         "Sketchup.add_observer($quit_observer = OrvelleAppObserver.new)");
-    orvelle::OrvelleApp* app = orvelle::ruby::AppOfValue(Eval("$window_owner"));
-    orvelle::GuiInterop* gui = app->GetGuiInterop();
-    // What this case hands the host and the add-on goes with it, so that a later case's models meet no quit.
-    const auto openBefore = gui->OpenRenderDialog;
-    const auto resetBefore = gui->ResetDialogs;
-    const auto killBefore = gui->KillGui;
-    const auto askBefore = gui->SendRenderQuestion;
-    const auto askTextBefore = gui->AskRenderText;
-    gui->OpenRenderDialog = &OpenRenderDialog;
-    gui->ResetDialogs = &ResetDialogs;
-    gui->KillGui = &KillGui;
-    gui->SendRenderQuestion = &SendRenderQuestion;
-    gui->AskRenderText = &AskRenderText;
+    HostDrivesTheAddOn host(room);
+    orvelle::OrvelleApp* app = host.app;
     OptionsManager::Get().SaveMethod = 1; // at the end of the render
     struct Case {
         const char* command;
@@ -333,16 +375,12 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
                  {"Host.open_model($room)", false},
                  {"Host.open_model($room)", true},
                  {"Host.quit", true}};
-    Eval("$room = '" + room.ToStdString() + "'");
     const std::string earlier = "the earlier picture";
     DialogAnswers dialogs;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.afterAPass ? ", after a pass" : ", before the first pass"));
         wxFFile(autoSave, "wb").Write(earlier.data(), earlier.size());
-        // The room as the host opens it, so that the add-on gives it a context.
-        if (!app->GetContext() || Eval("Sketchup.active_model.path == $room") != Qtrue) {
-            ASSERT_EQ(Eval("Host.open_model($room) && true"), Qtrue);
-        }
+        ASSERT_NE(host.Room(), nullptr);
         orvelle::iface::IRender* rendering = app->GetContext()->GetRender();
         rendering->SetPreset(kMediumPreset);
         // Stopped in its first pass, a large picture costs nothing more; after a pass, only the first pass is waited for.
@@ -388,12 +426,6 @@ TEST_F(SampleRoomWindow, NewOpenAndQuitDuringARenderStopItAndSaveOnlyAPictureItM
     }
     EXPECT_EQ(ControllerRenderWindow(), nullptr) << "quitting closed the GUI";
     OptionsManager::Get().SaveMethod = 0;
-    Eval("Sketchup.remove_observer($quit_observer); $orvelle_render = nil");
-    gui->OpenRenderDialog = openBefore;
-    gui->ResetDialogs = resetBefore;
-    gui->KillGui = killBefore;
-    gui->SendRenderQuestion = askBefore;
-    gui->AskRenderText = askTextBefore;
 }
 
 // How a render that went wrong ends on screen, through the real extension, engine and the
@@ -803,6 +835,63 @@ TEST_F(SampleRoomWindow, AStopBeforeALaterFramesFirstPassSaysWhatWasSaved) {
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();
+}
+
+// An animation let go of by File > Open or File > New before the first pass of its second frame ends as a stopped one
+// does, though the host has closed the model whose frames it made by the time the engine's end arrives: the first
+// frame's file is written, and the status and the log say that one frame was saved, in one line, without "Nothing
+// saved".
+TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSaysWhichFramesWereSaved) {
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    HostDrivesTheAddOn host(dir + "/walk room.skp");
+    const wxString base = dir + "/walk.png";
+    const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
+    const std::string earlier = "the earlier frame";
+    DialogAnswers dialogs;
+    for (const char* command : {"Host.open_model($room)", "Host.new_model"}) {
+        SCOPED_TRACE(command);
+        orvelle::Context* room = host.Room();
+        ASSERT_NE(room, nullptr);
+        orvelle::iface::IRender* rendering = room->GetRender();
+        rendering->SetPreset(orvelle::testkit::kLowestPreset);
+        orvelle::testkit::SetRenderSize(rendering, 1200, 900); // a first pass that takes a while
+        orvelle::iface::IFrameManager* frames = rendering->GetFrameManager();
+        frames->SetContent(1);
+        frames->SetStart(0);
+        frames->SetEnd(frames->GetSlideshowTime());
+        frames->SetRate(2);
+        frames->SetFilename(base.wc_str());
+        ASSERT_GT(frames->GetEnd(), 1.0f) << "more than two frames";
+        wxRemoveFile(first);
+        wxFFile(second, "wb").Write(earlier.data(), earlier.size());
+        host.app->OpenRenderWindow();
+        RenderOnyx* window = ControllerRenderWindow();
+        ASSERT_NE(window, nullptr);
+        RenderManager* manager = window->GetRenderManager();
+        LogRecorder log;
+        window->GetStartButton()->Click();
+        ASSERT_TRUE(orvelle::testkit::WaitUntil(
+            [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
+            << "the second frame starts";
+
+        EXPECT_NE(Eval(command), Qfalse) << "the command was carried out";
+        ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
+        ASSERT_EQ(EngineProgress().rfind("Render stopped after pass 0 of", 0), 0u) << "let go of before the first pass";
+        Turns(5);
+        {
+            wxLogNull quiet;
+            const wxImage written(first);
+            EXPECT_TRUE(written.IsOk() && written.GetSize() == wxSize(1200, 900)) << "the first frame is saved";
+        }
+        EXPECT_EQ(Bytes(second), earlier) << "the second frame's earlier file is kept";
+        const wxString status = window->GetStatusLine()->GetStatusText(2);
+        EXPECT_TRUE(
+            status.StartsWith("Ended at frame 2: stopped before its first pass ended. Frames saved: 1.  [Elapsed: "))
+            << status;
+        EXPECT_TRUE(log.Contains("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
+        EXPECT_FALSE(log.Contains("Nothing saved"));
+        EXPECT_TRUE(dialogs.asked.empty()) << "nobody is asked";
+    }
 }
 
 // The window goes while the engine still renders: the render is stopped and

@@ -460,8 +460,8 @@ TEST_F(HostStepsRoomTest, ShowingAndPreviewingAMaterialAreNoStepOnAnyChannelLock
     }
 }
 
-// A write that would store what the model holds already is no step. Opening a saved model leaves it unmodified,
-// with nothing to undo; recolouring a material in the modeller is the modeller's one step; Material Tools > Reset
+// A write that would store what the model holds already is no step. Opening a saved model leaves one step, the
+// context id that the running add-on gives every opening (so the modeller calls the model modified); recolouring a material in the modeller is the modeller's one step; Material Tools > Reset
 // All is one named step when answered Yes (taken back whole by Undo), none when answered No or when nothing is set.
 TEST_F(HostStepsRoomTest, AWriteThatChangesNothingIsNoStep) {
     const std::string file = TestFolder() + "/written again.skp";
