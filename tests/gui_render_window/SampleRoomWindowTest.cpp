@@ -676,8 +676,8 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
         {"the second frame loses its picture", [threads] { orvelle::testkit::FailThreadStart(threads + 3); },
          "thread start: ", false},
     };
-    // Wide enough for the status to name the engine's own reason whole beside the frame count.
-    auto* window = NewWindow(wxSize(1000, 600));
+    // At the window's first size: the status names the engine's own reason whole beside the frame count.
+    auto* window = NewWindow(wxSize(WindowRectangle("Render").width, WindowRectangle("Render").height));
     window->Show();
     window->SetRender(render, addOn.context.get());
     for (const auto& c : cases) {
