@@ -307,12 +307,18 @@ RenderOnyx* ControllerRenderWindow() {
 class HostDrivesTheAddOn {
 public:
     explicit HostDrivesTheAddOn(const wxString& file)
-        : app(orvelle::ruby::AppOfValue(Eval("$window_owner"))), gui(app->GetGuiInterop()),
-          open(gui->OpenRenderDialog), reset(gui->ResetDialogs), kill(gui->KillGui), ask(gui->SendRenderQuestion),
-          askText(gui->AskRenderText), send(gui->SendRenderText) {
+        : app(orvelle::ruby::AppOfValue(Eval("$window_owner"))),
+          gui(app->GetGuiInterop()),
+          open(gui->OpenRenderDialog),
+          reset(gui->ResetDialogs),
+          kill(gui->KillGui),
+          ask(gui->SendRenderQuestion),
+          askText(gui->AskRenderText),
+          send(gui->SendRenderText) {
         Eval("Host.save_model('" + file.ToStdString() +
              "'); $orvelle_render = $window_owner; "
-             "Sketchup.add_observer($quit_observer = OrvelleAppObserver.new); $room = '" + file.ToStdString() + "'");
+             "Sketchup.add_observer($quit_observer = OrvelleAppObserver.new); $room = '" +
+             file.ToStdString() + "'");
         gui->OpenRenderDialog = &OpenRenderDialog;
         gui->ResetDialogs = &ResetDialogs;
         gui->KillGui = &KillGui;
