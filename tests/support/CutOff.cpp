@@ -1,6 +1,7 @@
 #include "CutOff.h"
 
 #include <gtk/gtk.h>
+#include <wx/anybutton.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -33,8 +34,7 @@ bool BarInSight(wxWindow* scrolled, int orientation) {
     return bar && gtk_widget_get_mapped(bar) && !gtk_scrolled_window_get_overlay_scrolling(frame);
 }
 
-// Only a scroll bar in sight lets the user reach what lies past the client area; a text is read line by line, so one
-// that needs scrolling sideways is cut all the same.
+// Only a scroll bar in sight lets the user reach what lies past the client area.
 void CheckPlace(wxWindow* parent, wxWindow* child, std::vector<wxString>& found) {
     // A frame's status line and tool bar lie beside its client area.
     if (child->CanBeOutsideClientArea()) return;
@@ -42,13 +42,33 @@ void CheckPlace(wxWindow* parent, wxWindow* child, std::vector<wxString>& found)
     wxSize room = parent->GetClientSize();
     if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(parent)) {
         place.SetPosition(scrolled->CalcUnscrolledPosition(place.GetPosition()));
-        if (BarInSight(scrolled, wxHORIZONTAL) && !dynamic_cast<wxStaticText*>(child))
-            room.x = std::max(room.x, scrolled->GetVirtualSize().x);
+        if (BarInSight(scrolled, wxHORIZONTAL)) room.x = std::max(room.x, scrolled->GetVirtualSize().x);
         if (BarInSight(scrolled, wxVERTICAL)) room.y = std::max(room.y, scrolled->GetVirtualSize().y);
     }
     if (place.GetLeft() < 0 || place.GetTop() < 0 || place.GetRight() >= room.x || place.GetBottom() >= room.y)
         found.push_back(Name(child) + wxString::Format(" at %d,%d %dx%d in %dx%d", place.x, place.y, place.width,
                                                        place.height, room.x, room.y));
+}
+
+// A label is read along its line, so one that runs past the right or left edge of what any window around it shows is
+// cut, even where a scroll bar sideways would bring the rest in sight.
+void CheckLabelInSight(wxWindow* child, std::vector<wxString>& found) {
+    if (!(dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child) ||
+          dynamic_cast<wxRadioButton*>(child) || dynamic_cast<wxAnyButton*>(child)) ||
+        child->GetLabel().empty())
+        return;
+    // A check box or a text stretched by its sizer draws its label from its left end, as wide as the label asks.
+    wxRect label = child->GetScreenRect();
+    if (!dynamic_cast<wxAnyButton*>(child)) label.width = std::min(label.width, child->GetBestSize().x);
+    for (wxWindow* around = child->GetParent(); around; around = around->IsTopLevel() ? nullptr : around->GetParent()) {
+        const wxRect shown(around->ClientToScreen(wxPoint(0, 0)), around->GetClientSize());
+        if (label.GetLeft() < shown.GetLeft() || label.GetRight() > shown.GetRight()) {
+            found.push_back(Name(child) + wxString::Format(" runs from %d to %d, %s shows %d to %d", label.GetLeft(),
+                                                           label.GetRight(), Name(around), shown.GetLeft(),
+                                                           shown.GetRight()));
+            return;
+        }
+    }
 }
 
 void CheckText(wxWindow* child, std::vector<wxString>& found) {
@@ -113,6 +133,7 @@ void Collect(wxWindow* window, std::vector<wxString>& found) {
     for (wxWindow* child : window->GetChildren()) {
         if (!child->IsShown() || child->IsTopLevel()) continue;
         CheckPlace(window, child, found);
+        CheckLabelInSight(child, found);
         CheckText(child, found);
         Collect(child, found);
     }
