@@ -1,6 +1,7 @@
 #include "RenderPageParts.h"
 
 #include "ScrollBarsInSight.h"
+#include "TippedControls.h"
 #include "ovAuiDockArt.h"
 #include "ovPanel.h"
 
@@ -10,7 +11,9 @@
 
 namespace {
 constexpr int kHeaderWidth = 280;
-}
+// What a page shows beside its scroll bar at the settings pane's first width, less the margins either side.
+constexpr int kRowWidth = 320;
+} // namespace
 
 wxColour RenderPageBackground() {
     ovAuiDockArt art;
@@ -29,6 +32,10 @@ wxStaticText* AddPageHeader(wxWindow* page, wxSizer* sizer, const wxString& text
     if (ownTip) header->SetToolTip(text);
     sizer->Add(header, 0, wxALL, 5);
     return header;
+}
+
+wxCheckBox* PageCheckBox(wxWindow* page, const wxString& label, const wxString& tip) {
+    return TippedCheckBox(page, label, tip, kRowWidth);
 }
 
 void AddPageLine(wxWindow* page, wxSizer* sizer) {

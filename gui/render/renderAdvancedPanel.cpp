@@ -9,7 +9,6 @@
 #include "RenderNumbers.h"
 #include "RenderPageParts.h"
 #include "Spinner.h"
-#include "TippedControls.h"
 #include "UndoableEdit.h"
 #include "ovEvents.h"
 
@@ -64,8 +63,8 @@ renderAdvancedPanel::renderAdvancedPanel(wxWindow* parent, wxWindowID id)
     AddPageLine(this, sizer);
 
     sizer->Add(Section(this, _("Multi-Threading:")), 0, wxALL, 5);
-    maximumThreads = TippedCheckBox(this, _("Always use maximum suggested threads."),
-                                    _("Sets if Orvelle will automatically use 1 thread per available CPU."));
+    maximumThreads = PageCheckBox(this, _("Always use maximum suggested threads."),
+                                  _("Sets if Orvelle will automatically use 1 thread per available CPU."));
     sizer->Add(maximumThreads, 0, wxALL, 5);
     threadCount = new Int32Spinner(this, wxID_ANY);
     threadCount->SetRange(0, 100000);

@@ -159,15 +159,15 @@ void renderAnimationPanel::BuildControls() {
     AddPageLine(this, sizer);
 
     lightCache =
-        TippedCheckBox(this, _("Reuse lighting information"),
-                       _("Reuses lighting information to reduce flickering on some render methods.  Inactive when "
-                         "Update Method is All."));
+        PageCheckBox(this, _("Reuse lighting information"),
+                     _("Reuses lighting information to reduce flickering on some render methods.  Inactive when "
+                       "Update Method is All."));
     sizer->Add(lightCache, 0, wxALL | wxEXPAND, 5);
-    physics = TippedCheckBox(this, _("Allow SketchyPhysics to run*"),
-                             _("Enables SketchyPhysics, if installed, at progresses it one frame per animation frame"));
+    physics = PageCheckBox(this, _("Allow SketchyPhysics to run*"),
+                           _("Enables SketchyPhysics, if installed, at progresses it one frame per animation frame"));
     sizer->Add(physics, 0, wxALL | wxEXPAND, 5);
-    replay = TippedCheckBox(this, _("Use SketchyReplay to run recording*"),
-                            _("When using SketchyPhysics, replays from recording instead of simulation"));
+    replay = PageCheckBox(this, _("Use SketchyReplay to run recording*"),
+                          _("When using SketchyPhysics, replays from recording instead of simulation"));
     sizer->Add(replay, 0, wxALL | wxEXPAND, 5);
     physicsStartFrame = NumberSpinner(this, _("Advance the SketchyPhysics simulation forward by the specified number "
                                               "of frames before beginning animation"));
