@@ -33,7 +33,6 @@
 #include "OrvelleApp.h"
 #include "RenderOnyx.h"
 #include "RenderPages.h"
-#include "ResourceCollection.h"
 #include "SampleRoom.h"
 #include "ScreenSaver.h"
 #include "ShownWindow.h"
@@ -85,28 +84,14 @@ std::string Named(const Colour& c) {
 
 class EditorsFollowRoomTest : public testing::Test {
 protected:
+    // What the engine refused reaches the user as the controller's box.
     static void SetUpTestSuite() {
-        ASSERT_TRUE(StartEngine());
-        app = StartLinkedAddOn();
+        app = StartAddOnTellingUser();
         ASSERT_NE(app, nullptr);
-        // What the engine refused reaches the user as the controller's box.
-        app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
-        app->GetGuiInterop()->SendRenderText = &SendRenderText;
         // The preview renders the first of the shipped preview scenes.
-        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
         OptionsManager::Get().PreviewSelect = 0;
-        // The host writes the pictures of the materials the engine is given into the add-on's temporary folder.
-        const wxString temporary = wxString::FromUTF8(TestFolder()) + "/temporary";
-        ASSERT_TRUE(wxFileName::Mkdir(temporary, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-        orvelle::ResourceCollection::Instance()->SetTempFolder(temporary.ToStdWstring());
     }
-    static void TearDownTestSuite() {
-        if (!app) return;
-        StopLinkedAddOn(app);
-        app->GetGuiInterop()->SendRenderMessage = nullptr;
-        app->GetGuiInterop()->SendRenderText = nullptr;
-        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
-    }
+    static void TearDownTestSuite() { StopAddOnTellingUser(app); }
 
     void SetUp() override {
         context = NewSampleRoom(app);

@@ -11,7 +11,6 @@
 #include "Context.h"
 #include "CutOff.h"
 #include "DialogAnswers.h"
-#include "EngineTestSupport.h"
 #include "EventPump.h"
 #include "GuiExports.h"
 #include "GuiInterop.h"
@@ -23,11 +22,9 @@
 #include "LinkedAddOn.h"
 #include "MaterialChannelEdit.h"
 #include "MaterialOnyx.h"
-#include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "RenderManager.h"
 #include "RenderOnyx.h"
-#include "ResourceCollection.h"
 #include "SampleRoom.h"
 #include "AddOnInRoom.h"
 #include "ScreenSaver.h"
@@ -43,7 +40,6 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
@@ -64,26 +60,12 @@ constexpr const char* kLongMaterialName = "Courtyard Stone Paving";
 
 class WindowsWholeRoomTest : public testing::TestWithParam<const char*> {
 protected:
+    // The render's build time reaches the render window's status line as the add-on's start-up routes it.
     static void SetUpTestSuite() {
-        ASSERT_TRUE(StartEngine());
-        app = StartLinkedAddOn();
+        app = StartAddOnTellingUser();
         ASSERT_NE(app, nullptr);
-        // The render's build time reaches the render window's status line as the add-on's start-up routes it.
-        app->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
-        app->GetGuiInterop()->SendRenderText = &SendRenderText;
-        OptionsManager::Get().SetDefaults(ORVELLE_PLUGIN_DIR, "");
-        // The host writes the pictures of the room's textures into the add-on's temporary folder.
-        const wxString temporary = wxString::FromUTF8(TestFolder()) + "/temporary";
-        ASSERT_TRUE(wxFileName::Mkdir(temporary, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-        orvelle::ResourceCollection::Instance()->SetTempFolder(temporary.ToStdWstring());
     }
-    static void TearDownTestSuite() {
-        if (!app) return;
-        StopLinkedAddOn(app);
-        app->GetGuiInterop()->SendRenderMessage = nullptr;
-        app->GetGuiInterop()->SendRenderText = nullptr;
-        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
-    }
+    static void TearDownTestSuite() { StopAddOnTellingUser(app); }
 
     void SetUp() override {
         // The language is the user's before any window is made, as the library's start sets it.
