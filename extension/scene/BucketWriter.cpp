@@ -2,6 +2,8 @@
 
 #include "dataModelMat.h"
 
+#include <algorithm>
+
 namespace orvelle::ruby::walk {
 
 // The bucket of each material object and side met in this walk. Every such object
@@ -31,39 +33,62 @@ inline data::dataModelMat& BucketWriter::Bucket(thea::theaMaterial* material, bo
 void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMeshes& meshes, const MeshSpan& span,
                           const PlacementMatrix& matrix, bool mirrored, bool inherited) {
     data::dataModelMat& bucket = Bucket(material, back);
-    const int n = static_cast<int>(span.pointCount);
+    const std::size_t n = span.pointCount;
+    const auto count = static_cast<std::int32_t>(n);
     const double* points = meshes.points.data() + 3 * span.firstPoint;
     const double* normals = meshes.normals.data() + 3 * span.firstPoint;
-    if (!matrix.KeepsDirections(normals, span.pointCount)) {
-        normals_.assign(normals, normals + 3 * span.pointCount);
-        matrix.Directions(normals_.data(), span.pointCount);
+    if (!matrix.KeepsDirections(normals, n)) {
+        normals_.assign(normals, normals + 3 * n);
+        matrix.Directions(normals_.data(), n);
         normals = normals_.data();
     }
-    const float sign = back ? -1.f : 1.f;
-    std::int32_t last = 0;
-    for (int i = 0; i < n; ++i) {
-        const Vector p = matrix.Metres(points + 3 * i);
-        last = bucket.AddVertex(p[0], p[1], p[2]);
-        const double* v = normals + 3 * static_cast<std::size_t>(i);
-        bucket.AddNormal(sign * static_cast<float>(v[0]), sign * static_cast<float>(v[1]),
-                         sign * static_cast<float>(v[2]));
-    }
-    const std::int32_t base = n == 0 ? 0 : last - n + 1;
+    // The face's triangles are counted before its room is made, so that each list is
+    // extended once for the whole face and every item is written once, where it stays.
     const std::int32_t* polygons = meshes.polygons.data() + 3 * span.firstPolygon;
+    std::size_t triangles = 0;
+    std::int32_t lowest = count, highest = 1;
     for (std::size_t t = 0; t < span.polygonCount; ++t) {
         const std::int32_t* c = polygons + 3 * t;
-        if (c[0] < 1 || c[0] > n || c[1] < 1 || c[1] > n || c[2] < 1 || c[2] > n) continue;
-        const std::int32_t a = c[0] + base - 1, b = c[1] + base - 1, cc = c[2] + base - 1;
-        if (mirrored)
-            back ? bucket.AddTriangle(a, b, cc) : bucket.AddTriangle(a, cc, b);
-        else
-            back ? bucket.AddTriangle(b, a, cc) : bucket.AddTriangle(b, cc, a);
+        if (c[0] < 1 || c[0] > count || c[1] < 1 || c[1] > count || c[2] < 1 || c[2] > count) continue;
+        ++triangles;
+        lowest = std::min({lowest, c[0], c[1], c[2]});
+        highest = std::max({highest, c[0], c[1], c[2]});
+    }
+    const std::int32_t base = static_cast<std::int32_t>(bucket.VertexCount()) - 1;
+    const data::dataModelMat::FaceRoom room = bucket.AddFace(n, triangles, inherited, lowest + base, highest + base);
+
+    const float sign = back ? -1.f : 1.f;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector p = matrix.Metres(points + 3 * i);
+        float* vertex = room.vertices + 3 * i;
+        vertex[0] = p[0], vertex[1] = p[1], vertex[2] = p[2];
+        const double* v = normals + 3 * i;
+        float* normal = room.normals + 3 * i;
+        normal[0] = sign * static_cast<float>(v[0]);
+        normal[1] = sign * static_cast<float>(v[1]);
+        normal[2] = sign * static_cast<float>(v[2]);
+    }
+    // The corners in the winding the side and the placement's mirroring ask for: a front
+    // side's last two swapped, and swapped again while the bucket's triangles are turned.
+    const bool swapLast = !back != bucket.TrianglesTurned();
+    std::int32_t* to = room.triangles;
+    for (std::size_t t = 0; t < span.polygonCount; ++t) {
+        const std::int32_t* c = polygons + 3 * t;
+        if (c[0] < 1 || c[0] > count || c[1] < 1 || c[1] > count || c[2] < 1 || c[2] > count) continue;
+        const std::int32_t a = c[0] + base, b = c[1] + base, cc = c[2] + base;
+        // Unmirrored the triangle starts at its second corner; mirrored at its first.
+        to[0] = mirrored ? a : b;
+        const std::int32_t second = mirrored ? b : a;
+        to[1] = swapLast ? cc : second;
+        to[2] = swapLast ? second : cc;
+        to += 3;
     }
     const float* uvqs = meshes.uvq.data() + 3 * span.firstPoint;
-    for (int i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         Vector uvq{uvqs[3 * i], uvqs[3 * i + 1], uvqs[3 * i + 2]};
         if (uvq[2] == 0.f) uvq[2] = 1.f;
-        bucket.AddTexCoord(uvq[0] / uvq[2], uvq[1] / -uvq[2], inherited);
+        room.uv[2 * i] = uvq[0] / uvq[2];
+        room.uv[2 * i + 1] = uvq[1] / -uvq[2];
     }
 }
 

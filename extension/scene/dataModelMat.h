@@ -38,6 +38,34 @@ public:
         lowest_ = std::min({lowest_, a, b, c});
         highest_ = std::max({highest_, a, b, c});
     }
+    // Where a face's items go: the room for all of them, made in each list at once before
+    // the first is written (a list grows item by item otherwise, checking its room at
+    // every store). The caller writes every item of it.
+    struct FaceRoom {
+        float* vertices = nullptr;         // x, y, z a point
+        float* normals = nullptr;          // x, y, z a point
+        float* uv = nullptr;               // u, v a point
+        std::int32_t* triangles = nullptr; // three indices a triangle, in the winding stored
+    };
+    // Room for `points` points, each with its vertex, normal and texture coordinate (all
+    // marked `inherited`), and `triangles` triangles whose indices lie between `lowest`
+    // and `highest`. While TrianglesTurned(), the caller writes each triangle's last two
+    // corners swapped, as AddTriangle stores them.
+    FaceRoom AddFace(std::size_t points, std::size_t triangles, bool inherited, std::int32_t lowest,
+                     std::int32_t highest) {
+        FaceRoom room;
+        room.vertices = vertices_.Extend(3 * points);
+        room.normals = normals_.Extend(3 * points);
+        room.uv = uv_.Extend(2 * points);
+        std::fill_n(inherited_.Extend(points), points, static_cast<std::uint8_t>(inherited ? 1 : 0));
+        inheritedCount_ += inherited ? points : 0;
+        if (triangles > 0) {
+            room.triangles = triangles_.Extend(3 * triangles);
+            lowest_ = std::min(lowest_, lowest);
+            highest_ = std::max(highest_, highest);
+        }
+        return room;
+    }
     // Once the bucket is complete: the room its large lists grew into and did not use is
     // given back, so the upload's copies are made beside the items alone.
     void GiveBackRoom();
