@@ -592,15 +592,25 @@ struct FreshWrite {
 // timed 1M build is still a session's first. Each round: at 10k the floor and the build
 // three times each (a 10k build lasts milliseconds, where one time slice another
 // program takes moves it by a third), then at 1M once each, the floor first in one round
-// and the build first in the next, five rounds. Counters per size: small_/large_x_floor
-// (median build over median floor, wall clock), the same in processor time
-// (cpu_small_/cpu_large_x_floor), small_/large_build_ms, small_/large_floor_ms and
-// small_/large_write_ms (the floor's write alone), and first_large_x_floor (the first
-// round's: the session's first large build, its lists' memory fresh from the system).
+// and the build first in the next, five rounds unless asked otherwise (BuildRounds).
+// Counters per size: small_/large_x_floor (median build over median floor, wall clock),
+// the same in processor time (cpu_small_/cpu_large_x_floor), small_/large_build_ms,
+// small_/large_floor_ms and small_/large_write_ms (the floor's write alone), and
+// first_large_x_floor (the first round's: the session's first large build, its lists'
+// memory fresh from the system).
+// ORVELLE_BUILD_ROUNDS sets another number of rounds: the exploded model made anew takes
+// minutes a round, too long for three runs of five in a quiet half hour.
+int BuildRounds() {
+    const char* asked = std::getenv("ORVELLE_BUILD_ROUNDS");
+    const int rounds = asked ? std::atoi(asked) : 0;
+    return rounds > 0 ? rounds : 5;
+}
+
 void BM_BuildOverFloor(benchmark::State& state) {
     const long model = state.range(0);
     constexpr long sizes[2] = {10000, 1000000};
-    constexpr int rounds = 5, smallPerRound = 3;
+    const int rounds = BuildRounds();
+    constexpr int smallPerRound = 3;
     double bytes[2] = {0, 0};
     std::vector<double> build[2], floor[2], write[2], buildCpu[2], floorCpu[2];
     double firstBuild = 0, firstFloor = 0;
@@ -668,6 +678,7 @@ void BM_BuildOverFloor(benchmark::State& state) {
         state.counters[name + "_scene_MB"] = bytes[side] / 1e6;
     }
     state.counters["first_large_x_floor"] = firstBuild / firstFloor;
+    state.counters["rounds"] = rounds;
     state.counters["load"] = LoadAverage();
     std::string rows;
     for (int side = 0; side < 2; ++side)
