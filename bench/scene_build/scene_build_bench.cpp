@@ -597,7 +597,9 @@ struct FreshWrite {
 // the same in processor time (cpu_small_/cpu_large_x_floor), small_/large_build_ms,
 // small_/large_floor_ms and small_/large_write_ms (the floor's write alone), and
 // first_large_x_floor (the first round's: the session's first large build, its lists'
-// memory fresh from the system).
+// memory fresh from the system). From the same builds: large_x_small (the 1M build's
+// median time per triangle over the 10k build's) and large_x_reads (the 1M build over the
+// floor's host reads alone, the floor's median less its write's).
 // ORVELLE_BUILD_ROUNDS sets another number of rounds: the exploded model made anew takes
 // minutes a round, too long for three runs of five in a quiet half hour.
 int BuildRounds() {
@@ -611,8 +613,8 @@ void BM_BuildOverFloor(benchmark::State& state) {
     constexpr long sizes[2] = {10000, 1000000};
     const int rounds = BuildRounds();
     constexpr int smallPerRound = 3;
-    double bytes[2] = {0, 0};
-    std::vector<double> build[2], floor[2], write[2], buildCpu[2], floorCpu[2];
+    double bytes[2] = {0, 0}, triangles[2] = {0, 0};
+    std::vector<double> build[2], floor[2], write[2], reads[2], buildCpu[2], floorCpu[2];
     double firstBuild = 0, firstFloor = 0;
     const auto make = [&](int side) {
         ForgetModel();
@@ -633,6 +635,7 @@ void BM_BuildOverFloor(benchmark::State& state) {
         floor[side].push_back(t.wall * 1e3);
         floorCpu[side].push_back(t.processor * 1e3);
         write[side].push_back(writeSeconds * 1e3);
+        reads[side].push_back((t.wall - writeSeconds) * 1e3);
     };
     const auto timedBuild = [&](int side) {
         make(side);
@@ -651,7 +654,12 @@ void BM_BuildOverFloor(benchmark::State& state) {
         for (int side = 0; side < 2; ++side) {
             make(side);
             Build sizing;
-            bytes[side] = SceneBytes(*sizing.operation->BuildFlatModel(sizing.Model(), false));
+            const reference_pointer<orvelle::ruby::rubyModel> sized =
+                sizing.operation->BuildFlatModel(sizing.Model(), false);
+            bytes[side] = SceneBytes(*sized);
+            for (bool back : {false, true})
+                for (const auto& entry : sized->Buckets(back))
+                    triangles[side] += static_cast<double>(entry.bucket->TriangleCount());
         }
         orvelle::data::MeshListStorage::GiveBackKept();
         for (int round = 0; round < rounds; ++round)
@@ -678,6 +686,12 @@ void BM_BuildOverFloor(benchmark::State& state) {
         state.counters[name + "_scene_MB"] = bytes[side] / 1e6;
     }
     state.counters["first_large_x_floor"] = firstBuild / firstFloor;
+    // The two older figures from the same builds: the time per triangle from 10k to 1M,
+    // and the 1M build over the floor's host reads alone (its write left out).
+    state.counters["large_x_small"] = triangles[0] > 0 && triangles[1] > 0
+                                          ? (Median(build[1]) / triangles[1]) / (Median(build[0]) / triangles[0])
+                                          : 0;
+    state.counters["large_x_reads"] = Median(build[1]) / Median(reads[1]);
     state.counters["rounds"] = rounds;
     state.counters["load"] = LoadAverage();
     std::string rows;
