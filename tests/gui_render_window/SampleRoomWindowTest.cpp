@@ -122,11 +122,15 @@ public:
     // A render window of that size: a new window takes its size from the layout store, where the window of an
     // earlier case may have left its own.
     static RenderOnyx* NewWindow(wxSize size) {
+        StoreWindowSize(size);
+        return new RenderOnyx(nullptr, wxPoint(20, 20), size);
+    }
+    // The size the next render window opens at, wherever it is made.
+    static void StoreWindowSize(wxSize size) {
         WindowRectangle* stored = LayoutManager::Get().GetRectangle("Render");
         stored->x = stored->y = 20;
         stored->width = size.x;
         stored->height = size.y;
-        return new RenderOnyx(nullptr, wxPoint(20, 20), size);
     }
 
     const orvelle::testkit::TemporaryFolder folder{"ov_render_window"};
@@ -793,69 +797,23 @@ TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
     OptionsManager::Get().SetSaveFileName(wxString());
 }
 
-// A Stop before the first pass of an animation's second frame ends the animation there: the first frame's file is
-// written, the second's earlier file stays byte for byte, and the status and the log say that the animation was
-// stopped at frame 2 and that one frame was saved, not "Nothing saved" (the first frame was).
-TEST_F(SampleRoomWindow, AStopBeforeALaterFramesFirstPassSaysWhatWasSaved) {
-    RenderSize(1200, 900); // a first pass that takes a while
-    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
-    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
-    frames->SetContent(1); // only the view moves
-    frames->SetStart(0);
-    frames->SetEnd(frames->GetSlideshowTime());
-    frames->SetRate(2);
-    ASSERT_GT(frames->GetEnd(), 1.0f) << "more than two frames";
-    const wxString base = dir + "/walk.png";
-    const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
-    frames->SetFilename(base.wc_str());
-    const std::string earlier = "the earlier frame";
-    wxFFile(second, "wb").Write(earlier.data(), earlier.size());
-    auto* window = NewWindow(wxSize(900, 600));
-    window->Show();
-    window->SetRender(render, addOn.context.get());
-    LogRecorder log;
-    RenderManager* manager = window->GetRenderManager();
-    window->GetStartButton()->Click();
-    ASSERT_TRUE(orvelle::testkit::WaitUntil(
-        [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
-        << "the second frame starts";
-    window->GetStopButton()->Click();
-    ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
-    ASSERT_EQ(EngineProgress().rfind("Render stopped after pass 0 of", 0), 0u) << "stopped before the first pass";
-    Turns(5);
-    {
-        wxLogNull quiet;
-        const wxImage written(first);
-        EXPECT_TRUE(written.IsOk() && written.GetSize() == wxSize(1200, 900)) << "the first frame is saved";
-    }
-    EXPECT_EQ(Bytes(second), earlier) << "the second frame's earlier file is kept";
-    const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(
-        status.StartsWith("Ended at frame 2: stopped before its first pass ended. Frames saved: 1.  [Elapsed: "))
-        << status;
-    EXPECT_FALSE(status.Contains("Nothing saved")) << status;
-    EXPECT_TRUE(log.Contains("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
-    for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
-    SaveScreen(window, "render_window_animation_stopped");
-    frames->SetContent(0);
-    window->SetRender(nullptr, nullptr);
-    window->Destroy();
-    Turn();
-}
-
-// An animation let go of by File > Open or File > New before the first pass of its second frame ends as a stopped one
-// does, though the host has closed the model whose frames it made by the time the engine's end arrives: the first
-// frame's file is written, and the status and the log say that one frame was saved, in one line, without "Nothing
-// saved".
-TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSaysWhichFramesWereSaved) {
+// An animation stopped, or let go of by File > Open or File > New, before the first pass of its second frame ends
+// there, though after a File > Open or New the host has closed the model whose frames it made by the time the
+// engine's end arrives: the first frame's file is written, the second's earlier file stays byte for byte, and the
+// status (whole, at the window's first size) and the log say in one line that the animation ended at frame 2 with
+// one frame saved, not "Nothing saved" (the first frame was).
+TEST_F(SampleRoomWindow, AnAnimationStoppedOrLetGoOfInALaterFrameSaysWhichFramesWereSaved) {
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
     HostDrivesTheAddOn host(dir + "/walk room.skp");
     const wxString base = dir + "/walk.png";
     const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
     const std::string earlier = "the earlier frame";
     DialogAnswers dialogs;
-    for (const char* command : {"Host.open_model($room)", "Host.new_model"}) {
+    StoreWindowSize(wxSize(WindowRectangle("Render").width, WindowRectangle("Render").height));
+    // Stop first: the window and the room stay for the host's commands.
+    for (const char* command : {"Stop", "Host.open_model($room)", "Host.new_model"}) {
         SCOPED_TRACE(command);
+        const bool stop = command == std::string("Stop");
         orvelle::Context* room = host.Room();
         ASSERT_NE(room, nullptr);
         orvelle::iface::IRender* rendering = room->GetRender();
@@ -880,9 +838,12 @@ TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSaysWhichFramesWer
             [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
             << "the second frame starts";
 
-        EXPECT_NE(Eval(command), Qfalse) << "the command was carried out";
+        if (stop)
+            window->GetStopButton()->Click();
+        else
+            EXPECT_NE(Eval(command), Qfalse) << "the command was carried out";
         ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
-        ASSERT_EQ(EngineProgress().rfind("Render stopped after pass 0 of", 0), 0u) << "let go of before the first pass";
+        ASSERT_EQ(EngineProgress().rfind("Render stopped after pass 0 of", 0), 0u) << "ended before the first pass";
         Turns(5);
         {
             wxLogNull quiet;
@@ -897,6 +858,10 @@ TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSaysWhichFramesWer
         EXPECT_TRUE(log.Contains("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
         EXPECT_FALSE(log.Contains("Nothing saved"));
         EXPECT_TRUE(dialogs.asked.empty()) << "nobody is asked";
+        // The build's timed message beside it gets what the status leaves (not all of it at this width).
+        for (const wxString& found : FindCutOff(window->GetStatusLine()))
+            if (found.Contains(status)) ADD_FAILURE() << found;
+        if (stop) SaveScreen(window, "render_window_animation_stopped");
     }
 }
 
