@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -53,42 +54,54 @@ void Populate(void* block, std::size_t from, std::size_t to) {
 #endif
 }
 
-// Large pages were tried for these mappings (the interpreter turns them off for its
-// process; Linux 6.18 lets a process take them where it asks): the first large build of
-// a session took four times as long on the machines measured, whose large pages come
-// fresh from the system beneath, while small pages freed by other programs came back
-// warm. The kept pages below do what large pages would for the builds after the first.
+// A mapping of `bytes` that starts on a window's boundary, or null. Pages move between
+// such mappings a window (one page table) at a time, and on the virtual machines this
+// runs on only pages moved that way stay as cheap to write as before the move: a page
+// moved by itself is then as costly to write as a fresh one. Large pages were tried for
+// these mappings (the interpreter turns them off for its process; Linux 6.18 lets a
+// process take them where it asks): the first large build of a session took four times
+// as long on the machines measured, whose large pages come fresh from the system beneath.
+void* MapAligned(std::size_t bytes) noexcept {
+    void* mapped = mmap(nullptr, bytes + Window, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    char* const at = static_cast<char*>(mapped);
+    const std::size_t head = (Window - reinterpret_cast<std::uintptr_t>(at) % Window) % Window;
+    if (head) munmap(at, head);
+    munmap(at + head + bytes, Window - head);
+    return at + head;
+}
+
 void* MapFresh(std::size_t bytes) {
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
+    void* mapped = MapAligned(bytes);
+    if (!mapped) throw std::bad_alloc();
     return mapped;
 }
 
 // Moves the pages of [from, from + bytes) to [to, to + bytes), which replaces what was
 // mapped there. The system moves pages within one mapping at a time, and a list's room
 // may be made of the pieces of several (pages taken from kept ones), so a range that
-// spans more than one is moved in halves. False when a move failed.
+// spans more than one is moved in halves, whole windows while it has them. False when a
+// move failed.
 bool MoveRange(char* from, char* to, std::size_t bytes) {
     if (mremap(from, bytes, bytes, MREMAP_MAYMOVE | MREMAP_FIXED, to) != MAP_FAILED) return true;
     if (bytes <= InPages(1)) return false;
-    const std::size_t half = InPages(bytes / 2);
+    const std::size_t half = bytes >= 2 * Window ? bytes / 2 / Window * Window : InPages(bytes / 2);
     return MoveRange(from, to, half) && MoveRange(from + half, to + half, bytes - half);
 }
 
 // Pages that lists gave back, waiting for the next lists. A list takes them by moving
 // them to where it grows (the system moves pages without copying them), whatever the
-// sizes of the lists that gave them back. Made before any code runs and never torn
-// down, so a list given back at any time finds it.
+// sizes of the lists that gave them back. They are kept and taken in whole windows on
+// windows' boundaries, so that they stay as cheap to write as they were (MapAligned).
+// Made before any code runs and never torn down, so a list given back at any time finds it.
 class KeptPages {
 public:
-    // Kept pages moved to [to, to + bytes); answers how many bytes from `to` on they
-    // fill (all of them unless too few were kept).
+    // Kept windows moved to [to, to + bytes), `to` on a window's boundary; answers how
+    // many bytes from `to` on they fill: the whole windows of `bytes`, unless too few
+    // were kept.
     std::size_t MoveInto(char* to, std::size_t bytes) {
         std::lock_guard lock(mutex_);
-        // Whole windows, unless all is there: a window partly of kept pages and partly of
-        // fresh ones cannot be a large page.
-        const std::size_t kept = bytes_.load(std::memory_order_relaxed);
-        const std::size_t target = bytes <= kept ? bytes : kept / Window * Window;
+        const std::size_t target = std::min(bytes, bytes_.load(std::memory_order_relaxed)) / Window * Window;
         std::size_t filled = 0;
         while (filled < target && count_ > 0) {
             Piece& piece = pieces_[count_ - 1];
@@ -108,25 +121,19 @@ public:
         return filled;
     }
 
-    // False when keeping the pages would pass the bound: the caller gives them back.
+    // Whole windows from a window's boundary. False when keeping them would pass the
+    // bound: the caller gives them back. They are not offered to the system (MADV_FREE):
+    // on the machines measured, a page it was offered costs as much to write again as a
+    // fresh one, whether it took it or not.
     bool Keep(char* at, std::size_t bytes) {
-        {
-            std::lock_guard lock(mutex_);
-            if (count_ == pieces_.size() || bytes_ + bytes > MeshListStorage::KeptAtMost) return false;
-            pieces_[count_++] = {at, bytes};
-            bytes_ += bytes;
-        }
-#ifdef MADV_FREE
-        // The pages stay in place until the system runs short; writing them again then
-        // costs nothing, and a page it took comes back zeroed at the next write.
-        madvise(at, bytes, MADV_FREE);
-#endif
+        std::lock_guard lock(mutex_);
+        if (count_ == pieces_.size() || bytes_ + bytes > MeshListStorage::KeptAtMost) return false;
+        pieces_[count_++] = {at, bytes};
+        bytes_ += bytes;
         return true;
     }
 
-    std::size_t Bytes() const noexcept {
-        return bytes_.load(std::memory_order_relaxed);
-    }
+    std::size_t Bytes() const noexcept { return bytes_.load(std::memory_order_relaxed); }
 
     void Clear() {
         std::lock_guard lock(mutex_);
@@ -148,11 +155,12 @@ private:
 
 constinit KeptPages g_kept;
 
-// [at, at + bytes), all of whose pages are there, kept for later lists or given back.
+// [at, at + bytes), whole windows from a window's boundary all of whose pages are
+// there, kept for later lists or given back.
 void KeepPart(char* at, std::size_t bytes) {
     if (bytes == 0) return;
-    void* part = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (part == MAP_FAILED) return;
+    void* part = MapAligned(bytes);
+    if (!part) return;
     if (!MoveRange(at, static_cast<char*>(part), bytes) || !g_kept.Keep(static_cast<char*>(part), bytes))
         munmap(part, bytes);
 }
@@ -169,7 +177,6 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
             throw std::bad_alloc();
         }
         block.items = moved, block.capacity = bytes;
-        block.ready += g_kept.MoveInto(static_cast<char*>(moved) + block.ready, bytes - block.ready);
         return;
     }
     const std::size_t doubled = std::max(needed, 2 * used);
@@ -182,7 +189,8 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
     }
     const std::size_t bytes = MappingBytes(used, needed);
     void* mapped = MapFresh(bytes);
-    const std::size_t ready = g_kept.MoveInto(static_cast<char*>(mapped), InSteps(needed));
+    // Before the copy: kept pages replace what is there.
+    const std::size_t ready = g_kept.MoveInto(static_cast<char*>(mapped), InWindows(needed));
     if (used) std::memcpy(mapped, block.items, used);
     MeshListStorage::Release(block);
     block.items = mapped, block.capacity = bytes, block.ready = ready;
@@ -192,6 +200,12 @@ void Grow(MeshListStorage::Block& block, std::size_t used, std::size_t needed) {
 
 void MeshListStorage::MakeReady(Block& block, std::size_t used, std::size_t needed) {
     if (needed > block.capacity) Grow(block, used, needed);
+    if (needed <= block.ready) return;
+    // Kept pages first, a window at a time from a window's boundary: a list that started
+    // on fresh pages goes on with them up to the next boundary.
+    if (IsMapped(block.capacity) && block.ready % Window == 0)
+        block.ready += g_kept.MoveInto(static_cast<char*>(block.items) + block.ready,
+                                       std::min(block.capacity, InWindows(needed)) - block.ready);
     if (needed <= block.ready) return;
     const std::size_t ready = std::min(block.capacity, InSteps(needed));
     Populate(block.items, block.ready, ready);
@@ -205,7 +219,7 @@ void MeshListStorage::Trim(Block& block, std::size_t used) noexcept {
     char* const items = static_cast<char*>(block.items);
     // The room's whole windows of pages serve the next lists; the rest of it goes.
     const std::size_t kept = InWindows(bytes);
-    if (block.ready > kept) KeepPart(items + kept, block.ready - kept);
+    if (block.ready > kept) KeepPart(items + kept, (block.ready - kept) / Window * Window);
     munmap(items + bytes, block.capacity - bytes);
     block.capacity = bytes;
     block.ready = std::min(block.ready, bytes);
@@ -215,8 +229,9 @@ void MeshListStorage::Release(Block& block) noexcept {
     if (block.items) {
         if (IsMapped(block.capacity)) {
             char* const items = static_cast<char*>(block.items);
-            if (block.capacity > block.ready) munmap(items + block.ready, block.capacity - block.ready);
-            if (block.ready && !g_kept.Keep(items, block.ready)) munmap(items, block.ready);
+            const std::size_t kept = block.ready / Window * Window;
+            if (block.capacity > kept) munmap(items + kept, block.capacity - kept);
+            if (kept && !g_kept.Keep(items, kept)) munmap(items, kept);
         } else
             ::operator delete(block.items);
     }

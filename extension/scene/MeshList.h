@@ -18,7 +18,7 @@
 // The pages of a mapping given back are kept, up to a bound, for the lists of the next
 // build: a model is usually built again at about the same size, and its lists then take
 // those pages (moved to where they grow, not copied) instead of touching fresh ones. Kept
-// pages are offered to the system, which takes them back only when it runs short.
+// pages stay the process's until a list takes them or GiveBackKept.
 
 #include <cstddef>
 #include <type_traits>

@@ -170,6 +170,10 @@ TEST(MeshList, GivenBackPagesServeTheNextListsUpToABound) {
             MeshList<std::uint8_t> list, other;
             faults[round] = FacesFaultsToFill(list, bytes / 2) + FacesFaultsToFill(other, bytes - bytes / 2);
             taken[round] = keptBefore - MeshListStorage::KeptBytes();
+            // Pages move between lists a whole window on a window's boundary at a time: a
+            // page moved by itself is as costly to write again as a fresh one.
+            EXPECT_EQ(taken[round] % MeshListStorage::MappedFrom, 0u) << bytes;
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.data()) % MeshListStorage::MappedFrom, 0u) << bytes;
             EXPECT_TRUE(HoldsPattern(list, list.size()));
             EXPECT_TRUE(HoldsPattern(other, other.size()));
             list.GiveBackRoom(), other.GiveBackRoom();
@@ -181,6 +185,7 @@ TEST(MeshList, GivenBackPagesServeTheNextListsUpToABound) {
         EXPECT_GE(taken[2], mapped) << bytes;
         EXPECT_LE(faults[2], faults[0]) << bytes << ": first build " << faults[0] << ", second " << faults[1];
         EXPECT_GE(MeshListStorage::KeptBytes(), mapped) << bytes;
+        EXPECT_EQ(MeshListStorage::KeptBytes() % MeshListStorage::MappedFrom, 0u) << bytes;
     }
 
     // Past the bound the pages go back to the system, as does everything kept on demand.

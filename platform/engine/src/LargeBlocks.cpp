@@ -33,15 +33,10 @@ public:
     }
 
     bool Keep(void* at, std::size_t bytes) {
-        {
-            std::lock_guard lock(mutex_);
-            if (count_ == entries_.size() || kept_ + bytes > LargeBlocks::KeptAtMost) return false;
-            entries_[count_++] = {at, bytes};
-            kept_ += bytes;
-        }
-#ifdef MADV_FREE
-        madvise(at, bytes, MADV_FREE);
-#endif
+        std::lock_guard lock(mutex_);
+        if (count_ == entries_.size() || kept_ + bytes > LargeBlocks::KeptAtMost) return false;
+        entries_[count_++] = {at, bytes};
+        kept_ += bytes;
         return true;
     }
 

@@ -3,8 +3,9 @@
 // into fresh memory costs far more than the copy that fills it. So a large list is a
 // mapping of its own, filled with its pages in one call, and a list freed (its scene
 // replaced by the next render's) is kept, up to a bound, for the next list of its size:
-// a model is usually rendered again at about the same size.
-// Kept pages are offered to the system, which takes them back only when it runs short.
+// a model is usually rendered again at about the same size. Kept blocks are not offered
+// to the system (MADV_FREE): on the machines measured, a page offered costs as much to
+// write again as a fresh one, whether the system took it or not.
 #pragma once
 #include <cstddef>
 
