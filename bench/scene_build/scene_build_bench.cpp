@@ -584,10 +584,13 @@ struct FreshWrite {
 // The flat build against an honest floor at 10k and at 1M triangles, in one process, the
 // sizes by turns, each model made anew (as a user opens it) before every timed step, so
 // that neither the floor nor the build finds the host's objects read by the other. The
-// floor is the host's own reads of the faces and placements host_reads.rb lists (listed
-// before its clock starts) plus one write of the bytes the engine receives for the model
-// into fresh memory (FreshWrite); the build walks the model and uploads it into a new
-// engine scene. The bytes are counted once per size beforehand from a build that
+// floor is what the build cannot do without asking the host, asked the plainest way
+// (ReadHostWalk: the walk's own reads of visibility, layers, materials and collections
+// beside the faces' meshes and the placements' matrices), plus one write of the bytes the
+// engine receives for the model into fresh memory (FreshWrite); the build walks the model
+// and uploads it into a new engine scene. Beside it, the floor made of the reads of the
+// faces and placements host_reads.rb lists (listed before its clock starts, without the
+// walk's reads) plus the same write: small_/large_x_listed. The bytes are counted once per size beforehand from a build that
 // uploads nothing, and the lists' kept pages given back after it, so that the first
 // timed 1M build is still a session's first. Each round: at 10k the floor and the build
 // three times each (a 10k build lasts milliseconds, where one time slice another
@@ -614,24 +617,30 @@ void BM_BuildOverFloor(benchmark::State& state) {
     const int rounds = BuildRounds();
     constexpr int smallPerRound = 3;
     double bytes[2] = {0, 0}, triangles[2] = {0, 0};
-    std::vector<double> build[2], floor[2], write[2], reads[2], buildCpu[2], floorCpu[2];
+    std::vector<double> build[2], floor[2], write[2], reads[2], buildCpu[2], floorCpu[2], listed[2];
     double firstBuild = 0, firstFloor = 0;
     const auto make = [&](int side) {
         ForgetModel();
         OpenModel(model, sizes[side], false);
     };
-    const auto timedFloor = [&](int side) {
+    const auto timedFloor = [&](int side, bool walk) {
         make(side);
-        orvelle::ruby::RubyEval("$host_reads = HostReads.elements(Sketchup.active_model); nil");
+        VALUE hostModel = orvelle::ruby::RubyEval("Sketchup.active_model");
+        if (!walk) orvelle::ruby::RubyEval("$host_reads = HostReads.elements(Sketchup.active_model); nil");
         double writeSeconds = 0;
         std::optional<FreshWrite> written;
         const Times t = Timed([&] {
-            benchmark::DoNotOptimize(ReadListed());
+            benchmark::DoNotOptimize(walk ? ReadHostWalk(hostModel) : ReadListed());
             const auto start = std::chrono::steady_clock::now();
             written.emplace(static_cast<std::size_t>(bytes[side]));
             writeSeconds = Seconds(start);
         });
+        RB_GC_GUARD(hostModel);
         orvelle::ruby::RubyEval("$host_reads = nil");
+        if (!walk) {
+            listed[side].push_back(t.wall * 1e3);
+            return;
+        }
         floor[side].push_back(t.wall * 1e3);
         floorCpu[side].push_back(t.processor * 1e3);
         write[side].push_back(writeSeconds * 1e3);
@@ -666,9 +675,10 @@ void BM_BuildOverFloor(benchmark::State& state) {
             for (int side = 0; side < 2; ++side)
                 for (int again = 0; again < (side == 0 ? smallPerRound : 1); ++again)
                     for (int turn = 0; turn < 2; ++turn) {
-                        if ((turn + round) % 2 == 0)
-                            timedFloor(side);
-                        else
+                        if ((turn + round) % 2 == 0) {
+                            timedFloor(side, true);
+                            timedFloor(side, false);
+                        } else
                             timedBuild(side);
                     }
         firstBuild = build[1].front(), firstFloor = floor[1].front();
@@ -679,6 +689,7 @@ void BM_BuildOverFloor(benchmark::State& state) {
     for (int side = 0; side < 2; ++side) {
         const std::string name = names[side];
         state.counters[name + "_x_floor"] = Median(build[side]) / Median(floor[side]);
+        state.counters[name + "_x_listed"] = Median(build[side]) / Median(listed[side]);
         state.counters["cpu_" + name + "_x_floor"] = Median(buildCpu[side]) / Median(floorCpu[side]);
         state.counters[name + "_build_ms"] = Median(build[side]);
         state.counters[name + "_floor_ms"] = Median(floor[side]);
