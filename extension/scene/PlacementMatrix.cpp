@@ -3,6 +3,8 @@
 #include "RubyCalls.h"
 #include "WalkReads.h"
 
+#include <algorithm>
+
 namespace orvelle::ruby::walk {
 namespace {
 
@@ -49,8 +51,12 @@ Matrix RawMatrix(VALUE transformation) {
     VALUE numbers = Raw(transformation, Ids().id_to_a);
     if (!RB_TYPE_P(numbers, T_ARRAY) || RARRAY_LEN(numbers) != 16)
         rb_raise(rb_eArgError, "a transformation has 16 numbers");
+    // The numbers taken out before any is converted: a conversion runs the number's own
+    // code, which could change the array. Each placement of a large model comes here.
+    VALUE taken[16];
+    std::copy_n(RARRAY_CONST_PTR(numbers), 16, taken);
     Matrix m;
-    for (long k = 0; k < 16; ++k) m[static_cast<std::size_t>(k)] = RawFloat(rb_ary_entry(numbers, k));
+    for (std::size_t k = 0; k < 16; ++k) m[k] = RawFloat(taken[k]);
     RB_GC_GUARD(numbers);
     return m;
 }
