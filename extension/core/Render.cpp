@@ -221,7 +221,6 @@ void Render::NoteEnd() {
     end.passFinished = passes > 0.0f;
     end.engineError = ToWide(EndError(status));
     for (const std::string& file : UnreadableFiles(status)) end.unread.push_back({ToWide(file), {}});
-    end.startTold = startTold_;
     std::lock_guard lock(endMutex_);
     end_ = std::move(end);
     ended_ = true;
@@ -234,6 +233,9 @@ bool Render::GetEnd(iface::RenderEnd* end) {
         if (!ended_) return false;
         *end = end_;
     }
+    // What the start told is the UI thread's: it is gathered once the engine has started,
+    // and a quick render can end before that.
+    end->startTold = startTold_;
     // Which material a texture the engine could not read was written for: the build's register, on the UI thread.
     for (iface::RenderEnd::UnreadFile& file : end->unread)
         file.material = ResourceCollection::Instance()->MaterialOf(file.path);

@@ -95,9 +95,10 @@ private:
     std::atomic<bool> done_{false};
     // The user stopped the current render.
     std::atomic<bool> stopped_{false};
-    // What the current render's start held (UI thread, before the engine runs): its
-    // animation frame (0 for a still) and the errors its start told.
-    int startFrame_ = 0;
+    // What the current render's start held: its animation frame (0 for a still), set
+    // before the engine runs and read at its end on the engine's thread, and the errors
+    // its start told, set once it has started and read on the UI thread alone.
+    std::atomic<int> startFrame_{0};
     std::vector<iface::ExtensionText> startTold_;
     // The current render's end, filled once on the engine's thread, read on the GUI's.
     std::mutex endMutex_;
