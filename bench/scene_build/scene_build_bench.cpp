@@ -590,12 +590,13 @@ struct FreshWrite {
 // engine receives for the model into fresh memory (FreshWrite); the build walks the model
 // and uploads it into a new engine scene. Beside it, the floor made of the reads of the
 // faces and placements host_reads.rb lists (listed before its clock starts, without the
-// walk's reads) plus the same write: small_/large_x_listed. The bytes are counted once per size beforehand from a build that
-// uploads nothing, and the lists' kept pages given back after it, so that the first
-// timed 1M build is still a session's first. Each round: at 10k the floor and the build
-// three times each (a 10k build lasts milliseconds, where one time slice another
-// program takes moves it by a third), then at 1M once each, the floor first in one round
-// and the build first in the next, five rounds unless asked otherwise (BuildRounds).
+// walk's reads) plus the same write: small_/large_x_listed. The bytes are counted once
+// per size beforehand from a build that uploads nothing, and the lists' kept pages given
+// back after it, so that the first timed 1M build is still a session's first. Each round:
+// at 10k the two floors and the build three times each (a 10k build lasts milliseconds,
+// where one time slice another program takes moves it by a third), then at 1M once each,
+// the floors first in one round and the build first in the next, five rounds unless
+// asked otherwise (BuildRounds).
 // Counters per size: small_/large_x_floor (median build over median floor, wall clock),
 // the same in processor time (cpu_small_/cpu_large_x_floor), small_/large_build_ms,
 // small_/large_floor_ms and small_/large_write_ms (the floor's write alone), and
