@@ -1,7 +1,9 @@
 #include "HostReadFloor.h"
 
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -16,7 +18,8 @@ double Triple(VALUE v) {
            Number(rb_funcallv(v, z, 0, nullptr));
 }
 
-double ReadFace(VALUE face) {
+// What ReadHost reads of a face, summed.
+double SumFace(VALUE face) {
     static const ID mesh = rb_intern("mesh"), countPoints = rb_intern("count_points"), pointAt = rb_intern("point_at"),
                     normalAt = rb_intern("normal_at"), uvAt = rb_intern("uv_at"),
                     countPolygons = rb_intern("count_polygons"), polygonAt = rb_intern("polygon_at");
@@ -39,11 +42,59 @@ double ReadFace(VALUE face) {
     return sum;
 }
 
-double ReadMatrix(VALUE placement) {
+// A point's x, y and z.
+void Triple(VALUE v, double* xyz) {
+    static const ID x = rb_intern("x"), y = rb_intern("y"), z = rb_intern("z");
+    xyz[0] = Number(rb_funcallv(v, x, 0, nullptr));
+    xyz[1] = Number(rb_funcallv(v, y, 0, nullptr));
+    xyz[2] = Number(rb_funcallv(v, z, 0, nullptr));
+}
+
+// A face's mesh appended to its collection's: each point's position, normal and texture
+// coordinates, each polygon's first three corners numbered from the collection's first
+// point.
+void ReadFace(VALUE face, WalkedModel::Collection& into) {
+    static const ID mesh = rb_intern("mesh"), countPoints = rb_intern("count_points"), pointAt = rb_intern("point_at"),
+                    normalAt = rb_intern("normal_at"), uvAt = rb_intern("uv_at"),
+                    countPolygons = rb_intern("count_polygons"), polygonAt = rb_intern("polygon_at");
+    VALUE side = INT2FIX(5);
+    VALUE m = rb_funcallv(face, mesh, 1, &side);
+    const long points = NUM2LONG(rb_funcallv(m, countPoints, 0, nullptr));
+    const auto base = static_cast<std::int32_t>(into.points.size() / 3);
+    for (long i = 1; i <= points; ++i) {
+        VALUE at[2] = {LONG2FIX(i), Qtrue};
+        double p[3], n[3], uvq[3];
+        Triple(rb_funcallv(m, pointAt, 1, at), p);
+        Triple(rb_funcallv(m, normalAt, 1, at), n);
+        Triple(rb_funcallv(m, uvAt, 2, at), uvq);
+        into.points.insert(into.points.end(), p, p + 3);
+        into.normals.insert(into.normals.end(), n, n + 3);
+        into.uv.push_back(static_cast<float>(uvq[0] / uvq[2]));
+        into.uv.push_back(static_cast<float>(uvq[1] / -uvq[2]));
+    }
+    const long polygons = NUM2LONG(rb_funcallv(m, countPolygons, 0, nullptr));
+    for (long j = 1; j <= polygons; ++j) {
+        VALUE at = LONG2FIX(j);
+        const VALUE polygon = rb_funcallv(m, polygonAt, 1, &at);
+        if (RARRAY_LEN(polygon) < 3) continue;
+        for (long k = 0; k < 3; ++k)
+            into.corners.push_back(base + static_cast<std::int32_t>(std::abs(FIX2LONG(RARRAY_AREF(polygon, k)))) - 1);
+    }
+    RB_GC_GUARD(m);
+}
+
+// A placement's matrix, as `transformation.to_a` hands it out.
+void ReadMatrix(VALUE placement, double* matrix) {
     static const ID transformation = rb_intern("transformation"), toA = rb_intern("to_a");
     const VALUE numbers = rb_funcallv(rb_funcallv(placement, transformation, 0, nullptr), toA, 0, nullptr);
+    for (long k = 0; k < RARRAY_LEN(numbers) && k < 16; ++k) matrix[k] = Number(RARRAY_AREF(numbers, k));
+}
+
+double SumMatrix(VALUE placement) {
+    double matrix[16] = {};
+    ReadMatrix(placement, matrix);
     double sum = 0;
-    for (long k = 0; k < RARRAY_LEN(numbers); ++k) sum += Number(RARRAY_AREF(numbers, k));
+    for (double number : matrix) sum += number;
     return sum;
 }
 
@@ -57,13 +108,13 @@ double Painted(VALUE material) {
 double ReadHost(VALUE faces, VALUE placements) {
     double sum = 0;
     const long count = RARRAY_LEN(faces);
-    for (long f = 0; f < count; ++f) sum += ReadFace(RARRAY_AREF(faces, f));
+    for (long f = 0; f < count; ++f) sum += SumFace(RARRAY_AREF(faces, f));
     const long placed = RARRAY_LEN(placements);
-    for (long p = 0; p < placed; ++p) sum += ReadMatrix(RARRAY_AREF(placements, p));
+    for (long p = 0; p < placed; ++p) sum += SumMatrix(RARRAY_AREF(placements, p));
     return sum;
 }
 
-double ReadHostWalk(VALUE model) {
+WalkedModel ReadHostWalk(VALUE model) {
     static const ID entities = rb_intern("entities"), toA = rb_intern("to_a"), layers = rb_intern("layers"),
                     visible = rb_intern("visible?"), layer = rb_intern("layer"), material = rb_intern("material"),
                     backMaterial = rb_intern("back_material"), definition = rb_intern("definition");
@@ -81,17 +132,24 @@ double ReadHostWalk(VALUE model) {
         shown.emplace(l, on);
         everyShown = everyShown && on;
     }
-    // Collections to walk, each once; held here for the collector.
+    WalkedModel walked;
+    // Collections to walk, each once, by their number in `walked`; held here for the
+    // collector.
     VALUE held = rb_ary_new();
+    std::vector<std::pair<VALUE, std::size_t>> pending;
+    const auto collect = [&](VALUE collection) {
+        rb_ary_push(held, collection);
+        pending.emplace_back(collection, walked.collections.size());
+        walked.collections.emplace_back();
+        return pending.back().second;
+    };
     // A definition's collection asked at its first instance.
-    std::unordered_set<VALUE> seen, definitions;
-    std::vector<VALUE> pending{rb_funcallv(model, entities, 0, nullptr)};
-    rb_ary_push(held, pending.back());
-    double sum = 0;
+    std::unordered_map<VALUE, std::size_t> definitions;
+    collect(rb_funcallv(model, entities, 0, nullptr));
+    double painted = 0;
     while (!pending.empty()) {
-        const VALUE collection = pending.back();
+        const auto [collection, number] = pending.back();
         pending.pop_back();
-        if (!seen.insert(collection).second) continue;
         VALUE all = rb_funcallv(collection, toA, 0, nullptr);
         for (long i = 0; i < RARRAY_LEN(all); ++i) {
             const VALUE e = RARRAY_AREF(all, i);
@@ -103,25 +161,34 @@ double ReadHostWalk(VALUE model) {
             const VALUE kind = rb_obj_class(e);
             if (kind == face) {
                 const VALUE front = rb_funcallv(e, material, 0, nullptr);
-                sum += NIL_P(front) ? Painted(rb_funcallv(e, backMaterial, 0, nullptr)) : 1;
-                sum += ReadFace(e);
+                painted += NIL_P(front) ? Painted(rb_funcallv(e, backMaterial, 0, nullptr)) : 1;
+                ReadFace(e, walked.collections[number]);
             } else if (kind == group || kind == instance) {
-                sum += Painted(rb_funcallv(e, material, 0, nullptr)) + ReadMatrix(e);
+                painted += Painted(rb_funcallv(e, material, 0, nullptr));
+                WalkedModel::Placed placed{};
+                ReadMatrix(e, placed.matrix);
                 if (kind == group) {
-                    pending.push_back(rb_funcallv(e, entities, 0, nullptr));
-                    rb_ary_push(held, pending.back());
-                } else if (const VALUE made = rb_funcallv(e, definition, 0, nullptr); definitions.insert(made).second) {
-                    rb_ary_push(held, made);
-                    pending.push_back(rb_funcallv(made, entities, 0, nullptr));
-                    rb_ary_push(held, pending.back());
+                    placed.collection = collect(rb_funcallv(e, entities, 0, nullptr));
+                } else {
+                    const VALUE made = rb_funcallv(e, definition, 0, nullptr);
+                    const auto known = definitions.find(made);
+                    if (known != definitions.end()) {
+                        placed.collection = known->second;
+                    } else {
+                        rb_ary_push(held, made);
+                        placed.collection = collect(rb_funcallv(made, entities, 0, nullptr));
+                        definitions.emplace(made, placed.collection);
+                    }
                 }
+                walked.collections[number].placed.push_back(placed);
             }
         }
         RB_GC_GUARD(all);
     }
     RB_GC_GUARD(held);
     RB_GC_GUARD(allLayers);
-    return sum;
+    benchmark::DoNotOptimize(painted);
+    return walked;
 }
 
 double CollectorMilliseconds() {

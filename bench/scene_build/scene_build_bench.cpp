@@ -1,11 +1,12 @@
 // The add-on's scene build against a plain exporter script over the same model in
-// the same run, on four models of about 10k, 100k and 1M triangles in the host
+// the same run, on five models of about 10k, 100k and 1M triangles in the host
 // stand-in with its C mesh reads: a courtyard of nested groups and components
 // (examples/courtyard.rb, model:0), one component of 1,000 triangles placed again and
 // again (examples/large_model.rb, model:1), a scale model of many small components
 // placed in groups, some mirrored, some on a hidden layer (examples/scale_model.rb,
-// model:2) and an exploded model, every face at the top level
-// (examples/exploded_model.rb, model:3). The script (exporter.rb, written as a
+// model:2), an exploded model, every face at the top level
+// (examples/exploded_model.rb, model:3), and a piece of 24 triangles made of groups, a
+// component placed again and again (examples/piece_model.rb, model:4). The script (exporter.rb, written as a
 // competent user writes one) reads a component's collection once and places it
 // itself, reads what is placed once straight into its output, and hands its arrays
 // per material to the engine through the same engine calls as the add-on's upload;
@@ -42,6 +43,7 @@
 // the next one (not in use: the system may take those pages back).
 #include "Context.h"
 #include "BenchmarkMain.h"
+#include "FloorWrite.h"
 #include "HostReadFloor.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
@@ -75,7 +77,6 @@
 #include <map>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -220,7 +221,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The open model is one of the four above of about that many triangles; answers how
+// The open model is one of the five above of about that many triangles; answers how
 // many the script found. $host_reads holds the faces and placements the host-read
 // floor reads.
 long g_built = -1, g_builtModel = -1;
@@ -242,7 +243,8 @@ long OpenModel(long model, long triangles, bool reads = true) {
             : model == 1
                 ? "LargeModel.build(faces: 1000, instances: " + std::to_string(std::max(triangles / 1000, 1L)) + ")"
             : model == 2 ? "ScaleModel.build(triangles: " + count + ")"
-                         : "ExplodedModel.build(triangles: " + count + ")";
+            : model == 3 ? "ExplodedModel.build(triangles: " + count + ")"
+                         : "PieceModel.build(triangles: " + count + ")";
         orvelle::ruby::RubyEval(build.c_str());
         g_built = triangles;
         g_builtModel = model;
@@ -552,58 +554,32 @@ private:
     bool on_ = false;
 };
 
-// One write of `bytes` into memory fresh from the system, as the engine receives a
-// scene: its pages asked for in one call, then written once. The cheapest such write
-// there is here; its memory goes back after the clock stops, as the engine's copy
-// outlives a build.
-struct FreshWrite {
-    explicit FreshWrite(std::size_t bytes) : bytes(bytes) {
-        if (bytes == 0) return;
-        block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (block == MAP_FAILED) {
-            block = nullptr;
-            return;
-        }
-#ifdef MADV_POPULATE_WRITE
-        madvise(block, bytes, MADV_POPULATE_WRITE);
-#endif
-        std::memset(block, 1, bytes);
-        benchmark::DoNotOptimize(block);
-        benchmark::ClobberMemory();
-    }
-    ~FreshWrite() {
-        if (block) munmap(block, bytes);
-    }
-    FreshWrite(const FreshWrite&) = delete;
-    FreshWrite& operator=(const FreshWrite&) = delete;
-
-    std::size_t bytes;
-    void* block = nullptr;
-};
-
 // The flat build against an honest floor at 10k and at 1M triangles, in one process, the
 // sizes by turns, each model made anew (as a user opens it) before every timed step, so
 // that neither the floor nor the build finds the host's objects read by the other. The
 // floor is what the build cannot do without asking the host, asked the plainest way
 // (ReadHostWalk: the walk's own reads of visibility, layers, materials and collections
-// beside the faces' meshes and the placements' matrices), plus one write of the bytes the
-// engine receives for the model into fresh memory (FreshWrite); the build walks the model
-// and uploads it into a new engine scene. Beside it, the floor made of the reads of the
-// faces and placements host_reads.rb lists (listed before its clock starts, without the
-// walk's reads) plus the same write: small_/large_x_listed. The bytes are counted once
-// per size beforehand from a build that uploads nothing, and the lists' kept pages given
-// back after it, so that the first timed 1M build is still a session's first. Each round:
-// at 10k the two floors and the build three times each (a 10k build lasts milliseconds,
-// where one time slice another program takes moves it by a third), then at 1M once each,
-// the floors first in one round and the build first in the next, five rounds unless
-// asked otherwise (BuildRounds).
-// Counters per size: small_/large_x_floor (median build over median floor, wall clock),
-// the same in processor time (cpu_small_/cpu_large_x_floor), small_/large_build_ms,
-// small_/large_floor_ms and small_/large_write_ms (the floor's write alone), and
-// first_large_x_floor (the first round's: the session's first large build, its lists'
-// memory fresh from the system). From the same builds: large_x_small (the 1M build's
-// median time per triangle over the 10k build's) and large_x_reads (the 1M build over the
-// floor's host reads alone, the floor's median less its write's).
+// beside the faces' meshes and the placements' matrices, each collection read once), then
+// a plain loop of the build's arithmetic writing every placement once in the engine's
+// layout, and the engine's one copy of those lists (FloorWrite). Its memory is in the
+// state the build finds its own in: fresh from the system against a session's first build
+// of a size, kept from the writes before against a later one; both are timed after one
+// walk. The build walks the model and uploads it into a new engine scene. The bytes are
+// counted once per size beforehand from a build that uploads nothing, and the lists'
+// kept pages given back after it, so that the first timed build of each size is still a
+// session's first. Each round: at 10k the floor and the build three times each (a 10k
+// build lasts milliseconds, where one time slice another program takes moves it by a
+// third), then at 1M once each, the floor first in one round and the build first in the
+// next, five rounds unless asked otherwise (BuildRounds).
+// Counters per size: small_/large_x_floor (the median of the builds after the session's
+// first over the median kept floor, wall clock), first_small_/first_large_x_floor (the
+// session's first build of that size over the median fresh floor), the same in processor
+// time (cpu_...), small_/large_build_ms (later builds) and first_..._build_ms,
+// ..._kept_floor_ms and ..._fresh_floor_ms, ..._reads_ms (the walk alone),
+// ..._kept_write_ms and ..._fresh_write_ms (the write and copy alone), ..._scene_MB (the
+// bytes the build gives the engine) beside ..._floor_MB (the floor's). From the same
+// builds: large_x_small (the 1M build's median time per triangle over the 10k build's)
+// and large_x_reads (the 1M build over the floor's host reads alone).
 // ORVELLE_BUILD_ROUNDS sets another number of rounds: the exploded model made anew takes
 // minutes a round, too long for three runs of five in a quiet half hour.
 int BuildRounds() {
@@ -612,40 +588,64 @@ int BuildRounds() {
     return rounds > 0 ? rounds : 5;
 }
 
+// One size's timings of BM_BuildOverFloor, in milliseconds.
+struct FloorTimes {
+    std::vector<double> build, buildCpu, fresh, freshCpu, kept, keptCpu, reads, freshWrite, keptWrite;
+    double floorBytes = 0;
+
+    // The builds after the session's first.
+    std::vector<double> Later(const std::vector<double>& builds) const {
+        return builds.size() > 1 ? std::vector<double>(builds.begin() + 1, builds.end()) : builds;
+    }
+    void Report(benchmark::State& state, const std::string& name) const {
+        state.counters[name + "_x_floor"] = Median(Later(build)) / Median(kept);
+        state.counters["first_" + name + "_x_floor"] = build.front() / Median(fresh);
+        state.counters["cpu_" + name + "_x_floor"] = Median(Later(buildCpu)) / Median(keptCpu);
+        state.counters["cpu_first_" + name + "_x_floor"] = buildCpu.front() / Median(freshCpu);
+        state.counters[name + "_build_ms"] = Median(Later(build));
+        state.counters["first_" + name + "_build_ms"] = build.front();
+        state.counters[name + "_kept_floor_ms"] = Median(kept);
+        state.counters[name + "_fresh_floor_ms"] = Median(fresh);
+        state.counters[name + "_reads_ms"] = Median(reads);
+        state.counters[name + "_kept_write_ms"] = Median(keptWrite);
+        state.counters[name + "_fresh_write_ms"] = Median(freshWrite);
+        state.counters[name + "_floor_MB"] = floorBytes / 1e6;
+    }
+};
+
 void BM_BuildOverFloor(benchmark::State& state) {
     const long model = state.range(0);
     constexpr long sizes[2] = {10000, 1000000};
     const int rounds = BuildRounds();
     constexpr int smallPerRound = 3;
     double bytes[2] = {0, 0}, triangles[2] = {0, 0};
-    std::vector<double> build[2], floor[2], write[2], reads[2], buildCpu[2], floorCpu[2], listed[2];
-    double firstBuild = 0, firstFloor = 0;
+    FloorTimes times[2];
+    // The kept floor's memory, written once untimed at each size's first floor.
+    FloorWrite kept(true);
+    bool warm[2] = {false, false};
     const auto make = [&](int side) {
         ForgetModel();
         OpenModel(model, sizes[side], false);
     };
-    const auto timedFloor = [&](int side, bool walk) {
+    const auto timedFloor = [&](int side) {
         make(side);
         VALUE hostModel = orvelle::ruby::RubyEval("Sketchup.active_model");
-        if (!walk) orvelle::ruby::RubyEval("$host_reads = HostReads.elements(Sketchup.active_model); nil");
-        double writeSeconds = 0;
-        std::optional<FreshWrite> written;
-        const Times t = Timed([&] {
-            benchmark::DoNotOptimize(walk ? ReadHostWalk(hostModel) : ReadListed());
-            const auto start = std::chrono::steady_clock::now();
-            written.emplace(static_cast<std::size_t>(bytes[side]));
-            writeSeconds = Seconds(start);
-        });
+        WalkedModel walked;
+        const Times walk = Timed([&] { walked = ReadHostWalk(hostModel); });
         RB_GC_GUARD(hostModel);
-        orvelle::ruby::RubyEval("$host_reads = nil");
-        if (!walk) {
-            listed[side].push_back(t.wall * 1e3);
-            return;
-        }
-        floor[side].push_back(t.wall * 1e3);
-        floorCpu[side].push_back(t.processor * 1e3);
-        write[side].push_back(writeSeconds * 1e3);
-        reads[side].push_back((t.wall - writeSeconds) * 1e3);
+        FloorWrite fresh(false);
+        const Times f = Timed([&] { benchmark::DoNotOptimize(fresh.Write(walked)); });
+        if (!warm[side]) kept.Write(walked), warm[side] = true;
+        const Times k = Timed([&] { benchmark::DoNotOptimize(kept.Write(walked)); });
+        FloorTimes& t = times[side];
+        t.reads.push_back(walk.wall * 1e3);
+        t.fresh.push_back((walk.wall + f.wall) * 1e3);
+        t.freshCpu.push_back((walk.processor + f.processor) * 1e3);
+        t.kept.push_back((walk.wall + k.wall) * 1e3);
+        t.keptCpu.push_back((walk.processor + k.processor) * 1e3);
+        t.freshWrite.push_back(f.wall * 1e3);
+        t.keptWrite.push_back(k.wall * 1e3);
+        t.floorBytes = static_cast<double>(kept.Bytes());
     };
     const auto timedBuild = [&](int side) {
         make(side);
@@ -657,8 +657,8 @@ void BM_BuildOverFloor(benchmark::State& state) {
             made.operation->ExportFlat(value, false);
         });
         orvelle::thea::Engine().NewScene("Empty");
-        build[side].push_back(t.wall * 1e3);
-        buildCpu[side].push_back(t.processor * 1e3);
+        times[side].build.push_back(t.wall * 1e3);
+        times[side].buildCpu.push_back(t.processor * 1e3);
     };
     for (auto _ : state) {
         for (int side = 0; side < 2; ++side) {
@@ -676,47 +676,43 @@ void BM_BuildOverFloor(benchmark::State& state) {
             for (int side = 0; side < 2; ++side)
                 for (int again = 0; again < (side == 0 ? smallPerRound : 1); ++again)
                     for (int turn = 0; turn < 2; ++turn) {
-                        if ((turn + round) % 2 == 0) {
-                            timedFloor(side, true);
-                            timedFloor(side, false);
-                        } else
+                        if ((turn + round) % 2 == 0)
+                            timedFloor(side);
+                        else
                             timedBuild(side);
                     }
-        firstBuild = build[1].front(), firstFloor = floor[1].front();
         state.SetIterationTime(1);
     }
     ForgetModel();
     const char* names[2] = {"small", "large"};
     for (int side = 0; side < 2; ++side) {
-        const std::string name = names[side];
-        state.counters[name + "_x_floor"] = Median(build[side]) / Median(floor[side]);
-        state.counters[name + "_x_listed"] = Median(build[side]) / Median(listed[side]);
-        state.counters["cpu_" + name + "_x_floor"] = Median(buildCpu[side]) / Median(floorCpu[side]);
-        state.counters[name + "_build_ms"] = Median(build[side]);
-        state.counters[name + "_floor_ms"] = Median(floor[side]);
-        state.counters[name + "_write_ms"] = Median(write[side]);
-        state.counters[name + "_scene_MB"] = bytes[side] / 1e6;
+        times[side].Report(state, names[side]);
+        state.counters[std::string(names[side]) + "_scene_MB"] = bytes[side] / 1e6;
     }
-    state.counters["first_large_x_floor"] = firstBuild / firstFloor;
     // The two older figures from the same builds: the time per triangle from 10k to 1M,
     // and the 1M build over the floor's host reads alone (its write left out).
-    state.counters["large_x_small"] = triangles[0] > 0 && triangles[1] > 0
-                                          ? (Median(build[1]) / triangles[1]) / (Median(build[0]) / triangles[0])
-                                          : 0;
-    state.counters["large_x_reads"] = Median(build[1]) / Median(reads[1]);
+    const std::vector<double> small = times[0].Later(times[0].build), large = times[1].Later(times[1].build);
+    state.counters["large_x_small"] =
+        triangles[0] > 0 && triangles[1] > 0 ? (Median(large) / triangles[1]) / (Median(small) / triangles[0]) : 0;
+    state.counters["large_x_reads"] = Median(large) / Median(times[1].reads);
     state.counters["rounds"] = rounds;
     state.counters["load"] = LoadAverage();
+    // Each build over its own floor: the first of each size over the fresh floor of its
+    // round, the later ones over the kept floor of theirs.
     std::string rows;
     for (int side = 0; side < 2; ++side)
-        for (std::size_t k = 0; k < build[side].size(); ++k)
-            rows += (k ? ", " : side ? "; 1M " : "10k ") + std::to_string(build[side][k] / floor[side][k]).substr(0, 4);
-    state.SetLabel(rows + " build over floor in build order");
+        for (std::size_t k = 0; k < times[side].build.size(); ++k) {
+            const double floor = k ? times[side].kept[k] : times[side].fresh[k];
+            rows += (k ? ", " : side ? "; 1M " : "10k ") + std::to_string(times[side].build[k] / floor).substr(0, 4);
+        }
+    state.SetLabel(rows + " build over floor in build order (the first over the fresh floor)");
 }
 BENCHMARK(BM_BuildOverFloor)
     ->ArgName("model")
     ->Arg(0)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -788,6 +784,43 @@ void BM_FlatBuildMemory(benchmark::State& state) {
 BENCHMARK(BM_FlatBuildMemory)
     ->ArgNames({"triangles", "model"})
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A session's first 1M build as a user meets it: in a fresh process (run it alone, one
+// model a run: --benchmark_filter='BM_FirstBuildResident/model:N/'), the model made, then
+// one flat build uploaded into the engine, its lists and the engine's copy on memory fresh
+// from the system. Counters: resident_MB (the system's peak resident memory during the
+// build above what was resident before it, every page touched: the add-on's lists, the
+// engine's copy, the interpreter's), scene_MB (the bytes the engine received) and
+// resident_x_scene. Refuses to run after another build in the same process.
+void BM_FirstBuildResident(benchmark::State& state) {
+    // Any model opened before in this process: its builds or script left memory behind.
+    if (g_builtModel >= 0) {
+        state.SkipWithError("a session's first build: run alone, in a process of its own");
+        return;
+    }
+    OpenModel(state.range(0), 1000000, false);
+    Build build;
+    const VALUE model = build.Model();
+    double resident = 0, scene = 0;
+    for (auto _ : state) {
+        const BuildPeak first = MeasuredBuild(build, model);
+        state.SetIterationTime(first.seconds);
+        resident = first.resident;
+        state.PauseTiming();
+        scene = SceneBytes(*build.operation->BuildFlatModel(model, false));
+        state.ResumeTiming();
+    }
+    ForgetModel();
+    state.counters["resident_MB"] = resident / 1e6;
+    state.counters["scene_MB"] = scene / 1e6;
+    state.counters["resident_x_scene"] = scene > 0 ? resident / scene : 0;
+}
+BENCHMARK(BM_FirstBuildResident)
+    ->ArgName("model")
+    ->DenseRange(0, 4)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -869,6 +902,8 @@ ORVELLE_BENCHMARK_MAIN(
                                     "/examples/scale_model.rb'; "
                                     "load '" ORVELLE_SOURCE_DIR
                                     "/examples/exploded_model.rb'; "
+                                    "load '" ORVELLE_SOURCE_DIR
+                                    "/examples/piece_model.rb'; "
                                     "load '" ORVELLE_SOURCE_DIR
                                     "/bench/scene_build/host_reads.rb'; "
                                     "$orvelle_engine_library = '" ORVELLE_PLUGIN_DIR

@@ -3,6 +3,7 @@ require_relative "../../examples/sample_room"
 require_relative "../../examples/large_model"
 require_relative "../../examples/scale_model"
 require_relative "../../examples/exploded_model"
+require_relative "../../examples/piece_model"
 
 class ExamplesTest < HostTest
   # Triangles in `entities`; with shown_only, those a render shows: hidden elements
@@ -79,12 +80,13 @@ class ExamplesTest < HostTest
 
   # generator, triangles asked for, shown triangles, top-level elements, mirrored
   # top-level placements, top-level placements on hidden layers
-  def test_scale_and_exploded_model_generators
+  def test_scale_exploded_and_piece_model_generators
     cases = [
       [ScaleModel, 100, 120, 5, 1, 0],
       [ScaleModel, 1000, 1008, 48, 9, 6],
       [ExplodedModel, 100, 100, 100, 0, 0],
-      [ExplodedModel, 7, 7, 7, 0, 0]
+      [ExplodedModel, 7, 7, 7, 0, 0],
+      [PieceModel, 1000, 1008, 42, 8, 0]
     ]
     cases.each do |generator, asked, shown, top, mirrored, hidden|
       Host.reset!(support_folder: @tmp)
@@ -92,7 +94,7 @@ class ExamplesTest < HostTest
       title = "#{generator} #{asked}"
       assert_equal shown, triangles(m.entities, shown_only: true), title
       assert_equal top, m.entities.count, title
-      placed = m.entities.grep(Sketchup::Group)
+      placed = m.entities.select { |e| e.is_a?(Sketchup::Group) || e.is_a?(Sketchup::ComponentInstance) }
       turned = placed.map(&:transformation).count { |t| t.xaxis.cross(t.yaxis).dot(t.zaxis).negative? }
       assert_equal mirrored, turned, title
       assert_equal hidden, placed.count { |g| !g.layer.visible? }, title
