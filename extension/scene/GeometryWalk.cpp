@@ -56,6 +56,11 @@ void GeometryWalk::Enter(VALUE container, const Matrix& m, VALUE transformation,
     } else if (IsA(container, d.cls_Sketchup_Group) || IsA(container, d.cls_Sketchup_ComponentDefinition)) {
         collection = RubyCall0(container, d.id_entities);
     }
+    Walk(collection, m, transformation, parent);
+}
+
+// Starts walking the collection, unless it is being walked already.
+void GeometryWalk::Walk(VALUE collection, const Matrix& m, VALUE transformation, thea::theaMaterial* parent) {
     Frame* frame = stack_.Enter(collection, collection, m, transformation, parent);
     if (!frame) return;
     frame->met = &Meet(collection);
@@ -137,8 +142,7 @@ void GeometryWalk::Step(VALUE element, Frame& frame) {
     });
     if (!passes) return;
     if (!face) {
-        if (keeping) keeping->KeepElement(element);
-        Visit(element, frame);
+        Visit(element, frame, keeping);
         return;
     }
     if (keeping) keeping->KeepFace(element, {own, side, back, span});
@@ -151,28 +155,28 @@ void GeometryWalk::Replay(const KeptCollection& kept, std::size_t i, Frame& fram
     Placement& placement = frame.placement;
     thea::theaMaterial* parent = frame.parent;
     const KeptCollection::Element& element = kept.elements[i];
+    if (element.placement >= 0) {
+        Place(kept.placements[static_cast<std::size_t>(element.placement)], frame);
+        return;
+    }
     if (element.face < 0) {
-        Visit(element.value, frame);
+        Visit(element.value, frame, nullptr);
         return;
     }
     const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
     const bool back = FaceSide(face.own, face.side, parent).side == 1;
-    if (placement.matrix && back == face.back) {
+    PlaceFaces(placement);
+    if (back == face.back) {
         AddFace(face.own, face.side, parent, kept.meshes, face.mesh, placement);
         return;
     }
-    MeshSpan span = face.mesh;
-    const FaceMeshes* meshes = &kept.meshes;
+    MeshSpan span;
     Protect([&] {
-        PlaceFaces(placement);
-        if (back != face.back) {
-            scratch_.Clear();
-            span = scratch_.Read(element.value, back);
-            meshes = &scratch_;
-        }
+        scratch_.Clear();
+        span = scratch_.Read(element.value, back);
         return Qnil;
     });
-    AddFace(face.own, face.side, parent, *meshes, span, placement);
+    AddFace(face.own, face.side, parent, scratch_, span, placement);
 }
 
 void GeometryWalk::AddFace(thea::theaMaterial* own, int side, thea::theaMaterial* parent, const FaceMeshes& meshes,
@@ -182,11 +186,27 @@ void GeometryWalk::AddFace(thea::theaMaterial* own, int side, thea::theaMaterial
                    chosen.side == 2);
 }
 
-void GeometryWalk::Visit(VALUE element, Frame& frame) {
+// A group, instance or image; what of it a further placement of its collection needs
+// is kept into `keeping` when given.
+void GeometryWalk::Visit(VALUE element, Frame& frame, KeptCollection* keeping) {
     const RubyDictionary& d = Ids();
     thea::theaMaterial* parent = frame.parent;
     const bool instance = IsA(element, d.cls_Sketchup_ComponentInstance);
     const VALUE definition = instance ? RubyCall0(element, d.id_definition) : Qnil;
+    const bool placed = (instance && !IsLightDefinition(definition) && !definition_) ||
+                        (!instance && IsA(element, d.cls_Sketchup_Group));
+    if (placed) {
+        thea::theaMaterial* own = MaterialOf(element);
+        const Matrix matrix = PlacedMatrix(element);
+        const KeptPlacement read{own, matrix, instance ? EntitiesOf(definition) : RubyCall0(element, d.id_entities)};
+        if (keeping) {
+            Hold(read.collection);
+            keeping->KeepPlacement(element, read);
+        }
+        Place(read, frame);
+        return;
+    }
+    if (keeping) keeping->KeepElement(element);
     if (instance && IsLightDefinition(definition)) {
         if (definition_)
             CollectPlacedLight(element, TransformationOf(frame), *definition_, holder_.Owner());
@@ -194,12 +214,15 @@ void GeometryWalk::Visit(VALUE element, Frame& frame) {
             ExportPlacedLight(element, TransformationOf(frame), holder_.Owner());
     } else if (instance && definition_) {
         AddInstance(element, definition, frame.placement.m, parent);
-    } else if (instance || IsA(element, d.cls_Sketchup_Group)) {
-        thea::theaMaterial* own = MaterialOf(element);
-        Enter(element, Product(frame.placement.m, PlacedMatrix(element)), Qnil, own ? own : parent, definition);
     } else if (IsA(element, d.cls_Sketchup_Image)) {
         AddImage(element, TransformationOf(frame));
     }
+}
+
+// A group's or instance's collection walked in its place, under its material.
+void GeometryWalk::Place(const KeptPlacement& placement, Frame& frame) {
+    Walk(placement.collection, Product(frame.placement.m, placement.placed), Qnil,
+         placement.own ? placement.own : frame.parent);
 }
 
 // The frame's placement as a host transformation, made when first asked.

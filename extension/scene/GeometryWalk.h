@@ -9,8 +9,8 @@
 // and definition, host materials matched to their keys once (FaceMaterials), each
 // placement's matrix read once and applied here (PlacementMatrix), and one protected
 // section per face from its visibility test to its last point rather than one per call.
-// A collection met a second time is kept as read and each further placement is made
-// from what was kept (KeptCollection). A host error travels to the caller as RubyError.
+// A collection met a second time is kept as read, its groups' and instances' matrices
+// too, and each further placement is made from what was kept (KeptCollection). A host error travels to the caller as RubyError.
 
 #include "BucketWriter.h"
 #include "CollectionStack.h"
@@ -122,6 +122,7 @@ private:
 
     void Enter(VALUE container, const Matrix& m, VALUE transformation, thea::theaMaterial* parent,
                VALUE definition = Qnil);
+    void Walk(VALUE collection, const Matrix& m, VALUE transformation, thea::theaMaterial* parent);
     bool Advance(Frame& frame);
     void Leave(Frame& frame);
     Met& Meet(VALUE collection);
@@ -130,7 +131,8 @@ private:
     void Replay(const KeptCollection& kept, std::size_t i, Frame& frame);
     void AddFace(thea::theaMaterial* own, int side, thea::theaMaterial* parent, const FaceMeshes& meshes,
                  const MeshSpan& span, const Placement& placement);
-    void Visit(VALUE element, Frame& frame);
+    void Visit(VALUE element, Frame& frame, KeptCollection* keeping);
+    void Place(const KeptPlacement& placement, Frame& frame);
     VALUE TransformationOf(Frame& frame);
     thea::theaMaterial* MaterialOf(VALUE entity);
     static Matrix PlacedMatrix(VALUE element);

@@ -243,6 +243,50 @@ TEST_F(GeometryWalkDetail, APlacedComponentIsReadOnceForItsFurtherPlacements) {
     EXPECT_EQ(orvelle::thea::Engine().GetLights(), 6);
 }
 
+// A component made of groups (one painted, one holding a face painted on its back)
+// placed five times, one placement painted and one mirrored: the groups are asked their
+// matrix and material on the first two placements only, as the faces their meshes, and
+// every placement reaches the engine as the host places it.
+TEST_F(GeometryWalkDetail, GroupsInsideAPlacedComponentAreReadOnceForItsFurtherPlacements) {
+    Eval(
+        "m = Sketchup.active_model; e = m.entities; d = m.definitions.add('Piece'); "
+        "g = d.entities.add_group; g.material = m.materials.add('Brick'); "
+        "g.entities.add_face([0, 0, 0], [10, 0, 0], [10, 10, 0], [0, 10, 0]); "
+        "g.transform!(Geom::Transformation.new([0, 0, 30])); "
+        "h = d.entities.add_group; "
+        "h.entities.add_face([0, 0, 5], [10, 0, 5], [10, 10, 5], [0, 10, 5]).back_material = "
+        "m.materials.add('Plaster'); "
+        "5.times { |k| e.add_instance(d, Geom::Transformation.new([k * 20, 0, 0])) }; "
+        "e.to_a[3].material = m.materials.add('Red'); "
+        "e.to_a[4].transform!(Geom::Transformation.scaling(ORIGIN, -1, 1, 1)); "
+        "$asked = Hash.new(0); "
+        "$count = TracePoint.new(:call, :c_call) { |tp| "
+        "  $asked[tp.method_id] += 1 if Sketchup::Group === tp.self }");
+    Eval("$count.enable");
+    const bool flat = ExportFlat();
+    Eval("$count.disable");
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(NUM2INT(Eval("$asked[:transformation]")), 4) << "two groups on two placements";
+    EXPECT_EQ(NUM2INT(Eval("$asked[:material]")), 4);
+    EXPECT_EQ(NUM2INT(Eval("$asked[:entities]")), 4);
+    std::vector<std::pair<std::string, int>> meshes;
+    for (const SceneModel& model : SavedModels())
+        if (!model.indices.empty()) meshes.emplace_back(model.name, static_cast<int>(model.indices.size() / 3));
+    std::sort(meshes.begin(), meshes.end());
+    const std::vector<std::pair<std::string, int>> expected = {{"Brick1", 10}, {"Plaster", 8}, {"Red", 2}};
+    EXPECT_EQ(meshes, expected);
+    const SceneModel* brick = Model("Brick1");
+    ASSERT_NE(brick, nullptr);
+    ASSERT_EQ(brick->vertices.size(), 60u);
+    float lowest = 1e9f, highest = -1e9f;
+    for (std::size_t i = 0; i < brick->vertices.size(); i += 3) {
+        EXPECT_NEAR(brick->vertices[i + 2], 30 * 0.0254f, 1e-5) << "z of vertex " << i / 3;
+        lowest = std::min(lowest, brick->vertices[i]), highest = std::max(highest, brick->vertices[i]);
+    }
+    EXPECT_NEAR(lowest, -90 * 0.0254f, 1e-5) << "the mirrored placement";
+    EXPECT_NEAR(highest, 70 * 0.0254f, 1e-5) << "the fourth placement";
+}
+
 // The application whose holders a test counts from Ruby.
 orvelle::OrvelleApp* countedApp = nullptr;
 
