@@ -37,32 +37,18 @@ void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMes
     const auto count = static_cast<std::int32_t>(n);
     const double* points = meshes.points.data() + 3 * span.firstPoint;
     const double* normals = meshes.normals.data() + 3 * span.firstPoint;
-    if (!matrix.KeepsDirections(normals, n)) {
-        normals_.assign(normals, normals + 3 * n);
-        matrix.Directions(normals_.data(), n);
-        normals = normals_.data();
-    }
-    // The face's triangles are counted before its room is made, so that each list is
-    // extended once for the whole face and every item is written once, where it stays.
-    const std::int32_t* polygons = meshes.polygons.data() + 3 * span.firstPolygon;
-    std::size_t triangles = 0;
-    std::int32_t lowest = count, highest = 1;
-    for (std::size_t t = 0; t < span.polygonCount; ++t) {
-        const std::int32_t* c = polygons + 3 * t;
-        if (c[0] < 1 || c[0] > count || c[1] < 1 || c[1] > count || c[2] < 1 || c[2] > count) continue;
-        ++triangles;
-        lowest = std::min({lowest, c[0], c[1], c[2]});
-        highest = std::max({highest, c[0], c[1], c[2]});
-    }
+    // The face's triangles were counted as it was read, so that each list is extended
+    // once for the whole face and every item is written once, where it stays.
     const std::int32_t base = static_cast<std::int32_t>(bucket.VertexCount()) - 1;
-    const data::dataModelMat::FaceRoom room = bucket.AddFace(n, triangles, inherited, lowest + base, highest + base);
+    const data::dataModelMat::FaceRoom room =
+        bucket.AddFace(n, span.triangles, inherited, span.lowest + base, span.highest + base);
 
     const float sign = back ? -1.f : 1.f;
     for (std::size_t i = 0; i < n; ++i) {
         const Vector p = matrix.Metres(points + 3 * i);
         float* vertex = room.vertices + 3 * i;
         vertex[0] = p[0], vertex[1] = p[1], vertex[2] = p[2];
-        const double* v = normals + 3 * i;
+        const auto v = matrix.Direction(normals + 3 * i);
         float* normal = room.normals + 3 * i;
         normal[0] = sign * static_cast<float>(v[0]);
         normal[1] = sign * static_cast<float>(v[1]);
@@ -70,26 +56,22 @@ void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMes
     }
     // The corners in the winding the side and the placement's mirroring ask for: a front
     // side's last two swapped, and swapped again while the bucket's triangles are turned.
+    // Unmirrored a triangle starts at its second corner; mirrored at its first.
     const bool swapLast = !back != bucket.TrianglesTurned();
+    const int first = mirrored ? 0 : 1, second = mirrored ? 1 : 0;
+    const int secondAt = swapLast ? 2 : 1, thirdAt = swapLast ? 1 : 2;
+    const std::int32_t* polygons = meshes.polygons.data() + 3 * span.firstPolygon;
     std::int32_t* to = room.triangles;
+    const bool everyOne = span.triangles == span.polygonCount;
     for (std::size_t t = 0; t < span.polygonCount; ++t) {
         const std::int32_t* c = polygons + 3 * t;
-        if (c[0] < 1 || c[0] > count || c[1] < 1 || c[1] > count || c[2] < 1 || c[2] > count) continue;
-        const std::int32_t a = c[0] + base, b = c[1] + base, cc = c[2] + base;
-        // Unmirrored the triangle starts at its second corner; mirrored at its first.
-        to[0] = mirrored ? a : b;
-        const std::int32_t second = mirrored ? b : a;
-        to[1] = swapLast ? cc : second;
-        to[2] = swapLast ? second : cc;
+        if (!everyOne && (c[0] < 1 || c[0] > count || c[1] < 1 || c[1] > count || c[2] < 1 || c[2] > count)) continue;
+        to[0] = c[first] + base;
+        to[secondAt] = c[second] + base;
+        to[thirdAt] = c[2] + base;
         to += 3;
     }
-    const float* uvqs = meshes.uvq.data() + 3 * span.firstPoint;
-    for (std::size_t i = 0; i < n; ++i) {
-        Vector uvq{uvqs[3 * i], uvqs[3 * i + 1], uvqs[3 * i + 2]};
-        if (uvq[2] == 0.f) uvq[2] = 1.f;
-        room.uv[2 * i] = uvq[0] / uvq[2];
-        room.uv[2 * i + 1] = uvq[1] / -uvq[2];
-    }
+    std::copy_n(meshes.uv.data() + 2 * span.firstPoint, 2 * n, room.uv);
 }
 
 } // namespace orvelle::ruby::walk

@@ -26,7 +26,6 @@ private:
     data::dataModelMat* KnownBucket(thea::theaMaterial* material, bool back);
 
     thea::theaModel& model_;
-    std::vector<double> normals_; // one face's normals, placed
     thea::theaMaterial* lastMaterial_ = nullptr;
     bool lastBack_ = false;
     data::dataModelMat* lastBucket_ = nullptr;

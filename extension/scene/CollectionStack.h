@@ -11,9 +11,12 @@
 
 #include <ruby.h>
 
-#include <deque>
+#include <cstddef>
+#include <memory>
+#include <optional>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace orvelle::ruby::walk {
 
@@ -30,11 +33,15 @@ public:
     // others; null, and nothing started, when it is being walked already.
     template <class... Arguments>
     Frame* Enter(VALUE collection, Arguments&&... arguments) {
-        if (!path_.insert(collection).second) {
+        if (Walked(collection)) {
             ReportLogLine("A component places itself; the inner placement is skipped.");
             return nullptr;
         }
-        return &entries_.emplace_back(collection, RARRAY_LEN(held_), std::forward<Arguments>(arguments)...).frame;
+        if (depth_ >= kNear) deep_.insert(collection);
+        if (depth_ == entries_.size()) entries_.push_back(std::make_unique<std::optional<Entry>>());
+        std::optional<Entry>& entry = *entries_[depth_++];
+        entry.emplace(collection, RARRAY_LEN(held_), std::forward<Arguments>(arguments)...);
+        return &entry->frame;
     }
 
     // Walks until every collection entered is left: the walker's `bool Advance(Frame&)`
@@ -43,8 +50,8 @@ public:
     // before it goes.
     template <class Walker>
     void Run(Walker& walker) {
-        while (!entries_.empty()) {
-            Frame& top = entries_.back().frame;
+        while (depth_ > 0) {
+            Frame& top = At(depth_ - 1).frame;
             if (walker.Advance(top)) continue;
             walker.Leave(top);
             Pop();
@@ -61,9 +68,9 @@ public:
     VALUE Held(long at) const { return RARRAY_AREF(held_, at); }
 
     // The top frame, or null when none is walked.
-    Frame* Top() { return entries_.empty() ? nullptr : &entries_.back().frame; }
+    Frame* Top() { return depth_ == 0 ? nullptr : &At(depth_ - 1).frame; }
     // The frame below the top one, or null.
-    Frame* BelowTop() { return entries_.size() < 2 ? nullptr : &entries_[entries_.size() - 2].frame; }
+    Frame* BelowTop() { return depth_ < 2 ? nullptr : &At(depth_ - 2).frame; }
 
 private:
     struct Entry {
@@ -75,15 +82,32 @@ private:
         Frame frame;
     };
 
-    void Pop() {
-        const Entry& entry = entries_.back();
-        path_.erase(entry.collection);
-        while (RARRAY_LEN(held_) > entry.held) rb_ary_pop(held_);
-        entries_.pop_back();
+    // The collections of the frames this deep and deeper are looked up in a table; those
+    // of the frames above them, as a model's few levels of groups and components, by a
+    // look at each, which costs less than a table's entry made and taken back per frame.
+    static constexpr std::size_t kNear = 16;
+
+    Entry& At(std::size_t depth) { return **entries_[depth]; }
+
+    bool Walked(VALUE collection) {
+        for (std::size_t d = 0; d < depth_ && d < kNear; ++d)
+            if (At(d).collection == collection) return true;
+        return depth_ > kNear && deep_.count(collection) > 0;
     }
 
-    std::unordered_set<VALUE> path_; // the collections being walked
-    std::deque<Entry> entries_;      // the same, outermost first
+    void Pop() {
+        std::optional<Entry>& entry = *entries_[--depth_];
+        if (depth_ >= kNear) deep_.erase(entry->collection);
+        while (RARRAY_LEN(held_) > entry->held) rb_ary_pop(held_);
+        entry.reset();
+    }
+
+    std::unordered_set<VALUE> deep_; // the collections being walked from kNear deep on
+    // The frames being walked, outermost first, the first `depth_` of them in use; each
+    // where it was made for as long as it is walked, its room kept for the next frame that
+    // deep.
+    std::vector<std::unique_ptr<std::optional<Entry>>> entries_;
+    std::size_t depth_ = 0;
     VALUE held_;
 };
 

@@ -3,6 +3,7 @@
 #include "RubyCalls.h"
 #include "WalkReads.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -28,11 +29,21 @@ inline bool PointNumber(VALUE value, int& out) {
     return TryValueToInt(value, out);
 }
 
+// A polygon counted into its face's span when it names only the face's own points.
+inline void Count(const std::int32_t* c, MeshSpan& span) {
+    const auto n = static_cast<std::int32_t>(span.pointCount);
+    if (c[0] < 1 || c[0] > n || c[1] < 1 || c[1] > n || c[2] < 1 || c[2] > n) return;
+    ++span.triangles;
+    span.lowest = std::min({span.lowest, c[0], c[1], c[2]});
+    span.highest = std::max({span.highest, c[0], c[1], c[2]});
+}
+
 } // namespace
 
 MeshSpan FaceMeshes::Read(VALUE face, bool back) {
     const RubyDictionary& d = Ids();
-    MeshSpan span{points.size() / 3, 0, polygons.size() / 3, 0};
+    MeshSpan span;
+    span.firstPoint = points.size() / 3, span.firstPolygon = polygons.size() / 3;
     VALUE mesh = Raw(face, d.id_mesh, INT2FIX(back ? 6 : 5));
     const VALUE front = back ? Qfalse : Qtrue;
     const long n = NUM2LONG(Raw(mesh, d.id_count_points));
@@ -41,8 +52,8 @@ MeshSpan FaceMeshes::Read(VALUE face, bool back) {
         span.pointCount = static_cast<std::size_t>(n);
         double* point = points.Extend(3 * span.pointCount);
         double* normal = normals.Extend(3 * span.pointCount);
-        float* q = uvq.Extend(3 * span.pointCount);
-        for (long i = 1; i <= n; ++i, point += 3, normal += 3, q += 3) {
+        float* coordinates = uv.Extend(2 * span.pointCount);
+        for (long i = 1; i <= n; ++i, point += 3, normal += 3, coordinates += 2) {
             const VALUE number = LONG2FIX(i);
             ReadTriple(d, Raw(mesh, d.id_point_at, number), point);
             const VALUE v = Raw(mesh, d.id_normal_at, number);
@@ -52,15 +63,18 @@ MeshSpan FaceMeshes::Read(VALUE face, bool back) {
                 ReadTriple(d, v, normal);
             const VALUE arguments[2] = {number, front};
             const VALUE read = rb_funcallv(mesh, d.id_uv_at, 2, arguments);
-            if (NIL_P(read)) {
-                q[0] = q[1] = 0, q[2] = 1;
-            } else {
+            float q[3] = {0, 0, 1};
+            if (!NIL_P(read)) {
                 double numbers[3];
                 ReadTriple(d, read, numbers);
                 for (int k = 0; k < 3; ++k) q[k] = static_cast<float>(numbers[k]);
+                if (q[2] == 0.f) q[2] = 1.f;
             }
+            coordinates[0] = q[0] / q[2];
+            coordinates[1] = q[1] / -q[2];
         }
     }
+    span.lowest = static_cast<std::int32_t>(span.pointCount);
     const long count = NUM2LONG(Raw(mesh, d.id_count_polygons));
     if (count > 0) {
         span.polygonCount = static_cast<std::size_t>(count);
@@ -77,6 +91,7 @@ MeshSpan FaceMeshes::Read(VALUE face, bool back) {
                     }
                     corner[k] = std::abs(index);
                 }
+            Count(corner, span);
         }
     }
     RB_GC_GUARD(mesh);

@@ -47,12 +47,7 @@ VALUE TransformationValue(const Matrix& m);
 // translation and normalized unless the matrix only turns and moves.
 class PlacementMatrix {
 public:
-    explicit PlacementMatrix(const Matrix& m) : m_(m) {
-        rigid_ = IsRigid();
-        static const double identity[11] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-        turns_ = false;
-        for (int k = 0; k < 11; ++k) turns_ = turns_ || (k % 4 != 3 && m_[k] != identity[k]);
-    }
+    explicit PlacementMatrix(const Matrix& m) : m_(m) { rigid_ = IsRigid(); }
 
     // A point in metres.
     Vector Metres(const double p[3]) const {
@@ -62,27 +57,18 @@ public:
         return out;
     }
 
-    // Whether Directions would give these directions back as they are: a matrix whose
-    // 3 x 3 part is exactly the identity and that only moves.
-    bool KeepsDirections(const double* xyz, std::size_t count) const {
-        return rigid_ && !turns_ && Unchanged(xyz, count);
-    }
-
-    // Directions, in place.
-    void Directions(double* xyz, std::size_t count) const {
-        if (KeepsDirections(xyz, count)) return;
-        for (std::size_t i = 0; i < count; ++i) {
-            double* v = xyz + 3 * i;
-            double r[3];
-            // The zero translation is added as the points' is: it turns -0 into 0.
-            for (int k = 0; k < 3; ++k) r[k] = m_[k] * v[0] + m_[4 + k] * v[1] + m_[8 + k] * v[2] + 0.0;
-            if (!rigid_) {
-                const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-                if (length > 0)
-                    for (double& c : r) c /= length;
-            }
-            std::copy(r, r + 3, v);
+    // A direction placed. The zero translation is added as the points' is: it turns -0
+    // into 0. Under a matrix that only moves, the numbers of a direction that are neither
+    // -0, infinite nor NaN come back bit for bit.
+    std::array<double, 3> Direction(const double v[3]) const {
+        std::array<double, 3> r;
+        for (int k = 0; k < 3; ++k) r[k] = m_[k] * v[0] + m_[4 + k] * v[1] + m_[8 + k] * v[2] + 0.0;
+        if (!rigid_) {
+            const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+            if (length > 0)
+                for (double& c : r) c /= length;
         }
+        return r;
     }
 
     // Whether the placement mirrors what it places.
@@ -99,17 +85,8 @@ private:
                m_[3] == 0 && m_[7] == 0 && m_[11] == 0 && m_[15] == 1.0;
     }
 
-    // Whether 1 * x + 0 * y + 0 * z would give every number back bit for bit: none is
-    // -0, infinite or NaN.
-    static bool Unchanged(const double* xyz, std::size_t count) {
-        for (std::size_t k = 0; k < 3 * count; ++k)
-            if (!std::isfinite(xyz[k]) || (xyz[k] == 0 && std::signbit(xyz[k]))) return false;
-        return true;
-    }
-
     Matrix m_{};
     bool rigid_ = true;
-    bool turns_ = false;
 };
 
 } // namespace orvelle::ruby::walk
