@@ -359,7 +359,7 @@ void BM_SceneBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneBuild)
     ->ArgNames({"triangles", "model"})
-    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3, 4}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -783,7 +783,7 @@ void BM_FlatBuildMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_FlatBuildMemory)
     ->ArgNames({"triangles", "model"})
-    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3}})
+    ->ArgsProduct({{10000, 100000, 1000000}, {0, 1, 2, 3, 4}})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
