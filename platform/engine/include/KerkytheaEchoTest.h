@@ -8,6 +8,8 @@
 
 #include "KerkytheaEcho.h"
 
+#include <stddef.h>
+
 /* Forgets the log and every injected failure. */
 KSDK_API void KSDKTest_Reset(void);
 /* Starts (true) or stops (false) logging; logging is off until asked for. */
@@ -35,5 +37,7 @@ KSDK_API void KSDKTest_SetNullIdentifiers(bool on);
 /* The engine's own log (plug-ins loaded or left out, textures a render could
  * not make), one line each, oldest first. Release with KSDK_Free. */
 KSDK_API char* KSDKTest_GetEngineLog(void);
+/* The bytes of the freed mesh lists the engine keeps for the next scene's. */
+KSDK_API size_t KSDKTest_GetKeptBytes(void);
 
 #endif

@@ -9,6 +9,7 @@
 #include "Engine.h"
 #include "EngineLog.h"
 #include "KerkytheaEchoTest.h"
+#include "LargeBlocks.h"
 #include "SceneFile.h"
 
 using namespace kt;
@@ -574,7 +575,11 @@ int KSDK_AddPinholeCamera(const char* name) try {
 }
 bool KSDK_RemoveModel(int model) try {
     ENTER(false, model);
-    return S().RemoveModel(model);
+    if (!S().RemoveModel(model)) return false;
+    // A scene that loses a model is not being built anew: no list will come for the blocks kept, the removed
+    // model's among them.
+    kt::LargeBlocks::GiveBackKept();
+    return true;
 } catch (...) {
     Caught(__func__);
     return false;
@@ -1074,6 +1079,9 @@ void KSDKTest_SetNeverStart(bool on) try { CallLog::Instance().neverStart = on; 
 }
 void KSDKTest_FailThreadStart(int nth) try { CallLog::Instance().failThreadStart = nth > 0 ? nth : 0; } catch (...) {
     Caught(__func__);
+}
+size_t KSDKTest_GetKeptBytes(void) {
+    return kt::LargeBlocks::KeptBytes();
 }
 bool KSDKTest_IsIdle(void) try {
     if (!E().renderer.IsIdle()) return false;

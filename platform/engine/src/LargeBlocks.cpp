@@ -40,6 +40,17 @@ public:
         return true;
     }
 
+    std::size_t Bytes() {
+        std::lock_guard lock(mutex_);
+        return kept_;
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < count_; ++i) munmap(entries_[i].at, entries_[i].bytes);
+        count_ = 0, kept_ = 0;
+    }
+
 private:
     struct Entry {
         void* at;
@@ -76,6 +87,14 @@ void LargeBlocks::Free(void* block, std::size_t bytes) noexcept {
     }
     const std::size_t size = InWindows(bytes);
     if (!g_kept.Keep(block, size)) munmap(block, size);
+}
+
+std::size_t LargeBlocks::KeptBytes() noexcept {
+    return g_kept.Bytes();
+}
+
+void LargeBlocks::GiveBackKept() noexcept {
+    g_kept.Clear();
 }
 
 } // namespace kt

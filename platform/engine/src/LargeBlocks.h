@@ -5,7 +5,8 @@
 // replaced by the next render's) is kept, up to a bound, for the next list of its size:
 // a model is usually rendered again at about the same size. Kept blocks are not offered
 // to the system (MADV_FREE): on the machines measured, a page offered costs as much to
-// write again as a fresh one, whether the system took it or not.
+// write again as a fresh one, whether the system took it or not. They are given back
+// once no build will come for them (GiveBackKept).
 #pragma once
 #include <cstddef>
 
@@ -23,6 +24,11 @@ public:
     static void* Allocate(std::size_t bytes);
     // `bytes` as given to Allocate.
     static void Free(void* block, std::size_t bytes) noexcept;
+
+    // The bytes of the blocks kept for the next lists.
+    static std::size_t KeptBytes() noexcept;
+    // Every kept block given back to the system.
+    static void GiveBackKept() noexcept;
 };
 
 // Gives std::vector its storage through LargeBlocks and leaves the elements a resize adds
