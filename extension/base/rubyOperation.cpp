@@ -27,6 +27,10 @@ rubyOperation::~rubyOperation() {
     model_.Set(Qnil);
 }
 
+void rubyOperation::LetGoOfModel() {
+    model_.Set(Qnil);
+}
+
 rubyOperation* rubyOperation::OfModel(VALUE model) {
     const std::vector<rubyOperation*>& living = Living();
     for (auto at = living.rbegin(); at != living.rend(); ++at)

@@ -27,6 +27,9 @@ public:
 
     std::size_t OpenCount() const { return names_.size(); }
 
+    // The model was closed: the operations hold it no more and take no host operation.
+    void LetGoOfModel();
+
     // The operations of the model that were made last and live still; null when the model
     // has none (no context holds it).
     static rubyOperation* OfModel(VALUE model);

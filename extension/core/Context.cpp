@@ -27,6 +27,15 @@ Context::Context(ContextOwner* app, VALUE model, int contextId, iface::IMarkList
     operation_ = new ruby::rubyOperation(model, owner);
 }
 
+void Context::LetGoOfModel() {
+    if (NIL_P(model_->Get())) return;
+    render_->Stop();
+    render_->LetGoOfModel();
+    sceneIterator_->LetGoOfModel();
+    operation_->LetGoOfModel();
+    model_->Set(Qnil);
+}
+
 Context::~Context() {
     if (render_) render_->Stop();
     render_ = nullptr;

@@ -4,6 +4,8 @@
 // makes, so the model stays marked while the context lives.
 // The GUI's calls that reach the host (making settings objects, choosing tools, asking
 // the model) run under FromGui; the getters of held objects cannot fail and do not.
+// Once the host has closed its model the context stays (the application keeps it), but
+// lets go of the model and of what its parts held for it (LetGoOfModel).
 
 #include "Markable.h"
 #include "ModelContext.h"
@@ -13,6 +15,11 @@
 
 namespace orvelle {
 class ContextOwner;
+class Render;
+namespace ruby {
+class rubySceneIterator;
+class rubyOperation;
+} // namespace ruby
 
 class Context : public ModelContext, public Markable {
 public:
@@ -43,15 +50,21 @@ public:
     // opens it empty. Always true.
     bool OpenLightEditor(VALUE light);
 
+    // The host closed the model: its render ends, and the context, its render, scene
+    // iterator and operation let go of the model's values, so the collector can free
+    // it; the engine scene and what was kept for the model's next build are given back.
+    // The parts then answer as for a closed model. Once; later calls do nothing.
+    void LetGoOfModel();
+
 private:
     VALUE SelectedEntity() const;
 
     reference_pointer<ui::ToolValue> model_;
     reference_pointer<reference_data> renderHolder_;
-    iface::IRender* render_ = nullptr;
+    Render* render_ = nullptr;
     reference_pointer<reference_data> sceneIteratorHolder_;
-    iface::ISceneIterator* sceneIterator_ = nullptr;
-    reference_pointer<iface::IOperation> operation_;
+    ruby::rubySceneIterator* sceneIterator_ = nullptr;
+    reference_pointer<ruby::rubyOperation> operation_;
     ContextOwner* app_;
     iface::IMarkList* markOwner_;
     int contextId_;

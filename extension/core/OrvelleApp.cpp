@@ -126,6 +126,10 @@ bool OrvelleApp::CreateContext(VALUE model) {
     reference_pointer<Context> context(new Context(this, target.Value(), id, this));
     contexts_[id] = context;
     if (gui_->ResetDialogs) gui_->ResetDialogs(context.get());
+    // The host closes its model as it makes or opens the next one, and tells no one:
+    // contexts whose model is no longer valid let go of it once the windows have left them.
+    for (const auto& [number, other] : contexts_)
+        if (number != id && !other->IsModelValid()) other->LetGoOfModel();
     return true;
 }
 

@@ -116,6 +116,13 @@ Render::~Render() {
     frames_.Release();
 }
 
+void Render::LetGoOfModel() {
+    preview_->StopAndWait();
+    settings_.LetGoOfModel();
+    frames_->LetGoOfModel();
+    builder_.LetGoOfScene();
+}
+
 bool Render::Start(int mode, iface::IRenderProcess* listener, int threads) {
     return FromGui(false, [&] {
         const RenderLog::Operation operation(log_);

@@ -23,6 +23,9 @@
 
 namespace orvelle {
 class ModelContext;
+namespace ruby {
+class rubyFrameManager;
+}
 
 class Render : public iface::IRender, public Markable, public PreviewOwner {
 public:
@@ -75,6 +78,10 @@ public:
 
     // A material preview took the engine: kind 13, and the next build starts anew.
     void PreviewStarted() override;
+    // The model was closed and this render ended: its preview ends, its settings and
+    // frames let go of the model, and the engine scene and what was kept for the next
+    // build are given back (SceneBuilder::LetGoOfScene).
+    void LetGoOfModel();
 
 private:
     bool BuildAndStart(int mode, int threads);
@@ -111,7 +118,7 @@ private:
     ModelContext* context_;
     RenderLog log_;
     RenderSettings settings_;
-    reference_pointer<iface::IFrameManager> frames_;
+    reference_pointer<ruby::rubyFrameManager> frames_;
     SceneBuilder builder_;
     reference_pointer<thea::PreviewRender> preview_;
     int renderKind_ = -1;

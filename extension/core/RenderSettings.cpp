@@ -60,6 +60,10 @@ RenderSettings::~RenderSettings() {
     settings_.Release();
 }
 
+void RenderSettings::LetGoOfModel() {
+    settings_ = new ModelSettings(Qnil, kDictionary, settings_->Owner());
+}
+
 bool RenderSettings::StoredPreset(std::wstring& preset) const {
     preset = ToWide(kDefaultPreset);
     if (!settings_->Has(kDictionary, "preset")) return true;

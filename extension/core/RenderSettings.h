@@ -40,6 +40,9 @@ public:
     int GetAnimationType() const;
     void SetAnimationType(int type);
 
+    // The model was closed: the settings read as defaults and change nothing from now on.
+    void LetGoOfModel();
+
 private:
     // The stored preset, or the default while none is stored; false when the model
     // stores a value no file could be named by (another kind, too long, control

@@ -6,6 +6,7 @@
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "GuiEntry.h"
+#include "MeshList.h"
 #include "ModelContext.h"
 #include "RayTracerSettings.h"
 #include "RenderLog.h"
@@ -17,10 +18,12 @@
 #include "TextError.h"
 #include "TheaHelper.h"
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace orvelle {
 namespace {
@@ -36,6 +39,11 @@ std::string RefusedPresetReason() {
     const std::string_view text(status);
     return text.starts_with(kNotRead) ? std::string(text.substr(kNotRead.size())) : std::string();
 }
+
+// How long a closed model waits for its stopped render to leave the engine (within a
+// tile, as a rule), looked at in short steps.
+constexpr auto kEndBound = std::chrono::seconds(5);
+constexpr auto kEndStep = std::chrono::milliseconds(5);
 
 // Big images render with fewer samples per pixel.
 void LimitSuperSampling(int width, int height) {
@@ -53,6 +61,20 @@ void LimitSuperSampling(int width, int height) {
 SceneBuilder::SceneBuilder(ModelContext* context, RenderSettings& settings, iface::IFrameManager* frames,
                            RenderLog& log, iface::IMarkList* owner)
     : context_(context), settings_(settings), frames_(frames), log_(log), owner_(owner) {}
+
+void SceneBuilder::LetGoOfScene() {
+    rebuild_ = true;
+    data::MeshListStorage::GiveBackKept();
+    if (!thea::EngineLoaded()) return;
+    const thea::EngineTable& engine = thea::EngineUnchecked();
+    const auto deadline = std::chrono::steady_clock::now() + kEndBound;
+    while (engine.IsRendering() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kEndStep);
+    // A render that does not end keeps its scene, which the next build replaces.
+    if (engine.IsRendering()) return;
+    // Each model removed gives back its lists and whatever the engine kept for a next scene.
+    for (int count = engine.GetModels(); count > 0; count = engine.GetModels())
+        if (!engine.RemoveModel(count - 1)) return;
+}
 
 RenderOperation* SceneBuilder::CreateRenderOperation(bool rebuild, int mode, int threads) {
     if (frames_->GetContent() != 0) return new LegacyAnimationFrameRender(*this, rebuild, mode, threads, owner_);

@@ -36,6 +36,10 @@ public:
     // Whether the next build starts a new engine scene.
     bool NeedsRebuild() const { return rebuild_; }
     void RebuildNext() { rebuild_ = true; }
+    // The model was closed: once the engine has ended its render (a bounded wait), its
+    // scene is emptied and the pages the builds' lists and the engine kept for a next
+    // build are given back. The next build starts a new scene.
+    void LetGoOfScene();
 
     ModelContext* GetContext() const override { return context_; }
     iface::ILibrary* GetLibrary() override;

@@ -29,6 +29,11 @@ std::wstring TextOf(VALUE value) {
 rubySceneIterator::rubySceneIterator(ModelContext* context, iface::IMarkList* owner)
     : Markable(owner), context_(context), pages_(new CameraList(nullptr, context, context->GetModel(), owner)) {}
 
+void rubySceneIterator::LetGoOfModel() {
+    lights_.clear();
+    pages_ = new CameraList(nullptr, context_, Qnil, owner_);
+}
+
 rubySceneIterator::~rubySceneIterator() {
     pages_.Release();
     lights_.clear();

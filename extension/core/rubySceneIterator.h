@@ -47,6 +47,10 @@ public:
     void ResetAllMaterials() override;
     void SetAllUseWireframe(bool on) override;
 
+    // The model was closed: the lights and pages collected of it go; the lists are empty
+    // from now on.
+    void LetGoOfModel();
+
 private:
     struct LightEntry {
         int instances;

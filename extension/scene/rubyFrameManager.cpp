@@ -29,6 +29,12 @@ rubyFrameManager::rubyFrameManager(VALUE model, iface::IMarkList* owner)
       model_(std::make_unique<SmartRubyPointer>(Values(), model)),
       settings_(new ModelSettings(model, kSettings, owner)) {}
 
+void rubyFrameManager::LetGoOfModel() {
+    FromGui([&] { StopPhysics(); });
+    model_->Set(Qnil);
+    settings_ = new ModelSettings(Qnil, kSettings, owner_);
+}
+
 rubyFrameManager::~rubyFrameManager() {
     model_->Set(Qnil);
     model_.reset();

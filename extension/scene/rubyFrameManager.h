@@ -55,6 +55,10 @@ public:
     int GetCapabilities() override;
     void ReservedSlot30() override;
 
+    // The model was closed: a physics run ends, and the frames read as defaults and
+    // change nothing from now on.
+    void LetGoOfModel();
+
 private:
     bool ReadFlag(const char* key);
     void WriteFlag(const char* key, bool current, bool value);
