@@ -1,9 +1,9 @@
 // The modeller's resident memory once a rendered model of a million triangles is closed, as a user who works for
 // hours closes model after model: the add-on as the host's loader starts it, a model made (LargeModel: a component of
-// 1,000 triangles placed 1,000 times, so that the host's own objects stay small and what is measured is what the
-// render left), rendered whole at the lowest preset with every placement's triangles written into the scene's own
-// lists (the flat export), and closed by File > New; then a full collection and the C
-// heap's free pages given back (malloc_trim), as before each reading.
+// 10,000 triangles placed 100 times, so the host holds ten thousand faces and the render a million triangles),
+// rendered whole at the lowest preset with every placement's triangles written into the scene's own lists (the flat
+// export), and closed by File > New; then a full collection and the C heap's free pages given back (malloc_trim), as
+// before each reading.
 //
 // The floor is the same host that never opened such a model, in the same run: the add-on loaded, the engine started
 // and a small model rendered and closed once, so that the engine's threads and the interpreter's heap are as they are
@@ -105,7 +105,7 @@ void BM_ClosedModelMemory(benchmark::State& state) {
         const double never = SettledMB();
         double first = 0, fifth = 0;
         for (int cycle = 1; cycle <= kCycles; ++cycle) {
-            if (!MakeAndRender(1000, 1000)) {
+            if (!MakeAndRender(10000, 100)) {
                 state.SkipWithError("the large model did not render");
                 break;
             }
