@@ -1010,4 +1010,29 @@ TEST_F(SampleRoomWindow, ARenderOnAMachineOutOfThreadsFailsSayingWhyAndTheNextOn
     Turn();
 }
 
+// A user who renders the room in the render window and goes on to File > New, then File > Open: the window moves to
+// each next model, and nothing of the add-on's or of its windows keeps a closed model alive.
+TEST_F(SampleRoomWindow, ModelsClosedByNewAndOpenAfterARenderInTheWindowAreFreed) {
+    const wxString room = dir + "/room.skp";
+    HostDrivesTheAddOn host(room);
+    Eval("require 'weakref'; $closed_rooms = []");
+    for (const char* command : {"Host.new_model", "Host.open_model($room)"}) {
+        SCOPED_TRACE(command);
+        ASSERT_NE(host.Room(), nullptr);
+        orvelle::iface::IRender* rendering = host.app->GetContext()->GetRender();
+        rendering->SetPreset(orvelle::testkit::kLowestPreset);
+        orvelle::testkit::SetRenderSize(rendering, 64, 48);
+        host.app->OpenRenderWindow();
+        RenderOnyx* window = ControllerRenderWindow();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(StartAndWaitUntilIdle(*window)) << "the render ends";
+        Eval("$closed_rooms << WeakRef.new(Sketchup.active_model); " + std::string(command) + "; nil");
+        Turns(5);
+        EXPECT_EQ(window->GetRenderManager()->GetState(), RenderManager::Idle);
+    }
+    Eval("GC.start(full_mark: true, immediate_sweep: true)");
+    EXPECT_EQ(NUM2LONG(Eval("$closed_rooms.count(&:weakref_alive?)")), 0) << "of the two rooms rendered and closed";
+    Eval("$closed_rooms = nil");
+}
+
 } // namespace
