@@ -150,7 +150,7 @@ void GeometryWalk::Step(VALUE element, Frame& frame) {
 }
 
 // An element of a further placement of a kept collection, without host calls but for
-// its groups, instances and images and a face wanted on the other side than it was read.
+// its lights and images and a face wanted on the other side than it was read.
 void GeometryWalk::Replay(const KeptCollection& kept, std::size_t i, Frame& frame) {
     Placement& placement = frame.placement;
     thea::theaMaterial* parent = frame.parent;
@@ -166,8 +166,9 @@ void GeometryWalk::Replay(const KeptCollection& kept, std::size_t i, Frame& fram
     const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
     const bool back = FaceSide(face.own, face.side, parent).side == 1;
     PlaceFaces(placement);
+    // A run's faces all go as its first goes: placed together with it, or each read again.
     if (back == face.back) {
-        AddFace(face.own, face.side, parent, kept.meshes, face.mesh, placement);
+        if (face.run > 0) AddFace(face.own, face.side, parent, kept.meshes, face.together, placement);
         return;
     }
     MeshSpan span;

@@ -13,18 +13,25 @@
 
 #include <ruby.h>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 namespace orvelle::ruby::walk {
 
 // A face of a kept collection: its own material and side (as the face's material is
-// read), which side its mesh was read for, and where that mesh is.
+// read), which side its mesh was read for, and where that mesh is. Faces next to each
+// other in the collection, of the same material and side read for the same side, land in
+// the same bucket one after the other at every placement: once kept, such a run is placed
+// as one face, from its first, whose `run` counts the run's faces and whose `together`
+// spans them all (the others' `run` is 0).
 struct KeptFace {
     thea::theaMaterial* own;
     int side;
     bool back;
     MeshSpan mesh;
+    std::size_t run = 1;
+    MeshSpan together = mesh;
 };
 
 // A group or instance of a kept collection whose collection the walk enters: its own
@@ -61,8 +68,13 @@ struct KeptCollection {
 
     // Without the room its lists grew into (a number list in a mapping of its own gives
     // back whole pages; a smaller one keeps its block): a kept collection lives as long
-    // as the walk, beside the buckets as they grow.
+    // as the walk, beside the buckets as they grow. Its runs of faces joined, their
+    // polygons numbered from each run's first point (a polygon that named a point outside
+    // its own face names none), as the placements after it read them.
     static std::unique_ptr<KeptCollection> Trimmed(std::unique_ptr<KeptCollection> kept);
+
+private:
+    void JoinRuns();
 };
 
 } // namespace orvelle::ruby::walk
