@@ -9,13 +9,22 @@
 
 #include <FreeImage.h>
 #include <gtest/gtest.h>
+#include <tiffio.h>
+#include <zlib.h>
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -255,6 +264,281 @@ TEST(TextureDecoding, AHeaderClaimingMorePixelsThanItsFileHoldsIsRefused) {
             EXPECT_GT(image->Colour(0.5f, 0.5f).z, 0.9f) << "blue";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+using kt::Unreadable;
+
+std::string Le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    return out;
+}
+
+std::string Be(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    return out;
+}
+
+std::string Deflated(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+              static_cast<uLong>(bytes.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+// A little-endian TIFF of one directory. Each entry is (tag, type, values): one value of up to four bytes sits in
+// its entry, more go into the data before the directory. `pixels` comes first, at offset 8.
+struct TiffEntry {
+    std::uint16_t tag, type;
+    std::vector<std::uint32_t> values;
+};
+std::string Tiff(const std::string& pixels, const std::vector<TiffEntry>& entries) {
+    std::string data = pixels, directory = Le(static_cast<std::uint32_t>(entries.size()), 2);
+    for (const TiffEntry& e : entries) {
+        const int size = e.type == 3 ? 2 : 4;
+        std::string values;
+        for (std::uint32_t v : e.values) values += Le(v, size);
+        directory += Le(e.tag, 2) + Le(e.type, 2) + Le(static_cast<std::uint32_t>(e.values.size()), 4);
+        if (values.size() <= 4) {
+            directory += values + std::string(4 - values.size(), '\0');
+        } else {
+            directory += Le(static_cast<std::uint32_t>(8 + data.size()), 4);
+            data += values;
+        }
+    }
+    return "II*" + std::string(1, '\0') + Le(static_cast<std::uint32_t>(8 + data.size()), 4) + data + directory +
+           Le(0, 4);
+}
+
+// A TIFF of width x height whose samples are `bits` each, `samples` a pixel, deflated in one strip of `data`.
+std::string DeflatedTiff(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t samples,
+                         const std::string& data, std::uint32_t sampleFormat = 1) {
+    return Tiff(data, {{256, 4, {width}},
+                       {257, 4, {height}},
+                       {258, 3, std::vector<std::uint32_t>(samples, bits)},
+                       {259, 3, {8}},
+                       {262, 3, {2}},
+                       {273, 4, {8}},
+                       {277, 3, {samples}},
+                       {278, 4, {height}},
+                       {279, 4, {static_cast<std::uint32_t>(data.size())}},
+                       {339, 3, std::vector<std::uint32_t>(samples, sampleFormat)}});
+}
+
+// Writes a tiled TIFF of flat grey through the TIFF library: 24 bits a pixel, deflated tiles of 256 x 256.
+void WriteTiledTiff(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 256);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, 256);
+    std::string tile(256 * 256 * 3, '\x89');
+    for (std::uint32_t y = 0; y < height; y += 256)
+        for (std::uint32_t x = 0; x < width; x += 256) TIFFWriteTile(tiff, tile.data(), x, y, 0, 0);
+    TIFFClose(tiff);
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs `work` in a child process and waits for it as long as the suite's waits go: false when it has not returned
+// by then (it is killed) or did not end well.
+template <class Work>
+bool ReturnsInTime(Work work) {
+    const pid_t child = fork();
+    if (child == 0) _exit(work() ? 0 : 1);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The picture library's reader of an EXR cut short inside its header never returns (as at 12 and 250 bytes of a
+// 2048x1024 picture): the render start froze for good. A real EXR cut at every length is refused at once, as cut short.
+TEST(TextureDecoding, AnExrCutShortAnywhereIsRefusedAtOnce) {
+    const orvelle::testkit::TemporaryFolder folder("kt_cut_exr");
+    const std::string whole = (folder / "whole.exr").string();
+    WriteFlat(whole, FIF_EXR, 64, 48, 96, EXR_ZIP);
+    const std::string bytes = FileBytes(whole);
+    ASSERT_GT(bytes.size(), 400u);
+    const std::string cut = (folder / "cut.exr").string();
+    // The length being read when the child was stopped.
+    const std::string reached = (folder / "reached").string();
+    const bool returned = ReturnsInTime([&] {
+        bool allRefused = true;
+        for (std::size_t length = 12; length < bytes.size(); ++length) {
+            std::ofstream(reached, std::ios::trunc) << length;
+            std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes.substr(0, length);
+            Unreadable why = Unreadable::kNone;
+            if (kt::BitmapImage::Load(cut, &why) != nullptr || why != Unreadable::kCutShort) {
+                std::fprintf(stderr, "cut at %zu: not refused as cut short\n", length);
+                allRefused = false;
+            }
+        }
+        return allRefused;
+    });
+    EXPECT_TRUE(returned) << "refused every cut as cut short, at once; the last length read: " << FileBytes(reached);
+    EXPECT_NE(kt::BitmapImage::Load(whole), nullptr) << "the whole picture loads";
+}
+
+// What the header declares, in the mode it declares, is held to the bytes that hold it: a TIFF by its samples, coding,
+// strips and tiles, an icon by the picture inside it, a GIF by its frame's own data, Photoshop, PNM, PCX and Sun
+// raster files by their mode; EXR, HDR and WebP files cut short are refused before their picture is allocated. Each
+// of these took seconds and gigabytes before, or allocated its picture first; now each is refused from its header at
+// once, with its reason. Real pictures of each kind at their usual sizes, and the densest ones, pass.
+TEST(TextureDecoding, EachModeIsHeldToWhatItsBytesCanHold) {
+    using namespace orvelle::testkit;
+    const orvelle::testkit::TemporaryFolder folder("kt_modes");
+    std::string gifPadded = GifClaiming(FlatGif(4096, 4096), 16384, 3500);
+    std::string comment = "\x21\xFE";
+    for (int i = 0; i < 130; ++i) comment += '\xFF' + std::string(255, 'c');
+    gifPadded.insert(13 + 768, comment + std::string(1, '\0'));
+    const std::string row = Deflated(std::string(16384 * 3, '\x89'));
+    std::vector<std::uint32_t> sameRow(4096, 8), rowBytes(4096, static_cast<std::uint32_t>(row.size()));
+    const std::string oneRowEverywhere = Tiff(row, {{256, 4, {16384}},
+                                                    {257, 4, {4096}},
+                                                    {258, 3, {8, 8, 8}},
+                                                    {259, 3, {8}},
+                                                    {262, 3, {2}},
+                                                    {273, 4, sameRow},
+                                                    {277, 3, {3}},
+                                                    {278, 4, {1}},
+                                                    {279, 4, rowBytes}});
+    const std::string hugeTile = Tiff(std::string(900, '\x78'), {{256, 4, {16}},
+                                                                 {257, 4, {16}},
+                                                                 {258, 3, {8, 8, 8}},
+                                                                 {259, 3, {8}},
+                                                                 {262, 3, {2}},
+                                                                 {277, 3, {3}},
+                                                                 {322, 4, {32768}},
+                                                                 {323, 4, {32768}},
+                                                                 {324, 4, {8}},
+                                                                 {325, 4, {900}}});
+    const std::string icon = Le(0, 2) + Le(1, 2) + Le(1, 2) + std::string(8, '\0') + Le(4200 - 22, 4) + Le(22, 4) +
+                             Le(40, 4) + Le(16384, 4) + Le(8192, 4) + Le(1, 2) + Le(24, 2) +
+                             std::string(4200 - 22 - 16, '\0');
+    const std::string psd = "8BPS" + Be(1, 2) + std::string(6, '\0') + Be(3, 2) + Be(4096, 4) + Be(16384, 4) +
+                            Be(8, 2) + Be(3, 2) + Be(0, 12) + Be(0, 2) + std::string(66000, '\x89');
+    const std::string ppm = "P6\n4096 4096\n255\n" + std::string(1100000, '\x89');
+    std::string pcx = std::string("\x0A\x05\x01\x08", 4) + Le(0, 4) + Le(16383, 2) + Le(4095, 2);
+    pcx += std::string(65 - pcx.size(), '\0') + '\x01' + Le(16384, 2) + std::string(128 - 68, '\0');
+    for (int i = 0; i < 70000; ++i) pcx += "\xFF\x89";
+    const std::string ras = Be(0x59a66a95, 4) + Be(4096, 4) + Be(4096, 4) + Be(24, 4) + Be(0, 4) + Be(1, 4) + Be(0, 8) +
+                            std::string(16000, '\x89');
+    const std::string exr = (folder / "flat.exr").string(), hdr = (folder / "flat.hdr").string();
+    const std::string webp = (folder / "flat.webp").string();
+    WriteFlat(exr, FIF_EXR, 1024, 512, 96, EXR_ZIP);
+    WriteFlat(hdr, FIF_HDR, 1024, 512, 96, 0);
+    WriteFlat(webp, FIF_WEBP, 512, 512, 24, 0);
+    auto half = [](const std::string& path) {
+        const std::string bytes = FileBytes(path);
+        return bytes.substr(0, bytes.size() / 2);
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        Unreadable why;
+    } hostile[] = {
+        {"cut_24bit.tif", DeflatedTiff(16384, 4096, 8, 3, std::string(16800, '\x78')), Unreadable::kClaimsTooMuch},
+        {"one_row_everywhere.tif", oneRowEverywhere, Unreadable::kClaimsTooMuch},
+        {"float_rgba.tif", DeflatedTiff(4096, 4096, 32, 4, std::string(16800, '\x78'), 3), Unreadable::kClaimsTooMuch},
+        {"huge_tile.tif", hugeTile, Unreadable::kClaimsTooMuch},
+        {"bitmap_inside.ico", icon, Unreadable::kClaimsTooMuch},
+        {"padded_by_a_comment.gif", gifPadded, Unreadable::kClaimsTooMuch},
+        {"rgb.psd", psd, Unreadable::kClaimsTooMuch},
+        {"raw.ppm", ppm, Unreadable::kClaimsTooMuch},
+        {"runs.pcx", pcx, Unreadable::kClaimsTooMuch},
+        {"raw.ras", ras, Unreadable::kClaimsTooMuch},
+        {"cut.exr", half(exr), Unreadable::kCutShort},
+        {"cut.hdr", half(hdr), Unreadable::kCutShort},
+        {"cut.webp", half(webp), Unreadable::kCutShort},
+        {"words.png", "\x89PNG\r\n\x1a\n but not a picture", Unreadable::kNotAPicture},
+    };
+    kt::BitmapCache cache;
+    std::vector<std::string> paths;
+    double spent = 0;
+    for (const auto& h : hostile) {
+        paths.push_back((folder / h.name).string());
+        std::ofstream(paths.back(), std::ios::binary) << h.bytes;
+        const double start = ThreadSeconds();
+        EXPECT_EQ(cache.Get(paths.back()), nullptr) << h.name;
+        spent += ThreadSeconds() - start;
+    }
+    EXPECT_LT(spent, 0.1) << "refused from the headers";
+    const std::vector<kt::BitmapCache::Failure> failures = cache.FailuresWithReasons();
+    ASSERT_EQ(failures.size(), std::size(hostile));
+    for (std::size_t i = 0; i < failures.size(); ++i) {
+        EXPECT_EQ(failures[i].path, paths[i]);
+        EXPECT_EQ(static_cast<int>(failures[i].why), static_cast<int>(hostile[i].why)) << hostile[i].name;
+    }
+
+    // Real pictures at their usual sizes, and the densest of their codings; the large ones are only examined (each
+    // takes seconds to decode), the small ones decoded.
+    struct Real {
+        const char* name;
+        FREE_IMAGE_FORMAT format;
+        unsigned width, height, bits;
+        int flags;
+        bool decode;
+    } reals[] = {
+        {"photograph.jpg", FIF_JPEG, 8192, 4096, 24, JPEG_OPTIMIZE, false},
+        {"one_bit.png", FIF_PNG, 16384, 4096, 1, PNG_Z_BEST_COMPRESSION, false},
+        {"honest.bmp", FIF_BMP, 4000, 3000, 24, 0, false},
+        {"honest.gif", FIF_GIF, 4000, 3000, 8, 0, false},
+        {"lzw.tif", FIF_TIFF, 4000, 3000, 24, TIFF_LZW, false},
+        {"deflate.tif", FIF_TIFF, 4000, 3000, 24, TIFF_DEFLATE, false},
+        {"fax.tif", FIF_TIFF, 4096, 4096, 1, TIFF_CCITTFAX4, false},
+        {"honest.psd", FIF_PSD, 4000, 3000, 24, 0, false},
+        {"honest.ppm", FIF_PPM, 4000, 3000, 24, PNM_SAVE_RAW, false},
+        {"float.tif", FIF_TIFF, 400, 300, 96, TIFF_DEFLATE, true},
+        {"text.ppm", FIF_PPM, 64, 48, 24, PNM_SAVE_ASCII, true},
+        {"grey.pgm", FIF_PGM, 64, 48, 8, PNM_SAVE_RAW, true},
+        {"icon.ico", FIF_ICO, 64, 64, 8, 0, true},
+        {"small.psd", FIF_PSD, 64, 48, 24, 0, true},
+        {"small.exr", FIF_EXR, 64, 48, 96, EXR_PIZ, true},
+        {"small.hdr", FIF_HDR, 64, 48, 96, 0, true},
+        {"lossless.webp", FIF_WEBP, 1024, 1024, 24, WEBP_LOSSLESS, true},
+    };
+    for (const Real& real : reals) {
+        SCOPED_TRACE(real.name);
+        const std::string path = (folder / real.name).string();
+        WriteFlat(path, real.format, real.width, real.height, real.bits, real.flags);
+        EXPECT_EQ(static_cast<int>(kt::BitmapImage::Check(path)), static_cast<int>(Unreadable::kNone));
+        if (!real.decode) continue;
+        const auto image = kt::BitmapImage::Load(path);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ((std::pair{image->Width(), image->Height()}), (std::pair{int(real.width), int(real.height)}));
+    }
+    const std::string tiled = (folder / "tiled.tif").string(), small = (folder / "small_tiled.tif").string();
+    WriteTiledTiff(tiled, 4000, 3000);
+    WriteTiledTiff(small, 300, 200);
+    EXPECT_EQ(static_cast<int>(kt::BitmapImage::Check(tiled)), static_cast<int>(Unreadable::kNone));
+    const auto image = kt::BitmapImage::Load(small);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ((std::pair{image->Width(), image->Height()}), (std::pair{300, 200}));
+    EXPECT_NEAR(image->Colour(0.5f, 0.5f).y, 137 / 255.0f, 0.01f);
 }
 
 } // namespace

@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "RenderMath.h"
+#include "HeaderClaim.h"
 
 namespace kt {
 
 class BitmapImage {
 public:
-    // Null when the file is missing or not a picture FreeImage reads.
-    static std::shared_ptr<const BitmapImage> Load(const std::string& path);
+    // Null when the file is missing or not a picture FreeImage reads, or its header claims more than its bytes can
+    // hold; *why says which.
+    static std::shared_ptr<const BitmapImage> Load(const std::string& path, Unreadable* why = nullptr);
+    // Why Load would refuse the file before decoding a pixel; kNone when it would decode it.
+    static Unreadable Check(const std::string& path);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -38,13 +42,18 @@ private:
 class BitmapCache {
 public:
     std::shared_ptr<const BitmapImage> Get(const std::string& path);
+    struct Failure {
+        std::string path;
+        Unreadable why;
+    };
     // Files named but unreadable, for the render's closing message.
     std::vector<std::string> Failures() const;
+    std::vector<Failure> FailuresWithReasons() const;
 
 private:
     mutable std::mutex mutex_;
     std::map<std::string, std::shared_ptr<const BitmapImage>> images_;
-    std::vector<std::string> failures_;
+    std::vector<Failure> failures_;
 };
 
 } // namespace kt
