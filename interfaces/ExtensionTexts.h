@@ -43,6 +43,11 @@
     X(GeometryExportFailed, "")                                                                                       \
     X(EnvironmentNotWritten, "")                                                                                      \
     X(CamerasNotWritten, "")                                                                                          \
+    /* Why the engine could not read a texture. */                                                                    \
+    X(FileNotOpened, "")                                                                                              \
+    X(FileNotAPicture, "")                                                                                            \
+    X(FileCutShort, "")                                                                                               \
+    X(FileClaimsMorePixels, "")                                                                                       \
     /* What the engine did not accept: one thing of the model by its name, or a part of the scene. */                 \
     X(SubjectLight, "name")                                                                                           \
     X(SubjectMaterial, "name")                                                                                        \

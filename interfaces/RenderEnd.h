@@ -1,6 +1,7 @@
 #pragma once
 #include "ExtensionTexts.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct RenderEnd {
     struct UnreadFile {
         std::wstring path;
         std::wstring material; // empty for a file of no material (an IES profile, a picture of the environment)
+        // Why, one of the list's File... texts; none where the engine did not say (an IES profile).
+        std::optional<TextId> why;
     };
 
     // The animation frame the render was of, numbered from 1 as the progress names it; 0 for a still render.

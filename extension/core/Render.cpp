@@ -28,6 +28,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <filesystem>
 #include <vector>
 
@@ -49,12 +52,12 @@ RenderImageRegistry& FinalRenders() {
 // IES files it could not read.
 constexpr std::size_t kEndStatusLength = 8192;
 
-std::vector<std::string> UnreadableFiles(const std::string& status) {
-    constexpr std::string_view kMarker = "(could not read: ";
+// The files a list of the status names: `(<marker> "<file>", ...)`.
+std::vector<std::string> ListedFiles(const std::string& status, std::string_view marker) {
     std::vector<std::string> files;
-    std::size_t at = status.find(kMarker);
+    std::size_t at = status.find(marker);
     if (at == std::string::npos) return files;
-    at += kMarker.size();
+    at += marker.size();
     while (at < status.size() && status[at] == '"') {
         // A name ends at the quote that closes the list or comes before the next name.
         std::size_t end = at + 1;
@@ -70,6 +73,26 @@ std::vector<std::string> UnreadableFiles(const std::string& status) {
         at += 2;
     }
     return files;
+}
+
+std::vector<std::string> UnreadableFiles(const std::string& status) {
+    return ListedFiles(status, "(could not read: ");
+}
+
+// Why the engine could not read a file: the list of a reason that names it. A profile is in none.
+std::optional<iface::TextId> WhyUnread(const std::string& status, const std::string& file) {
+    using iface::TextId;
+    static const std::pair<std::string_view, TextId> kReasons[] = {
+        {"(not opened: ", TextId::FileNotOpened},
+        {"(not pictures: ", TextId::FileNotAPicture},
+        {"(cut short: ", TextId::FileCutShort},
+        {"(claiming more pixels than their files hold: ", TextId::FileClaimsMorePixels},
+    };
+    for (const auto& [marker, why] : kReasons) {
+        const std::vector<std::string> files = ListedFiles(status, marker);
+        if (std::find(files.begin(), files.end(), file) != files.end()) return why;
+    }
+    return std::nullopt;
 }
 
 // What ended the render, in the engine's words; empty when nothing did.
@@ -227,7 +250,8 @@ void Render::NoteEnd() {
     end.stopped = stopped_;
     end.passFinished = passes > 0.0f;
     end.engineError = ToWide(EndError(status));
-    for (const std::string& file : UnreadableFiles(status)) end.unread.push_back({ToWide(file), {}});
+    for (const std::string& file : UnreadableFiles(status))
+        end.unread.push_back({ToWide(file), {}, WhyUnread(status, file)});
     std::lock_guard lock(endMutex_);
     end_ = std::move(end);
     ended_ = true;

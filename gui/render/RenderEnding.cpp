@@ -11,8 +11,14 @@
 
 namespace {
 
-// "2 textures could not be read (Oak Floor, Fabric)": a texture the build wrote for a material goes by the
-// material's name, any other file by its own. The count is never 0, so the English singular is the French one too.
+// Why the engine could not read a file, in words; empty where it did not say.
+wxString Why(const orvelle::iface::RenderEnd::UnreadFile& file) {
+    return file.why ? WordedText({*file.why, {}}) : wxString();
+}
+
+// "2 textures could not be read (Oak Floor: it is cut short, Fabric: it is not a picture)": a texture the build
+// wrote for a material goes by the material's name, any other file by its own, each with why where the engine said.
+// The count is never 0, so the English singular is the French one too.
 wxString UnreadInFewWords(const std::vector<orvelle::iface::RenderEnd::UnreadFile>& files) {
     constexpr size_t kNamed = 3;
     bool allTextures = true;
@@ -23,6 +29,7 @@ wxString UnreadInFewWords(const std::vector<orvelle::iface::RenderEnd::UnreadFil
             allTextures = false;
             name = wxFileName(files[i].path).GetFullName();
         }
+        if (const wxString why = Why(files[i]); !why.empty()) name = wxString::Format(_("%s: %s"), name, why);
         if (i < kNamed) names += (i ? ", " : "") + name;
     }
     if (files.size() > kNamed) names += ", ...";
@@ -40,10 +47,16 @@ wxString EndProblems(const orvelle::iface::RenderEnd& end) {
     wxString text;
     if (!end.engineError.empty())
         text = wxString::Format(_("The render ended with an error: %s."), wxString(end.engineError));
-    for (const orvelle::iface::RenderEnd::UnreadFile& file : end.unread)
+    for (const orvelle::iface::RenderEnd::UnreadFile& file : end.unread) {
+        const wxString why = Why(file);
         text += (text.empty() ? "" : "\n") +
-                wxString::Format(_("The file \"%s\" could not be read: what uses it is missing from the picture."),
-                                 wxString(file.path));
+                (why.empty() ? wxString::Format(
+                                   _("The file \"%s\" could not be read: what uses it is missing from the picture."),
+                                   wxString(file.path))
+                             : wxString::Format(_("The file \"%s\" could not be read (%s): what uses it is missing "
+                                                  "from the picture."),
+                                                wxString(file.path), why));
+    }
     return text;
 }
 

@@ -139,6 +139,14 @@ const char* EnglishWording(TextId id) {
         return wxTRANSLATE("The environment and the sun could not be written to the engine scene.");
     case TextId::CamerasNotWritten:
         return wxTRANSLATE("The cameras could not be written to the engine scene.");
+    case TextId::FileNotOpened:
+        return wxTRANSLATE("it could not be opened");
+    case TextId::FileNotAPicture:
+        return wxTRANSLATE("it is not a picture");
+    case TextId::FileCutShort:
+        return wxTRANSLATE("it is cut short");
+    case TextId::FileClaimsMorePixels:
+        return wxTRANSLATE("it claims more pixels than its file can hold");
     case TextId::SubjectLight:
         return wxTRANSLATE("the light \"%s\"");
     case TextId::SubjectMaterial:

@@ -243,7 +243,7 @@ TEST_F(FilesTest, EveryPictureARenderMadeIsSavedAndOnlyThose) {
     RenderEnd passed;
     passed.passFinished = true;
     RenderEnd unread = passed;
-    unread.unread = {{L"/tmp/oak.png", L"Oak Floor"}};
+    unread.unread = {{L"/tmp/oak.png", L"Oak Floor", {}}};
     RenderEnd refusedLight;
     refusedLight.startTold = endedBy(L"", true).startTold;
     const End clean{passed, L"", 1.0f};

@@ -462,7 +462,7 @@ TEST_F(ManagerTest, ARenderThatHadErrorsNeverEndsComplete) {
     refusedLight.startTold = {{TextId::EngineDidNotAccept, {{{}, {{TextId::SubjectLight, {{L"Lamp", {}}}}}}}}};
     RenderEnd unreadTexture;
     unreadTexture.passFinished = true;
-    unreadTexture.unread = {{L"/tmp/a.png", L"Oak Floor"}};
+    unreadTexture.unread = {{L"/tmp/a.png", L"Oak Floor", {}}};
     struct Case {
         const char* name;
         RenderEnd end; // of each frame

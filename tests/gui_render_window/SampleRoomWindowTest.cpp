@@ -34,6 +34,7 @@
 #include "DialogAnswers.h"
 #include "EventPump.h"
 #include "FailedRender.h"
+#include "HostilePictures.h"
 #include "LogRecorder.h"
 #include "RenderToIdle.h"
 #include "TemporaryFolder.h"
@@ -457,6 +458,16 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
     std::filesystem::create_directories(folder.Path() / "source");
     const std::string damaged = (folder.Path() / "source" / "damaged.png").string();
     std::ofstream(damaged, std::ios::binary) << std::string("\x89PNG\r\n\x1A\n", 8) << "not a picture at all";
+    // A bitmap of 17,000 bytes claiming 16384 x 4096 pixels, and a GIF that ends inside its frame.
+    const std::string claiming = (folder.Path() / "source" / "claiming.bmp").string();
+    std::ofstream(claiming, std::ios::binary)
+        << orvelle::testkit::BitmapClaiming(16384, 4096, 24, 0, std::string(17000 - 54, '\x89'));
+    const std::string cut = (folder.Path() / "source" / "cut.gif").string();
+    const std::string gif = orvelle::testkit::FlatGif(64, 64);
+    std::ofstream(cut, std::ios::binary) << gif.substr(0, gif.size() - 8);
+    auto texture = [](const std::string& file) {
+        return "Sketchup.active_model.materials['Oak Floor'].texture = '" + file + "'";
+    };
     struct Case {
         const char* name;
         std::string arrange; // Ruby run on the model first
@@ -466,17 +477,25 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         int boxes;
         const char* boxSays;
         const char* picture; // its name under build/screens, or null
+        const char* logSays; // or null
     } cases[] = {
         {"refused light", "", 0, "KSDK_AddLight", "Render had errors: the engine did not accept the light \"", 1,
-         "The engine did not accept the light", nullptr},
-        {"unreadable texture", "Sketchup.active_model.materials['Oak Floor'].texture = '" + damaged + "'", 0, nullptr,
-         "Render had errors: 1 texture could not be read (Oak Floor)  [Elapsed: ", 0, nullptr,
-         "render_window_unreadable_texture"},
+         "The engine did not accept the light", nullptr, nullptr},
+        {"unreadable texture", texture(damaged), 0, nullptr,
+         "Render had errors: 1 texture could not be read (Oak Floor: it is not a picture)  [Elapsed: ", 0, nullptr,
+         "render_window_unreadable_texture", "could not be read (it is not a picture): what uses it is missing"},
+        {"texture claiming more pixels than it holds", texture(claiming), 0, nullptr,
+         "Render had errors: 1 texture could not be read (Oak Floor: it claims more pixels than its file can hold)  "
+         "[Elapsed: ",
+         0, nullptr, nullptr, "could not be read (it claims more pixels than its file can hold)"},
+        {"texture cut short", texture(cut), 0, nullptr,
+         "Render had errors: 1 texture could not be read (Oak Floor: it is cut short)  [Elapsed: ", 0, nullptr, nullptr,
+         "could not be read (it is cut short)"},
         {"thread failure", "", 2, nullptr, "Render had errors: thread start: ", 1,
-         "The render ended with an error: thread start: ", "render_window_engine_error"},
+         "The render ended with an error: thread start: ", "render_window_engine_error", nullptr},
         {"no geometry", "Sketchup.active_model.entities.to_a.each(&:erase!)", 0, nullptr,
          "Render had errors: the scene has no geometry  [Elapsed: ", 1,
-         "The render ended with an error: the scene has no geometry.", "render_window_no_geometry"},
+         "The render ended with an error: the scene has no geometry.", "render_window_no_geometry", nullptr},
     };
     auto* window = NewWindow(wxSize(900, 600));
     window->Show();
@@ -502,6 +521,9 @@ TEST_F(SampleRoomWindow, ARenderThatWentWrongNamesTheReasonAndShowsAtMostOneBox)
         }
         EXPECT_TRUE(dialogs.AllUsed());
         EXPECT_FALSE(log.Contains("Render Complete"));
+        if (c.logSays) {
+            EXPECT_TRUE(log.Contains(c.logSays)) << c.logSays;
+        }
         if (c.picture) SaveScreen(window, c.picture);
     }
     gui->SendRenderMessage = sendBefore;

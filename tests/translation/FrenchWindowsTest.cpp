@@ -686,7 +686,7 @@ TEST_F(FrenchWindowsTest, ARenderThatWentWrongSaysWhatInFrench) {
         {"an unreadable texture",
          [&] { Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" + damaged + "'"); },
          [&] { Eval("Sketchup.active_model.materials['Oak Floor'].texture = '" + readable + "'"); },
-         "Erreurs de rendu : 1 texture n'a pas pu être lue (Oak Floor)  [Durée : ", nullptr,
+         "Erreurs de rendu : 1 texture n'a pas pu être lue (Oak Floor : ce n'est pas une image)  [Durée : ", nullptr,
          "render_window_unreadable_texture_fr"},
         {"a render size the engine refuses",
          [&] {

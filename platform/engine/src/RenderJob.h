@@ -46,6 +46,8 @@ public:
     const std::string& Problem() const { return problem_; }
     // Texture and profile files that could not be read, counted for the closing message.
     std::vector<std::string> UnreadableFiles() const;
+    // The textures among them, each with why it could not be read.
+    std::vector<BitmapCache::Failure> UnreadableTextures() const { return sources_.bitmaps.FailuresWithReasons(); }
     // What went wrong with plug-in textures, for the closing message: empty when nothing did.
     std::string PluginProblems() const;
     void Prepare(PassWorkers& workers) { geometry_->Commit(workers); }

@@ -12,6 +12,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "BitmapImage.h"
 #include "CallLog.h"
@@ -95,6 +96,31 @@ bool FitsInMemory(int width, int height) {
 std::string TooLarge(int width, int height) {
     return Format("Render not started: the picture of %d x %d pixels is too large for the memory available", width,
                   height);
+}
+
+// Files in quotes, the way the closing message lists them: "a", "b".
+std::string Quoted(const std::vector<std::string>& files) {
+    std::string names;
+    for (const std::string& file : files) names += (names.empty() ? "\"" : ", \"") + file + "\"";
+    return names;
+}
+
+// Why each texture could not be read, a list for each reason: (cut short: "a", "b").
+std::string TextureReasons(const std::vector<BitmapCache::Failure>& failures) {
+    static const std::pair<Unreadable, const char*> kReasons[] = {
+        {Unreadable::kNotOpened, "not opened"},
+        {Unreadable::kNotAPicture, "not pictures"},
+        {Unreadable::kCutShort, "cut short"},
+        {Unreadable::kClaimsTooMuch, "claiming more pixels than their files hold"},
+    };
+    std::string text;
+    for (const auto& [reason, words] : kReasons) {
+        std::vector<std::string> files;
+        for (const BitmapCache::Failure& failure : failures)
+            if (failure.why == reason) files.push_back(failure.path);
+        if (!files.empty()) text += std::string(" (") + words + ": " + Quoted(files) + ")";
+    }
+    return text;
 }
 
 } // namespace
@@ -245,9 +271,8 @@ void Renderer::Render(RenderJob& job, int threads, int priority) {
                                                  : Format("Render stopped after pass %d of %d", pass, s.maxPasses);
         if (const std::vector<std::string> unreadable = job.UnreadableFiles(); !unreadable.empty()) {
             status += Format(" (unreadable texture or IES files: %d)", static_cast<int>(unreadable.size()), 0);
-            std::string names;
-            for (const std::string& file : unreadable) names += (names.empty() ? "\"" : ", \"") + file + "\"";
-            status += " (could not read: " + names + ")";
+            status += " (could not read: " + Quoted(unreadable) + ")";
+            status += TextureReasons(job.UnreadableTextures());
         }
         if (std::string plugins = job.PluginProblems(); !plugins.empty()) status += " (" + plugins + ")";
         Finish(status, pass >= s.maxPasses ? 1.0f : static_cast<float>(pass) / s.maxPasses);
