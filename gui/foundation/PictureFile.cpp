@@ -428,6 +428,9 @@ Found Read(Bytes bytes) {
     if (starts("BM")) return ReadBmp(bytes);
     if (starts("GIF87a") || starts("GIF89a")) return ReadGif(bytes);
     if (starts(Bytes("II*\0", 4)) || starts(Bytes("MM\0*", 4))) return ReadTiff(bytes);
+    // An icon's first bytes would pass for a colour-mapped TGA's.
+    if (starts(Bytes("\0\0\1\0", 4)))
+        return Refused("it is an ICO picture, not a PNG, JPEG, BMP, GIF, TIFF or TGA one");
     if (LooksLikeTga(bytes)) return ReadTga(bytes);
     return Refused("it is no PNG, JPEG, BMP, GIF, TIFF or TGA picture");
 }

@@ -428,6 +428,15 @@ TEST_F(ProjectorPageTest, PicturesAreMeasuredOnlyWhenTheirHeadersHoldWhatTheyCla
     EXPECT_EQ(PictureFile::Problem(twice), "its TIFF gives a side twice");
 }
 
+// A picture of a kind the check does not take is refused by the name of the kind it is: an icon's first bytes would
+// pass for a colour-mapped TGA's.
+TEST_F(ProjectorPageTest, ARefusedPictureIsNamedByItsOwnKind) {
+    const std::string icon = std::string("\0\0\1\0\1\0\x10\x10\0\0\1\0\x20\0", 14) + std::string(8, '\0');
+    EXPECT_EQ(PictureFile::Problem(icon), "it is an ICO picture, not a PNG, JPEG, BMP, GIF, TIFF or TGA one");
+    EXPECT_EQ(PictureFile::Problem("P6\n4 4\n255\n" + std::string(48, '\x89')),
+              "it is no PNG, JPEG, BMP, GIF, TIFF or TGA picture");
+}
+
 // Each kind is held to what its coding gives a byte, as the engine holds it: a run-length bitmap with 1,024 rows of
 // the 4,096 it claims (runs give at most 128 pixels a byte), a 14 KB GIF claiming 16384x3500 (a flat colour's
 // codes give 1,300) and a 17,000-byte bitmap claiming 16384x4096 are refused with the reason; the densest real
