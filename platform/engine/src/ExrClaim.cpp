@@ -136,6 +136,8 @@ Unreadable ExrClaim(const TextureFile& file, Claim& claim) {
     const auto width = static_cast<std::uint64_t>(header.xMax - header.xMin + 1);
     const auto height = static_cast<std::uint64_t>(header.yMax - header.yMin + 1);
     claim.width = width, claim.height = height, claim.sized = true;
+    // Far past any texture (and past what the count of chunks below can count).
+    if (width > (std::uint64_t{1} << 20) || height > (std::uint64_t{1} << 20)) return Unreadable::kClaimsTooMuch;
     // Sixteen rows deflated together: flat colour gives 162 pixels a byte (PIZ 49, PXR24 143, B44 84).
     claim.densest = {512, 1};
     const std::uint64_t chunks = Chunks(header, width, height);

@@ -125,8 +125,9 @@ Unreadable TiffClaim(const TextureFile& file, Claim& claim) {
         const auto tag = static_cast<std::size_t>(layout.Number(bytes, 2));
         Entry entry{layout.Number(bytes + 2, 2), layout.Number(bytes + 4, layout.big ? 8 : 4), 0};
         const std::uint64_t valueField = directory + countBytes + i * entryBytes + (layout.big ? 12 : 8);
-        const std::uint64_t size = entry.count * static_cast<std::uint64_t>(TypeBytes(entry.type));
-        entry.at = size <= static_cast<std::uint64_t>(inPlace) && entry.count <= static_cast<std::uint64_t>(inPlace)
+        entry.at = entry.count <= static_cast<std::uint64_t>(inPlace) &&
+                           entry.count * static_cast<std::uint64_t>(TypeBytes(entry.type)) <=
+                               static_cast<std::uint64_t>(inPlace)
                        ? valueField
                        : layout.Number(bytes + (layout.big ? 12 : 8), inPlace);
         // The library may believe another of two entries of a tag than this reader, and allocate by it.
