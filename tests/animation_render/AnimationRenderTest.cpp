@@ -163,7 +163,8 @@ TEST_F(AnimationRender, ATextureUnreadableFromTheSecondFrameOnIsToldWithItsFrame
         failing << ", the first";
     }
     EXPECT_TRUE(manager.GetStatusText().StartsWith("Render had errors: " + failing +
-                                                   ": 1 texture could not be read (Oak Floor)  [Elapsed: "))
+                                                   ": 1 texture could not be read (Oak Floor: it is not a picture)  "
+                                                   "[Elapsed: "))
         << manager.GetStatusText();
     EXPECT_TRUE(log.Contains("frame 2: The file \"")) << "the log names the frame";
     std::filesystem::remove_all(folder);
