@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <initializer_list>
 #include <fstream>
+#include <initializer_list>
+#include <map>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
@@ -348,7 +350,36 @@ Found ReadGif(Bytes bytes) {
     return first;
 }
 
-// The sides in the first directory.
+bool OneOf(unsigned value, std::initializer_list<unsigned> allowed) {
+    return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
+}
+
+// Decoded bytes a byte of data gives at most in each coding, with a margin of about two: runs of 128 bytes in two
+// (PackBits), strings that grow a byte a code of at most 12 bits (LZW: 1,280 over a table's life), deflate's 1,032,
+// JPEG's 1,024 pixels of up to four bytes; the fax codings give each row a bit at least. Other codings are held to
+// deflate's, beyond which no real file of them goes.
+std::uint64_t TiffCodingRatio(std::uint64_t compression, std::uint64_t rowBytes) {
+    switch (compression) {
+    case 1:
+        return 1;
+    case 32773:
+        return 128;
+    case 5:
+        return 2560;
+    case 6:
+    case 7:
+        return 4096;
+    case 2:
+    case 3:
+    case 4:
+        return 8 * std::max<std::uint64_t>(rowBytes, 1);
+    default:
+        return 2064;
+    }
+}
+
+// The first directory: the sides, and the samples, their coding and the strips or tiles that hold them, which must
+// lie in the file and can give the bytes the sides and samples claim.
 Found ReadTiff(Bytes bytes) {
     const bool little = bytes[0] == 'I';
     auto read = [&](std::size_t at, std::size_t count) {
@@ -361,17 +392,49 @@ Found ReadTiff(Bytes bytes) {
     if (directory + 2 + entries * 12 > bytes.size()) return Refused("its TIFF directory is cut short");
     std::uint64_t width = 0, height = 0;
     bool given[2] = {};
+    // The short or long values of the tags below, the first two once each.
+    std::map<std::uint32_t, std::vector<std::uint64_t>> values;
     for (std::uint64_t i = 0; i < entries; ++i) {
         const std::size_t entry = directory + 2 + i * 12;
         const std::uint32_t tag = read(entry, 2), type = read(entry + 2, 2);
-        if (tag != 256 && tag != 257) continue;
-        if (read(entry + 4, 4) != 1 || (type != 3 && type != 4))
-            return Refused("its TIFF gives a side in an unknown form");
-        // The decoder may believe another of the two than this check would, and
-        // allocate by it.
-        if (std::exchange(given[tag - 256], true)) return Refused("its TIFF gives a side twice");
-        (tag == 256 ? width : height) = type == 3 ? read(entry + 8, 2) : read(entry + 8, 4);
+        const std::uint64_t count = read(entry + 4, 4);
+        if (tag == 256 || tag == 257) {
+            if (count != 1 || (type != 3 && type != 4)) return Refused("its TIFF gives a side in an unknown form");
+            // The decoder may believe another of the two than this check would, and
+            // allocate by it.
+            if (std::exchange(given[tag - 256], true)) return Refused("its TIFF gives a side twice");
+            (tag == 256 ? width : height) = type == 3 ? read(entry + 8, 2) : read(entry + 8, 4);
+            continue;
+        }
+        if (!OneOf(tag, {258, 259, 277, 279, 322, 323, 325}) || (type != 3 && type != 4)) continue;
+        const std::size_t size = type == 3 ? 2 : 4;
+        const std::uint64_t at = count * size <= 4 ? entry + 8 : read(entry + 8, 4);
+        if (count > bytes.size() / size || at + count * size > bytes.size())
+            return Refused("its TIFF directory names values past its end");
+        for (std::uint64_t k = 0; k < count; ++k) values[tag].push_back(read(at + k * size, size));
     }
+    auto first = [&](std::uint32_t tag, std::uint64_t fallback) {
+        return values[tag].empty() ? fallback : values[tag].front();
+    };
+    const std::uint64_t bits = first(258, 1), samples = first(277, 1), compression = first(259, 1);
+    const bool tiled = !values[322].empty() || !values[323].empty();
+    const std::uint64_t pieceWidth = tiled ? first(322, 0) : width, pieceHeight = tiled ? first(323, 0) : height;
+    if (width == 0 || height == 0 || pieceWidth == 0 || pieceHeight == 0 || width > UINT16_MAX * 4 ||
+        height > UINT16_MAX * 4 || pieceWidth > UINT16_MAX * 4 || pieceHeight > UINT16_MAX * 4 || bits > 64 ||
+        samples > 16)
+        return Sized(wxBITMAP_TYPE_TIFF, width, height, kTiffPixelsPerByte); // refused by its sides, or the caller
+    const std::uint64_t rowBytes = (pieceWidth * bits * samples + 7) / 8;
+    const std::uint64_t pieces =
+        tiled ? ((width + pieceWidth - 1) / pieceWidth) * ((height + pieceHeight - 1) / pieceHeight) : 1;
+    const std::uint64_t decoded = pieces * pieceHeight * rowBytes;
+    std::uint64_t held = 0;
+    for (const std::uint64_t count : values[tiled ? 325 : 279])
+        held = std::min<std::uint64_t>(held + count, bytes.size());
+    const std::uint64_t ratio = TiffCodingRatio(compression, rowBytes);
+    if (held < decoded / ratio + (decoded % ratio != 0))
+        return Refused("its TIFF claims " + Sides(width, height) + " pixels of " + std::to_string(bits * samples) +
+                       " bits, " + std::to_string(decoded) + " bytes, in " + std::to_string(held) +
+                       " bytes of data coded " + std::to_string(compression));
     return Sized(wxBITMAP_TYPE_TIFF, width, height, kTiffPixelsPerByte);
 }
 
@@ -380,10 +443,6 @@ bool LooksLikeTga(Bytes bytes) {
     if (bytes.size() < 18) return false;
     const unsigned imageType = Byte(bytes, 2) & ~8u; // 8: run-length packed
     return Byte(bytes, 1) <= 1 && imageType >= 1 && imageType <= 3;
-}
-
-bool OneOf(unsigned value, std::initializer_list<unsigned> allowed) {
-    return std::find(allowed.begin(), allowed.end(), value) != allowed.end();
 }
 
 // The pixel sizes each kind allows, and a colour map where one is given: the

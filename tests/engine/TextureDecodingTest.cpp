@@ -271,6 +271,8 @@ TEST(TextureDecoding, AHeaderClaimingMorePixelsThanItsFileHoldsIsRefused) {
 namespace {
 
 using kt::Unreadable;
+using orvelle::testkit::Tiff;
+using orvelle::testkit::TiffEntry;
 
 std::string Le(std::uint32_t value, int bytes) {
     std::string out;
@@ -291,30 +293,6 @@ std::string Deflated(const std::string& bytes) {
               static_cast<uLong>(bytes.size()), 9);
     out.resize(size);
     return out;
-}
-
-// A little-endian TIFF of one directory. Each entry is (tag, type, values): one value of up to four bytes sits in
-// its entry, more go into the data before the directory. `pixels` comes first, at offset 8.
-struct TiffEntry {
-    std::uint16_t tag, type;
-    std::vector<std::uint32_t> values;
-};
-std::string Tiff(const std::string& pixels, const std::vector<TiffEntry>& entries) {
-    std::string data = pixels, directory = Le(static_cast<std::uint32_t>(entries.size()), 2);
-    for (const TiffEntry& e : entries) {
-        const int size = e.type == 3 ? 2 : 4;
-        std::string values;
-        for (std::uint32_t v : e.values) values += Le(v, size);
-        directory += Le(e.tag, 2) + Le(e.type, 2) + Le(static_cast<std::uint32_t>(e.values.size()), 4);
-        if (values.size() <= 4) {
-            directory += values + std::string(4 - values.size(), '\0');
-        } else {
-            directory += Le(static_cast<std::uint32_t>(8 + data.size()), 4);
-            data += values;
-        }
-    }
-    return "II*" + std::string(1, '\0') + Le(static_cast<std::uint32_t>(8 + data.size()), 4) + data + directory +
-           Le(0, 4);
 }
 
 // A TIFF of width x height whose samples are `bits` each, `samples` a pixel, deflated in one strip of `data`.

@@ -439,8 +439,8 @@ TEST_F(ProjectorPageTest, ARefusedPictureIsNamedByItsOwnKind) {
 
 // Each kind is held to what its coding gives a byte, as the engine holds it: a run-length bitmap with 1,024 rows of
 // the 4,096 it claims (runs give at most 128 pixels a byte), a 14 KB GIF claiming 16384x3500 (a flat colour's
-// codes give 1,300) and a 17,000-byte bitmap claiming 16384x4096 are refused with the reason; the densest real
-// pictures of each, flat colour, are measured and decode.
+// codes give 1,300), a 17,000-byte bitmap claiming 16384x4096 and TIFFs by their samples, coding and tiles are
+// refused with the reason; the densest real pictures of each, flat colour, are measured and decode.
 TEST_F(ProjectorPageTest, EachKindIsHeldToThePixelsItsCodingGivesAByte) {
     using namespace orvelle::testkit;
     const std::string gif = FlatGif(4096, 4096);
@@ -453,6 +453,30 @@ TEST_F(ProjectorPageTest, EachKindIsHeldToThePixelsItsCodingGivesAByte) {
         {"runs", BitmapClaiming(4096, 4096, 8, 1, FlatRuns(4096, 1024)), "its 4096 x 4096 pixels cannot lie in "},
         {"gif", GifClaiming(gif, 16384, 3500), "its GIF frame claims 16384 x 3500 pixels in "},
         {"rows", BitmapClaiming(16384, 4096, 24, 0, std::string(17000 - 54, '\x89')), "its BMP pixels need "},
+        // 17,000 bytes of a deflated 24-bit TIFF claiming 16384x4096, and a 16x16 one whose tile is 32768x32768.
+        {"tiff",
+         Tiff(std::string(16800, '\x78'), {{256, 4, {16384}},
+                                           {257, 4, {4096}},
+                                           {258, 3, {8, 8, 8}},
+                                           {259, 3, {8}},
+                                           {262, 3, {2}},
+                                           {273, 4, {8}},
+                                           {277, 3, {3}},
+                                           {278, 4, {4096}},
+                                           {279, 4, {16800}}}),
+         "its TIFF claims 16384 x 4096 pixels of 24 bits, "},
+        {"tile",
+         Tiff(std::string(900, '\x78'), {{256, 4, {16}},
+                                         {257, 4, {16}},
+                                         {258, 3, {8, 8, 8}},
+                                         {259, 3, {8}},
+                                         {262, 3, {2}},
+                                         {277, 3, {3}},
+                                         {322, 4, {32768}},
+                                         {323, 4, {32768}},
+                                         {324, 4, {8}},
+                                         {325, 4, {900}}}),
+         "its TIFF claims 16 x 16 pixels of 24 bits, 3221225472 bytes, "},
     };
     for (const auto& c : hostile) {
         SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvelle::testkit {
 
@@ -96,6 +97,31 @@ inline std::string GifClaiming(std::string gif, std::uint16_t width, std::uint16
     }
     if (at + 9 <= gif.size()) gif.replace(at + 5, 4, Little(width, 2) + Little(height, 2));
     return gif;
+}
+
+// A little-endian TIFF of one directory. Each entry is (tag, type, values): one value of up to four bytes sits in
+// its entry, more go into the data before the directory. `pixels` comes first, at offset 8.
+struct TiffEntry {
+    std::uint16_t tag, type;
+    std::vector<std::uint32_t> values;
+};
+inline std::string Tiff(const std::string& pixels, const std::vector<TiffEntry>& entries) {
+    std::string data = pixels, directory = hostile_detail::Little(static_cast<std::uint32_t>(entries.size()), 2);
+    for (const TiffEntry& e : entries) {
+        const int size = e.type == 3 ? 2 : 4;
+        std::string values;
+        for (std::uint32_t v : e.values) values += hostile_detail::Little(v, size);
+        directory += hostile_detail::Little(e.tag, 2) + hostile_detail::Little(e.type, 2) +
+                     hostile_detail::Little(static_cast<std::uint32_t>(e.values.size()), 4);
+        if (values.size() <= 4) {
+            directory += values + std::string(4 - values.size(), '\0');
+        } else {
+            directory += hostile_detail::Little(static_cast<std::uint32_t>(8 + data.size()), 4);
+            data += values;
+        }
+    }
+    return "II*" + std::string(1, '\0') + hostile_detail::Little(static_cast<std::uint32_t>(8 + data.size()), 4) +
+           data + directory + hostile_detail::Little(0, 4);
 }
 
 } // namespace orvelle::testkit
