@@ -1,6 +1,7 @@
 #include "XmlFiles.h"
 
 #include "FileReplacement.h"
+#include "XmlNodeReader.h"
 #include "XmlTreeReader.h"
 
 #include <wx/ffile.h>
@@ -100,11 +101,13 @@ Shape Scan(std::string_view bytes, int limit) {
     return count.shape;
 }
 
-bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label) {
-    document = wxXmlDocument();
+namespace {
+
+// Whether the scan lets the full read go ahead; the log says why not.
+bool PassesScan(std::string_view bytes, const wxString& label) {
     switch (Scan(bytes)) {
     case Shape::Readable:
-        break;
+        return true;
     case Shape::TooDeep:
         wxLogError("%s nests its elements deeper than %d levels and is not read.", label, kMaxDepth);
         return false;
@@ -118,9 +121,28 @@ bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& 
         wxLogError("%s could not be checked before reading and is not read.", label);
         return false;
     }
-    if (XmlTreeReader::Read(document, bytes) && document.GetRoot()) return true;
+    return false;
+}
+
+void LogUnreadable(const wxString& label) {
     wxLogError("%s is not a readable XML file.", label);
+}
+
+} // namespace
+
+bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label) {
     document = wxXmlDocument();
+    if (!PassesScan(bytes, label)) return false;
+    if (XmlTreeReader::Read(document, bytes) && document.GetRoot()) return true;
+    LogUnreadable(label);
+    document = wxXmlDocument();
+    return false;
+}
+
+bool ReadNodes(std::string_view bytes, XmlNodeListener& listener, const wxString& label) {
+    if (!PassesScan(bytes, label)) return false;
+    if (XmlNodeReader::Read(bytes, listener)) return true;
+    LogUnreadable(label);
     return false;
 }
 

@@ -7,6 +7,7 @@
 
 class wxXmlDocument;
 class wxXmlNode;
+class XmlNodeListener;
 
 namespace XmlFiles {
 
@@ -28,6 +29,10 @@ wxXmlNode* LoadStore(wxXmlDocument& document, const wxString& file, const wxStri
 
 // The same as Load for bytes already in memory; label names them in the log line.
 bool LoadBytes(wxXmlDocument& document, std::string_view bytes, const wxString& label);
+
+// The same checks and log lines as LoadBytes, the nodes handed to the listener as they are read rather than kept
+// in a tree. When false, what the listener was given is a part of no document.
+bool ReadNodes(std::string_view bytes, XmlNodeListener& listener, const wxString& label);
 
 // What a scan before the full read finds in the bytes. A text that is no XML
 // at all is Readable: the full read refuses it with the parser's own message.

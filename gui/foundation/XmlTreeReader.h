@@ -1,13 +1,9 @@
 #pragma once
 // Builds the toolkit's XML tree from bytes in one pass of the parser, in time
-// linear in their size. The toolkit's own read hands the parser a kilobyte at
-// a time, and the parser reads a token that spans pieces again from its start
-// with every piece; the toolkit then joins a text's pieces by copying the text
-// so far for each. So one long attribute, comment or text cost time quadratic
-// in its length. The tree is the one the toolkit's read gives: text made only
-// of blanks and line breaks left out, comments, CDATA sections, processing
-// instructions, the document type and the declaration's version and encoding
-// kept, every node with its line.
+// linear in their size (XmlNodeReader). The tree is the one the toolkit's read
+// gives: text made only of blanks and line breaks left out, comments, CDATA
+// sections, processing instructions, the document type and the declaration's
+// version and encoding kept, every node with its line.
 
 #include <string_view>
 
