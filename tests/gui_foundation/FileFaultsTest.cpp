@@ -168,7 +168,7 @@ public:
              }},
             {".skm document", "materialDocument", "", "Oak.skm",
              [](const fs::path& file) {
-                 wxXmlDocument document;
+                 SkmDocument document;
                  return ReadSkmDocument(wxString(file.string()), document);
              }},
         };

@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,35 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Rewrites an archive so that its directory names its first entry `times` times over (at most 65,535), each record
+// pointing at the one stored copy: a few bytes of directory a time.
+inline void RepeatFirstInDirectory(const std::filesystem::path& path, unsigned times) {
+    const std::string bytes = ReadBytes(path);
+    const auto number = [&](std::size_t at, int size) {
+        std::uint32_t value = 0;
+        for (int i = size - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+        return value;
+    };
+    const auto put = [](std::string& out, std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    };
+    constexpr std::size_t kEndRecord = 22;
+    const std::size_t end = bytes.size() - kEndRecord;
+    if (bytes.size() < kEndRecord || number(end, 4) != 0x06054b50 || times > 0xFFFF)
+        throw std::runtime_error("no plain end of directory in " + path.string());
+    const std::size_t directory = number(end + 16, 4);
+    const std::size_t record = 46 + number(directory + 28, 2) + number(directory + 30, 2) + number(directory + 32, 2);
+    std::string out = bytes.substr(0, directory);
+    for (unsigned i = 0; i < times; ++i) out += bytes.substr(directory, record);
+    out += bytes.substr(end, 8);
+    put(out, times, 2);
+    put(out, times, 2);
+    put(out, static_cast<std::uint32_t>(record * times), 4);
+    put(out, static_cast<std::uint32_t>(directory), 4);
+    put(out, 0, 2);
+    WriteBytes(path, out);
 }
 
 // Overwrites the first occurrence of `find` in the file with bytes of `with`.
