@@ -67,6 +67,15 @@
     X(MenuMaterialEditor, "")                                                                                         \
     X(MenuViewTool, "")                                                                                               \
     X(MenuOptions, "")                                                                                                \
+    /* The host's toolbar: the one command text the menu lacks, and each command's tip (tooltip and status text). */ \
+    X(ToolbarSelectMaterial, "")                                                                                      \
+    X(TipRender, "")                                                                                                  \
+    X(TipPointLightTool, "")                                                                                          \
+    X(TipSpotLightTool, "")                                                                                           \
+    X(TipLightEditor, "")                                                                                             \
+    X(TipSelectMaterial, "")                                                                                          \
+    X(TipOptions, "")                                                                                                 \
+    X(TipViewTool, "")                                                                                                \
     X(CurrentView, "")
 // clang-format on
 

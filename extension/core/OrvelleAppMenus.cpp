@@ -48,22 +48,23 @@ constexpr MenuEntry kMenuItems[] = {
     {iface::TextId::MenuOptions, Procedure::Options},
 };
 
+// The toolbar's commands: a text, an icon and a tip (its tooltip and status text), the texts worded by the GUI library
+// in the user's language as the menu's are.
 struct ToolbarEntry {
-    const char* text;
+    iface::TextId text;
     const char* icon;
-    const char* tip;
+    iface::TextId tip;
     Procedure procedure;
 };
 
 constexpr ToolbarEntry kToolbarItems[] = {
-    {"Render", "render_icon.png", "Open Orvelle Render", Procedure::Render},
-    {"Point Light Tool", "omni_icon.png", "Add new Orvelle Point Lights", Procedure::PointLight},
-    {"Spot Light Tool", "spot_icon.png", "Add new Orvelle Spot Lights", Procedure::SpotLight},
-    {"Light Editor", "light_dialog.png", "Open Orvelle Light Editor", Procedure::LightEditor},
-    {"Select Material", "select_mat.png", "Select a material in the model to edit in Orvelle Material Editor",
-     Procedure::Material},
-    {"Options", "options.png", "Open Orvelle Options", Procedure::Options},
-    {"View Tool", "view_tool.png", "Position the scene's view", Procedure::View},
+    {iface::TextId::MenuRender, "render_icon.png", iface::TextId::TipRender, Procedure::Render},
+    {iface::TextId::MenuPointLightTool, "omni_icon.png", iface::TextId::TipPointLightTool, Procedure::PointLight},
+    {iface::TextId::MenuSpotLightTool, "spot_icon.png", iface::TextId::TipSpotLightTool, Procedure::SpotLight},
+    {iface::TextId::MenuLightEditor, "light_dialog.png", iface::TextId::TipLightEditor, Procedure::LightEditor},
+    {iface::TextId::ToolbarSelectMaterial, "select_mat.png", iface::TextId::TipSelectMaterial, Procedure::Material},
+    {iface::TextId::MenuOptions, "options.png", iface::TextId::TipOptions, Procedure::Options},
+    {iface::TextId::MenuViewTool, "view_tool.png", iface::TextId::TipViewTool, Procedure::View},
 };
 
 constexpr int kToolbarNeverShown = -1;
@@ -187,10 +188,21 @@ VALUE AddItem(VALUE menu, const char* text, Procedure procedure, OrvelleApp* app
     return CallWithBlock(menu, ruby::RubyDictionary::Instance()->id_add_item, 1, argv, BlockOf(procedure), app);
 }
 
+// A Ruby literal of the text: inside single quotes only the backslash and the quote are special.
+std::string SingleQuoted(const std::string& text) {
+    std::string literal = "'";
+    for (const char c : text) {
+        if (c == '\\' || c == '\'') literal += '\\';
+        literal += c;
+    }
+    return literal + "'";
+}
+
 VALUE MakeCommand(const char* text, Procedure procedure, OrvelleApp* app) {
     if (ruby::ActiveRubyApi() == ruby::RubyApi::Ruby18) {
-        // The menu texts are fixed texts of ours, so they stand in the expression as literals.
-        const std::string source = std::string("lambda { |&procedure| UI::Command.new(\"") + text + "\", &procedure) }";
+        // The text stands in the expression as a literal: worded in the user's language, it may hold any character.
+        const std::string source =
+            std::string("lambda { |&procedure| UI::Command.new(") + SingleQuoted(text) + ", &procedure) }";
         return Iterate(IterateCommandMaker, reinterpret_cast<VALUE>(source.c_str()), BlockOf(procedure), app);
     }
     SmartRubyPointer commandClass(app->Values(), ruby::RubyEval("UI::Command"));
@@ -200,7 +212,8 @@ VALUE MakeCommand(const char* text, Procedure procedure, OrvelleApp* app) {
                          app);
 }
 
-void DecorateCommand(SmartRubyPointer& command, const std::string& imagesFolder, const char* icon, const char* tip) {
+void DecorateCommand(SmartRubyPointer& command, const std::string& imagesFolder, const char* icon,
+                     const std::string& tip) {
     const ruby::RubyDictionary* d = ruby::RubyDictionary::Instance();
     const std::string picture = imagesFolder + "/" + icon;
     command.Call(d->id_large_icon_set, picture);
@@ -228,8 +241,8 @@ void OrvelleApp::BuildMenus() {
     SmartRubyPointer toolbar(values_.get(), ruby::RubyEval("UI::Toolbar.new(\"Orvelle\")"));
     SmartRubyPointer command(values_.get());
     for (const ToolbarEntry& item : kToolbarItems) {
-        command = MakeCommand(item.text, item.procedure, this);
-        DecorateCommand(command, images, item.icon, item.tip);
+        command = MakeCommand(ToNarrow(gui_->Word(item.text)).c_str(), item.procedure, this);
+        DecorateCommand(command, images, item.icon, ToNarrow(gui_->Word(item.tip)));
         toolbar.Call(dictionary_->id_add_item, command);
     }
     int state = 0;

@@ -181,6 +181,22 @@ const char* EnglishWording(TextId id) {
         return wxTRANSLATE("View Tool");
     case TextId::MenuOptions:
         return wxTRANSLATE("Options");
+    case TextId::ToolbarSelectMaterial:
+        return wxTRANSLATE("Select Material");
+    case TextId::TipRender:
+        return wxTRANSLATE("Open Orvelle Render");
+    case TextId::TipPointLightTool:
+        return wxTRANSLATE("Add new Orvelle Point Lights");
+    case TextId::TipSpotLightTool:
+        return wxTRANSLATE("Add new Orvelle Spot Lights");
+    case TextId::TipLightEditor:
+        return wxTRANSLATE("Open Orvelle Light Editor");
+    case TextId::TipSelectMaterial:
+        return wxTRANSLATE("Select a material in the model to edit in Orvelle Material Editor");
+    case TextId::TipOptions:
+        return wxTRANSLATE("Open Orvelle Options");
+    case TextId::TipViewTool:
+        return wxTRANSLATE("Position the scene's view");
     case TextId::CurrentView:
         return wxTRANSLATE("<Current View>");
     }

@@ -737,8 +737,9 @@ TEST_F(FrenchWindowsTest, ARenderThatWentWrongSaysWhatInFrench) {
     window->Destroy();
 }
 
-// What the add-on puts in the host's windows is French too: its entries in the Plugins menu, made at its start, and
-// the current view the render window's Cameras menu offers.
+// What the add-on puts in the host's windows is French too: its entries in the Plugins menu and its toolbar's
+// commands (text, tooltip and status text), made at its start, and the current view the render window's Cameras menu
+// offers.
 TEST_F(FrenchWindowsTest, TheAddOnsEntriesInTheHostsMenusAreInFrench) {
     orvelle::testkit::AddOnInRoom started;
     ASSERT_TRUE(started.Open("$french_menus_owner"));
@@ -750,6 +751,22 @@ TEST_F(FrenchWindowsTest, TheAddOnsEntriesInTheHostsMenusAreInFrench) {
     const wxString menu = wxString::FromUTF8(std::string(RSTRING_PTR(texts), RSTRING_LEN(texts)));
     EXPECT_EQ(menu, wxString::FromUTF8("Rendu\nOutil lumière ponctuelle\nOutil projecteur\nÉditeur de lumières\n"
                                        "Matériaux\nOutil de vue\nOptions"));
+    // Each command of the toolbar its start made, as text | tooltip | status text.
+    texts = Eval(
+        "UI._state.toolbars['Orvelle'].items.compact.map { |c| "
+        "[c.menu_text, c.tooltip, c.status_bar_text].join(' | ') }.join(\"\\n\")");
+    const auto command = [](const std::string& text, const std::string& tip) {
+        return text + " | " + tip + " | " + tip + "\n";
+    };
+    EXPECT_EQ(std::string(RSTRING_PTR(texts), RSTRING_LEN(texts)) + "\n",
+              command("Rendu", "Ouvrir le rendu Orvelle") +
+                  command("Outil lumière ponctuelle", "Ajouter des lumières ponctuelles Orvelle") +
+                  command("Outil projecteur", "Ajouter des projecteurs Orvelle") +
+                  command("Éditeur de lumières", "Ouvrir l'éditeur de lumières Orvelle") +
+                  command("Choisir un matériau",
+                          "Choisir dans le modèle un matériau à modifier dans l'éditeur de matériaux Orvelle") +
+                  command("Options", "Ouvrir les options Orvelle") +
+                  command("Outil de vue", "Placer la vue de la scène"));
     started.app->GetGuiInterop()->WordText = nullptr;
     started.Close();
     wchar_t page[256] = {};
