@@ -59,6 +59,7 @@ ovController::ovController(wxWindow* parent)
     MakeLogWindowTheLog();
     SetExtraStyle(wxWS_EX_BLOCK_EVENTS);
     Bind(wxEVT_CLOSE_WINDOW, &ovController::OnClose, this);
+    Bind(ovEVT_MODEL_CHANGED, &ovController::OnModelChanged, this);
     uiHelper = new UIHelper;
     idleTimer = new wxTimer(this, kIdleTimerId);
     idleTimer->Start(100);
@@ -334,6 +335,10 @@ void ovController::RefreshWindows(orvelle::iface::ISketchupContext* context) {
     if (renderWindow && renderWindow->GetContext() == context) renderWindow->ReadModelAgain();
     if (materialEditor && materialEditor->GetContext() == context) materialEditor->ReadModelAgain();
     if (lightEditor && lightEditor->GetContext() == context) lightEditor->ReadModelAgain();
+}
+
+void ovController::OnModelChanged(wxCommandEvent& event) {
+    RefreshWindows(static_cast<orvelle::iface::ISketchupContext*>(event.GetClientData()));
 }
 
 void ovController::SetWindowIcon() {

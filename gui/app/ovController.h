@@ -74,6 +74,8 @@ private:
     void OnFocusHost(wxCommandEvent& event);
     void OnRenderMessage(wxCommandEvent& event);
     void OnRenderQuestion(wxCommandEvent& event);
+    // A window changed the model by an action of its own: every window of that context shows it.
+    void OnModelChanged(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnRenderWindowClose(wxCloseEvent& event);
     void OnMaterialEditorClose(wxCloseEvent& event);

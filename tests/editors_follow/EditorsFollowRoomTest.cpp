@@ -12,6 +12,7 @@
 #include "ColorChannelEdit.h"
 #include "Context.h"
 #include "DialogAnswers.h"
+#include "EditorShowsModel.h"
 #include "EngineTestSupport.h"
 #include "EventPump.h"
 #include "GuiExports.h"
@@ -40,7 +41,11 @@
 #include "TestWait.h"
 #include "ToolkitEnvironment.h"
 #include "UserInput.h"
+#include "AlphaChannelEdit.h"
 #include "BaseChannelEdit.h"
+#include "BumpChannelEdit.h"
+#include "IChannel.h"
+#include "RenderNumbers.h"
 #include "ovLightStandard.h"
 #include "LightBase.h"
 #include "ovMaterialPreview.h"
@@ -51,6 +56,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/aui/auibook.h>
+#include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clrpicker.h>
@@ -159,6 +165,26 @@ protected:
         ovOnyxButton* item = MenuItem(sub->GetColumn(), name);
         ASSERT_NE(item, nullptr) << name;
         item->Click();
+    }
+
+    // Material Tools > Reset All, answered as given.
+    void ResetAll(MaterialOnyx* editor, int answer) {
+        answers.Button(answer);
+        editor->GetToolsMenu()->Click();
+        ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
+        ASSERT_NE(item, nullptr);
+        item->Click();
+        editor->GetToolsMenu()->GetDropDown()->Hide();
+        PumpEvents();
+    }
+
+    // The alpha of a channel of the room's material of that name, as the model holds it now.
+    float AlphaOf(const wchar_t* name, int channel) {
+        const reference_pointer<orvelle::iface::ITemplateMaterial> material(
+            context->GetSceneIterator()->FindMaterial(name));
+        orvelle::iface::IChannel* held = material ? material->GetChannel(channel) : nullptr;
+        EXPECT_NE(held, nullptr);
+        return held ? held->GetAlpha() : -1;
     }
 
     // The picture files the engine was given for the last preview.
@@ -400,6 +426,144 @@ TEST_F(EditorsFollowRoomTest, TheMaterialEditorFollowsAMaterialRecolouredInTheMo
         EXPECT_EQ(picker->GetColour(), c.shown);
         ASSERT_TRUE(image.IsOk());
         EXPECT_TRUE(c.looks(Middle(image))) << Named(Middle(image));
+    }
+}
+
+// After each action the material editor runs on the model itself (a template, a lock, a style, Material Tools >
+// Reset All), every field shows what the model holds, whatever the user did before it; an edit made then goes into
+// the channel the material now uses, not into one it used before.
+TEST_F(EditorsFollowRoomTest, EveryFieldShowsTheModelAfterEachActionOfTheEditorOnIt) {
+    const wxString picture = wxString::FromUTF8(TestFolder()) + "/reset.png";
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    OpeningPreviewEnds(editor);
+    MaterialChannelEdit* page = editor->GetChannelPanel();
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } steps[] = {
+        {"template Light > Glow",
+         [&] {
+             ChooseTemplate(editor, "Light", "Glow");
+         }},
+        {"the colour unlocked",
+         [&] {
+             Click(page->GetColorPanel()->GetLockButton());
+         }},
+        {"a picture as the colour's style",
+         [&] {
+             answers.Path(picture);
+             Choose(page->GetColorPanel()->GetStyleList(), BaseChannelEdit::TextureStyle);
+         }},
+        {"the bump unlocked",
+         [&] {
+             Click(page->GetBumpPanel()->GetLockButton());
+         }},
+        {"Reset All answered No",
+         [&] {
+             ResetAll(editor, wxID_NO);
+         }},
+        {"Reset All answered Yes",
+         [&] {
+             ResetAll(editor, wxID_YES);
+         }},
+        {"template Glass > Clear Glass",
+         [&] {
+             ChooseTemplate(editor, "Glass", "Clear Glass");
+         }},
+        {"the reflection unlocked",
+         [&] {
+             Click(page->GetReflectionPanel()->GetLockButton());
+         }},
+        {"Reset All answered Yes again",
+         [&] {
+             ResetAll(editor, wxID_YES);
+         }},
+        {"template Light > Glow again",
+         [&] {
+             ChooseTemplate(editor, "Light", "Glow");
+         }},
+        {"Reset All answered Yes after it",
+         [&] {
+             ResetAll(editor, wxID_YES);
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.action();
+        PumpEvents();
+        EXPECT_EQ(WhereEditorDiffersFromModel(*editor), "");
+    }
+    EXPECT_TRUE(answers.AllUsed());
+    SaveScreen(editor, "editors_follow_after_reset_all");
+
+    // The material is no emitter any more: the alpha typed goes into the channel it uses now.
+    const float radiance = AlphaOf(L"Plaster", orvelle::iface::ChannelRadiance);
+    TypeValue(page->GetAlphaPanel()->GetAlphaSpinner()->GetTextField(), "40");
+    EXPECT_NEAR(AlphaOf(L"Plaster", orvelle::iface::ChannelDiffuse), 0.4f, 0.001f);
+    EXPECT_EQ(AlphaOf(L"Plaster", orvelle::iface::ChannelRadiance), radiance);
+    EXPECT_EQ(WhereEditorDiffersFromModel(*editor), "");
+}
+
+// A picture typed, or a colour picked, in a channel locked to the modeller's material changes that material: every
+// other channel locked to it shows the new picture or colour at once.
+TEST_F(EditorsFollowRoomTest, AValueTypedOnALockedChannelShowsInEveryChannelLockedToTheSameMaterial) {
+    const wxString folder = wxString::FromUTF8(TestFolder()) + "/locked";
+    ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString pictures[] = {folder + "/first.png", folder + "/second.png"};
+    for (const wxString& picture : pictures) ASSERT_TRUE(wxImage(8, 8).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    // The modeller's material wears a picture, which each channel locked to it shows.
+    Eval("$m.materials['Plaster'].texture = '" + pictures[0].utf8_string() + "'");
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    OpeningPreviewEnds(editor);
+    MaterialChannelEdit* page = editor->GetChannelPanel();
+    BaseChannelEdit* panels[] = {page->GetColorPanel(), page->GetReflectionPanel(), page->GetBumpPanel()};
+    for (BaseChannelEdit* panel : panels)
+        if (!panel->IsLocked()) Click(panel->GetLockButton());
+    PumpEvents();
+    ASSERT_EQ(WhereEditorDiffersFromModel(*editor), "");
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } cases[] = {
+        {"a picture typed on the colour channel",
+         [&] {
+             TypeValue(page->GetColorPanel()->GetTexturePicker()->GetTextField(), pictures[1]);
+         }},
+        {"a picture typed on the reflection channel, the colour unlocked",
+         [&] {
+             Click(page->GetColorPanel()->GetLockButton());
+             TypeValue(page->GetReflectionPanel()->GetTexturePicker()->GetTextField(), pictures[0]);
+         }},
+        {"a picture typed on the bump channel",
+         [&] {
+             TypeValue(page->GetBumpPanel()->GetTexturePicker()->GetTextField(), pictures[1]);
+         }},
+        {"the colour locked again and its picture typed",
+         [&] {
+             Click(page->GetColorPanel()->GetLockButton());
+             TypeValue(page->GetColorPanel()->GetTexturePicker()->GetTextField(), pictures[0]);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.action();
+        PumpEvents();
+        EXPECT_EQ(WhereEditorDiffersFromModel(*editor), "");
+    }
+    // A colour picked on the colour channel, the modeller's picture let go of: the reflection, locked to the same
+    // material, shows it.
+    Eval("$m.materials['Plaster'].texture = nil");
+    PumpEvents();
+    ASSERT_TRUE(page->GetColorPanel()->IsLocked() && page->GetReflectionPanel()->IsLocked());
+    for (const wxColour& colour : {wxColour(200, 30, 30), wxColour(30, 30, 200)}) {
+        SCOPED_TRACE(colour.GetAsString().utf8_string());
+        Pick(page->GetColorPanel()->GetColourPicker(), colour);
+        PumpEvents();
+        EXPECT_EQ(page->GetReflectionPanel()->GetColour().GetAsString(), colour.GetAsString());
+        EXPECT_EQ(WhereEditorDiffersFromModel(*editor), "");
     }
 }
 

@@ -47,16 +47,19 @@ bool InstallLibraryFile(wxWindow* parent, const wxString& zipPath, orvelle::ifac
     return true;
 }
 
-void ImportMaterialAttributes(wxWindow* parent, orvelle::iface::ISketchupContext* context) {
+void ImportMaterialAttributes(wxWindow* parent, orvelle::iface::ISketchupContext* context,
+                              const std::function<void()>& showImported) {
     wxDirDialog dialog(parent, _("Select the directory to import..."), wxEmptyString, wxDD_DEFAULT_STYLE,
                        wxDefaultPosition, wxDefaultSize, "wxDirCtrl");
     if (dialog.ShowModal() != wxID_OK) return;
-    ImportMaterialAttributesFrom(parent, dialog.GetPath(), context);
+    ImportMaterialAttributesFrom(parent, dialog.GetPath(), context, showImported);
 }
 
-int ImportMaterialAttributesFrom(wxWindow* parent, const wxString& folder, orvelle::iface::ISketchupContext* context) {
+int ImportMaterialAttributesFrom(wxWindow* parent, const wxString& folder, orvelle::iface::ISketchupContext* context,
+                                 const std::function<void()>& showImported) {
     const int count = UndoableEdit("(ov) Import SketchUp Material Attributes", context,
                                    [&] { return ImportSkmFolder(folder, context); });
+    if (showImported) showImported();
     ovMessageDialog done(parent, wxID_ANY, _("SketchUp attributes imported..."),
                          wxString::Format("%d", count) + _(" materials imported."), wxOK);
     done.ShowModal("ImportAttributes");

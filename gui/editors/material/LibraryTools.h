@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 class ovLibraryIconic;
 class wxWindow;
 
@@ -22,7 +24,9 @@ bool InstallLibraryFile(wxWindow* parent, const wxString& zipPath, orvelle::ifac
                         ovLibraryIconic* libraryTab);
 
 // Asks for a folder, then imports from it (below).
-void ImportMaterialAttributes(wxWindow* parent, orvelle::iface::ISketchupContext* context);
-// Imports every material file of the folder in one undo step and says how many
-// were read. Answers that number.
-int ImportMaterialAttributesFrom(wxWindow* parent, const wxString& folder, orvelle::iface::ISketchupContext* context);
+void ImportMaterialAttributes(wxWindow* parent, orvelle::iface::ISketchupContext* context,
+                              const std::function<void()>& showImported = {});
+// Imports every material file of the folder in one undo step, runs `showImported` (the windows show what the model
+// now holds) and says how many were read. Answers that number.
+int ImportMaterialAttributesFrom(wxWindow* parent, const wxString& folder, orvelle::iface::ISketchupContext* context,
+                                 const std::function<void()>& showImported = {});

@@ -221,6 +221,14 @@ void MaterialBase::ReadModelAgain() {
     preview->RestartOnNextTurn();
 }
 
+void MaterialBase::ShowModelEverywhere() {
+    wxCommandEvent changed(ovEVT_MODEL_CHANGED, GetId());
+    changed.SetEventObject(this);
+    changed.SetClientData(context);
+    wxWindow* owner = GetParent();
+    if (!owner || !owner->GetEventHandler()->ProcessEvent(changed)) ReadModelAgain();
+}
+
 void MaterialBase::UpdateTypeDisplay() {
     if (!material) return;
     HandPagesMaterial();
@@ -295,9 +303,9 @@ void MaterialBase::OnTemplateChosen(wxCommandEvent& event) {
         type = recipe->GetType();
         material->SetType(type);
         recipe->ApplyTo(material.get());
-        UpdateTypeDisplay();
-        preview->Restart();
     });
+    // The preview restarts as the editor reads the material again.
+    ShowModelEverywhere();
 }
 
 void MaterialBase::OnEditSceneMaterial(wxCommandEvent& event) {
@@ -317,5 +325,5 @@ void MaterialBase::OnInstallLibrary(wxCommandEvent&) {
 }
 
 void MaterialBase::OnImportAttributes(wxCommandEvent&) {
-    ImportMaterialAttributes(this, context);
+    ImportMaterialAttributes(this, context, [this] { ShowModelEverywhere(); });
 }

@@ -37,6 +37,11 @@ public:
     // preview), writing nothing.
     void ReadModelAgain();
 
+    // After an action of the editor's own on the model (a template, an import, Reset All), every open window of the
+    // context shows what the model now holds: the controller that owns the editor has them read it again, or, with
+    // no controller, the editor reads it itself.
+    void ShowModelEverywhere();
+
     // Refreshes the pages, the material's name and the type line.
     void UpdateTypeDisplay();
     // Marks the material as edited by hand; the channel panel runs this inside

@@ -261,6 +261,12 @@ void MaterialChannelEdit::UnlinkBehindLockedColour(BaseChannelEdit* panel, IChan
     updating = was;
 }
 
+// A write through a linked channel changed the host material, which every other channel linked to it shows: they
+// show it now, not when the material is next read.
+void MaterialChannelEdit::ShowOtherLinkedChannels(IChannel* written) {
+    if (written->IsLinked()) UpdateFromMaterial();
+}
+
 wxString MaterialChannelEdit::AskTextureFile() {
     const PathsManager* paths = PathsManager::Get();
     const wxString folder = paths ? paths->GetLastDirectory(wxString(), "Material") : wxString();
@@ -337,6 +343,7 @@ void MaterialChannelEdit::ColourEdit(ColorChannelEdit* panel, const char* label,
         float red = 0, green = 0, blue = 0;
         ChannelsFromColour(panel->GetColour(), red, green, blue);
         channel->SetColor(red, green, blue);
+        ShowOtherLinkedChannels(channel.get());
         Edited();
     });
 }
@@ -349,6 +356,7 @@ void MaterialChannelEdit::TextureEdit(BaseChannelEdit* panel, const char* label,
         if (unlinks) UnlinkBehindLockedColour(panel, channel.get());
         const wxString path = panel->GetTexturePath();
         channel->SetTexture(path.wc_str());
+        ShowOtherLinkedChannels(channel.get());
         Edited();
     });
 }

@@ -97,6 +97,8 @@ private:
     // channel: its link to the host material is cut first, and the panel's
     // lock shows it.
     void UnlinkBehindLockedColour(BaseChannelEdit* panel, orvelle::iface::IChannel* channel);
+    // After a colour or texture written through a linked channel, the panels show the host material again.
+    void ShowOtherLinkedChannels(orvelle::iface::IChannel* written);
     // The user's texture file, or empty when cancelled.
     wxString AskTextureFile();
 

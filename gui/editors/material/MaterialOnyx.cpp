@@ -159,6 +159,9 @@ void MaterialOnyx::OnResetAll(wxCommandEvent&) {
     if (question.ShowModal() != wxID_YES) return;
     orvelle::iface::ISketchupContext* context = GetContext();
     const reference_pointer<orvelle::iface::ISceneIterator> scene(context ? context->GetSceneIterator() : nullptr);
+    if (!scene) return;
     // The user asked for it: one step, which one Undo takes back whole.
-    if (scene) UndoableEdit("(ov) Reset All Materials", context, [&] { scene->ResetAllMaterials(); });
+    UndoableEdit("(ov) Reset All Materials", context, [&] { scene->ResetAllMaterials(); });
+    // The material shown was reset too, maybe to another type whose channels the panels now edit.
+    ShowModelEverywhere();
 }
