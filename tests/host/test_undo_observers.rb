@@ -30,6 +30,21 @@ class UndoObserversTest < HostTest
     assert_empty Host.undo_steps
   end
 
+  def test_undo_puts_a_deleted_dictionary_or_key_back_where_it_was
+    m = model
+    %w[A B C].each { |d| m.set_attribute(d, "x", 1) }
+    %w[x y z].each { |k| m.set_attribute("B", k, 2) }
+    file = -> { Sketchup::ModelFile::Writer.new(m).document.to_s }
+    before = file.call
+    m.attribute_dictionaries.delete("B")
+    Host.undo
+    assert_equal %w[A B C], m.attribute_dictionaries.map(&:name)
+    m.attribute_dictionary("B").delete_key("y")
+    Host.undo
+    assert_equal %w[x y z], m.attribute_dictionary("B").keys
+    assert_equal before, file.call, "the model as it was, its file byte for byte"
+  end
+
   def test_undo_restores_previous_values_and_abort_discards
     m = model
     m.set_attribute("Orvelle", "IgnoreAllDefinitionVisibility", false)

@@ -58,9 +58,16 @@ module Sketchup
         dict.delete_key(key)
         return true
       end
+      at = @dicts.keys.index(dict.name)
       @dicts.delete(dict.name)
-      journal("Delete Attribute", -> { @dicts.delete(dict.name) }) { @dicts[dict.name] = dict }
+      journal("Delete Attribute", -> { @dicts.delete(dict.name) }) { Entity._put_back(@dicts, at, dict.name, dict) }
       true
+    end
+
+    # Undo puts a deleted entry back where it was, so the model is as it was before, its file byte for byte.
+    def self._put_back(hash, at, key, value)
+      pairs = hash.to_a.insert([at, hash.size].min, [key, value])
+      hash.replace(pairs.to_h)
     end
 
     # The model file reads and writes dictionaries whole.
@@ -117,8 +124,9 @@ module Sketchup
     def delete_key(key)
       key = key.to_s
       return nil unless @values.key?(key)
+      at = @values.keys.index(key)
       old = @values.delete(key)
-      journal("Delete Attribute", -> { @values.delete(key) }) { @values[key] = old }
+      journal("Delete Attribute", -> { @values.delete(key) }) { Entity._put_back(@values, at, key, old) }
       old
     end
 
