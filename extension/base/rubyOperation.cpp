@@ -50,7 +50,7 @@ void rubyOperation::Push(const char* name) {
     names_.emplace_back(name ? name : "");
     if (names_.size() != 1 || !ModelIsValid()) return;
     try {
-        StartInHost();
+        StartInHost(names_.front());
     } catch (...) {
         // The host opened nothing, so no commit may follow for this start.
         names_.pop_back();
@@ -58,11 +58,11 @@ void rubyOperation::Push(const char* name) {
     }
 }
 
-void rubyOperation::StartInHost() {
+void rubyOperation::StartInHost(const std::string& name) {
     if (dictionary_->majorVersion >= 7)
-        model_.Call(dictionary_->id_start_operation, names_.front(), true);
+        model_.Call(dictionary_->id_start_operation, name, true);
     else
-        model_.Call(dictionary_->id_start_operation, names_.front());
+        model_.Call(dictionary_->id_start_operation, name);
 }
 
 void rubyOperation::CommitOperation() {
@@ -79,6 +79,12 @@ void rubyOperation::Pop() {
 }
 
 rubyOperation::TakenBack::TakenBack(rubyOperation& operation, const char* name) : operation_(operation) {
+    if (operation_.setAside_) {
+        if (!operation_.ModelIsValid()) return;
+        operation_.StartInHost(name ? name : "");
+        ownHostStep_ = true;
+        return;
+    }
     const bool outermost = operation_.names_.empty();
     operation_.Push(name);
     if (outermost) operation_.takeBack_ = true;
@@ -86,7 +92,27 @@ rubyOperation::TakenBack::TakenBack(rubyOperation& operation, const char* name) 
 
 rubyOperation::TakenBack::~TakenBack() {
     try {
-        operation_.Pop();
+        if (!ownHostStep_) {
+            operation_.Pop();
+        } else if (operation_.ModelIsValid()) {
+            operation_.model_.Call(operation_.dictionary_->id_abort_operation);
+        }
+    } catch (...) {
+        // A scope ends on an error's way out as well: the error that brought it here is the one told.
+    }
+}
+
+rubyOperation::StepSetAside::StepSetAside(rubyOperation& operation) : operation_(operation) {
+    if (operation_.names_.empty() || operation_.setAside_ || !operation_.ModelIsValid()) return;
+    operation_.model_.Call(operation_.dictionary_->id_commit_operation);
+    operation_.setAside_ = setAside_ = true;
+}
+
+rubyOperation::StepSetAside::~StepSetAside() {
+    if (!setAside_) return;
+    operation_.setAside_ = false;
+    try {
+        if (!operation_.names_.empty() && operation_.ModelIsValid()) operation_.StartInHost(operation_.names_.front());
     } catch (...) {
         // A scope ends on an error's way out as well: the error that brought it here is the one told.
     }

@@ -48,6 +48,25 @@ public:
 
     private:
         rubyOperation& operation_;
+        // Opened at the host beside a step set aside, and taken back there.
+        bool ownHostStep_ = false;
+    };
+
+    // The step open at the host set aside for edits of a moment it must not hold, while it holds no edit yet (a
+    // render's, before anything of the render moved in the model): the host closes it, holding nothing, so it keeps
+    // no step of it, and it opens again under its name when the scope ends. Meanwhile each TakenBack is the host's
+    // operation of its own, taken back whole, so what the scope edits for a moment leaves no step. Nothing when no
+    // step is open.
+    class StepSetAside {
+    public:
+        explicit StepSetAside(rubyOperation& operation);
+        StepSetAside(const StepSetAside&) = delete;
+        StepSetAside& operator=(const StepSetAside&) = delete;
+        ~StepSetAside();
+
+    private:
+        rubyOperation& operation_;
+        bool setAside_ = false;
     };
 
 private:
@@ -55,13 +74,15 @@ private:
     // starts and commits stay balanced.
     bool ModelIsValid() const;
     void Push(const char* name);
-    void StartInHost();
+    void StartInHost(const std::string& name);
     // Pops one name; the last one closes the host's operation: committed, or taken
     // back when a TakenBack opened it.
     void Pop();
 
     std::vector<std::string> names_;
     bool takeBack_ = false;
+    // The open step is closed at the host for a while (StepSetAside).
+    bool setAside_ = false;
     SmartRubyPointer model_;
 };
 

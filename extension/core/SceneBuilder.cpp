@@ -17,9 +17,11 @@
 #include "StringUtils.h"
 #include "TextError.h"
 #include "TheaHelper.h"
+#include "rubyOperation.h"
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -82,6 +84,11 @@ RenderOperation* SceneBuilder::CreateRenderOperation(bool rebuild, int mode, int
 }
 
 bool SceneBuilder::BuildScene(int mode, int threads, iface::TextId partialFailure, iface::TextId failure, bool& built) {
+    // What the build edits for a moment (the modeller's pictures written out for the engine) is no step of the
+    // render's: that holds nothing until the render moves something in the model, as an animation's physics does.
+    std::optional<ruby::rubyOperation::StepSetAside> setAside;
+    if (!(frames_->IsAnimated() && frames_->GetPhysics()))
+        if (ruby::rubyOperation* steps = ruby::rubyOperation::OfModel(context_->GetModel())) setAside.emplace(*steps);
     const reference_pointer<RenderOperation> operation(CreateRenderOperation(rebuild_, mode, threads));
     bool threw = true;
     built = false;
