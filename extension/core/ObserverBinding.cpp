@@ -71,11 +71,13 @@ VALUE OnTransaction(VALUE, VALUE) {
 
 namespace {
 
-// A flag that is up already is not written again: the host makes a step of every write, and one that changes
-// nothing would be an undo step of no one's action (after the modeller's own edit, or on opening a model).
+// Only a flag stored as false says the material is unchanged; an absent one reads as changed already, so only a false
+// one is written. The host makes a step of every write, and a write that changes what no reader tells apart would be
+// a step of no one's action after the modeller's own (an added material, a recolour), which the user's next Undo
+// would take instead of theirs.
 void RaiseChangedFlag(const SmartRubyPointer& material) {
     RubyDictionary* d = RubyDictionary::Instance();
-    if (material.Call(d->id_get_attribute, "Orvelle", "mat_changed") == Qtrue) return;
+    if (material.Call(d->id_get_attribute, "Orvelle", "mat_changed") != Qfalse) return;
     material.Call(d->id_set_attribute, "Orvelle", "mat_changed", Qtrue);
 }
 

@@ -106,10 +106,15 @@ class ExtensionModuleTest < Minitest::Test
     FileUtils.rm_rf(support) if support
   end
 
+  # A material marked unchanged is marked changed; one with no mark reads as changed already and gets none, so the
+  # modeller's own edit is followed by no write of the add-on's.
   def test_material_observer_flags_the_material_as_changed
     $orvelle_render = OrvelleLib.new
     material = Sketchup.active_model.materials.add("Brick")
     observer = OrvelleMatObserver.new
+    assert_equal true, observer.onMaterialChange(Sketchup.active_model.materials, material)
+    assert_nil material.attribute_dictionary("Orvelle")
+    material.set_attribute("Orvelle", "mat_changed", false)
     assert_equal true, observer.onMaterialChange(Sketchup.active_model.materials, material)
     assert_equal true, material.get_attribute("Orvelle", "mat_changed")
   end
@@ -130,6 +135,7 @@ class ExtensionModuleTest < Minitest::Test
     Sketchup.file_new
     model = Sketchup.active_model
     old = model.materials.add("Old")
+    old.set_attribute("Orvelle", "mat_changed", false)
     assert_equal true, OrvelleAppObserver.new.onNewModel(model)
     assert_equal true, old.get_attribute("Orvelle", "mat_changed")
     old.set_attribute("Orvelle", "mat_changed", false)
@@ -141,7 +147,7 @@ class ExtensionModuleTest < Minitest::Test
     $orvelle_render = OrvelleLib.new
     boom = RuntimeError.new("refused")
     material = Object.new
-    material.define_singleton_method(:get_attribute) { |*| nil }
+    material.define_singleton_method(:get_attribute) { |*| false }
     material.define_singleton_method(:set_attribute) { |*| raise boom }
     raised = assert_raises(RuntimeError) { OrvelleMatObserver.new.onMaterialChange(nil, material) }
     assert_same boom, raised
@@ -153,7 +159,9 @@ class ExtensionModuleTest < Minitest::Test
   def test_a_long_mixed_workload_under_stress_and_compaction
     $orvelle_render = OrvelleLib.new
     view = Sketchup.active_model.active_view
-    materials = Array.new(5) { |i| Sketchup.active_model.materials.add("M#{i}") }
+    materials = Array.new(5) do |i|
+      Sketchup.active_model.materials.add("M#{i}").tap { |m| m.set_attribute("Orvelle", "mat_changed", false) }
+    end
     GC.stress = true
     begin
       40.times do |i|
