@@ -14,6 +14,7 @@
 #include "Context.h"
 #include "DialogAnswers.h"
 #include "EditEnd.h"
+#include "EditorShowsModel.h"
 #include "EngineLibrary.h"
 #include "EngineTestSupport.h"
 #include "EmitterChannelEdit.h"
@@ -277,10 +278,10 @@ TEST_F(HostStepsRoomTest, ATypedTexturePathIsOneNamedStepOnEveryChannel) {
     oak.Release();
 }
 
-// A render, and an animation whose physics moves a body frame by frame (and puts it back
-// at the end), are one step each, "Orvelle Render", however many scene builds and texture
-// writes they run.
-TEST_F(HostStepsRoomTest, ARenderAndAPhysicsAnimationAreOneOrvelleRenderStepEach) {
+// A still render of the room, whose walls wear a picture of the modeller's, is no step; an animation whose physics
+// moves a body frame by frame (and puts it back at the end) is one step, "Orvelle Render", however many scene builds
+// and texture writes it runs. Neither opens an operation while another is open.
+TEST_F(HostStepsRoomTest, AStillIsNoStepAndAPhysicsAnimationOneOrvelleRenderStep) {
     const std::string folder = TestFolder() + "/renders";
     ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     // The physics add-on, and a crate it lets fall from above the table.
@@ -289,12 +290,16 @@ TEST_F(HostStepsRoomTest, ARenderAndAPhysicsAnimationAreOneOrvelleRenderStepEach
         "SampleRoom.box($crate.entities, 200, 100, 80, 20, 20, 20); $crate.set_attribute('SPOBJ', 'shape', 'box'); "
         "def $crate.transform!(t) = ($moves += 1; super); "
         "$m.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    const wxString picture = wxString::FromUTF8(folder) + "/plaster.png";
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    Eval("$m.materials['Plaster'].texture = '" + picture.utf8_string() + "'");
     RenderManager* manager = renderWindow->GetRenderManager();
     orvelle::iface::IFrameManager* frames = render->GetFrameManager();
     const struct {
         const char* what;
         int content;
-    } cases[] = {{"a still", 0}, {"an animation with physics", 1}};
+        const char* steps;
+    } cases[] = {{"a still", 0, "[]"}, {"an animation with physics", 1, "[\"Orvelle Render\"]"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         frames->SetContent(c.content);
@@ -307,11 +312,56 @@ TEST_F(HostStepsRoomTest, ARenderAndAPhysicsAnimationAreOneOrvelleRenderStepEach
         Eval("$starts.clear; $moves = 0");
         ASSERT_TRUE(manager->Start(0));
         ASSERT_TRUE(RenderEnds());
-        EXPECT_EQ(StepsSince(before), "[\"Orvelle Render\"]");
-        EXPECT_EQ(Text("$starts.map(&:first).inspect"), "[\"Orvelle Render\"]") << "nothing opened inside the render";
+        EXPECT_EQ(StepsSince(before), c.steps);
+        EXPECT_EQ(StartsCuttingAnOpenOne(), "[]") << Text("$starts.inspect");
         EXPECT_EQ(Eval("$moves > 0"), c.content == 0 ? Qfalse : Qtrue) << "the physics moved the crate";
     }
     frames->SetContent(0);
+}
+
+// A render adds no step, run to its end or stopped, whether the walls' material wears a picture of the modeller's or
+// not (the room's floor does): the render writes those pictures out for the engine through groups of a moment, and
+// leaves the model as it was. Edit > Undo then takes back the user's own last action.
+TEST_F(HostStepsRoomTest, ARenderIsNoStepWithOrWithoutAModellersPicture) {
+    const wxString picture = wxString::FromUTF8(TestFolder()) + "/plaster.png";
+    ASSERT_TRUE(wxImage(8, 8).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    MaterialOnyx* editor = EditMaterial(L"Plaster");
+    ASSERT_NE(editor, nullptr);
+    Settle(editor);
+    RenderManager* manager = renderWindow->GetRenderManager();
+    const struct {
+        const char* what;
+        bool picture;
+        bool stopped;
+    } cases[] = {
+        {"walls without a picture of the modeller's, to the end", false, false},
+        {"walls without a picture of the modeller's, stopped", false, true},
+        {"walls with a picture of the modeller's, to the end", true, false},
+        {"walls with a picture of the modeller's, stopped", true, true},
+        {"walls with a picture of the modeller's, to the end again", true, false},
+    };
+    const char* values[] = {"1.1", "1.2"};
+    int typed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Eval(c.picture ? "$m.materials['Plaster'].texture = '" + picture.utf8_string() + "'"
+                       : std::string("$m.materials['Plaster'].texture = nil"));
+        Settle(editor);
+        // The user's own last action before the render.
+        const std::string unedited = ModelBytes();
+        TypeAndLeave(editor->GetChannelPanel()->GetMiscPanel()->GetIorSpinner()->GetTextField(), values[typed++ % 2],
+                     editor);
+        const std::string edited = ModelBytes();
+        ASSERT_NE(edited, unedited);
+        const std::size_t before = StepCount();
+        ASSERT_TRUE(manager->Start(0));
+        if (c.stopped) manager->Stop();
+        ASSERT_TRUE(RenderEnds());
+        Settle(editor);
+        EXPECT_EQ(StepsSince(before), "[]");
+        EXPECT_EQ(Parting(edited, ModelBytes()), "") << "the render left the model as it was";
+        ExpectUndoAndRedo(editor, unedited, edited);
+    }
 }
 
 // The light editor's light menu selects the light it shows in the model. A selection that
@@ -529,18 +579,83 @@ TEST_F(HostStepsRoomTest, AWriteThatChangesNothingIsNoStep) {
     EXPECT_EQ(Parting(saved, Text("$without_id.(Sketchup.active_model)")), "");
 }
 
+// What the modeller does to a material is its own one step, none of the add-on's trailing it: adding a material
+// ("Add Material"), and recolouring one ("Edit Material"), also after Edit > Undo took back the add-on's earlier step
+// on it. So the next Undo always takes back what the modeller did.
+TEST_F(HostStepsRoomTest, TheModellersAddAndRecolourAreTheirOneStepAfterAnyUndo) {
+    std::string unadded = ModelBytes();
+    std::size_t before = StepCount();
+    Eval("$m.materials.add('Terracotta')");
+    PumpEvents();
+    EXPECT_EQ(StepsSince(before), "[\"Add Material\"]");
+    ExpectUndoAndRedo(nullptr, unadded, ModelBytes());
+    MaterialOnyx* editor = EditMaterial(L"Terracotta");
+    ASSERT_NE(editor, nullptr);
+    Settle(editor);
+    MaterialChannelEdit* page = editor->GetChannelPanel();
+    const auto resetAll = [&] {
+        DialogAnswers answers;
+        answers.Button(wxID_YES);
+        editor->GetToolsMenu()->Click();
+        ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
+        ASSERT_NE(item, nullptr);
+        item->Click();
+        editor->GetToolsMenu()->GetDropDown()->Hide();
+        Settle(editor);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> action;
+    } cases[] = {
+        {"a value typed",
+         [&] {
+             TypeAndLeave(page->GetMiscPanel()->GetIorSpinner()->GetTextField(), "1.3", editor);
+         }},
+        {"a colour picked on the locked colour channel",
+         [&] {
+             Pick(page->GetColorPanel()->GetColourPicker(), wxColour(30, 200, 30));
+             Settle(editor);
+         }},
+        {"the colour unlocked",
+         [&] {
+             Click(page->GetColorPanel()->GetLockButton());
+             Settle(editor);
+         }},
+        {"Reset All answered Yes, after a value typed and kept",
+         [&] {
+             TypeAndLeave(page->GetMiscPanel()->GetIorSpinner()->GetTextField(), "1.4", editor);
+             resetAll();
+         }},
+    };
+    const char* colours[] = {"[120, 40, 30]", "[40, 120, 30]"};
+    int recoloured = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.action();
+        ASSERT_EQ(Text("Sketchup.active_model._undo_steps.last").rfind("(ov) ", 0), 0u) << StepsSince(0);
+        Eval("Host.undo");
+        Settle(editor);
+        const std::string undone = ModelBytes();
+        before = StepCount();
+        Eval(std::string("$m.materials['Terracotta'].color = ") + colours[recoloured++ % 2]);
+        Settle(editor);
+        EXPECT_EQ(StepsSince(before), "[\"Edit Material\"]");
+        ExpectUndoAndRedo(editor, undone, ModelBytes());
+    }
+}
+
 // A walk of mixed user actions drawn from seeded numbers, on a material that wears a picture of the modeller's:
-// typed pictures and locks on each channel that can follow the modeller's material, the other channels' values,
-// templates, Edit > Undo and Edit > Redo, renders, and the editors closed and opened again. After every action the
-// model has changed in exactly one step or not at all, and Edit > Undo takes back exactly the last step made (Redo
-// making it again), while the windows show what they show.
+// typed pictures, locks and styles on each channel that can follow the modeller's material (locked to it or not), the
+// other channels' values, templates, Material Tools > Reset All answered Yes or No, the modeller's own recolour and
+// picture change, Edit > Undo and Edit > Redo, renders, and the editors closed and opened again. After every action
+// the model has changed in exactly one step or not at all, Edit > Undo takes back exactly the last step made (Redo
+// making it again), and every field of the open material editor shows what the model holds.
 TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActions) {
     const wxString folder = wxString::FromUTF8(TestFolder()) + "/walk";
     ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     const wxString pictures[] = {folder + "/first.png", folder + "/second.png", folder + "/third.png"};
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(wxImage(4 + i, 4 + i).SaveFile(pictures[i], wxBITMAP_TYPE_PNG));
     Eval("$m.materials['Plaster'].texture = '" + pictures[0].utf8_string() + "'");
-    DialogAnswers none; // a box would fail the test
     MaterialOnyx* editor = EditMaterial(L"Plaster");
     ASSERT_NE(editor, nullptr);
     Settle(editor);
@@ -565,7 +680,9 @@ TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActi
         for (int step = 0; step < 24; ++step) {
             std::string what;
             bool moved = false; // Undo or Redo moved along the steps; any other action makes one or none
-            switch (pick(11)) {
+            // A box but those the action expects fails the test; a picture asked for is given.
+            DialogAnswers answers;
+            switch (pick(15)) {
             case 0:
             case 1: {
                 const int channel = pick(3), picture = pick(3);
@@ -578,6 +695,8 @@ TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActi
                 const int channel = pick(3);
                 what = "lock clicked on channel " + std::to_string(channel);
                 if (!editor) break;
+                // A textured channel let go of the modeller's material asks for a picture when it has none.
+                if (channelOf(channel)->IsLocked() && channelOf(channel)->IsTextured()) answers.Path(pictures[channel]);
                 Click(channelOf(channel)->GetLockButton());
                 Settle(editor);
                 break;
@@ -654,6 +773,51 @@ TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActi
                 }
                 Settle(editor);
                 break;
+            case 11: {
+                const int channel = pick(3), style = pick(2);
+                what = "style " + std::to_string(style) + " chosen on channel " + std::to_string(channel);
+                if (!editor) break;
+                BaseChannelEdit* panel = channelOf(channel);
+                if (style == BaseChannelEdit::TextureStyle && !wxFileName::FileExists(panel->GetTexturePath()))
+                    answers.Path(pictures[channel]);
+                Choose(panel->GetStyleList(), style);
+                Settle(editor);
+                break;
+            }
+            case 12: {
+                const bool yes = pick(2) == 0;
+                what = yes ? "Reset All answered Yes" : "Reset All answered No";
+                if (!editor) break;
+                answers.Button(yes ? wxID_YES : wxID_NO);
+                editor->GetToolsMenu()->Click();
+                ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
+                ASSERT_NE(item, nullptr);
+                item->Click();
+                editor->GetToolsMenu()->GetDropDown()->Hide();
+                Settle(editor);
+                break;
+            }
+            case 13: {
+                const char* colours[] = {"[200, 30, 30]", "[30, 200, 30]", "[30, 30, 200]"};
+                int colour = pick(3);
+                // The modeller makes a step of any recolour, to the colour it has too: the walk's is another.
+                if (Text("$m.materials['Plaster'].color.to_a.first(3).inspect") == colours[colour])
+                    colour = (colour + 1) % 3;
+                what = "the modeller's recolour " + std::string(colours[colour]);
+                Eval(std::string("$m.materials['Plaster'].color = ") + colours[colour]);
+                Settle(editor);
+                break;
+            }
+            case 14: {
+                int picture = pick(3);
+                // As with a recolour, the walk gives the material another picture than the one it wears.
+                if (Text("$m.materials['Plaster'].texture&.filename.to_s") == pictures[picture].utf8_string())
+                    picture = (picture + 1) % 3;
+                what = "the modeller's picture " + std::to_string(picture);
+                Eval("$m.materials['Plaster'].texture = '" + pictures[picture].utf8_string() + "'");
+                Settle(editor);
+                break;
+            }
             case 10:
                 what = lightEditor ? "the light editor closed" : "the light editor opened";
                 if (lightEditor) {
@@ -669,13 +833,8 @@ TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActi
             }
             SCOPED_TRACE("seed " + std::to_string(seed) + ", action " + std::to_string(step) + ": " + what);
             const std::string now = ModelBytes();
-            // A render is the step "Orvelle Render" whatever it leaves in the model.
-            const bool rendered = what == "a render" && StepCount() == start + at + 1;
-            if (!moved && (now != states[at] || rendered)) {
+            if (!moved && now != states[at]) {
                 EXPECT_EQ(StepCount(), start + at + 1) << "one step for the action: " << StepsSince(start);
-                if (rendered) {
-                    EXPECT_EQ(Text("Sketchup.active_model._undo_steps.last"), "Orvelle Render");
-                }
                 states.resize(at + 1);
                 states.push_back(now);
                 ++at;
@@ -683,7 +842,13 @@ TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActi
                 EXPECT_EQ(Parting(states[at], now), "") << "the model as it was at that step";
             }
             ASSERT_EQ(StepCount(), start + at) << "no step for what changed nothing: " << StepsSince(start);
+            if (editor) {
+                EXPECT_EQ(WhereEditorDiffersFromModel(*editor), "");
+            }
             if (at > 0) ExpectUndoAndRedo(editor, states[at - 1], states[at]);
+            if (editor) {
+                EXPECT_EQ(WhereEditorDiffersFromModel(*editor), "") << "after Undo and Redo";
+            }
             if (HasFatalFailure() || HasFailure()) return;
         }
     }
