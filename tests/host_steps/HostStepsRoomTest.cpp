@@ -173,6 +173,16 @@ protected:
         editor->GetFromSceneMenu()->GetDropDown()->Hide();
     }
 
+    // Material Tools > Reset All clicked, as the user clicks it; the caller answers the question.
+    void ClickResetAll(MaterialOnyx* editor) {
+        editor->GetToolsMenu()->Click();
+        ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
+        ASSERT_NE(item, nullptr);
+        item->Click();
+        editor->GetToolsMenu()->GetDropDown()->Hide();
+        Settle(editor);
+    }
+
     // What the windows do once an action has ended has ended too: the editor's edit has settled and the preview
     // it asked for has rendered.
     void Settle(MaterialOnyx* editor) {
@@ -526,12 +536,7 @@ TEST_F(HostStepsRoomTest, AWriteThatChangesNothingIsNoStep) {
     const auto resetAll = [&](int answer) {
         DialogAnswers answers;
         answers.Button(answer);
-        editor->GetToolsMenu()->Click();
-        ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
-        ASSERT_NE(item, nullptr);
-        item->Click();
-        editor->GetToolsMenu()->GetDropDown()->Hide();
-        Settle(editor);
+        ClickResetAll(editor);
         EXPECT_EQ(answers.asked.size(), 1u) << "the user was asked";
     };
     const struct {
@@ -596,12 +601,7 @@ TEST_F(HostStepsRoomTest, TheModellersAddAndRecolourAreTheirOneStepAfterAnyUndo)
     const auto resetAll = [&] {
         DialogAnswers answers;
         answers.Button(wxID_YES);
-        editor->GetToolsMenu()->Click();
-        ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
-        ASSERT_NE(item, nullptr);
-        item->Click();
-        editor->GetToolsMenu()->GetDropDown()->Hide();
-        Settle(editor);
+        ClickResetAll(editor);
     };
     const struct {
         const char* what;
@@ -789,12 +789,7 @@ TEST_F(HostStepsRoomTest, UndoTakesBackTheLastActionThroughASeededWalkOfUserActi
                 what = yes ? "Reset All answered Yes" : "Reset All answered No";
                 if (!editor) break;
                 answers.Button(yes ? wxID_YES : wxID_NO);
-                editor->GetToolsMenu()->Click();
-                ovOnyxButton* item = MenuItem(editor->GetToolsMenu()->GetDropDown()->GetRootColumn(), "Reset All");
-                ASSERT_NE(item, nullptr);
-                item->Click();
-                editor->GetToolsMenu()->GetDropDown()->Hide();
-                Settle(editor);
+                ClickResetAll(editor);
                 break;
             }
             case 13: {
