@@ -21,7 +21,7 @@ wxDECLARE_EVENT(ovEVT_OPEN_LIGHT_DIALOG, wxCommandEvent);
 wxDECLARE_EVENT(ovEVT_FOCUS_HOST, wxCommandEvent);
 wxDECLARE_EVENT(ovEVT_RENDER_MESSAGE, wxCommandEvent);
 wxDECLARE_EVENT(ovEVT_RENDER_QUESTION, wxCommandEvent);
-// A window's own action on the model (a template, an import, Reset All) changed what other fields or windows show:
+// A window's own action on the model (an import, Reset All) changed what other fields or windows show:
 // the controller has every open window of the context (the event's client data) read the model again.
 wxDECLARE_EVENT(ovEVT_MODEL_CHANGED, wxCommandEvent);
 

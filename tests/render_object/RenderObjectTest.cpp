@@ -577,10 +577,11 @@ TEST_F(RenderObjectTest, ARenderStartedThroughTheRenderObjectShowsTheModelsGeome
     }
 }
 
-// The host opens one operation at a time, and a start commits the open one. The textures
-// a render's build writes open nothing at the host: the group each needs for a moment is
-// made and erased inside the render's operation, which stays open throughout and closes as
-// the render's one step, the model as it was.
+// The host opens one operation at a time, and a start commits the open one. While the
+// render's operation holds nothing (no physics moved anything), its build sets it aside at
+// the host: the group each texture needs for a moment is made and erased in an operation of
+// its own, taken back, and the render's operation opens again after the build. No start cuts
+// an open operation, and the render leaves no step: the model as it was.
 TEST_F(RenderObjectTest, TheBuildsTexturesOpenNoHostOperationInsideTheRenders) {
     OpenSampleRoom();
     for (const char* texture : {"oak.png", "fabric.png"}) std::filesystem::remove(TempPath(texture));
@@ -589,7 +590,9 @@ TEST_F(RenderObjectTest, TheBuildsTexturesOpenNoHostOperationInsideTheRenders) {
         "def m.start_operation(name, *rest) = ($starts << [name, _operation_open?]; super)");
     render_->SetExport(0);
     render_->SetContent(0);
-    Eval("$steps = Sketchup.active_model._undo_steps; $entities = Sketchup.active_model.entities.count");
+    Eval(
+        "$steps = Sketchup.active_model._undo_steps; $entities = Sketchup.active_model.entities.count; "
+        "$definitions = Sketchup.active_model.definitions.count");
     orvelle::iface::IOperation* operation = context_->GetOperation();
     operation->StartOperation("Orvelle Render");
     ASSERT_TRUE(StartRender(process_));
@@ -600,9 +603,13 @@ TEST_F(RenderObjectTest, TheBuildsTexturesOpenNoHostOperationInsideTheRenders) {
     EXPECT_TRUE(std::filesystem::exists(TempPath("fabric.png")));
     const VALUE starts = Eval("$starts.inspect");
     const std::string told(RSTRING_PTR(starts), RSTRING_LEN(starts));
-    EXPECT_EQ(Eval("$starts == [['Orvelle Render', false]]"), Qtrue) << told;
-    EXPECT_EQ(Eval("Sketchup.active_model._undo_steps == $steps + ['Orvelle Render']"), Qtrue);
+    EXPECT_EQ(Eval("$starts == [['Orvelle Render', false], ['(ov) Write Texture', false], "
+                   "['(ov) Write Texture', false], ['Orvelle Render', false]]"),
+              Qtrue)
+        << told;
+    EXPECT_EQ(Eval("Sketchup.active_model._undo_steps == $steps"), Qtrue);
     EXPECT_EQ(Eval("Sketchup.active_model.entities.count == $entities"), Qtrue) << "no group of a moment stays";
+    EXPECT_EQ(Eval("Sketchup.active_model.definitions.count == $definitions"), Qtrue) << "nor its definition";
 }
 
 // Groups nested far deeper than the machine stack would hold as recursion, each moved

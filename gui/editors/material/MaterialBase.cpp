@@ -303,9 +303,9 @@ void MaterialBase::OnTemplateChosen(wxCommandEvent& event) {
         type = recipe->GetType();
         material->SetType(type);
         recipe->ApplyTo(material.get());
+        UpdateTypeDisplay();
+        preview->Restart();
     });
-    // The preview restarts as the editor reads the material again.
-    ShowModelEverywhere();
 }
 
 void MaterialBase::OnEditSceneMaterial(wxCommandEvent& event) {

@@ -37,8 +37,8 @@ public:
     // preview), writing nothing.
     void ReadModelAgain();
 
-    // After an action of the editor's own on the model (a template, an import, Reset All), every open window of the
-    // context shows what the model now holds: the controller that owns the editor has them read it again, or, with
+    // After an action of the editor's own on the model that its pages do not read again themselves (an import, Reset
+    // All), every open window of the context shows what the model now holds: the controller that owns the editor has them read it again, or, with
     // no controller, the editor reads it itself.
     void ShowModelEverywhere();
 
