@@ -211,7 +211,10 @@ void RenderBase::LoadLayout(const wxString& perspective) {
 // ---- Binding and state ----
 
 void RenderBase::SetRender(orvelle::iface::IRender* newRender, orvelle::iface::ISketchupContext* newContext) {
-    if (newRender != render) {
+    const bool another = newRender != render;
+    // The window's reference on the render bound before goes once the manager has let go of it.
+    const reference_pointer<orvelle::iface::IRender> before(render);
+    if (another) {
         if (newRender) newRender->AddReference();
         if (render) render->ReleaseReference();
         render = newRender;
@@ -219,9 +222,14 @@ void RenderBase::SetRender(orvelle::iface::IRender* newRender, orvelle::iface::I
     context = newContext;
     UndoableEdit("(ov) Initialize Render Window", context, [&] {
         pages->SetRender(render, context);
-        // Cleared first: a render the manager lets go of says how it ended and what became of its picture.
-        SetStatusField(2, wxString());
+        // Another model's render: cleared first, and a render the manager lets go of says how it ended and what
+        // became of its picture. The same render (the window opened again) shows how its last render ended.
+        if (another) SetStatusField(2, wxString());
         renderManager->SetRenderObject(render, context);
+        if (another)
+            PullImage(false);
+        else
+            SetStatusField(2, renderManager->GetStatusText());
         UpdateControls();
     });
 }

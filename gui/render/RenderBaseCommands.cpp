@@ -215,7 +215,6 @@ void RenderBase::OnStartRender(wxCommandEvent&) {
     SetStatusField(2, wait);
     wxWindowDisabler disabled;
     wxBusyInfo busy(wait, this);
-    imageView->SetImage(wxImage(1, 1));
     renderManager->Start(mode);
     UpdateControls();
 }
@@ -224,7 +223,7 @@ void RenderBase::OnStartRender(wxCommandEvent&) {
 
 void RenderBase::OnSaveImage(wxCommandEvent&) {
     // The engine's picture before its first pass is black: no file is asked for, none written.
-    if (renderManager->EndedWithoutPicture()) {
+    if (renderManager->ShowsNoPicture()) {
         ShowNotice(_("No Image..."), _("There is no picture to save yet: the render ended before its first pass."));
         return;
     }

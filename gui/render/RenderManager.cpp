@@ -75,21 +75,17 @@ void RenderManager::TakeBackListener(bool untilTheEnd) {
 // closes with the host: it ends as a stopped one does, with its automatic save.
 void RenderManager::AbandonRender() {
     if (!render || state == Idle) return;
-    const bool started = state != Processing;
+    // Between an animation's frames (the next one's start may ask the user) the last frame's end was dealt with.
+    const bool started = state != Processing && !frameEndTaken;
     TakeBackListener(true);
     pollTimer.Stop();
+    bool pictured = false, lost = false;
     if (started) {
-        const bool lost = engineReported && TakeEnd();
+        lost = engineReported && TakeEnd();
         ending.ForgetBox();
-        wxImage image;
-        const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
-        const wxString whyNot = ending.WhyNotSaved(*render, engineReported);
-        withoutPicture = !whyNot.empty();
-        saves.SaveFinishedImage(render, image, converted, whyNot);
-        // As for a stop: the frames saved before the one let go of stay.
-        if (!whyNot.empty() && saves.FramesSaved() > 0)
-            CutAnimation(lost ? ending.FrameReason() : _("stopped before its first pass ended"));
+        pictured = SaveFrameEnd();
     }
+    EndStoppedAnimation(pictured, lost);
     EndAnimation();
     renderEnd = clock();
     ending.SetStopped(true);
@@ -116,6 +112,9 @@ void RenderManager::SetRenderObject(orvelle::iface::IRender* newRender, orvelle:
         render = newRender;
     }
     context = newContext;
+    toneMap = ToneMapSettings();
+    // The picture was the render's bound before: another model's window shows none until its own render makes one.
+    enginePicture = keptPicture = false;
     if (state == Idle) imageBuffer->FreeBuffer();
 }
 
@@ -123,9 +122,7 @@ bool RenderManager::Start(int mode) {
     if (!render || state != Idle) return false;
     renderOperation.reset();
     imageValid = false;
-    withoutPicture = true;
     renderOperation = std::make_unique<ovOperation>("Orvelle Render", context);
-    imageBuffer->FreeBuffer();
     {
         reference_pointer<IFrameManager> frames(render->GetFrameManager());
         if (frames && frames->IsAnimated()) {
@@ -164,10 +161,12 @@ bool RenderManager::StartRender(int mode) {
     engineReported = false;
     endTaken = false;
     endLostPicture = false;
+    frameEndTaken = false;
     {
         reference_pointer<IFrameManager> frames(render ? render->GetFrameManager() : nullptr);
         currentFrame = frames && frames->IsAnimated() ? frames->GetFrameCount() + 1 : 0;
     }
+    KeepPictureShown();
     ChangeState(Processing);
     SetStatusText(_("Processing..."));
     // The start may ask the user (a modal loop) while the host opens another model or
@@ -175,6 +174,7 @@ bool RenderManager::StartRender(int mode) {
     // held across it, and what happened meanwhile (an end the engine reported, a render
     // abandoned) is not overwritten.
     orvelle::iface::IRender* const startedOn = render;
+    saves.BeginFrame(startedOn);
     bool started = startedOn && startedOn->Start(mode, this, OptionsManager::Get().GetThreadCount());
     {
         std::lock_guard lock(mutex);
@@ -190,7 +190,7 @@ bool RenderManager::StartRender(int mode) {
         SetStatusText(_("Render starting..."));
         pollTimer.StartOnce(kPollMilliseconds);
     } else {
-        saves.StartFailed(render);
+        saves.StartFailed();
         SetStatusText(saves.NotSaved().empty() ? _("Render failed to start...")
                                                : _("Render failed to start...") + "  " + _("Nothing saved."));
     }
@@ -252,8 +252,10 @@ void RenderManager::NotifyFrameReady() {
         std::lock_guard lock(mutex);
         event->SetClientData(render);
     }
-    wxQueueEvent(this, event);
+    // Before the event is queued: the window's thread that handles it may start the next frame, which this
+    // listener's report of the frame before must not count as reported.
     engineReported = true;
+    wxQueueEvent(this, event);
 }
 
 bool RenderManager::IsActive() {
@@ -308,21 +310,43 @@ void RenderManager::SetStatusText(const wxString& text) {
 }
 
 ToneMapSettings RenderManager::CurrentToneMap() {
-    // One ask of the render object a refresh; settings it could not read leave the neutral record.
+    // One ask of the render object a refresh. Settings it could not read (the host closed the model whose render
+    // is let go of) leave the ones read last: the picture saved then looks as the ones before it.
     ToneMapSettings settings;
-    if (!render->GetToneMap(&settings)) return ToneMapSettings();
-    return settings;
+    if (render->GetToneMap(&settings)) toneMap = settings;
+    return toneMap;
 }
 
 wxImage RenderManager::GetImage() {
     refreshCounter = 0;
     if (!render) return wxImage();
+    if (state == Rendering && !enginePicture && render->FinishedAPass()) {
+        enginePicture = true;
+        keptPicture = false;
+    }
+    if (!enginePicture && !keptPicture) {
+        imageValid = false;
+        return wxImage();
+    }
     const ToneMapSettings settings = CurrentToneMap();
     wxImage image;
-    const bool converted = state == Rendering ? imageBuffer->CaptureImage(render, image, settings)
-                                              : imageBuffer->GetImage(render, image, settings);
+    bool converted = false;
+    if (!enginePicture)
+        converted = imageBuffer->GetImage(nullptr, image, settings);
+    else if (state == Rendering)
+        converted = imageBuffer->CaptureImage(render, image, settings);
+    else
+        converted = imageBuffer->GetImage(render, image, settings);
     imageValid = converted && image.IsOk();
     return image;
+}
+
+// The engine's picture is empty until the render or frame starting now finishes a pass: the picture shown before
+// stays, its floats kept.
+void RenderManager::KeepPictureShown() {
+    keptPicture = (enginePicture || keptPicture) && imageBuffer->KeepPicture(render);
+    enginePicture = false;
+    if (!keptPicture) imageBuffer->FreeBuffer();
 }
 
 void RenderManager::WaitForRawCopy() {
@@ -371,15 +395,9 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     // The raw copy holds the render's last picture: a copy of an earlier one still being written must not keep
     // this capture from rewriting it.
     WaitForRawCopy();
-    wxImage image;
-    const bool converted = imageBuffer->CaptureImage(render, image, CurrentToneMap());
-    const wxString whyNot = ending.WhyNotSaved(*render, engineReported);
-    withoutPicture = !whyNot.empty();
-    saves.SaveFinishedImage(render, image, converted, whyNot);
+    const bool pictured = SaveFrameEnd();
     if (stopRequested) {
-        // The frames saved before the one stopped stay: "Nothing saved" would tell otherwise.
-        if (!whyNot.empty() && saves.FramesSaved() > 0)
-            CutAnimation(lostPicture ? ending.FrameReason() : _("stopped before its first pass ended"));
+        EndStoppedAnimation(pictured, lostPicture);
         OnRenderStopped();
     } else if (lostPicture) {
         CutAnimation(ending.FrameReason());
@@ -387,14 +405,42 @@ void RenderManager::OnFrameReady(wxCommandEvent& event) {
     } else if (!AdvanceFrame()) {
         OnRenderComplete();
     } else {
-        wxSafeYield();
-        NotifyRenderEnded();
         orvelle::iface::IRender* const frameRender = render;
-        if (StartRender(renderMode)) return;
-        // Not when the start gave way to another model's render, which told its own end.
-        if (render && render == frameRender) CutAnimation(_("the frame failed to start"));
+        ++currentFrame;
+        wxSafeYield();
+        // The host may have closed the model meanwhile (its File > New and File > Open reach this thread): the
+        // animation was let go of and has told its end, and the next frame is not the new model's.
+        if (render != frameRender) return;
+        NotifyRenderEnded();
+        if (StartRender(renderMode) || render != frameRender) return;
+        CutAnimation(_("the frame failed to start"));
         OnRenderStopped();
     }
+}
+
+bool RenderManager::SaveFrameEnd() {
+    const wxString whyNot = ending.WhyNotSaved(*render, engineReported);
+    const bool pictured = whyNot.empty();
+    wxImage image;
+    // Without a picture of its own, the picture shown before stays, and the raw copy of its floats.
+    const bool converted = pictured && imageBuffer->CaptureImage(render, image, CurrentToneMap());
+    if (pictured) {
+        enginePicture = true;
+        keptPicture = false;
+    }
+    saves.SaveFinishedImage(render, image, converted, whyNot);
+    frameEndTaken = true;
+    return pictured;
+}
+
+// A stopped animation with frames saved says where it ended and how many were saved: "Nothing saved" or a bare
+// "Render Stopped" would tell the user otherwise.
+void RenderManager::EndStoppedAnimation(bool pictured, bool lostPicture) {
+    if (saves.FramesSaved() == 0) return;
+    if (pictured)
+        CutAnimation(_("stopped"));
+    else
+        CutAnimation(lostPicture ? ending.FrameReason() : _("stopped before its first pass ended"));
 }
 
 // The frame is the one the render started with: a model closed since answers for no animation.
@@ -459,5 +505,6 @@ bool RenderManager::SaveImage(const wxString& file, const wxImage& image, const 
 }
 
 bool RenderManager::SaveHdrImage(const wxString& file) {
-    return saves.SaveHdrImage(render, file);
+    // The floats of the picture shown: the kept ones of an earlier render until the engine holds a picture.
+    return saves.SaveHdrImage(keptPicture && !enginePicture ? nullptr : render, file);
 }

@@ -9,6 +9,7 @@
 #include "IRenderProcess.h"
 #include "RenderEnding.h"
 #include "RenderSaves.h"
+#include "ToneMapSettings.h"
 
 #include <wx/datetime.h>
 #include <wx/event.h>
@@ -28,7 +29,6 @@ class ISketchupContext;
 } // namespace orvelle::iface
 class ovOperation;
 class UltraLightImageProcessor;
-struct ToneMapSettings;
 
 class RenderManager : public wxEvtHandler, public orvelle::iface::IRenderProcess {
 public:
@@ -86,9 +86,9 @@ public:
     bool SaveHdrImage(const wxString& file);
     // Why the last of the saves above failed, in the user's words.
     wxString GetSaveProblem() const { return saves.GetSaveProblem(); }
-    // The last render ended, or failed to start, before the engine finished a pass: what the
-    // window shows is no picture of it.
-    bool EndedWithoutPicture() const { return state == Idle && withoutPicture; }
+    // No render of the render object bound finished a pass: the window shows no picture. A render that makes none
+    // (its start fails, it ends before its first pass) leaves the picture made before it.
+    bool ShowsNoPicture() const { return state == Idle && !enginePicture && !keptPicture; }
 
 protected:
     bool IsPolling() const { return pollTimer.IsRunning(); }
@@ -102,8 +102,13 @@ private:
     void EndRender(bool completed);
     wxString EndStatus();
     void EndAnimation();
-    // An animation ends at the current frame, which made no picture, `why` in a few words.
+    // An animation ends at the current frame, `why` in a few words.
     void CutAnimation(const wxString& why);
+    // Saves what the render or frame that ended made, or says why not; true when it made a picture.
+    bool SaveFrameEnd();
+    // A stopped or let-go animation ends at the current frame, which made a picture or not.
+    void EndStoppedAnimation(bool pictured, bool lostPicture);
+    void KeepPictureShown();
     // The end of the render or frame that started last, read once from the render object
     // once the engine has reported it; true when an error cost its picture.
     bool TakeEnd();
@@ -133,8 +138,10 @@ private:
     // across a call that may run a modal loop.
     std::mutex mutex;
     bool imageValid = false;
-    // Since the last start, no render or frame has ended with a picture of its own.
-    bool withoutPicture = false;
+    // The engine holds the picture shown: the current render or frame, or the last one, finished a pass.
+    bool enginePicture = false;
+    // The image buffer holds the floats of the picture shown, an earlier render's, until the engine holds one.
+    bool keptPicture = false;
     // Set once the engine's thread has made its last call on this listener
     // for the current render.
     std::atomic<bool> engineReported{false};
@@ -144,4 +151,8 @@ private:
     // The current render's end was read, and whether an error cost its picture.
     bool endTaken = false;
     bool endLostPicture = false;
+    // What the current render or frame made was saved, or why not told.
+    bool frameEndTaken = false;
+    // The tone map read last from the render object.
+    ToneMapSettings toneMap;
 };

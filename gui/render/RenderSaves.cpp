@@ -53,8 +53,22 @@ void RenderSaves::Begin() {
     saveFailure.clear();
     notSaved.clear();
     framesSaved = 0;
+    frame = Frame();
     lastTimedSave = wxTimeSpan();
     timedSaveWaits = false;
+}
+
+void RenderSaves::BeginFrame(IRender* render) {
+    frame = Frame();
+    reference_pointer<IFrameManager> frames(render ? render->GetFrameManager() : nullptr);
+    if (!frames || !frames->IsAnimated()) return;
+    frame.animated = true;
+    wchar_t name[kFileNameLength] = {};
+    frames->GetFilename(name, kFileNameLength);
+    name[kFileNameLength - 1] = L'\0';
+    frame.baseName = wxString(name);
+    frame.number = frames->GetFrameCount() + frames->GetFramePreset();
+    frame.framed = (frames->GetCapabilities() & orvelle::iface::frame_capability::kFramedImages) != 0;
 }
 
 bool RenderSaves::SaveRenderImage(IRender* render, const wxString& file, const wxImage& image) {
@@ -79,10 +93,6 @@ bool RenderSaves::SaveImage(const wxString& file, const wxImage& image, bool fra
 
 bool RenderSaves::SaveHdrImage(IRender* render, const wxString& file) {
     saveProblem.clear();
-    if (!render) {
-        saveProblem = _("there is no render to save");
-        return false;
-    }
     return buffer.SaveFloatImage(render, file, saveProblem);
 }
 
@@ -114,31 +124,28 @@ void RenderSaves::MakeTimedSave(IRender* render, wxTimeSpan elapsed, const std::
     saveFailure = DescribeSaveFailure(file);
 }
 
-bool RenderSaves::SavesPicture(IRender* render) const {
-    if (!render) return false;
-    reference_pointer<IFrameManager> frames(render->GetFrameManager());
+bool RenderSaves::SavesPicture() const {
     const OptionsManager& options = OptionsManager::Get();
-    return (frames && frames->IsAnimated()) || (options.SaveMethod != 0 && !options.GetSaveFileName().empty());
+    return frame.animated || (options.SaveMethod != 0 && !options.GetSaveFileName().empty());
 }
 
-void RenderSaves::StartFailed(IRender* render) {
-    if (!SavesPicture(render)) return;
+void RenderSaves::StartFailed() {
+    if (!SavesPicture()) return;
     // The earlier file stays as it is.
     notSaved = _("Nothing saved: the render failed to start.");
-    wxLogMessage("%s", notSaved);
+    // An animation with frames saved is told where it ended instead.
+    if (framesSaved == 0) wxLogMessage("%s", notSaved);
 }
 
 void RenderSaves::SaveFinishedImage(IRender* render, const wxImage& image, bool converted, const wxString& whyNot) {
-    reference_pointer<IFrameManager> frames(render->GetFrameManager());
-    const bool animated = frames && frames->IsAnimated();
-    if (SavesPicture(render) && !whyNot.empty()) {
+    if (SavesPicture() && !whyNot.empty()) {
         // The earlier file stays as it is. An animation with frames saved is told where it ended instead.
         notSaved = whyNot;
         if (framesSaved == 0) wxLogMessage("%s", whyNot);
         return;
     }
-    if (animated) {
-        if (converted) SaveFrame(render, *frames, image);
+    if (frame.animated) {
+        if (converted) SaveFrame(render, image);
     } else {
         SaveSingleImage(render, image, converted);
     }
@@ -168,24 +175,18 @@ void RenderSaves::SaveSingleImage(IRender* render, const wxImage& image, bool co
     }
 }
 
-void RenderSaves::SaveFrame(IRender* render, IFrameManager& frames, const wxImage& image) {
-    wchar_t name[kFileNameLength] = {};
-    frames.GetFilename(name, kFileNameLength);
-    name[kFileNameLength - 1] = L'\0';
-    const wxString baseName(name);
-    if (baseName.empty()) {
+void RenderSaves::SaveFrame(IRender* render, const wxImage& image) {
+    if (frame.baseName.empty()) {
         wxLogError(_("The animation has no base file name; the frame was not saved."));
         return;
     }
-    const wxString file = FrameFileName(baseName, frames.GetFrameCount() + frames.GetFramePreset());
-    SavedPictures::Get().Remember(SavedPictures::kAutomatic, WithDefaultExtension(baseName));
-    const bool saved =
-        IsFloatImageFile(file)
-            ? SaveHdrImage(render, file)
-            : SaveImage(file, image, (frames.GetCapabilities() & orvelle::iface::frame_capability::kFramedImages) != 0);
+    const wxString file = FrameFileName(frame.baseName, frame.number);
+    SavedPictures::Get().Remember(SavedPictures::kAutomatic, WithDefaultExtension(frame.baseName));
+    const bool saved = IsFloatImageFile(file) ? SaveHdrImage(render, file) : SaveImage(file, image, frame.framed);
     if (saved) {
         ++framesSaved;
-        frames.OnFrameSaved(file.wc_str());
+        reference_pointer<IFrameManager> frames(render->GetFrameManager());
+        if (frames) frames->OnFrameSaved(file.wc_str());
     } else {
         saveFailure = DescribeSaveFailure(file);
         wxLogError(_("The animation frame could not be saved to %s (%s)."), file, saveProblem);

@@ -25,11 +25,15 @@ public:
 
     // A new render: the last one's saves are forgotten.
     void Begin();
+    // A render or frame starts: what its end writes is read now, from the model it renders, which the host may
+    // have closed by the time the end comes.
+    void BeginFrame(orvelle::iface::IRender* render);
 
     // HDR and EXR get the float image, the rest the 8-bit one.
     bool SaveRenderImage(orvelle::iface::IRender* render, const wxString& file, const wxImage& image);
     // With frame set, a one-pixel border is added.
     bool SaveImage(const wxString& file, const wxImage& image, bool frame);
+    // Without a render, the floats the buffer keeps.
     bool SaveHdrImage(orvelle::iface::IRender* render, const wxString& file);
     // Why the last of the saves above failed, in the user's words.
     wxString GetSaveProblem() const { return saveProblem; }
@@ -38,12 +42,12 @@ public:
     // finished a pass, of the picture `current` fetches.
     void MakeTimedSave(orvelle::iface::IRender* render, wxTimeSpan elapsed, const std::function<wxImage()>& current);
     // The render's end writes a file: an animation's frame, or the user's automatic save.
-    bool SavesPicture(orvelle::iface::IRender* render) const;
-    // At the end of a render or frame; saves nothing when `whyNot` says why.
+    bool SavesPicture() const;
+    // At the end of the render or frame begun last; saves nothing when `whyNot` says why.
     void SaveFinishedImage(orvelle::iface::IRender* render, const wxImage& image, bool converted,
                            const wxString& whyNot);
     // A start that failed replaced no file: says so when one was to be written.
-    void StartFailed(orvelle::iface::IRender* render);
+    void StartFailed();
 
     // The last save of this render that failed, as the status line says it.
     wxString Failure() const { return saveFailure; }
@@ -53,8 +57,17 @@ public:
     int FramesSaved() const { return framesSaved; }
 
 private:
+    // The frame of an animation as its start found it.
+    struct Frame {
+        bool animated = false;
+        wxString baseName;
+        // Its file's number.
+        int number = 0;
+        bool framed = false;
+    };
+
     void SaveSingleImage(orvelle::iface::IRender* render, const wxImage& image, bool converted);
-    void SaveFrame(orvelle::iface::IRender* render, orvelle::iface::IFrameManager& frames, const wxImage& image);
+    void SaveFrame(orvelle::iface::IRender* render, const wxImage& image);
     wxString DescribeSaveFailure(const wxString& file) const;
 
     UltraLightImageProcessor& buffer;
@@ -63,6 +76,7 @@ private:
     wxString saveFailure;
     wxString notSaved;
     int framesSaved = 0;
+    Frame frame;
     wxTimeSpan lastTimedSave;
     // A timed save came due before the engine finished a pass: it is made once one is.
     bool timedSaveWaits = false;

@@ -64,6 +64,19 @@ void UltraLightImageProcessor::FreeBuffer() {
     enginePixels = nullptr;
 }
 
+bool UltraLightImageProcessor::KeepPicture(orvelle::iface::IRenderImage* source) {
+    if (ownPixels) return true;
+    if (source && source->GetImage(&TakePixels, this) && enginePixels && PixelCount() > 0) {
+        std::unique_ptr<float[]> block(new (std::nothrow) float[PixelCount() * 3]);
+        if (block) {
+            std::memcpy(block.get(), enginePixels, PixelCount() * kBytesPerPixel);
+            ownPixels = std::move(block);
+        }
+    }
+    enginePixels = nullptr;
+    return ownPixels || ReloadCopy();
+}
+
 void UltraLightImageProcessor::WaitForCopy() {
     copyWriter.Written();
     ReportFailedCopy();

@@ -45,6 +45,9 @@ public:
     bool SaveFloatImage(orvelle::iface::IRenderImage* source, const wxString& fileName);
     // Frees the own floats and forgets the engine's; the copy file stays.
     void FreeBuffer();
+    // The floats of the picture converted last become the buffer's own (copied from the engine, else read from the
+    // raw copy), which a conversion without a source then uses; false when there is none.
+    bool KeepPicture(orvelle::iface::IRenderImage* source);
     // Waits until the last raw copy is in its file, so that the next capture
     // rewrites it.
     void WaitForCopy();

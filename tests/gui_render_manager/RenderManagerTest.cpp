@@ -425,8 +425,9 @@ TEST_F(ManagerTest, EveryConversionUsesThePagesToneMap) {
     FinishFrame();
     EXPECT_EQ(wxImage(TestFolder() + "/tone-mapped.png").GetRed(3, 3), 125);
     EXPECT_EQ(manager.GetImage().GetRed(3, 3), 125);
+    // Settings that cannot be read (the host closed the model of a render let go of) leave those read last.
     render.toneMapPresent = false;
-    EXPECT_EQ(manager.GetImage().GetRed(3, 3), 255);
+    EXPECT_EQ(manager.GetImage().GetRed(3, 3), 125);
 }
 
 TEST_F(ManagerTest, ImageIsCapturedWhileRenderingAndKeptAfterwards) {

@@ -18,6 +18,7 @@
 #include "IFrameManager.h"
 #include "ICamera.h"
 #include "IRender.h"
+#include "ISceneIterator.h"
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "AppObject.h"
@@ -87,6 +88,13 @@ std::string RubyText(const std::string& expression) {
 std::string Bytes(const wxString& path) {
     std::ifstream in(path.ToStdString(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The size of the picture in the file; none when it holds none.
+wxSize PictureSize(const wxString& file) {
+    wxLogNull quiet;
+    const wxImage picture(file);
+    return picture.IsOk() ? picture.GetSize() : wxSize();
 }
 
 bool Reddish(const unsigned char* p) {
@@ -678,8 +686,8 @@ TEST_F(SampleRoomWindow, APictureIsSavedExactlyWhenTheEngineFinishedAPass) {
 // An animation whose second frame fails to start, or loses its picture to an error before its first pass, ends
 // there: the first frame's file is written, the second's earlier file stays byte for byte, and the status and the
 // log say at which frame it ended, why, and how many frames were saved; neither "Nothing saved" (the first frame
-// was) nor "Render Stopped" (nobody pressed Stop). Save Image then writes the first frame's picture when the engine
-// still holds it, and says there is none when the second frame's end left none.
+// was) nor "Render Stopped" (nobody pressed Stop). The window still shows the first frame's picture, and Save Image
+// writes it.
 TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
     RenderSize(48, 36);
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
@@ -700,13 +708,12 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
         const char* name;
         std::function<void()> fail;
         std::string why;
-        bool pictureLeft; // the engine still holds the first frame's picture
     } cases[] = {
         {"the second frame fails to start", [] { orvelle::testkit::FailCall("KSDK_StartRendering", 2); },
-         "the frame failed to start", true},
+         "the frame failed to start"},
         // Each frame starts the render's thread, then its workers: the second frame's first worker fails.
         {"the second frame loses its picture", [threads] { orvelle::testkit::FailThreadStart(threads + 3); },
-         "thread start: ", false},
+         "thread start: "},
     };
     // At the window's first size: the status names the engine's own reason whole beside the frame count.
     auto* window = NewWindow(wxSize(WindowRectangle("Render").width, WindowRectangle("Render").height));
@@ -744,26 +751,138 @@ TEST_F(SampleRoomWindow, AnAnimationCutShortSaysWhatWasSavedAndWhyItEnded) {
         EXPECT_EQ(dialogs.asked.size(), 1u) << "one box";
         EXPECT_TRUE(dialogs.AllUsed());
         for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << found;
-        if (!c.pictureLeft) SaveScreen(window, "render_window_animation_cut");
+        if (c.why == "thread start: ") SaveScreen(window, "render_window_animation_cut");
 
         dialogs.asked.clear();
-        if (c.pictureLeft)
-            dialogs.File(shot);
-        else
-            dialogs.Button(wxID_OK);
+        dialogs.File(shot);
         window->GetSaveButton()->Click();
         EXPECT_TRUE(dialogs.AllUsed());
-        EXPECT_EQ(dialogs.Titles(), std::vector<wxString>{c.pictureLeft ? "Save image..." : "No Image..."});
-        if (c.pictureLeft) {
-            EXPECT_EQ(wxImage(shot).GetSize(), wxSize(48, 36));
-        } else {
-            EXPECT_FALSE(wxFileExists(shot)) << "nothing is written";
-        }
+        EXPECT_EQ(dialogs.Titles(), std::vector<wxString>{"Save image..."});
+        EXPECT_EQ(PictureSize(shot), wxSize(48, 36));
     }
     frames->SetContent(0);
     window->SetRender(nullptr, nullptr);
     window->Destroy();
     Turn();
+}
+
+// After a good render, a render that makes no picture of its own (its start fails for want of threads or for want of
+// anything to draw, or it is stopped before its first pass) leaves the earlier picture: the window shows it and
+// Save Image writes it, as PNG and as EXR, byte for byte as before. The next render that finishes a pass replaces it.
+TEST_F(SampleRoomWindow, ARenderThatMakesNoPictureLeavesTheEarlierOneShownAndSaveable) {
+    RenderSize(kWidth, kHeight);
+    ASSERT_NE(GetController(), nullptr);
+    addOn.context->GetGuiInterop()->SendRenderMessage = &SendRenderMessage;
+    addOn.context->GetGuiInterop()->SendRenderText = &SendRenderText;
+    auto* window = NewWindow(wxSize(900, 600));
+    window->Show();
+    window->SetRender(render, addOn.context.get());
+    DialogAnswers dialogs;
+    const auto saveImage = [&](const wxString& file) {
+        dialogs.File(file);
+        window->GetSaveButton()->Click();
+        return Bytes(file);
+    };
+    ASSERT_TRUE(StartAndWaitUntilIdle(*window)) << "the good render ends";
+    wxImage earlier;
+    ASSERT_TRUE(window->GetImageView()->GetImage(earlier));
+    ASSERT_EQ(earlier.GetSize(), wxSize(kWidth, kHeight));
+    const std::string earlierPng = saveImage(dir + "/earlier.png"), earlierExr = saveImage(dir + "/earlier.exr");
+    ASSERT_FALSE(earlierPng.empty());
+    ASSERT_FALSE(earlierExr.empty());
+    orvelle::iface::ISceneIterator* scene = render->GetSceneIterator();
+    const auto allLayers = [&](bool rendered) {
+        for (int i = 0; i < scene->GetLayerCount(); ++i) scene->SetLayerRendered(i, rendered);
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> run; // true when the render ended
+    } cases[] = {
+        {"threads refused",
+         [&] {
+             dialogs.Button(wxID_OK);
+             const orvelle::testkit::ThreadShortage shortage(0);
+             return StartAndWaitUntilIdle(*window);
+         }},
+        {"Layers > None",
+         [&] {
+             dialogs.Button(wxID_OK);
+             allLayers(false);
+             const bool ended = StartAndWaitUntilIdle(*window);
+             allLayers(true);
+             return ended;
+         }},
+        {"stopped before its first pass",
+         [&] {
+             RenderSize(1600, 1200);
+             render->SetPreset(kMediumPreset);
+             window->GetStartButton()->Click();
+             window->GetStopButton()->Click();
+             const bool ended = WaitUntilRenderIdle(*window->GetRenderManager());
+             render->SetPreset(orvelle::testkit::kLowestPreset);
+             RenderSize(kWidth, kHeight);
+             return ended;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.run()) << "the render ends";
+        Turns(5);
+        EXPECT_TRUE(dialogs.AllUsed());
+        wxImage shown;
+        EXPECT_TRUE(window->GetImageView()->GetImage(shown) && shown.IsOk() && shown.GetSize() == earlier.GetSize() &&
+                    std::memcmp(shown.GetData(), earlier.GetData(), 3u * kWidth * kHeight) == 0)
+            << "the earlier picture is shown";
+        dialogs.asked.clear();
+        EXPECT_EQ(saveImage(dir + "/again.png"), earlierPng) << "Save Image writes the earlier picture";
+        EXPECT_EQ(saveImage(dir + "/again.exr"), earlierExr) << "and its floats";
+        EXPECT_EQ(dialogs.Titles(), (std::vector<wxString>{"Save image...", "Save image..."}));
+        wxRemoveFile(dir + "/again.png");
+        wxRemoveFile(dir + "/again.exr");
+    }
+    RenderSize(kWidth / 2, kHeight / 2);
+    ASSERT_TRUE(StartAndWaitUntilIdle(*window)) << "the next good render ends";
+    wxImage next;
+    EXPECT_TRUE(window->GetImageView()->GetImage(next) && next.GetSize() == wxSize(kWidth / 2, kHeight / 2))
+        << "its picture replaces the earlier one";
+    window->SetRender(nullptr, nullptr);
+    window->Destroy();
+    Turn();
+}
+
+// The render window closed while its render goes on (it renders hidden) and opened again once the render ended: its
+// status line says how the render ended, beside the picture, as the log did.
+TEST_F(SampleRoomWindow, AWindowOpenedAgainAfterItsRenderEndedShowsHowItEnded) {
+    HostDrivesTheAddOn host(dir + "/room.skp");
+    orvelle::Context* room = host.Room();
+    ASSERT_NE(room, nullptr);
+    orvelle::iface::IRender* rendering = room->GetRender();
+    rendering->SetPreset(kMediumPreset);
+    orvelle::testkit::SetRenderSize(rendering, kFirstPassWidth, kFirstPassHeight);
+    host.app->OpenRenderWindow();
+    RenderOnyx* window = ControllerRenderWindow();
+    ASSERT_NE(window, nullptr);
+    LogRecorder log;
+    DialogAnswers dialogs;
+    window->GetStartButton()->Click();
+    ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
+    dialogs.Button(wxID_YES); // it renders on behind the closed window
+    window->Close();
+    ASSERT_FALSE(window->IsShown()) << "the window is closed";
+    ASSERT_TRUE(WaitUntilRenderIdle(*window->GetRenderManager())) << "the render ends behind it";
+    Turns(5);
+    ASSERT_TRUE(log.Contains("Render Complete"));
+    host.app->OpenRenderWindow();
+    Turns(5);
+    ASSERT_EQ(ControllerRenderWindow(), window);
+    EXPECT_TRUE(window->IsShown());
+    const wxString status = window->GetStatusLine()->GetStatusText(2);
+    EXPECT_TRUE(status.StartsWith("Complete!  [Elapsed: ")) << status;
+    wxImage shown;
+    EXPECT_TRUE(window->GetImageView()->GetImage(shown) &&
+                shown.GetSize() == wxSize(kFirstPassWidth, kFirstPassHeight));
+    EXPECT_TRUE(dialogs.AllUsed());
+    SaveScreen(window, "render_window_opened_again");
 }
 
 // The engine's progress text, which names the pass under way.
@@ -885,6 +1004,79 @@ TEST_F(SampleRoomWindow, AnAnimationStoppedOrLetGoOfInALaterFrameSaysWhichFrames
             if (found.Contains(status)) ADD_FAILURE() << found;
         if (stop) SaveScreen(window, "render_window_animation_stopped");
     }
+}
+
+// File > Open and File > New while an animation renders its second frame, over and over: in the frame's first pass
+// and after it (the frame goes on with its next passes). However the host's hand-over meets the engine's end, the
+// animation ends as Stop ends it there: the frames whose passes finished are saved, a frame that made no picture
+// keeps its earlier file, and the status and the log say in one line at which frame it ended and how many frames
+// were saved.
+TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSavesWhatItsPassesMadeEveryTime) {
+    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
+    HostDrivesTheAddOn host(dir + "/walk room.skp");
+    const wxString base = dir + "/walk.png";
+    const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
+    const std::string earlier = "the earlier frame";
+    constexpr int kRounds = 4;
+    for (int round = 1; round <= kRounds; ++round)
+        for (const char* command : {"Host.open_model($room)", "Host.new_model"})
+            for (const bool afterAPass : {false, true}) {
+                SCOPED_TRACE(std::string(command) + (afterAPass ? ", after the first pass" : ", in the first pass") +
+                             ", round " + std::to_string(round));
+                orvelle::Context* room = host.Room();
+                ASSERT_NE(room, nullptr);
+                orvelle::iface::IRender* rendering = room->GetRender();
+                // After a pass, three more come; in the first pass, a first pass that takes a while.
+                const wxSize size = afterAPass ? wxSize(kFirstPassWidth, kFirstPassHeight) : wxSize(1200, 900);
+                rendering->SetPreset(afterAPass ? kMediumPreset : orvelle::testkit::kLowestPreset);
+                orvelle::testkit::SetRenderSize(rendering, size.x, size.y);
+                orvelle::iface::IFrameManager* frames = rendering->GetFrameManager();
+                frames->SetContent(1);
+                frames->SetStart(0);
+                frames->SetEnd(frames->GetSlideshowTime());
+                frames->SetRate(2);
+                frames->SetFilename(base.wc_str());
+                ASSERT_GT(frames->GetEnd(), 1.0f) << "more than two frames";
+                wxRemoveFile(first);
+                wxFFile(second, "wb").Write(earlier.data(), earlier.size());
+                host.app->OpenRenderWindow();
+                RenderOnyx* window = ControllerRenderWindow();
+                ASSERT_NE(window, nullptr);
+                RenderManager* manager = window->GetRenderManager();
+                LogRecorder log;
+                DialogAnswers dialogs;
+                window->GetStartButton()->Click();
+                ASSERT_TRUE(orvelle::testkit::WaitUntil(
+                    [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; },
+                    Turn))
+                    << "the second frame starts";
+                if (afterAPass) {
+                    ASSERT_TRUE(orvelle::testkit::WaitUntil(
+                        [&] { return rendering->FinishedAPass() || !orvelle::thea::Engine().IsRendering(); }, Turn));
+                    ASSERT_TRUE(orvelle::thea::Engine().IsRendering()) << "the frame goes on after its first pass";
+                }
+                EXPECT_NE(Eval(command), Qfalse) << "the command was carried out";
+                ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
+                const bool inFirstPass = EngineProgress().rfind("Render stopped after pass 0 of", 0) == 0;
+                ASSERT_EQ(inFirstPass, !afterAPass) << EngineProgress();
+                Turns(5);
+                EXPECT_EQ(PictureSize(first), size) << "the first frame is saved";
+                EXPECT_EQ(PictureSize(second) == size, afterAPass)
+                    << "the second frame is saved exactly after its first pass";
+                EXPECT_EQ(Bytes(second) == earlier, !afterAPass) << "the second frame's earlier file is kept";
+                const wxString ended = afterAPass ? "Ended at frame 2: stopped. Frames saved: 2."
+                                                  : "Ended at frame 2: stopped before its first pass ended. Frames "
+                                                    "saved: 1.";
+                const wxString status = window->GetStatusLine()->GetStatusText(2);
+                EXPECT_TRUE(status.StartsWith(ended + "  [Elapsed: ")) << status;
+                EXPECT_EQ(std::count_if(log.messages.begin(), log.messages.end(),
+                                        [&](const wxString& line) { return line.Contains(ended); }),
+                          1)
+                    << "one line says how it ended";
+                EXPECT_FALSE(log.Contains("Render Stopped"));
+                EXPECT_FALSE(log.Contains("Nothing saved"));
+                EXPECT_TRUE(dialogs.asked.empty()) << "nobody is asked";
+            }
 }
 
 // The window goes while the engine still renders: the render is stopped and

@@ -38,6 +38,7 @@
 #include "OrvelleApp.h"
 #include "PathsManager.h"
 #include "RenderOnyx.h"
+#include "RenderImageFiles.h"
 #include "RenderPages.h"
 #include "renderPresetPanel.h"
 #include "renderSizesSimplePanel.h"
@@ -581,42 +582,64 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     window->Destroy();
 }
 
-// A Stop before the first pass of an animation's second frame says in French where the animation was stopped and
-// how many frames were saved.
+// A Stop in an animation's second frame, before its first pass ended and after it, says in French where the
+// animation was stopped and how many frames were saved.
 TEST_F(FrenchWindowsTest, AnAnimationStoppedInALaterFrameSaysWhatWasSavedInFrench) {
     const std::string base = folder->Path().string() + "/stopped.png";
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
     orvelle::iface::IRender* render = context->GetRender();
-    orvelle::testkit::RenderSmall(render, 1200, 900); // a first pass that takes a while
-    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
-    frames->SetContent(1);
-    frames->SetStart(0);
-    frames->SetEnd(frames->GetSlideshowTime());
-    frames->SetRate(2);
-    frames->SetFilename(wxString(base).wc_str());
-    orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
-    auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
-    window->Show();
-    window->SetRender(render, context);
-    RenderManager* manager = window->GetRenderManager();
-    window->GetStartButton()->Click();
-    ASSERT_TRUE(WaitUntil(
-        [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
-        << "the second frame starts";
-    window->GetStopButton()->Click();
-    ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
-    Turns(5);
-    const wxString status = window->GetStatusLine()->GetStatusText(2);
-    EXPECT_TRUE(status.StartsWith(wxString::FromUTF8(
-        "Fin à l'image 2 : arrêtée avant la fin de sa première passe. Enregistrées : 1.  [Durée : ")))
-        << status;
-    for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
-    ExpectNoEnglish(window, "the render window after an animation stopped in its second frame");
-    SaveScreen(window, "render_window_animation_stopped_fr");
-    frames->SetContent(0);
-    orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
-    window->SetRender(nullptr, nullptr);
-    window->Destroy();
+    const struct {
+        bool afterAPass;
+        const char* status;
+        const char* picture;
+    } cases[] = {
+        {false, "Fin à l'image 2 : arrêtée avant la fin de sa première passe. Enregistrées : 1.  [Durée : ",
+         "render_window_animation_stopped_fr"},
+        {true,
+         "Fin à l'image 2 : arrêtée. Enregistrées : 2.  [Durée : ", "render_window_animation_stopped_after_pass_fr"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.afterAPass ? "after the first pass" : "in the first pass");
+        // In the first pass, a first pass that takes a while; after it, three more passes to come.
+        if (c.afterAPass) {
+            orvelle::testkit::RenderSmall(render, orvelle::testkit::kFirstPassWidth,
+                                          orvelle::testkit::kFirstPassHeight);
+            render->SetPreset(orvelle::testkit::kMediumPreset);
+        } else {
+            orvelle::testkit::RenderSmall(render, 1200, 900);
+        }
+        orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+        frames->SetContent(1);
+        frames->SetStart(0);
+        frames->SetEnd(frames->GetSlideshowTime());
+        frames->SetRate(2);
+        frames->SetFilename(wxString(base).wc_str());
+        std::filesystem::remove(FrameFileName(base, 0).ToStdString());
+        orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
+        auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
+        window->Show();
+        window->SetRender(render, context);
+        RenderManager* manager = window->GetRenderManager();
+        window->GetStartButton()->Click();
+        ASSERT_TRUE(WaitUntil(
+            [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
+            << "the second frame starts";
+        if (c.afterAPass) {
+            ASSERT_TRUE(WaitUntil([&] { return render->FinishedAPass(); }, Turn)) << "its first pass ends";
+        }
+        window->GetStopButton()->Click();
+        ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
+        Turns(5);
+        const wxString status = window->GetStatusLine()->GetStatusText(2);
+        EXPECT_TRUE(status.StartsWith(wxString::FromUTF8(c.status))) << status;
+        for (const wxString& found : FindCutOff(window->GetStatusLine())) ADD_FAILURE() << "the status line: " << found;
+        ExpectNoEnglish(window, "the render window after an animation stopped in its second frame");
+        SaveScreen(window, c.picture);
+        frames->SetContent(0);
+        orvelle::ResourceCollection::Instance()->SetTempFolder(L"");
+        window->SetRender(nullptr, nullptr);
+        window->Destroy();
+    }
 }
 
 // Every text of the extension's list has its English and its French, and each wording, English and French, puts in
