@@ -48,6 +48,9 @@
     X(FileNotAPicture, "")                                                                                            \
     X(FileCutShort, "")                                                                                               \
     X(FileClaimsMorePixels, "")                                                                                       \
+    /* Boxes of the material preview. */                                                                              \
+    X(PreviewCouldNotStart, "engine_words")                                                                           \
+    X(PreviewEndedWithError, "engine_words")                                                                          \
     /* What the engine did not accept: one thing of the model by its name, or a part of the scene. */                 \
     X(SubjectLight, "name")                                                                                           \
     X(SubjectMaterial, "name")                                                                                        \

@@ -2,6 +2,7 @@
 
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
+#include "EngineStatus.h"
 #include "GuiEntry.h"
 #include "IApply.h"
 #include "IPreviewListener.h"
@@ -22,10 +23,19 @@ namespace {
 // preview to end starts as soon as it has.
 constexpr auto kStopBound = std::chrono::seconds(5);
 constexpr auto kStopStep = std::chrono::milliseconds(5);
+constexpr std::size_t kStatusLength = 512;
 
 RenderImageRegistry& Previews() {
     static RenderImageRegistry registry;
     return registry;
+}
+
+// The engine's status now: its progress text.
+std::string EngineStatus() {
+    char status[kStatusLength] = {};
+    thea::Engine().GetProgress(status, sizeof status);
+    status[kStatusLength - 1] = '\0';
+    return status;
 }
 
 // Tells the render log each engine call refused; true when there was none.
@@ -50,6 +60,11 @@ void PreviewRender::OnEngineFinished(void* value) {
     Previews().WhenAlive(value, [](iface::IRenderImage* image) {
         if (image->IsMainRender()) return;
         auto* preview = static_cast<PreviewRender*>(image);
+        {
+            // Told on the window's thread, which asks for the picture next.
+            std::lock_guard lock(preview->endMutex_);
+            preview->endError_ = EndedReason(EngineStatus());
+        }
         preview->rendering_ = false;
         if (preview->listener_) preview->listener_->PreviewEnded();
     });
@@ -114,6 +129,10 @@ bool PreviewRender::Start() {
             sceneToLoad_ = true;
             return false;
         }
+        {
+            std::lock_guard lock(endMutex_);
+            endError_.clear();
+        }
         // Set before the engine starts: a render that ends at once clears it in its callback.
         rendering_ = true;
         try {
@@ -125,9 +144,31 @@ bool PreviewRender::Start() {
             throw;
         }
         rendering_ = false;
-        Told(failures, *owner_);
+        TellRefusedStart(failures);
         return false;
     });
+}
+
+// The engine's own reason (a thread it could not start) rather than the refused call's subject.
+void PreviewRender::TellRefusedStart(EngineFailures& failures) {
+    const std::string why = NotStartedReason(EngineStatus());
+    if (why.empty()) {
+        Told(failures, *owner_);
+        return;
+    }
+    failures.Report([&](const std::wstring& call) { owner_->LogLine(call.c_str()); });
+    owner_->Tell({iface::TextId::PreviewCouldNotStart, {{ToWide(why), {}}}}, iface::message_kind::kError);
+}
+
+bool PreviewRender::TellEndError() {
+    std::string why;
+    {
+        std::lock_guard lock(endMutex_);
+        why.swap(endError_);
+    }
+    if (why.empty()) return false;
+    owner_->Tell({iface::TextId::PreviewEndedWithError, {{ToWide(why), {}}}}, iface::message_kind::kError);
+    return true;
 }
 
 bool PreviewRender::Stop() {
@@ -152,6 +193,8 @@ bool PreviewRender::StopAndWait() {
 bool PreviewRender::GetImage(FillCallback callback, iface::RenderData* target) {
     if (!callback || !target || !EngineLoaded()) return false;
     return FromGui(false, [&] {
+        // A preview that an error ended keeps the picture shown before.
+        if (TellEndError()) return false;
         if (owner_->IsActive()) return false;
         if (owner_->GetRenderKind() != iface::render_kind::kMaterialPreview ||
             target->GetRenderKind() != iface::render_kind::kMaterialPreview)

@@ -9,6 +9,7 @@
 #include "IPreviewRender.h"
 
 #include <atomic>
+#include <mutex>
 #include <string>
 
 namespace orvelle {
@@ -16,6 +17,8 @@ class PreviewOwner;
 }
 
 namespace orvelle::thea {
+
+class EngineFailures;
 
 class PreviewRender : public iface::IPreviewRender {
 public:
@@ -47,8 +50,14 @@ private:
     bool LoadScene();
     // A final render runs, or the GUI keeps the preview still.
     bool Refused();
+    void TellRefusedStart(EngineFailures& failures);
+    // The window's thread: tells once what error ended the last preview; false when none did.
+    bool TellEndError();
 
     std::atomic<bool> rendering_{false};
+    // What error ended the last preview, in the engine's words: noted on the engine's thread, told on the window's.
+    std::mutex endMutex_;
+    std::string endError_;
     // Told on the engine's thread, under the registry's lock.
     iface::IPreviewListener* listener_ = nullptr;
     PreviewOwner* owner_;

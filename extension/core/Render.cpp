@@ -5,6 +5,7 @@
 #include "DrawnSelection.h"
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
+#include "EngineStatus.h"
 #include "GuiEntry.h"
 #include "GuiInterop.h"
 #include "IRenderProcess.h"
@@ -93,13 +94,6 @@ std::optional<iface::TextId> WhyUnread(const std::string& status, const std::str
         if (std::find(files.begin(), files.end(), file) != files.end()) return why;
     }
     return std::nullopt;
-}
-
-// What ended the render, in the engine's words; empty when nothing did.
-std::string EndError(const std::string& status) {
-    constexpr std::string_view kEnded = "Render ended: ";
-    if (!status.starts_with(kEnded)) return {};
-    return status.substr(kEnded.size(), status.find(" (", kEnded.size()) - kEnded.size());
 }
 
 // Whether the engine finished a pass, from its progress. While it renders, the text names the
@@ -214,13 +208,11 @@ bool Render::BuildAndStart(int mode, int threads) {
 }
 
 void Render::ReportRefusedStart() {
-    constexpr std::string_view kNotStarted = "Render not started: ";
     char status[512] = {};
     thea::Engine().GetProgress(status, sizeof status);
-    const std::string_view text(status);
-    if (text.starts_with(kNotStarted))
-        Tell({iface::TextId::RenderCouldNotStart, {{ToWide(std::string(text.substr(kNotStarted.size()))), {}}}},
-             kError);
+    status[sizeof status - 1] = '\0';
+    if (const std::string why = thea::NotStartedReason(status); !why.empty())
+        Tell({iface::TextId::RenderCouldNotStart, {{ToWide(why), {}}}}, kError);
     else
         Tell({iface::TextId::EngineRefusedStart, {}}, kError);
 }
@@ -249,7 +241,7 @@ void Render::NoteEnd() {
     end.frame = startFrame_;
     end.stopped = stopped_;
     end.passFinished = passes > 0.0f;
-    end.engineError = ToWide(EndError(status));
+    end.engineError = ToWide(thea::EndedReason(status));
     for (const std::string& file : UnreadableFiles(status))
         end.unread.push_back({ToWide(file), {}, WhyUnread(status, file)});
     std::lock_guard lock(endMutex_);

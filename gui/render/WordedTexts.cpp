@@ -147,6 +147,10 @@ const char* EnglishWording(TextId id) {
         return wxTRANSLATE("it is cut short");
     case TextId::FileClaimsMorePixels:
         return wxTRANSLATE("it claims more pixels than its file can hold");
+    case TextId::PreviewCouldNotStart:
+        return wxTRANSLATE("The material preview could not start: %s.");
+    case TextId::PreviewEndedWithError:
+        return wxTRANSLATE("The material preview ended with an error: %s.");
     case TextId::SubjectLight:
         return wxTRANSLATE("the light \"%s\"");
     case TextId::SubjectMaterial:

@@ -13,7 +13,9 @@
 #include "EngineTestSupport.h"
 #include "EmitterChannelEdit.h"
 #include "ExpandedComboBox.h"
+#include "GuiExports.h"
 #include "GuiInterop.h"
+#include "GuiLibrary.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
 #include "ITemplateMaterial.h"
@@ -29,8 +31,10 @@
 #include "ScreenSaver.h"
 #include "CategoryFilePicker.h"
 #include "ColorChannelEdit.h"
+#include "DialogAnswers.h"
 #include "UserInput.h"
 #include "TemporaryFolder.h"
+#include "ThreadShortage.h"
 #include "ovMaterialPreview.h"
 #include "ovOnyxButton.h"
 #include "ovOnyxMenus.h"
@@ -41,6 +45,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/button.h>
 #include <wx/textctrl.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -48,7 +53,9 @@
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <thread>
 
@@ -237,6 +244,64 @@ TEST_F(MaterialEditorRoomTest, AtItsFirstSizeARefusedTexturePathIsToldWithItsNam
     EXPECT_EQ(field->GetValue(), good);
     EXPECT_EQ(field->GetInsertionPoint(), field->GetLastPosition()) << "the field shows the path's end";
     SaveScreen(editor, "material_editor_texture_path");
+}
+
+// A preview that cannot render for want of threads, whether its render's own thread or its first worker could not
+// start: a box tells why in the engine's words (not that the engine refused a part of the scene), and Refresh, enabled
+// again, renders it once threads start.
+TEST_F(MaterialEditorRoomTest, APreviewThatCannotGetItsThreadsSaysWhyAndRefreshRendersItAgain) {
+    orvelle::GuiInterop* gui = addOn.app->GetGuiInterop();
+    const auto sendBefore = gui->SendRenderMessage;
+    const auto sendTextBefore = gui->SendRenderText;
+    gui->SendRenderMessage = &SendRenderMessage;
+    gui->SendRenderText = &SendRenderText;
+    ASSERT_NE(GetController(), nullptr);
+    addOn.context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
+    ASSERT_TRUE(FinishedPreview().IsOk()) << "the preview renders first";
+    ovMaterialPreview* preview = editor->GetPreview();
+    wxButton* refresh = preview->GetRefreshButton();
+    orvelle::iface::IPreviewRender* renderer = addOn.context->GetRender()->GetPreviewRender();
+    const auto clickRefresh = [&] {
+        wxCommandEvent click(wxEVT_BUTTON, refresh->GetId());
+        click.SetEventObject(refresh);
+        refresh->GetEventHandler()->ProcessEvent(click);
+    };
+    const wxString reason = std::strerror(EAGAIN);
+    const struct {
+        const char* name;
+        int allowed; // threads that still start
+        const char* says;
+    } cases[] = {
+        {"its render's thread", 0, "The material preview could not start: "},
+        {"its first worker", 1, "The material preview ended with an error: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswers dialogs;
+        dialogs.Button(wxID_OK);
+        {
+            const orvelle::testkit::ThreadShortage shortage(c.allowed);
+            clickRefresh();
+            EXPECT_TRUE(PumpUntil([&] {
+                return !dialogs.asked.empty() && !preview->IsWaitingToStart() && !preview->IsPolling() &&
+                       !renderer->IsRendering();
+            })) << "the preview ends and says why";
+            EXPECT_GT(shortage.Refused(), 0);
+        }
+        Turns(5);
+        EXPECT_TRUE(dialogs.AllUsed());
+        ASSERT_EQ(dialogs.asked.size(), 1u) << "one box";
+        const wxString told = dialogs.asked.front().message;
+        EXPECT_TRUE(told.StartsWith(c.says)) << told;
+        EXPECT_TRUE(told.Contains(reason)) << told;
+        EXPECT_TRUE(refresh->IsEnabled()) << "Refresh can be pressed again";
+
+        clickRefresh();
+        EXPECT_TRUE(FinishedPreview().IsOk()) << "with threads again, Refresh renders the preview";
+        EXPECT_TRUE(refresh->IsEnabled());
+    }
+    gui->SendRenderMessage = sendBefore;
+    gui->SendRenderText = sendTextBefore;
 }
 
 } // namespace

@@ -197,8 +197,10 @@ void ovMaterialPreview::ShowStatus(const wxString& text) {
 // that follows the modeller's material need a moment's edit of the model, which the extension takes back at once
 // when no step is open, and which joins the user's own step when one is.
 bool ovMaterialPreview::StartRender() {
+    // A preview that did not start leaves Refresh to try again (once threads start, say).
     if (!sceneValid) {
         ShowStatus(_("ERROR: Selected preview scene is invalid."));
+        refreshButton->Enable();
         return false;
     }
     pollTimer.Stop();
@@ -206,6 +208,7 @@ bool ovMaterialPreview::StartRender() {
     renderer->SetMaterial(material);
     if (!renderer->Start()) {
         ShowStatus(_("ERROR: Unable to start material preview render."));
+        refreshButton->Enable();
         return false;
     }
     pollTimer.Start(kPollMilliseconds);
