@@ -938,89 +938,27 @@ TEST_F(SampleRoomWindow, ATimedSaveWritesOnlyOnceTheEngineFinishedAPass) {
     OptionsManager::Get().SetSaveFileName(wxString());
 }
 
-// An animation stopped, or let go of by File > Open or File > New, before the first pass of its second frame ends
-// there, though after a File > Open or New the host has closed the model whose frames it made by the time the
-// engine's end arrives: the first frame's file is written, the second's earlier file stays byte for byte, and the
-// status (whole, at the window's first size) and the log say in one line that the animation ended at frame 2 with
-// one frame saved, not "Nothing saved" (the first frame was).
-TEST_F(SampleRoomWindow, AnAnimationStoppedOrLetGoOfInALaterFrameSaysWhichFramesWereSaved) {
+// An animation stopped, or let go of by File > Open or File > New, in its second frame, before its first pass ended and
+// after it (the frame goes on with its next passes); the host's commands over and over. However the host's hand-over
+// meets the engine's end (after File > Open or New the host has closed the model whose frames it made by then), the
+// animation ends as Stop ends it there: the frames whose passes finished are saved, a frame that made no picture keeps
+// its earlier file byte for byte, and the status (whole, at the window's first size) and the log say in one line at
+// which frame it ended and how many frames were saved, never "Nothing saved" nor a bare "Render Stopped".
+TEST_F(SampleRoomWindow, AnAnimationStoppedOrLetGoOfInALaterFrameSavesWhatItsPassesMadeEveryTime) {
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
     HostDrivesTheAddOn host(dir + "/walk room.skp");
     const wxString base = dir + "/walk.png";
     const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
     const std::string earlier = "the earlier frame";
-    DialogAnswers dialogs;
     StoreWindowSize(wxSize(WindowRectangle("Render").width, WindowRectangle("Render").height));
-    // Stop first: the window and the room stay for the host's commands.
-    for (const char* command : {"Stop", "Host.open_model($room)", "Host.new_model"}) {
-        SCOPED_TRACE(command);
-        const bool stop = command == std::string("Stop");
-        orvelle::Context* room = host.Room();
-        ASSERT_NE(room, nullptr);
-        orvelle::iface::IRender* rendering = room->GetRender();
-        rendering->SetPreset(orvelle::testkit::kLowestPreset);
-        orvelle::testkit::SetRenderSize(rendering, 1200, 900); // a first pass that takes a while
-        orvelle::iface::IFrameManager* frames = rendering->GetFrameManager();
-        frames->SetContent(1);
-        frames->SetStart(0);
-        frames->SetEnd(frames->GetSlideshowTime());
-        frames->SetRate(2);
-        frames->SetFilename(base.wc_str());
-        ASSERT_GT(frames->GetEnd(), 1.0f) << "more than two frames";
-        wxRemoveFile(first);
-        wxFFile(second, "wb").Write(earlier.data(), earlier.size());
-        host.app->OpenRenderWindow();
-        RenderOnyx* window = ControllerRenderWindow();
-        ASSERT_NE(window, nullptr);
-        RenderManager* manager = window->GetRenderManager();
-        LogRecorder log;
-        window->GetStartButton()->Click();
-        ASSERT_TRUE(orvelle::testkit::WaitUntil(
-            [&] { return manager->GetState() == RenderManager::Rendering && frames->GetFrameCount() == 1; }, Turn))
-            << "the second frame starts";
-
-        if (stop)
-            window->GetStopButton()->Click();
-        else
-            EXPECT_NE(Eval(command), Qfalse) << "the command was carried out";
-        ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
-        ASSERT_EQ(EngineProgress().rfind("Render stopped after pass 0 of", 0), 0u) << "ended before the first pass";
-        Turns(5);
-        {
-            wxLogNull quiet;
-            const wxImage written(first);
-            EXPECT_TRUE(written.IsOk() && written.GetSize() == wxSize(1200, 900)) << "the first frame is saved";
-        }
-        EXPECT_EQ(Bytes(second), earlier) << "the second frame's earlier file is kept";
-        const wxString status = window->GetStatusLine()->GetStatusText(2);
-        EXPECT_TRUE(
-            status.StartsWith("Ended at frame 2: stopped before its first pass ended. Frames saved: 1.  [Elapsed: "))
-            << status;
-        EXPECT_TRUE(log.Contains("Ended at frame 2: stopped before its first pass ended. Frames saved: 1."));
-        EXPECT_FALSE(log.Contains("Nothing saved"));
-        EXPECT_TRUE(dialogs.asked.empty()) << "nobody is asked";
-        // The build's timed message beside it gets what the status leaves (not all of it at this width).
-        for (const wxString& found : FindCutOff(window->GetStatusLine()))
-            if (found.Contains(status)) ADD_FAILURE() << found;
-        if (stop) SaveScreen(window, "render_window_animation_stopped");
-    }
-}
-
-// File > Open and File > New while an animation renders its second frame, over and over: in the frame's first pass
-// and after it (the frame goes on with its next passes). However the host's hand-over meets the engine's end, the
-// animation ends as Stop ends it there: the frames whose passes finished are saved, a frame that made no picture
-// keeps its earlier file, and the status and the log say in one line at which frame it ended and how many frames
-// were saved.
-TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSavesWhatItsPassesMadeEveryTime) {
-    Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
-    HostDrivesTheAddOn host(dir + "/walk room.skp");
-    const wxString base = dir + "/walk.png";
-    const wxString first = FrameFileName(base, 0), second = FrameFileName(base, 1);
-    const std::string earlier = "the earlier frame";
     constexpr int kRounds = 4;
     for (int round = 1; round <= kRounds; ++round)
-        for (const char* command : {"Host.open_model($room)", "Host.new_model"})
+        // Stop first, in the first round only (it meets no hand-over), so that the window and the room stay for the
+        // host's commands.
+        for (const char* command : {"Stop", "Host.open_model($room)", "Host.new_model"})
             for (const bool afterAPass : {false, true}) {
+                const bool stop = command == std::string("Stop");
+                if (stop && round > 1) continue;
                 SCOPED_TRACE(std::string(command) + (afterAPass ? ", after the first pass" : ", in the first pass") +
                              ", round " + std::to_string(round));
                 orvelle::Context* room = host.Room();
@@ -1037,7 +975,7 @@ TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSavesWhatItsPasses
                 frames->SetRate(2);
                 frames->SetFilename(base.wc_str());
                 ASSERT_GT(frames->GetEnd(), 1.0f) << "more than two frames";
-                wxRemoveFile(first);
+                if (wxFileExists(first)) wxRemoveFile(first);
                 wxFFile(second, "wb").Write(earlier.data(), earlier.size());
                 host.app->OpenRenderWindow();
                 RenderOnyx* window = ControllerRenderWindow();
@@ -1055,7 +993,10 @@ TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSavesWhatItsPasses
                         [&] { return rendering->FinishedAPass() || !orvelle::thea::Engine().IsRendering(); }, Turn));
                     ASSERT_TRUE(orvelle::thea::Engine().IsRendering()) << "the frame goes on after its first pass";
                 }
-                EXPECT_NE(Eval(command), Qfalse) << "the command was carried out";
+                if (stop)
+                    window->GetStopButton()->Click();
+                else
+                    EXPECT_NE(Eval(command), Qfalse) << "the command was carried out";
                 ASSERT_TRUE(WaitUntilRenderIdle(*manager)) << "the animation ends";
                 const bool inFirstPass = EngineProgress().rfind("Render stopped after pass 0 of", 0) == 0;
                 ASSERT_EQ(inFirstPass, !afterAPass) << EngineProgress();
@@ -1076,6 +1017,10 @@ TEST_F(SampleRoomWindow, AnAnimationLetGoOfByANewOrOpenedModelSavesWhatItsPasses
                 EXPECT_FALSE(log.Contains("Render Stopped"));
                 EXPECT_FALSE(log.Contains("Nothing saved"));
                 EXPECT_TRUE(dialogs.asked.empty()) << "nobody is asked";
+                // The build's timed message beside it gets what the status leaves (not all of it at this width).
+                for (const wxString& found : FindCutOff(window->GetStatusLine()))
+                    if (found.Contains(status)) ADD_FAILURE() << found;
+                if (stop && !afterAPass) SaveScreen(window, "render_window_animation_stopped");
             }
 }
 
