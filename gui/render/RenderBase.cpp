@@ -226,10 +226,7 @@ void RenderBase::SetRender(orvelle::iface::IRender* newRender, orvelle::iface::I
         // became of its picture. The same render (the window opened again) shows how its last render ended.
         if (another) SetStatusField(2, wxString());
         renderManager->SetRenderObject(render, context);
-        if (another)
-            PullImage(false);
-        else
-            SetStatusField(2, renderManager->GetStatusText());
+        if (!another) SetStatusField(2, renderManager->GetStatusText());
         UpdateControls();
     });
 }

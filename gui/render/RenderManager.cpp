@@ -113,8 +113,7 @@ void RenderManager::SetRenderObject(orvelle::iface::IRender* newRender, orvelle:
     }
     context = newContext;
     toneMap = ToneMapSettings();
-    // The picture was the render's bound before: another model's window shows none until its own render makes one.
-    enginePicture = keptPicture = false;
+    picture = Picture::NotRendered;
     if (state == Idle) imageBuffer->FreeBuffer();
 }
 
@@ -320,18 +319,16 @@ ToneMapSettings RenderManager::CurrentToneMap() {
 wxImage RenderManager::GetImage() {
     refreshCounter = 0;
     if (!render) return wxImage();
-    if (state == Rendering && !enginePicture && render->FinishedAPass()) {
-        enginePicture = true;
-        keptPicture = false;
-    }
-    if (!enginePicture && !keptPicture) {
+    const bool passless = picture == Picture::None || picture == Picture::Kept;
+    if (state == Rendering && passless && render->FinishedAPass()) picture = Picture::Engine;
+    if (picture == Picture::None) {
         imageValid = false;
         return wxImage();
     }
     const ToneMapSettings settings = CurrentToneMap();
     wxImage image;
     bool converted = false;
-    if (!enginePicture)
+    if (picture == Picture::Kept)
         converted = imageBuffer->GetImage(nullptr, image, settings);
     else if (state == Rendering)
         converted = imageBuffer->CaptureImage(render, image, settings);
@@ -344,9 +341,9 @@ wxImage RenderManager::GetImage() {
 // The engine's picture is empty until the render or frame starting now finishes a pass: the picture shown before
 // stays, its floats kept.
 void RenderManager::KeepPictureShown() {
-    keptPicture = (enginePicture || keptPicture) && imageBuffer->KeepPicture(render);
-    enginePicture = false;
-    if (!keptPicture) imageBuffer->FreeBuffer();
+    const bool shown = picture == Picture::Engine || picture == Picture::Kept;
+    picture = shown && imageBuffer->KeepPicture(render) ? Picture::Kept : Picture::None;
+    if (picture == Picture::None) imageBuffer->FreeBuffer();
 }
 
 void RenderManager::WaitForRawCopy() {
@@ -424,10 +421,7 @@ bool RenderManager::SaveFrameEnd() {
     wxImage image;
     // Without a picture of its own, the picture shown before stays, and the raw copy of its floats.
     const bool converted = pictured && imageBuffer->CaptureImage(render, image, CurrentToneMap());
-    if (pictured) {
-        enginePicture = true;
-        keptPicture = false;
-    }
+    if (pictured) picture = Picture::Engine;
     saves.SaveFinishedImage(render, image, converted, whyNot);
     frameEndTaken = true;
     return pictured;
@@ -506,5 +500,5 @@ bool RenderManager::SaveImage(const wxString& file, const wxImage& image, const 
 
 bool RenderManager::SaveHdrImage(const wxString& file) {
     // The floats of the picture shown: the kept ones of an earlier render until the engine holds a picture.
-    return saves.SaveHdrImage(keptPicture && !enginePicture ? nullptr : render, file);
+    return saves.SaveHdrImage(picture == Picture::Kept ? nullptr : render, file);
 }

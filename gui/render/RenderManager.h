@@ -86,9 +86,9 @@ public:
     bool SaveHdrImage(const wxString& file);
     // Why the last of the saves above failed, in the user's words.
     wxString GetSaveProblem() const { return saves.GetSaveProblem(); }
-    // No render of the render object bound finished a pass: the window shows no picture. A render that makes none
-    // (its start fails, it ends before its first pass) leaves the picture made before it.
-    bool ShowsNoPicture() const { return state == Idle && !enginePicture && !keptPicture; }
+    // A render of the render object bound made no picture, and none was made before it: the window shows none. A
+    // render that makes none (its start fails, it ends before its first pass) leaves the picture made before it.
+    bool ShowsNoPicture() const { return state == Idle && picture == Picture::None; }
 
 protected:
     bool IsPolling() const { return pollTimer.IsRunning(); }
@@ -138,10 +138,11 @@ private:
     // across a call that may run a modal loop.
     std::mutex mutex;
     bool imageValid = false;
-    // The engine holds the picture shown: the current render or frame, or the last one, finished a pass.
-    bool enginePicture = false;
-    // The image buffer holds the floats of the picture shown, an earlier render's, until the engine holds one.
-    bool keptPicture = false;
+    // The picture shown: whatever the engine or the raw copy holds while the render object bound has not rendered;
+    // none, when a render of it made none and none was made before; the engine's, once the current render or frame
+    // (or the last one) finished a pass; an earlier render's, whose floats the image buffer keeps until then.
+    enum class Picture { NotRendered, None, Engine, Kept };
+    Picture picture = Picture::NotRendered;
     // Set once the engine's thread has made its last call on this listener
     // for the current render.
     std::atomic<bool> engineReported{false};
