@@ -13,9 +13,7 @@
 #include "EngineTestSupport.h"
 #include "EmitterChannelEdit.h"
 #include "ExpandedComboBox.h"
-#include "GuiExports.h"
 #include "GuiInterop.h"
-#include "GuiLibrary.h"
 #include "IPreviewRender.h"
 #include "IRender.h"
 #include "ITemplateMaterial.h"
@@ -28,11 +26,12 @@
 #include "OptionsManager.h"
 #include "OrvelleApp.h"
 #include "PathsManager.h"
+#include "RenderNumbers.h"
 #include "ScreenSaver.h"
 #include "CategoryFilePicker.h"
 #include "ColorChannelEdit.h"
-#include "DialogAnswers.h"
 #include "UserInput.h"
+#include "WordedTexts.h"
 #include "TemporaryFolder.h"
 #include "ThreadShortage.h"
 #include "ovMaterialPreview.h"
@@ -71,6 +70,12 @@ const auto* toolkit = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
 MaterialBase* shownEditor = nullptr;
 void OpenInEditor(orvelle::iface::ITemplateMaterial* material, orvelle::iface::ISketchupContext* context) {
     if (shownEditor) shownEditor->SetMaterial(material, context);
+}
+
+// The errors the add-on tells the user, worded as the render window's box would word them.
+std::vector<wxString> toldErrors;
+void RecordText(const orvelle::iface::ExtensionText* lines, int count, int kind) {
+    if (kind == orvelle::iface::message_kind::kError) toldErrors.push_back(WordedLines(lines, count));
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
@@ -247,15 +252,12 @@ TEST_F(MaterialEditorRoomTest, AtItsFirstSizeARefusedTexturePathIsToldWithItsNam
 }
 
 // A preview that cannot render for want of threads, whether its render's own thread or its first worker could not
-// start: a box tells why in the engine's words (not that the engine refused a part of the scene), and Refresh, enabled
-// again, renders it once threads start.
+// start: the user is told why in the engine's words (not that the engine refused a part of the scene), once, and
+// Refresh, enabled again, renders it once threads start.
 TEST_F(MaterialEditorRoomTest, APreviewThatCannotGetItsThreadsSaysWhyAndRefreshRendersItAgain) {
     orvelle::GuiInterop* gui = addOn.app->GetGuiInterop();
-    const auto sendBefore = gui->SendRenderMessage;
     const auto sendTextBefore = gui->SendRenderText;
-    gui->SendRenderMessage = &SendRenderMessage;
-    gui->SendRenderText = &SendRenderText;
-    ASSERT_NE(GetController(), nullptr);
+    gui->SendRenderText = &RecordText;
     addOn.context->OpenMaterialEditor(Eval("Sketchup.active_model.materials['Walnut']"));
     ASSERT_TRUE(FinishedPreview().IsOk()) << "the preview renders first";
     ovMaterialPreview* preview = editor->GetPreview();
@@ -277,31 +279,27 @@ TEST_F(MaterialEditorRoomTest, APreviewThatCannotGetItsThreadsSaysWhyAndRefreshR
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogAnswers dialogs;
-        dialogs.Button(wxID_OK);
+        toldErrors.clear();
         {
             const orvelle::testkit::ThreadShortage shortage(c.allowed);
             clickRefresh();
             EXPECT_TRUE(PumpUntil([&] {
-                return !dialogs.asked.empty() && !preview->IsWaitingToStart() && !preview->IsPolling() &&
+                return !toldErrors.empty() && !preview->IsWaitingToStart() && !preview->IsPolling() &&
                        !renderer->IsRendering();
             })) << "the preview ends and says why";
             EXPECT_GT(shortage.Refused(), 0);
         }
         Turns(5);
-        EXPECT_TRUE(dialogs.AllUsed());
-        ASSERT_EQ(dialogs.asked.size(), 1u) << "one box";
-        const wxString told = dialogs.asked.front().message;
-        EXPECT_TRUE(told.StartsWith(c.says)) << told;
-        EXPECT_TRUE(told.Contains(reason)) << told;
+        ASSERT_EQ(toldErrors.size(), 1u) << "told once";
+        EXPECT_TRUE(toldErrors.front().StartsWith(c.says)) << toldErrors.front();
+        EXPECT_TRUE(toldErrors.front().Contains(reason)) << toldErrors.front();
         EXPECT_TRUE(refresh->IsEnabled()) << "Refresh can be pressed again";
 
         clickRefresh();
         EXPECT_TRUE(FinishedPreview().IsOk()) << "with threads again, Refresh renders the preview";
         EXPECT_TRUE(refresh->IsEnabled());
     }
-    gui->SendRenderMessage = sendBefore;
+    EXPECT_EQ(toldErrors.size(), 1u) << "nothing more told";
     gui->SendRenderText = sendTextBefore;
 }
-
 } // namespace
