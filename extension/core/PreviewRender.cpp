@@ -133,6 +133,10 @@ bool PreviewRender::Start() {
             std::lock_guard lock(endMutex_);
             endError_.clear();
         }
+        // The last preview has told its end, but the engine may still be finishing it: it would refuse the start.
+        const auto deadline = std::chrono::steady_clock::now() + kStopBound;
+        while (thea::Engine().IsRendering() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(kStopStep);
         // Set before the engine starts: a render that ends at once clears it in its callback.
         rendering_ = true;
         try {

@@ -112,11 +112,14 @@ protected:
     }
 
     wxString HeldName() const { return editor->GetStatusLine()->GetStatusText(1); }
-    // Waits for the preview render to end and its last picture to be shown.
+    // Waits for the preview asked for to start and end and its last picture to be shown. A small preview may start
+    // and end within one look at the panel: it is not waited to be seen polling.
     wxImage FinishedPreview() {
         ovMaterialPreview* preview = editor->GetPreview();
-        EXPECT_TRUE(PumpUntil([&] { return preview->IsPolling(); })) << "the preview started";
-        EXPECT_TRUE(PumpUntil([&] { return !preview->IsPolling(); })) << "the preview finished";
+        orvelle::iface::IPreviewRender* renderer = addOn.context->GetRender()->GetPreviewRender();
+        EXPECT_TRUE(PumpUntil([&] {
+            return !preview->IsWaitingToStart() && !preview->IsPolling() && !renderer->IsRendering();
+        })) << "the preview finished";
         const wxBitmap* bitmap = preview->GetCanvas()->GetBitmap();
         return bitmap && bitmap->IsOk() ? bitmap->ConvertToImage() : wxImage();
     }
