@@ -15,6 +15,7 @@
 
 #include <ruby.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string_view>
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ruby_sysinit(argc, argv);
     RUBY_INIT_STACK;
     orvelle::testkit::StartInterpreter();
+    // libFuzzer's time limit comes as SIGALRM, and libFuzzer takes the signal only where no handler is set: the
+    // interpreter's own would raise it inside the build as a Ruby error. The interpreter sets no alarm of its own.
+    std::signal(SIGALRM, SIG_DFL);
     if (!orvelle::testkit::StartEngine()) fuzz_files::Fail("the engine stand-in did not start");
     if (!fuzz_build::App()) fuzz_files::Fail("no add-on object");
     return 0;
