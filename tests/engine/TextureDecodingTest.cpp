@@ -280,9 +280,10 @@ std::string Le(std::uint32_t value, int bytes) {
     return out;
 }
 
+// Wider fields than the value (a header's reserved bytes) are padded with zeros.
 std::string Be(std::uint32_t value, int bytes) {
     std::string out;
-    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i) & 0xFF);
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(i < 4 ? value >> (8 * i) & 0xFF : 0);
     return out;
 }
 
