@@ -226,13 +226,19 @@ void MeshListStorage::Trim(Block& block, std::size_t used) noexcept {
 }
 
 void MeshListStorage::Release(Block& block) noexcept {
+    if (!block.items || !IsMapped(block.capacity)) return GiveBack(block);
+    char* const items = static_cast<char*>(block.items);
+    const std::size_t kept = block.ready / Window * Window;
+    if (block.capacity > kept) munmap(items + kept, block.capacity - kept);
+    if (kept && !g_kept.Keep(items, kept)) munmap(items, kept);
+    block = {};
+}
+
+void MeshListStorage::GiveBack(Block& block) noexcept {
     if (block.items) {
-        if (IsMapped(block.capacity)) {
-            char* const items = static_cast<char*>(block.items);
-            const std::size_t kept = block.ready / Window * Window;
-            if (block.capacity > kept) munmap(items + kept, block.capacity - kept);
-            if (kept && !g_kept.Keep(items, kept)) munmap(items, kept);
-        } else
+        if (IsMapped(block.capacity))
+            munmap(block.items, block.capacity);
+        else
             ::operator delete(block.items);
     }
     block = {};

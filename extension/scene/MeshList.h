@@ -15,10 +15,12 @@
 // which on a busy machine costs more than copying a small list. A mapping's pages are
 // asked for a step at a time (128 KB), just ahead of the items written into them.
 //
-// The pages of a mapping given back are kept, up to a bound, for the lists of the next
-// build: a model is usually built again at about the same size, and its lists then take
-// those pages (moved to where they grow, not copied) instead of touching fresh ones. Kept
-// pages stay the process's until a list takes them or GiveBackKept.
+// The pages of a mapping freed are kept, up to a bound, for the lists that grow after it
+// (moved to where they grow, not copied) instead of touching fresh ones: the room a list
+// did not use serves the lists the walk fills next. Kept pages stay the process's until a
+// list takes them or GiveBackKept. A list whose items the engine has copied gives its
+// pages back to the system instead (GiveBack): kept, they would stay resident beside the
+// engine's copy, the user's memory holding the scene twice for a build that may not come.
 
 #include <cstddef>
 #include <type_traits>
@@ -48,7 +50,10 @@ public:
     // A mapping cut down to the whole pages that hold its first `used` bytes; a heap
     // block stays as it is.
     static void Trim(Block& block, std::size_t used) noexcept;
+    // Its whole windows of pages kept for later lists, the rest given back.
     static void Release(Block& block) noexcept;
+    // Every page given back to the system, none kept.
+    static void GiveBack(Block& block) noexcept;
 
     // Kept pages come to at most this many bytes, about the lists of a model of two
     // million triangles; pages past it are given back at once.
@@ -116,9 +121,14 @@ public:
     // The room a mapped list grew into and did not use, given back; nothing moves.
     void GiveBackRoom() noexcept { MeshListStorage::Trim(block_, size_ * sizeof(T)); }
 
-    // Empty, with its storage given back.
+    // Empty, its pages kept for the lists that grow next.
     void Free() noexcept {
         MeshListStorage::Release(block_);
+        size_ = 0;
+    }
+    // Empty, its pages given back to the system: for a list whose items live on elsewhere.
+    void GiveBack() noexcept {
+        MeshListStorage::GiveBack(block_);
         size_ = 0;
     }
 

@@ -55,9 +55,9 @@ void Turn(std::int32_t* list, std::size_t count) {
 
 } // namespace
 
-void dataModelMat::FreeTexCoords() {
-    uv_.Free();
-    inherited_.Free();
+void dataModelMat::GiveBackTexCoords() {
+    uv_.GiveBack();
+    inherited_.GiveBack();
     inheritedCount_ = 0;
 }
 

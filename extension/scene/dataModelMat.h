@@ -94,8 +94,8 @@ protected:
     MeshList<float>& MutableNormals() { return normals_; }
     MeshList<std::int32_t>& MutableTriangles() { return triangles_; }
     MeshList<float>& MutableTexCoords() { return uv_; }
-    // Frees the texture coordinates and their marks.
-    void FreeTexCoords();
+    // The texture coordinates and their marks emptied, their pages given back to the system.
+    void GiveBackTexCoords();
     // Reverses the winding of every triangle where it is stored; triangles added later
     // are stored the same way.
     void TurnTriangles();

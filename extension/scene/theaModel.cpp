@@ -3,6 +3,7 @@
 #include "EngineFailures.h"
 #include "EngineLibrary.h"
 #include "IApply.h"
+#include "MeshList.h"
 #include "RenderNumbers.h"
 #include "StringUtils.h"
 #include "TheaHelper.h"
@@ -92,6 +93,9 @@ void theaModel::WriteBucket(theaMaterial* material, theaModelMat* mesh, const Fr
 }
 
 bool theaModel::WriteModels(bool back) {
+    // The walk is done: pages kept for its lists serve none of this build's, and handed-over lists give theirs back,
+    // so no page of the model stays resident beside the engine's copy of it.
+    if (handOver_) data::MeshListStorage::GiveBackKept();
     for (data::MaterialBucket& entry : Buckets(back))
         WriteBucket(entry.material.get(), entry.bucket.get(), nullptr, handOver_);
     return true;

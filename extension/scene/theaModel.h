@@ -15,8 +15,10 @@ class theaModel : public data::dataModel {
 public:
     // Uploads every bucket of the back or front map where it stands; answers true.
     virtual bool WriteModels(bool back);
-    // A model uploaded once and dropped (the flat export's) lets WriteModels free each
-    // list as soon as the engine holds its copy, so the build never holds the scene twice.
+    // A model uploaded once and dropped (the flat export's) lets WriteModels give each
+    // list's pages back to the system as soon as the engine holds its copy, and with them
+    // the pages kept for the walk's lists, so the build never holds the scene twice and
+    // keeps none of it once uploaded.
     void HandOverOnWrite() { handOver_ = true; }
     // Uploads every image record, the last first; answers true.
     virtual bool WriteImages();

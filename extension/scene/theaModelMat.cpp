@@ -85,18 +85,19 @@ int theaModelMat::Upload(const std::string& name, float textureWidth, float text
     engineIndex_ = index;
     engine.SetModelTriangularMesh(index);
     // The engine copies every list it is given, so the bucket's own lists go as they
-    // are. Handed over, each list is freed once the engine holds its copy, and
+    // are. Handed over, each list's pages go back to the system once the engine holds
+    // its copy (the build then holds the scene and at most one list more), and
     // inherited coordinates are divided in place.
     engine.SetMeshVertexList(index, static_cast<int>(VertexCount()), Vertices().data());
-    if (handOver) MutableVertices().Free();
+    if (handOver) MutableVertices().GiveBack();
     engine.SetMeshNormalList(index, static_cast<int>(NormalCount()), Normals().data());
-    if (handOver) MutableNormals().Free();
+    if (handOver) MutableNormals().GiveBack();
     // The engine takes a mirrored winding only as an index list of its own: the
     // bucket's triangles are turned over where they are, which costs less than
     // writing them turned into another list, and stay turned for the next upload.
     if (mirrored != TrianglesTurned()) TurnTriangles();
     engine.SetMeshIndexList(index, static_cast<int>(Triangles().size()), Triangles().data());
-    if (handOver) MutableTriangles().Free();
+    if (handOver) MutableTriangles().GiveBack();
     const int coordinates = static_cast<int>(TexCoordCount());
     if (!AnyInherited()) {
         engine.SetMapChannel(index, coordinates, TexCoords().data());
@@ -105,7 +106,7 @@ int theaModelMat::Upload(const std::string& name, float textureWidth, float text
         MapChannel(TexCoords().data(), Inherited().data(), TexCoordCount(), textureWidth, textureHeight, uv);
         engine.SetMapChannel(index, coordinates, uv);
     }
-    if (handOver) FreeTexCoords();
+    if (handOver) GiveBackTexCoords();
     return index;
 }
 

@@ -83,19 +83,28 @@ TEST_F(ClosedModelTest, OnlyTheOpenModelStaysAliveAfterRenderedModelsAreClosedBy
     EXPECT_EQ(LiveFacesOfClosedModels(), 0);
 }
 
-// A closed model's engine scene goes, and the pages its lists and the engine's kept for its next build are given back;
-// between two renders of the model they stay.
-TEST_F(ClosedModelTest, AClosedModelsEngineSceneAndKeptListsAreGivenBack) {
-    // Lists of a few megabytes each, past those the heap holds: every placement's triangles in the model's own.
+// A flat render hands every list to the engine, which copies it: the list's pages go back to the system then, with
+// those kept from the renders before, so none stay resident beside the engine's copy. An instanced render keeps its
+// lists' pages for the next build. A closed model's engine scene goes, and whatever its renders kept is given back.
+TEST_F(ClosedModelTest, AFlatRenderKeepsNoListPagesAndAClosedModelGivesBackWhatRendersKept) {
+    // One component of lists of a few megabytes each, past those the heap holds, placed once.
     Eval("Host.new_model; load '" ORVELLE_SOURCE_DIR
          "/examples/large_model.rb'; "
-         "LargeModel.build(faces: 1000, instances: 100); nil");
-    app_->GetContext()->GetRender()->SetExport(0);
-    RenderActiveModel();
-    RenderActiveModel();
+         "LargeModel.build(faces: 100000, instances: 1); nil");
     const orvelle::thea::EngineTable& engine = orvelle::thea::Engine();
-    EXPECT_GT(engine.GetModels(), 0) << "the engine holds the model's scene for its next render";
-    EXPECT_GT(orvelle::data::MeshListStorage::KeptBytes(), 0u) << "the lists' pages are kept for the next build";
+    using namespace orvelle::iface::export_method;
+    struct Step {
+        int exportMode;
+        bool keeps;
+    } const steps[] = {{kInstanced, true}, {kFlat, false}, {kFlat, false}, {kInstanced, true}};
+    for (const Step& step : steps) {
+        app_->GetContext()->GetRender()->SetExport(step.exportMode);
+        RenderActiveModel();
+        const std::string at = "step " + std::to_string(&step - steps);
+        EXPECT_GT(engine.GetModels(), 0) << at << ": the engine holds the model's scene for its next render";
+        EXPECT_EQ(orvelle::data::MeshListStorage::KeptBytes() > 0, step.keeps)
+            << at << ": " << orvelle::data::MeshListStorage::KeptBytes() << " bytes of list pages kept";
+    }
 
     Eval("Host.new_model; nil");
     EXPECT_EQ(engine.GetModels(), 0) << "the closed model's scene is gone from the engine";

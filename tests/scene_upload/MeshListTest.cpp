@@ -202,4 +202,20 @@ TEST(MeshList, GivenBackPagesServeTheNextListsUpToABound) {
     EXPECT_EQ(MeshListStorage::KeptBytes(), 0u);
 }
 
+// A list the engine holds a copy of gives its pages back to the system; a list freed keeps
+// them for the lists that grow after it.
+TEST(MeshList, AListGivenBackKeepsNoneOfItsPagesAndAFreedOneKeepsThem) {
+    for (const bool givenBack : {true, false}) {
+        MeshListStorage::GiveBackKept();
+        MeshList<std::uint8_t> list;
+        std::memset(list.Extend(ManyBytes), 7, ManyBytes);
+        const std::uint8_t* items = list.data();
+        givenBack ? list.GiveBack() : list.Free();
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(MeshListStorage::KeptBytes() > 0, !givenBack) << "given back " << givenBack;
+        EXPECT_EQ(Mapped(items, ManyBytes - MeshListStorage::MappedFrom), !givenBack) << "given back " << givenBack;
+    }
+    MeshListStorage::GiveBackKept();
+}
+
 } // namespace
