@@ -75,7 +75,7 @@ double FloorWrite::Write(const WalkedModel& model) {
     const std::size_t floats = 8 * total.points;
     bytes_ = 4 * (floats + total.corners);
     if (bytes_ == 0) return 0;
-    auto* lists = static_cast<float*>(Room(lists_, bytes_));
+    auto* lists = static_cast<float*>(Room(lists_, bytes_, kept_ == Kept::Everything));
     Lists to{lists, lists + 3 * total.points, lists + 6 * total.points,
              reinterpret_cast<std::int32_t*>(lists + floats)};
     // Each placement by its matrix composed from the model's: inches become metres there.
@@ -89,16 +89,15 @@ double FloorWrite::Write(const WalkedModel& model) {
         for (const WalkedModel::Placed& placed : c.placed)
             pending.emplace_back(placed.collection, Product(m, placed.matrix));
     }
-    void* engine = Room(engine_, bytes_);
+    void* engine = Room(engine_, bytes_, kept_ != Kept::Nothing);
     std::memcpy(engine, lists, bytes_);
     const auto* copied = static_cast<const float*>(engine);
     return copied[0] + copied[bytes_ / 4 - 1];
 }
 
-void* FloorWrite::Room(Block& block, std::size_t bytes) {
-    if (keep_ && block.bytes >= bytes) return block.at;
-    if (block.at) munmap(block.at, block.bytes);
-    block = {};
+void* FloorWrite::Room(Block& block, std::size_t bytes, bool keep) {
+    if (keep && block.bytes >= bytes) return block.at;
+    Free(block);
     void* at = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (at == MAP_FAILED) throw std::bad_alloc();
 #ifdef MADV_POPULATE_WRITE
@@ -108,7 +107,16 @@ void* FloorWrite::Room(Block& block, std::size_t bytes) {
     return at;
 }
 
+void FloorWrite::Free(Block& block) {
+    if (block.at) munmap(block.at, block.bytes);
+    block = {};
+}
+
+void FloorWrite::Release() {
+    if (kept_ != Kept::Everything) Free(lists_);
+    if (kept_ == Kept::Nothing) Free(engine_);
+}
+
 void FloorWrite::GiveBack() {
-    for (Block* block : {&lists_, &engine_})
-        if (block->at) munmap(block->at, block->bytes), *block = {};
+    Free(lists_), Free(engine_);
 }

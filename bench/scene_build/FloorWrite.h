@@ -11,23 +11,26 @@
 // each normal through the 3 x 3 part, the texture coordinates copied and the corners
 // offset, into one list of each (vertices, normals, texture coordinates, indices) laid out
 // as the engine takes them; then those lists copied as a whole into the engine's memory.
-// Fresh: both into memory new from the system at every write, as a session's first build
-// finds it (its pages asked for in one call, then written); kept: into the same memory at
-// every write, as a later build writes into the pages earlier ones kept.
+// Each part into memory new from the system at every write (its pages asked for in one
+// call, then written), as a session's first build finds it, or into the same memory at
+// every write, as a build finds the pages kept from the one before. A build after the
+// first writes its lists into fresh pages (they go back to the system once the engine
+// holds them) and the engine its copy into the blocks it kept from the scene before.
 class FloorWrite {
 public:
-    explicit FloorWrite(bool keep) : keep_(keep) {}
+    // What a write finds kept from the write before.
+    enum class Kept { Nothing, EnginesCopy, Everything };
+
+    explicit FloorWrite(Kept kept) : kept_(kept) {}
     ~FloorWrite() { GiveBack(); }
     FloorWrite(const FloorWrite&) = delete;
     FloorWrite& operator=(const FloorWrite&) = delete;
 
     // Answers a sum of the engine's copy, so that nothing written is left out.
     double Write(const WalkedModel& model);
-    // Fresh memory goes back to the system (outside the clock: the engine's copy outlives
-    // a build); kept memory stays for the next write.
-    void Release() {
-        if (!keep_) GiveBack();
-    }
+    // Memory not kept goes back to the system (outside the clock: the engine's copy
+    // outlives a build); kept memory stays for the next write.
+    void Release();
     // The bytes the engine received at the last write.
     std::size_t Bytes() const { return bytes_; }
 
@@ -36,10 +39,11 @@ private:
         void* at = nullptr;
         std::size_t bytes = 0;
     };
-    void* Room(Block& block, std::size_t bytes);
+    static void* Room(Block& block, std::size_t bytes, bool keep);
+    static void Free(Block& block);
     void GiveBack();
 
-    bool keep_;
+    Kept kept_;
     Block lists_, engine_;
     std::size_t bytes_ = 0;
 };

@@ -38,9 +38,10 @@
 // peak_x_scene; the host's Ruby objects live in the interpreter's own heap and are not
 // counted. peak_resident_MB is the system's count of the process's peak resident
 // memory above its start, every page touched, the interpreter's too. Each memory case
-// builds twice, first without list mappings kept from earlier builds, then reusing what
-// the first kept, and counts the larger peak; kept_MB is what a build leaves kept for
-// the next one (not in use: the system may take those pages back).
+// builds twice, first without list mappings kept from earlier builds, then again into a
+// new scene (the engine's copy into the blocks it kept from the first), and counts the
+// larger peak; kept_MB is what the lists keep for the next build after the second (not
+// in use: the system may take those pages back).
 #include "Context.h"
 #include "BenchmarkMain.h"
 #include "FloorWrite.h"
@@ -562,9 +563,12 @@ private:
 // beside the faces' meshes and the placements' matrices, each collection read once), then
 // a plain loop of the build's arithmetic writing every placement once in the engine's
 // layout, and the engine's one copy of those lists (FloorWrite). Its memory is in the
-// state the build finds its own in: fresh from the system against a session's first build
-// of a size, kept from the writes before against a later one; both are timed after one
-// walk. The build walks the model and uploads it into a new engine scene. The bytes are
+// state the build finds its own in: all fresh from the system against a session's first
+// build of a size; against a later one, the lists on fresh pages (a build gives its lists'
+// pages back to the system once the engine holds its copy) and the engine's copy in the
+// blocks the engine kept from the scene before. Beside them, the floor with all its memory
+// kept from the writes before, the price of giving the lists' pages back; the three are
+// timed after one walk. The build walks the model and uploads it into a new engine scene. The bytes are
 // counted once per size beforehand from a build that uploads nothing, and the lists'
 // kept pages given back after it, so that the first timed build of each size is still a
 // session's first. Each round: at 10k the floor and the build three times each (a 10k
@@ -572,11 +576,13 @@ private:
 // third), then at 1M once each, the floor first in one round and the build first in the
 // next, five rounds unless asked otherwise (BuildRounds).
 // Counters per size: small_/large_x_floor (the median of the builds after the session's
-// first over the median kept floor, wall clock), first_small_/first_large_x_floor (the
-// session's first build of that size over the median fresh floor), the same in processor
-// time (cpu_...), small_/large_build_ms (later builds) and first_..._build_ms,
-// ..._kept_floor_ms and ..._fresh_floor_ms, ..._reads_ms (the walk alone),
-// ..._kept_write_ms and ..._fresh_write_ms (the write and copy alone), ..._scene_MB (the
+// first over the median later build's floor, wall clock), first_small_/first_large_x_floor
+// (the session's first build of that size over the median fresh floor),
+// small_/large_x_kept_floor (the later builds over the median floor with all its memory
+// kept), the same in processor time (cpu_...), small_/large_build_ms (later builds) and
+// first_..._build_ms, ..._later_floor_ms, ..._fresh_floor_ms and ..._kept_floor_ms,
+// ..._reads_ms (the walk alone), ..._later_write_ms, ..._fresh_write_ms and
+// ..._kept_write_ms (the write and copy alone), ..._scene_MB (the
 // bytes the build gives the engine) beside ..._floor_MB (the floor's). From the same
 // builds: large_x_small (the 1M build's median time per triangle over the 10k build's)
 // and large_x_reads (the 1M build over the floor's host reads alone).
@@ -590,7 +596,8 @@ int BuildRounds() {
 
 // One size's timings of BM_BuildOverFloor, in milliseconds.
 struct FloorTimes {
-    std::vector<double> build, buildCpu, fresh, freshCpu, kept, keptCpu, reads, freshWrite, keptWrite;
+    std::vector<double> build, buildCpu, fresh, freshCpu, later, laterCpu, kept, keptCpu, reads, freshWrite, laterWrite,
+        keptWrite;
     double floorBytes = 0;
 
     // The builds after the session's first.
@@ -598,17 +605,21 @@ struct FloorTimes {
         return builds.size() > 1 ? std::vector<double>(builds.begin() + 1, builds.end()) : builds;
     }
     void Report(benchmark::State& state, const std::string& name) const {
-        state.counters[name + "_x_floor"] = Median(Later(build)) / Median(kept);
+        state.counters[name + "_x_floor"] = Median(Later(build)) / Median(later);
         state.counters["first_" + name + "_x_floor"] = build.front() / Median(fresh);
-        state.counters["cpu_" + name + "_x_floor"] = Median(Later(buildCpu)) / Median(keptCpu);
+        state.counters[name + "_x_kept_floor"] = Median(Later(build)) / Median(kept);
+        state.counters["cpu_" + name + "_x_floor"] = Median(Later(buildCpu)) / Median(laterCpu);
         state.counters["cpu_first_" + name + "_x_floor"] = buildCpu.front() / Median(freshCpu);
+        state.counters["cpu_" + name + "_x_kept_floor"] = Median(Later(buildCpu)) / Median(keptCpu);
         state.counters[name + "_build_ms"] = Median(Later(build));
         state.counters["first_" + name + "_build_ms"] = build.front();
-        state.counters[name + "_kept_floor_ms"] = Median(kept);
+        state.counters[name + "_later_floor_ms"] = Median(later);
         state.counters[name + "_fresh_floor_ms"] = Median(fresh);
+        state.counters[name + "_kept_floor_ms"] = Median(kept);
         state.counters[name + "_reads_ms"] = Median(reads);
-        state.counters[name + "_kept_write_ms"] = Median(keptWrite);
+        state.counters[name + "_later_write_ms"] = Median(laterWrite);
         state.counters[name + "_fresh_write_ms"] = Median(freshWrite);
+        state.counters[name + "_kept_write_ms"] = Median(keptWrite);
         state.counters[name + "_floor_MB"] = floorBytes / 1e6;
     }
 };
@@ -620,8 +631,9 @@ void BM_BuildOverFloor(benchmark::State& state) {
     constexpr int smallPerRound = 3;
     double bytes[2] = {0, 0}, triangles[2] = {0, 0};
     FloorTimes times[2];
-    // The kept floor's memory, written once untimed at each size's first floor.
-    FloorWrite kept(true);
+    // The kept memory of the later builds' floor and of the all-kept one, written once
+    // untimed at each size's first floor.
+    FloorWrite later(FloorWrite::Kept::EnginesCopy), kept(FloorWrite::Kept::Everything);
     bool warm[2] = {false, false};
     const auto make = [&](int side) {
         ForgetModel();
@@ -633,17 +645,22 @@ void BM_BuildOverFloor(benchmark::State& state) {
         WalkedModel walked;
         const Times walk = Timed([&] { walked = ReadHostWalk(hostModel); });
         RB_GC_GUARD(hostModel);
-        FloorWrite fresh(false);
+        FloorWrite fresh(FloorWrite::Kept::Nothing);
         const Times f = Timed([&] { benchmark::DoNotOptimize(fresh.Write(walked)); });
-        if (!warm[side]) kept.Write(walked), warm[side] = true;
+        if (!warm[side]) later.Write(walked), later.Release(), kept.Write(walked), warm[side] = true;
+        const Times l = Timed([&] { benchmark::DoNotOptimize(later.Write(walked)); });
+        later.Release();
         const Times k = Timed([&] { benchmark::DoNotOptimize(kept.Write(walked)); });
         FloorTimes& t = times[side];
         t.reads.push_back(walk.wall * 1e3);
         t.fresh.push_back((walk.wall + f.wall) * 1e3);
         t.freshCpu.push_back((walk.processor + f.processor) * 1e3);
+        t.later.push_back((walk.wall + l.wall) * 1e3);
+        t.laterCpu.push_back((walk.processor + l.processor) * 1e3);
         t.kept.push_back((walk.wall + k.wall) * 1e3);
         t.keptCpu.push_back((walk.processor + k.processor) * 1e3);
         t.freshWrite.push_back(f.wall * 1e3);
+        t.laterWrite.push_back(l.wall * 1e3);
         t.keptWrite.push_back(k.wall * 1e3);
         t.floorBytes = static_cast<double>(kept.Bytes());
     };
@@ -698,11 +715,11 @@ void BM_BuildOverFloor(benchmark::State& state) {
     state.counters["rounds"] = rounds;
     state.counters["load"] = LoadAverage();
     // Each build over its own floor: the first of each size over the fresh floor of its
-    // round, the later ones over the kept floor of theirs.
+    // round, the later ones over the later builds' floor of theirs.
     std::string rows;
     for (int side = 0; side < 2; ++side)
         for (std::size_t k = 0; k < times[side].build.size(); ++k) {
-            const double floor = k ? times[side].kept[k] : times[side].fresh[k];
+            const double floor = k ? times[side].later[k] : times[side].fresh[k];
             rows += (k ? ", " : side ? "; 1M " : "10k ") + std::to_string(times[side].build[k] / floor).substr(0, 4);
         }
     state.SetLabel(rows + " build over floor in build order (the first over the fresh floor)");
@@ -761,8 +778,8 @@ void BM_FlatBuildMemory(benchmark::State& state) {
     const VALUE model = build.Model();
     double peak = 0, resident = 0, scene = 0, kept = 0;
     for (auto _ : state) {
-        // A first build (no list mappings kept from earlier ones), then one that reuses
-        // what the first kept: the larger peak of the two counts.
+        // A first build (no list mappings kept from earlier ones), then one after it (the
+        // engine's copy into the blocks it kept): the larger peak of the two counts.
         orvelle::data::MeshListStorage::GiveBackKept();
         const BuildPeak first = MeasuredBuild(build, model);
         const BuildPeak again = MeasuredBuild(build, model);
