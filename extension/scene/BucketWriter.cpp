@@ -39,7 +39,7 @@ void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMes
     const double* normals = meshes.normals.data() + 3 * span.firstPoint;
     // The face's triangles were counted as it was read, so that each list is extended
     // once for the whole face and every item is written once, where it stays.
-    const std::int32_t base = static_cast<std::int32_t>(bucket.VertexCount()) - 1;
+    const std::int32_t base = static_cast<std::int32_t>(bucket.VertexCount()) - span.firstNumber;
     const data::dataModelMat::FaceRoom room =
         bucket.AddFace(n, span.triangles, inherited, span.lowest + base, span.highest + base);
 
@@ -63,9 +63,10 @@ void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMes
     const std::int32_t* polygons = meshes.polygons.data() + 3 * span.firstPolygon;
     std::int32_t* to = room.triangles;
     const bool everyOne = span.triangles == span.polygonCount;
+    const std::int32_t lo = span.firstNumber, hi = span.firstNumber + count - 1;
     for (std::size_t t = 0; t < span.polygonCount; ++t) {
         const std::int32_t* c = polygons + 3 * t;
-        if (!everyOne && (c[0] < 1 || c[0] > count || c[1] < 1 || c[1] > count || c[2] < 1 || c[2] > count)) continue;
+        if (!everyOne && (c[0] < lo || c[0] > hi || c[1] < lo || c[1] > hi || c[2] < lo || c[2] > hi)) continue;
         to[0] = c[first] + base;
         to[secondAt] = c[second] + base;
         to[thirdAt] = c[2] + base;

@@ -16,8 +16,8 @@ public:
     explicit BucketWriter(thea::theaModel& model) : model_(model) {}
 
     // A face's mesh, placed, into the bucket of the material and side. The host numbers
-    // points from 1 and marks hidden edges negative; a polygon that names a point outside
-    // the face's own adds no triangle.
+    // points from 1 (the span may number them from further on) and marks hidden edges
+    // negative; a polygon that names a point outside the face's own adds no triangle.
     void Append(thea::theaMaterial* material, bool back, const FaceMeshes& meshes, const MeshSpan& span,
                 const PlacementMatrix& matrix, bool mirrored, bool inherited);
 

@@ -18,12 +18,15 @@ namespace orvelle::ruby::walk {
 // One face's part of a FaceMeshes, and what its polygons come to, worked out once as
 // they are read rather than at every placement: how many name only points of the face's
 // own (each such polygon is a triangle; the others add none), and the lowest and highest
-// point number those name (pointCount and 1 when there is none).
+// point number those name (pointCount and 1 when there is none). Its polygons number its
+// first point `firstNumber`: 1 as the host numbers a face's, more for a part of a longer
+// mesh numbered from that mesh's first point.
 struct MeshSpan {
     std::size_t firstPoint = 0, pointCount = 0;
     std::size_t firstPolygon = 0, polygonCount = 0;
     std::size_t triangles = 0;
     std::int32_t lowest = 0, highest = 1;
+    std::int32_t firstNumber = 1;
 };
 
 struct FaceMeshes {

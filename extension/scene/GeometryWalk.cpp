@@ -59,11 +59,21 @@ void GeometryWalk::Enter(VALUE container, const Matrix& m, VALUE transformation,
     Walk(collection, m, transformation, parent);
 }
 
-// Starts walking the collection, unless it is being walked already.
+// Starts walking the collection, unless it is being walked already. A kept collection of
+// faces alone is placed at once, without a frame: it places nothing, so it cannot be
+// one being walked.
 void GeometryWalk::Walk(VALUE collection, const Matrix& m, VALUE transformation, thea::theaMaterial* parent) {
+    Met& met = Meet(collection);
+    if (met.kept && met.kept->facesOnly) {
+        PlaceKeptFaces(*met.kept, m, parent);
+        return;
+    }
     Frame* frame = stack_.Enter(collection, collection, m, transformation, parent);
-    if (!frame) return;
-    frame->met = &Meet(collection);
+    if (!frame) {
+        --met.visits;
+        return;
+    }
+    frame->met = &met;
     if (frame->met->kept) {
         frame->replaying = frame->met->kept.get();
         frame->length = frame->replaying->elements.size();
@@ -152,8 +162,6 @@ void GeometryWalk::Step(VALUE element, Frame& frame) {
 // An element of a further placement of a kept collection, without host calls but for
 // its lights and images and a face wanted on the other side than it was read.
 void GeometryWalk::Replay(const KeptCollection& kept, std::size_t i, Frame& frame) {
-    Placement& placement = frame.placement;
-    thea::theaMaterial* parent = frame.parent;
     const KeptCollection::Element& element = kept.elements[i];
     if (element.placement >= 0) {
         Place(kept.placements[static_cast<std::size_t>(element.placement)], frame);
@@ -164,9 +172,29 @@ void GeometryWalk::Replay(const KeptCollection& kept, std::size_t i, Frame& fram
         return;
     }
     const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
-    const bool back = FaceSide(face.own, face.side, parent).side == 1;
+    if (face.opens >= 0) {
+        PlaceFaces(frame.placement);
+        frame.batched =
+            PlaceBatches(kept, kept.segments[static_cast<std::size_t>(face.opens)], frame.parent, frame.placement);
+    }
+    if (!frame.batched) ReplayFace(kept, element, frame.parent, frame.placement);
+}
+
+// Every face of a kept collection that holds nothing else, placed.
+void GeometryWalk::PlaceKeptFaces(const KeptCollection& kept, const Matrix& m, thea::theaMaterial* parent) {
+    if (kept.segments.empty()) return;
+    Placement placement{m, std::nullopt, false};
     PlaceFaces(placement);
-    // A run's faces all go as its first goes: placed together with it, or each read again.
+    if (PlaceBatches(kept, kept.segments.front(), parent, placement)) return;
+    for (const KeptCollection::Element& element : kept.elements) ReplayFace(kept, element, parent, placement);
+}
+
+// A kept face placed on its own. A run's faces all go as its first goes: placed together
+// with it, or each read again.
+void GeometryWalk::ReplayFace(const KeptCollection& kept, const KeptCollection::Element& element,
+                              thea::theaMaterial* parent, const Placement& placement) {
+    const KeptFace& face = kept.faces[static_cast<std::size_t>(element.face)];
+    const bool back = FaceSide(face.own, face.side, parent).side == 1;
     if (back == face.back) {
         if (face.run > 0) AddFace(face.own, face.side, parent, kept.meshes, face.together, placement);
         return;
@@ -178,6 +206,24 @@ void GeometryWalk::Replay(const KeptCollection& kept, std::size_t i, Frame& fram
         return Qnil;
     });
     AddFace(face.own, face.side, parent, scratch_, span, placement);
+}
+
+// The segment's faces placed batch by batch, unless under this parent a batch's faces are
+// wanted on the other side than they were read, or two batches share a bucket: those go
+// face by face. Batches of their own material cannot share one (a bucket is a material
+// and side); those the parent's material takes, painted or inherited, can.
+bool GeometryWalk::PlaceBatches(const KeptCollection& kept, const KeptSegment& segment, thea::theaMaterial* parent,
+                                const Placement& placement) {
+    const KeptBatch* batches = kept.batches.data() + segment.firstBatch;
+    int parents[2] = {0, 0};
+    for (std::size_t b = 0; b < segment.batches; ++b) {
+        const Side chosen = FaceSide(batches[b].own, batches[b].side, parent);
+        const bool back = chosen.side == 1;
+        if (back != batches[b].back || (chosen.material == parent && ++parents[back ? 1 : 0] > 1)) return false;
+    }
+    for (std::size_t b = 0; b < segment.batches; ++b)
+        AddFace(batches[b].own, batches[b].side, parent, kept.meshes, batches[b].mesh, placement);
+    return true;
 }
 
 void GeometryWalk::AddFace(thea::theaMaterial* own, int side, thea::theaMaterial* parent, const FaceMeshes& meshes,

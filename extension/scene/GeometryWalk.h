@@ -105,6 +105,8 @@ private:
         std::unique_ptr<KeptCollection> keeping;
         std::size_t length = 0;
         std::size_t next = 0;
+        // The replayed segment's faces were placed batch by batch.
+        bool batched = false;
     };
     friend class CollectionStack<Frame>;
 
@@ -129,6 +131,11 @@ private:
     void PlaceFaces(Placement& placement);
     void Step(VALUE element, Frame& frame);
     void Replay(const KeptCollection& kept, std::size_t i, Frame& frame);
+    void PlaceKeptFaces(const KeptCollection& kept, const Matrix& m, thea::theaMaterial* parent);
+    void ReplayFace(const KeptCollection& kept, const KeptCollection::Element& element, thea::theaMaterial* parent,
+                    const Placement& placement);
+    bool PlaceBatches(const KeptCollection& kept, const KeptSegment& segment, thea::theaMaterial* parent,
+                      const Placement& placement);
     void AddFace(thea::theaMaterial* own, int side, thea::theaMaterial* parent, const FaceMeshes& meshes,
                  const MeshSpan& span, const Placement& placement);
     void Visit(VALUE element, Frame& frame, KeptCollection* keeping);

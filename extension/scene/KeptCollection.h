@@ -24,7 +24,8 @@ namespace orvelle::ruby::walk {
 // other in the collection, of the same material and side read for the same side, land in
 // the same bucket one after the other at every placement: once kept, such a run is placed
 // as one face, from its first, whose `run` counts the run's faces and whose `together`
-// spans them all (the others' `run` is 0).
+// spans them all (the others' `run` is 0). `opens` names the segment a face is the first
+// of.
 struct KeptFace {
     thea::theaMaterial* own;
     int side;
@@ -32,6 +33,22 @@ struct KeptFace {
     MeshSpan mesh;
     std::size_t run = 1;
     MeshSpan together = mesh;
+    int opens = -1;
+};
+
+// The faces of a segment (the faces between two groups or instances of a collection) of
+// one own material and side read for one side, their runs one after the other in walk
+// order: where no two batches of a segment share a bucket, each bucket receives them in
+// the same order as face by face, so a placement writes a batch as one face.
+struct KeptBatch {
+    thea::theaMaterial* own;
+    int side;
+    bool back;
+    MeshSpan mesh;
+};
+
+struct KeptSegment {
+    std::size_t firstBatch = 0, batches = 0;
 };
 
 // A group or instance of a kept collection whose collection the walk enters: its own
@@ -52,7 +69,11 @@ struct KeptCollection {
     std::vector<Element> elements;
     std::vector<KeptFace> faces;
     std::vector<KeptPlacement> placements;
+    std::vector<KeptBatch> batches;
+    std::vector<KeptSegment> segments;
     FaceMeshes meshes;
+    // Nothing but faces: no light, image, group or instance.
+    bool facesOnly = false;
 
     // An instance of a light or an image kept: its further placements ask the host again.
     void KeepElement(VALUE value) { elements.push_back({value, -1, -1}); }
@@ -68,13 +89,17 @@ struct KeptCollection {
 
     // Without the room its lists grew into (a number list in a mapping of its own gives
     // back whole pages; a smaller one keeps its block): a kept collection lives as long
-    // as the walk, beside the buckets as they grow. Its runs of faces joined, their
-    // polygons numbered from each run's first point (a polygon that named a point outside
-    // its own face names none), as the placements after it read them.
+    // as the walk, beside the buckets as they grow. Its runs of faces joined and laid out
+    // batch by batch, as the placements after it read them: each run's polygons numbered
+    // from its batch's first point, a polygon that named a point outside its own face
+    // left out.
     static std::unique_ptr<KeptCollection> Trimmed(std::unique_ptr<KeptCollection> kept);
 
 private:
     void JoinRuns();
+    void LayOutBatches();
+    std::size_t BatchOf(const KeptFace& face);
+    void Lay(KeptBatch& batch, const std::vector<KeptFace*>& runs, FaceMeshes& into) const;
 };
 
 } // namespace orvelle::ruby::walk
