@@ -287,6 +287,36 @@ TEST_F(GeometryWalkDetail, GroupsInsideAPlacedComponentAreReadOnceForItsFurtherP
     EXPECT_NEAR(highest, 70 * 0.0254f, 1e-5) << "the fourth placement";
 }
 
+// A component whose faces are painted red and unpainted by turns, a group among them,
+// placed four times along y, under red and blue by turns: under red, painted and
+// inherited faces share one bucket, which must still receive every placement's faces in
+// the component's order (here, along x), the placements read again as the first ones.
+TEST_F(GeometryWalkDetail, PaintedAndInheritedFacesOfAFurtherPlacementKeepTheirOrderInABucket) {
+    Eval(
+        "m = Sketchup.active_model; e = m.entities; red = m.materials.add('Red'); blue = m.materials.add('Blue'); "
+        "d = m.definitions.add('Row'); "
+        "sq = lambda { |ents, x| ents.add_face([x, 0, 0], [x + 10, 0, 0], [x + 10, 10, 0], [x, 10, 0]) }; "
+        "4.times { |i| f = sq.(d.entities, 20 * i); f.material = red if i.even? }; "
+        "sq.(d.entities.add_group.entities, 90); "
+        "[120, 140].each_with_index { |x, i| f = sq.(d.entities, x); f.material = red if i.even? }; "
+        "4.times { |k| e.add_instance(d, Geom::Transformation.new([0, 20 * k, 0])).material = k.even? ? red : blue }");
+    ASSERT_TRUE(ExportFlat());
+    for (const auto& [name, faces] : std::vector<std::pair<std::string, std::size_t>>{{"Red", 20}, {"Blue", 8}}) {
+        const SceneModel* bucket = Model(name);
+        ASSERT_NE(bucket, nullptr) << name;
+        ASSERT_EQ(bucket->vertices.size(), 12 * faces) << name;
+        // Each face's four points: where it lies along y (its placement), then along x.
+        std::vector<std::pair<float, float>> placed;
+        for (std::size_t f = 0; f < faces; ++f) {
+            const float* v = bucket->vertices.data() + 12 * f;
+            placed.emplace_back(std::min({v[1], v[4], v[7], v[10]}), std::min({v[0], v[3], v[6], v[9]}));
+        }
+        EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end())) << name << ": faces out of the walk's order";
+        for (std::size_t f = 0; f + 1 < faces; ++f)
+            EXPECT_NE(placed[f], placed[f + 1]) << name << ": face " << f << " written twice";
+    }
+}
+
 // The application whose holders a test counts from Ruby.
 orvelle::OrvelleApp* countedApp = nullptr;
 
