@@ -43,17 +43,7 @@ void BucketWriter::Append(thea::theaMaterial* material, bool back, const FaceMes
     const data::dataModelMat::FaceRoom room =
         bucket.AddFace(n, span.triangles, inherited, span.lowest + base, span.highest + base);
 
-    const float sign = back ? -1.f : 1.f;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Vector p = matrix.Metres(points + 3 * i);
-        float* vertex = room.vertices + 3 * i;
-        vertex[0] = p[0], vertex[1] = p[1], vertex[2] = p[2];
-        const auto v = matrix.Direction(normals + 3 * i);
-        float* normal = room.normals + 3 * i;
-        normal[0] = sign * static_cast<float>(v[0]);
-        normal[1] = sign * static_cast<float>(v[1]);
-        normal[2] = sign * static_cast<float>(v[2]);
-    }
+    matrix.Place(points, normals, n, back ? -1.f : 1.f, room.vertices, room.normals);
     // The corners in the winding the side and the placement's mirroring ask for: a front
     // side's last two swapped, and swapped again while the bucket's triangles are turned.
     // Unmirrored a triangle starts at its second corner; mirrored at its first.

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace orvelle::ruby::walk {
 namespace {
 
@@ -89,6 +93,53 @@ VALUE TransformationValue(const Matrix& m) {
     RB_GC_GUARD(numbers);
     return made;
 }
+
+#if defined(__SSE2__)
+// Rows x and y two lanes at once: each lane sums the same terms in the same order as one
+// row alone, so every number comes out as the row alone makes it.
+void PlacementMatrix::Place(const double* points, const double* directions, std::size_t n, float sign, float* vertices,
+                            float* normals) const {
+    const __m128d c0 = _mm_loadu_pd(m_.data()), c1 = _mm_loadu_pd(m_.data() + 4), c2 = _mm_loadu_pd(m_.data() + 8),
+                  c3 = _mm_loadu_pd(m_.data() + 12), inch = _mm_set1_pd(0.0254), zero = _mm_setzero_pd();
+    const __m128 signs = _mm_set1_ps(sign);
+    const auto rows = [&](const double* p, __m128d last) {
+        const __m128d x = _mm_mul_pd(c0, _mm_set1_pd(p[0])), y = _mm_mul_pd(c1, _mm_set1_pd(p[1]));
+        return _mm_add_pd(_mm_add_pd(_mm_add_pd(x, y), _mm_mul_pd(c2, _mm_set1_pd(p[2]))), last);
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        const double *p = points + 3 * i, *v = directions + 3 * i;
+        float *vertex = vertices + 3 * i, *normal = normals + 3 * i;
+        _mm_storel_pi(reinterpret_cast<__m64*>(vertex), _mm_cvtpd_ps(_mm_mul_pd(rows(p, c3), inch)));
+        vertex[2] = static_cast<float>(Row(2, p, m_[14]) * 0.0254);
+        __m128d xy = rows(v, zero);
+        double z = Row(2, v, 0.0);
+        if (!rigid_) {
+            const double x = _mm_cvtsd_f64(xy), y = _mm_cvtsd_f64(_mm_unpackhi_pd(xy, xy));
+            const double length = std::sqrt(x * x + y * y + z * z);
+            if (length > 0) xy = _mm_div_pd(xy, _mm_set1_pd(length)), z /= length;
+        }
+        _mm_storel_pi(reinterpret_cast<__m64*>(normal), _mm_mul_ps(_mm_cvtpd_ps(xy), signs));
+        normal[2] = sign * static_cast<float>(z);
+    }
+}
+#else
+void PlacementMatrix::Place(const double* points, const double* directions, std::size_t n, float sign, float* vertices,
+                            float* normals) const {
+    for (std::size_t i = 0; i < n; ++i) {
+        const double *p = points + 3 * i, *v = directions + 3 * i;
+        double d[3] = {Row(0, v, 0.0), Row(1, v, 0.0), Row(2, v, 0.0)};
+        if (!rigid_) {
+            const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+            if (length > 0)
+                for (double& c : d) c /= length;
+        }
+        for (int r = 0; r < 3; ++r) {
+            vertices[3 * i + r] = static_cast<float>(Row(r, p, m_[12 + r]) * 0.0254);
+            normals[3 * i + r] = sign * static_cast<float>(d[r]);
+        }
+    }
+}
+#endif
 
 bool PlacementMatrix::Mirrors() const {
     const auto axis = [&](int column) {

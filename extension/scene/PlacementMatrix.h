@@ -49,32 +49,22 @@ class PlacementMatrix {
 public:
     explicit PlacementMatrix(const Matrix& m) : m_(m) { rigid_ = IsRigid(); }
 
-    // A point in metres.
-    Vector Metres(const double p[3]) const {
-        Vector out;
-        for (int r = 0; r < 3; ++r)
-            out[r] = static_cast<float>((m_[r] * p[0] + m_[4 + r] * p[1] + m_[8 + r] * p[2] + m_[12 + r]) * 0.0254);
-        return out;
-    }
-
-    // A direction placed. The zero translation is added as the points' is: it turns -0
-    // into 0. Under a matrix that only moves, the numbers of a direction that are neither
-    // -0, infinite nor NaN come back bit for bit.
-    std::array<double, 3> Direction(const double v[3]) const {
-        std::array<double, 3> r;
-        for (int k = 0; k < 3; ++k) r[k] = m_[k] * v[0] + m_[4 + k] * v[1] + m_[8 + k] * v[2] + 0.0;
-        if (!rigid_) {
-            const double length = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
-            if (length > 0)
-                for (double& c : r) c /= length;
-        }
-        return r;
-    }
+    // `n` points in metres into `vertices` and their normals, placed as directions and
+    // times `sign`, into `normals` (x, y, z each). A direction's zero translation is added
+    // as a point's is: it turns -0 into 0. Under a matrix that only moves, the numbers of
+    // a direction that are neither -0, infinite nor NaN come back bit for bit.
+    void Place(const double* points, const double* directions, std::size_t n, float sign, float* vertices,
+               float* normals) const;
 
     // Whether the placement mirrors what it places.
     bool Mirrors() const;
 
 private:
+    // Row `r` of the matrix times the point, `last` added: each term in the order of the
+    // host's own `transform!`.
+    double Row(int r, const double* p, double last) const {
+        return m_[r] * p[0] + m_[4 + r] * p[1] + m_[8 + r] * p[2] + last;
+    }
     double Dot3(int a, int b) const { return m_[a] * m_[b] + m_[a + 1] * m_[b + 1] + m_[a + 2] * m_[b + 2]; }
 
     // Turns and moves only: unit axes at right angles, no projective part.
