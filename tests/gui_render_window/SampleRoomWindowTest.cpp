@@ -850,6 +850,31 @@ TEST_F(SampleRoomWindow, ARenderThatMakesNoPictureLeavesTheEarlierOneShownAndSav
     Turn();
 }
 
+// Counts the display's notices that the window came on screen. The toolkit marks a window shown when such a notice
+// comes, even one that comes after the window was closed: a window closed within the moment it takes the display to
+// show it is then marked shown though hidden. A user sees a window only once that notice came, so a test acts on one
+// only then.
+class ScreenNotices {
+public:
+    explicit ScreenNotices(wxWindow* window) : widget(static_cast<GtkWidget*>(window->GetHandle())) {
+        id = g_signal_connect(widget, "map-event", G_CALLBACK(&ScreenNotices::Count), this);
+    }
+    ~ScreenNotices() { g_signal_handler_disconnect(widget, id); }
+    ScreenNotices(const ScreenNotices&) = delete;
+    ScreenNotices& operator=(const ScreenNotices&) = delete;
+
+    int count = 0;
+
+private:
+    static gboolean Count(GtkWidget*, GdkEvent*, ScreenNotices* self) {
+        ++self->count;
+        return FALSE;
+    }
+
+    GtkWidget* widget;
+    gulong id = 0;
+};
+
 // The render window closed while its render goes on (it renders hidden) and opened again once the render ended: its
 // status line says how the render ended, beside the picture, as the log did.
 TEST_F(SampleRoomWindow, AWindowOpenedAgainAfterItsRenderEndedShowsHowItEnded) {
@@ -862,19 +887,21 @@ TEST_F(SampleRoomWindow, AWindowOpenedAgainAfterItsRenderEndedShowsHowItEnded) {
     host.app->OpenRenderWindow();
     RenderOnyx* window = ControllerRenderWindow();
     ASSERT_NE(window, nullptr);
+    ScreenNotices notices(window);
+    ASSERT_TRUE(WaitUntil([&] { return notices.count == 1; }, [] { Turn(); })) << "the window comes on screen";
     LogRecorder log;
     DialogAnswers dialogs;
     window->GetStartButton()->Click();
     ASSERT_EQ(window->GetRenderManager()->GetState(), RenderManager::Rendering);
     dialogs.Button(wxID_YES); // it renders on behind the closed window
     window->Close();
-    ASSERT_FALSE(window->IsShown()) << "the window is closed";
     ASSERT_TRUE(WaitUntilRenderIdle(*window->GetRenderManager())) << "the render ends behind it";
     Turns(5);
     ASSERT_TRUE(log.Contains("Render Complete"));
+    EXPECT_FALSE(window->IsShown()) << "the window stays closed";
     host.app->OpenRenderWindow();
-    Turns(5);
     ASSERT_EQ(ControllerRenderWindow(), window);
+    EXPECT_TRUE(WaitUntil([&] { return notices.count == 2; }, [] { Turn(); })) << "it comes back on screen";
     EXPECT_TRUE(window->IsShown());
     const wxString status = window->GetStatusLine()->GetStatusText(2);
     EXPECT_TRUE(status.StartsWith("Complete!  [Elapsed: ")) << status;
