@@ -5,6 +5,7 @@
 
 #include "GreyJpeg.h"
 #include "HostilePictures.h"
+#include "Instrumented.h"
 #include "TemporaryFolder.h"
 
 #include <FreeImage.h>
@@ -172,6 +173,9 @@ TEST(TextureDecoding, APictureClaimingMorePixelsThanItsFormatsBytesGiveIsRefused
     }
 }
 
+// The processor time a file refused from its header may take: decoding one takes seconds.
+constexpr double kRefusalSeconds = orvelle::testkit::kInstrumented ? 1.0 : 0.1;
+
 double ThreadSeconds() {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
@@ -206,7 +210,7 @@ TEST(TextureDecoding, EachFormatIsHeldToThePixelsItsCodingGivesAByte) {
         std::ofstream(paths.back(), std::ios::binary) << bytes;
         EXPECT_EQ(cache.Get(paths.back()), nullptr) << name;
     }
-    EXPECT_LT(ThreadSeconds() - start, 0.1) << "refused from the headers";
+    EXPECT_LT(ThreadSeconds() - start, kRefusalSeconds) << "refused from the headers";
     EXPECT_EQ(cache.Failures(), paths);
 
     struct Real {
@@ -465,7 +469,7 @@ TEST(TextureDecoding, EachModeIsHeldToWhatItsBytesCanHold) {
         EXPECT_EQ(cache.Get(paths.back()), nullptr) << h.name;
         spent += ThreadSeconds() - start;
     }
-    EXPECT_LT(spent, 0.1) << "refused from the headers";
+    EXPECT_LT(spent, kRefusalSeconds) << "refused from the headers";
     const std::vector<kt::BitmapCache::Failure> failures = cache.FailuresWithReasons();
     ASSERT_EQ(failures.size(), std::size(hostile));
     for (std::size_t i = 0; i < failures.size(); ++i) {

@@ -1,6 +1,7 @@
 // Material files' documents read in time proportional to their size.
 #include "AllocationPeak.h"
 #include "DocumentTypes.h"
+#include "Instrumented.h"
 #include "LogRecorder.h"
 #include "SkmImport.h"
 #include "TemporaryFolder.h"
@@ -18,17 +19,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define OV_SKM_INSTRUMENTED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define OV_SKM_INSTRUMENTED 1
-#endif
-#endif
-#ifndef OV_SKM_INSTRUMENTED
-#define OV_SKM_INSTRUMENTED 0
-#endif
-constexpr bool kInstrumented = OV_SKM_INSTRUMENTED;
+using orvelle::testkit::kInstrumented;
 
 double ThreadSeconds() {
     rusage usage{};
