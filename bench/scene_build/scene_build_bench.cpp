@@ -842,6 +842,44 @@ BENCHMARK(BM_FirstBuildResident)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The floor of BM_FirstBuildResident, measured as it measures the build: in a fresh process
+// (run it alone, one model a run: --benchmark_filter='BM_FirstFloorResident/model:N/'), the
+// model made, then the floor's host reads, its plain write and the engine's one copy, all on
+// memory fresh from the system. The host makes and keeps what a first read of its model
+// makes whoever reads it, which the build's peak holds too. Counters: resident_MB (the
+// system's peak resident memory during the floor above what was resident before it),
+// floor_MB (the bytes the floor's engine copy holds) and resident_x_floor_bytes.
+void BM_FirstFloorResident(benchmark::State& state) {
+    if (g_builtModel >= 0) {
+        state.SkipWithError("a session's first read: run alone, in a process of its own");
+        return;
+    }
+    OpenModel(state.range(0), 1000000, false);
+    const VALUE model = orvelle::ruby::RubyEval("Sketchup.active_model");
+    double resident = 0, bytes = 0;
+    for (auto _ : state) {
+        Collect();
+        ResetResidentPeak();
+        const double before = Resident("VmRSS");
+        const auto begin = std::chrono::steady_clock::now();
+        FloorWrite write(FloorWrite::Kept::Nothing);
+        benchmark::DoNotOptimize(write.Write(ReadHostWalk(model)));
+        state.SetIterationTime(Seconds(begin));
+        resident = Resident("VmHWM") - before;
+        bytes = static_cast<double>(write.Bytes());
+    }
+    ForgetModel();
+    state.counters["resident_MB"] = resident / 1e6;
+    state.counters["floor_MB"] = bytes / 1e6;
+    state.counters["resident_x_floor_bytes"] = bytes > 0 ? resident / bytes : 0;
+}
+BENCHMARK(BM_FirstFloorResident)
+    ->ArgName("model")
+    ->DenseRange(0, 4)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 double BuildSeconds(orvelle::Context& context) {
     auto* render = static_cast<orvelle::Render*>(context.GetRender());
     const auto begin = std::chrono::steady_clock::now();
