@@ -301,20 +301,6 @@ std::string Deflated(const std::string& bytes) {
 }
 
 // A TIFF of width x height whose samples are `bits` each, `samples` a pixel, deflated in one strip of `data`.
-std::string DeflatedTiff(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t samples,
-                         const std::string& data, std::uint32_t sampleFormat = 1) {
-    return Tiff(data, {{256, 4, {width}},
-                       {257, 4, {height}},
-                       {258, 3, std::vector<std::uint32_t>(samples, bits)},
-                       {259, 3, {8}},
-                       {262, 3, {2}},
-                       {273, 4, {8}},
-                       {277, 3, {samples}},
-                       {278, 4, {height}},
-                       {279, 4, {static_cast<std::uint32_t>(data.size())}},
-                       {339, 3, std::vector<std::uint32_t>(samples, sampleFormat)}});
-}
-
 // Writes a tiled TIFF of flat grey through the TIFF library: 24 bits a pixel, deflated tiles of 256 x 256.
 void WriteTiledTiff(const std::string& path, std::uint32_t width, std::uint32_t height) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
@@ -409,16 +395,6 @@ TEST(TextureDecoding, EachModeIsHeldToWhatItsBytesCanHold) {
                                                     {277, 3, {3}},
                                                     {278, 4, {1}},
                                                     {279, 4, rowBytes}});
-    const std::string hugeTile = Tiff(std::string(900, '\x78'), {{256, 4, {16}},
-                                                                 {257, 4, {16}},
-                                                                 {258, 3, {8, 8, 8}},
-                                                                 {259, 3, {8}},
-                                                                 {262, 3, {2}},
-                                                                 {277, 3, {3}},
-                                                                 {322, 4, {32768}},
-                                                                 {323, 4, {32768}},
-                                                                 {324, 4, {8}},
-                                                                 {325, 4, {900}}});
     const std::string icon = Le(0, 2) + Le(1, 2) + Le(1, 2) + std::string(8, '\0') + Le(4200 - 22, 4) + Le(22, 4) +
                              Le(40, 4) + Le(16384, 4) + Le(8192, 4) + Le(1, 2) + Le(24, 2) +
                              std::string(4200 - 22 - 16, '\0');
@@ -447,7 +423,7 @@ TEST(TextureDecoding, EachModeIsHeldToWhatItsBytesCanHold) {
         {"cut_24bit.tif", DeflatedTiff(16384, 4096, 8, 3, std::string(16800, '\x78')), Unreadable::kClaimsTooMuch},
         {"one_row_everywhere.tif", oneRowEverywhere, Unreadable::kClaimsTooMuch},
         {"float_rgba.tif", DeflatedTiff(4096, 4096, 32, 4, std::string(16800, '\x78'), 3), Unreadable::kClaimsTooMuch},
-        {"huge_tile.tif", hugeTile, Unreadable::kClaimsTooMuch},
+        {"huge_tile.tif", HugeTileTiff(), Unreadable::kClaimsTooMuch},
         {"bitmap_inside.ico", icon, Unreadable::kClaimsTooMuch},
         {"padded_by_a_comment.gif", gifPadded, Unreadable::kClaimsTooMuch},
         {"rgb.psd", psd, Unreadable::kClaimsTooMuch},

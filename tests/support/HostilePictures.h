@@ -124,4 +124,33 @@ inline std::string Tiff(const std::string& pixels, const std::vector<TiffEntry>&
            data + directory + hostile_detail::Little(0, 4);
 }
 
+// A deflated TIFF of one strip holding `data`, claiming width x height pixels of `samples` samples of `bits` bits.
+inline std::string DeflatedTiff(std::uint32_t width, std::uint32_t height, std::uint32_t bits, std::uint32_t samples,
+                                const std::string& data, std::uint32_t sampleFormat = 1) {
+    return Tiff(data, {{256, 4, {width}},
+                       {257, 4, {height}},
+                       {258, 3, std::vector<std::uint32_t>(samples, bits)},
+                       {259, 3, {8}},
+                       {262, 3, {2}},
+                       {273, 4, {8}},
+                       {277, 3, {samples}},
+                       {278, 4, {height}},
+                       {279, 4, {static_cast<std::uint32_t>(data.size())}},
+                       {339, 3, std::vector<std::uint32_t>(samples, sampleFormat)}});
+}
+
+// 1,000 bytes of a 16x16 24-bit TIFF whose one tile is 32768 x 32768.
+inline std::string HugeTileTiff() {
+    return Tiff(std::string(900, '\x78'), {{256, 4, {16}},
+                                           {257, 4, {16}},
+                                           {258, 3, {8, 8, 8}},
+                                           {259, 3, {8}},
+                                           {262, 3, {2}},
+                                           {277, 3, {3}},
+                                           {322, 4, {32768}},
+                                           {323, 4, {32768}},
+                                           {324, 4, {8}},
+                                           {325, 4, {900}}});
+}
+
 } // namespace orvelle::testkit
