@@ -389,6 +389,18 @@ protected:
     static inline std::vector<wxString> names;
 };
 
+// The render set to animate through the model's scenes at two frames a second, its frames saved under `base`;
+// answers its frames.
+orvelle::iface::IFrameManager* AnimateThroughTheScenes(orvelle::iface::IRender* render, const std::string& base) {
+    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
+    frames->SetContent(1);
+    frames->SetStart(0);
+    frames->SetEnd(frames->GetSlideshowTime());
+    frames->SetRate(2);
+    frames->SetFilename(wxString(base).wc_str());
+    return frames;
+}
+
 } // namespace
 
 TEST_F(FrenchWindowsTest, TheRenderWindowAndEachOfItsPages) {
@@ -547,12 +559,7 @@ TEST_F(FrenchWindowsTest, AnAnimationCutShortSaysWhereInFrench) {
     Eval("Sketchup.active_model.pages.each { |p| p.transition_time = 1.0; p.delay_time = 0.0 }");
     orvelle::iface::IRender* render = context->GetRender();
     orvelle::testkit::RenderSmall(render, 48, 36);
-    orvelle::iface::IFrameManager* frames = render->GetFrameManager();
-    frames->SetContent(1);
-    frames->SetStart(0);
-    frames->SetEnd(frames->GetSlideshowTime());
-    frames->SetRate(2);
-    frames->SetFilename(wxString(base).wc_str());
+    orvelle::iface::IFrameManager* frames = AnimateThroughTheScenes(render, base);
     orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
     auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
     window->Show();
@@ -608,12 +615,7 @@ TEST_F(FrenchWindowsTest, AnAnimationStoppedInALaterFrameSaysWhatWasSavedInFrenc
         } else {
             orvelle::testkit::RenderSmall(render, 1200, 900);
         }
-        orvelle::iface::IFrameManager* frames = render->GetFrameManager();
-        frames->SetContent(1);
-        frames->SetStart(0);
-        frames->SetEnd(frames->GetSlideshowTime());
-        frames->SetRate(2);
-        frames->SetFilename(wxString(base).wc_str());
+        orvelle::iface::IFrameManager* frames = AnimateThroughTheScenes(render, base);
         std::filesystem::remove(FrameFileName(base, 0).ToStdString());
         orvelle::ResourceCollection::Instance()->SetTempFolder(folder->Path().wstring());
         auto* window = new RenderOnyx(nullptr, wxPoint(20, 20), wxSize(800, 500));
